@@ -1,0 +1,25 @@
+#include "Util/Log.h"
+
+#include <spdlog/spdlog.h>
+
+namespace {
+spdlog::level::level_enum toSpdlog(LogLevel level) {
+    switch (level) {
+        case LogLevel::verbose: return spdlog::level::trace;
+        case LogLevel::debug: return spdlog::level::debug;
+        case LogLevel::info: return spdlog::level::info;
+        case LogLevel::warning: return spdlog::level::warn;
+        case LogLevel::error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+}  // namespace
+
+void logAt(LogLevel level, const QString& message, const std::source_location& where) {
+    spdlog::logger* logger = spdlog::default_logger_raw();
+    const auto spdLevel = toSpdlog(level);
+    if (!logger->should_log(spdLevel)) return;
+    const QByteArray utf8 = message.toUtf8();
+    logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()},
+                spdLevel, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
