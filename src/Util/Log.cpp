@@ -13,13 +13,20 @@ spdlog::level::level_enum toSpdlog(LogLevel level) {
     }
     return spdlog::level::info;
 }
+thread_local const LogContext* tCurrentContext = nullptr;
 }  // namespace
 
-void logAt(LogLevel level, const QString& message, const std::source_location& where) {
+const LogContext* currentLogContext() { return tCurrentContext; }
+
+void logAt(LogLevel level, const QString& message, const std::source_location& where,
+           const std::optional<LogContext>& context) {
     spdlog::logger* logger = spdlog::default_logger_raw();
     const auto spdLevel = toSpdlog(level);
     if (!logger->should_log(spdLevel)) return;
     const QByteArray utf8 = message.toUtf8();
+    // Destinations run synchronously inside this call, so they can read the tag.
+    tCurrentContext = context ? &*context : nullptr;
     logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()},
                 spdLevel, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    tCurrentContext = nullptr;
 }

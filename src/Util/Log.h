@@ -2,6 +2,7 @@
 // The application's logging calls. Each line carries the caller's file,
 // function and line. Messages are plain English and must never hold secrets.
 #include <QString>
+#include <optional>
 #include <source_location>
 
 #include "Util/EnumNaming.h"
@@ -21,7 +22,17 @@ struct EnumCases<LogLevel> {
 
 inline QString logLevelName(LogLevel level) { return caseName(level); }
 
-void logAt(LogLevel level, const QString& message, const std::source_location& where);
+// The tag of a line that concerns one plugin; such lines also reach the plugin console.
+struct LogContext {
+    QString pluginIdentifier;
+    static LogContext plugin(QString identifier) { return {std::move(identifier)}; }
+};
+
+void logAt(LogLevel level, const QString& message, const std::source_location& where,
+           const std::optional<LogContext>& context = std::nullopt);
+
+// The context of the log call being written; set only while a destination handles a tagged line.
+const LogContext* currentLogContext();
 
 inline void logVerbose(const QString& message, std::source_location where = std::source_location::current()) {
     logAt(LogLevel::verbose, message, where);
@@ -37,4 +48,21 @@ inline void logWarning(const QString& message, std::source_location where = std:
 }
 inline void logError(const QString& message, std::source_location where = std::source_location::current()) {
     logAt(LogLevel::error, message, where);
+}
+
+inline void pluginVerbose(const QString& message, const QString& identifier = {},
+                          std::source_location where = std::source_location::current()) {
+    logAt(LogLevel::verbose, message, where, LogContext::plugin(identifier));
+}
+inline void pluginDebug(const QString& message, const QString& identifier = {},
+                        std::source_location where = std::source_location::current()) {
+    logAt(LogLevel::debug, message, where, LogContext::plugin(identifier));
+}
+inline void pluginInfo(const QString& message, const QString& identifier = {},
+                       std::source_location where = std::source_location::current()) {
+    logAt(LogLevel::info, message, where, LogContext::plugin(identifier));
+}
+inline void pluginError(const QString& message, const QString& identifier = {},
+                        std::source_location where = std::source_location::current()) {
+    logAt(LogLevel::error, message, where, LogContext::plugin(identifier));
 }
