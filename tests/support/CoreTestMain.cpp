@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "support/TestEnvironment.h"
+
 // Tests run with a Qt application object so that timers and queued calls work.
 int main(int argc, char** argv) {
+    TestEnvironment environment;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 
+#include "support/TestEnvironment.h"
+
 // Widget tests need a full application object; CTest sets QT_QPA_PLATFORM=offscreen.
 int main(int argc, char** argv) {
+    TestEnvironment environment;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
