@@ -1,0 +1,57 @@
+#include "UI/VxTableView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "Util/Log.h"
+
+VxTableView::VxTableView(QWidget* parent) : QTableView(parent) {}
+
+void VxTableView::keyPressEvent(QKeyEvent* event) {
+    if (keyDownBlock && keyDownBlock(event)) return;
+    QTableView::keyPressEvent(event);
+}
+
+void VxTableView::keyReleaseEvent(QKeyEvent* event) {
+    if (keyUpBlock && keyUpBlock(event)) return;
+    QTableView::keyReleaseEvent(event);
+}
+
+void VxTableView::reportRow(QMouseEvent* event, const std::function<void(qint64)>& block) const {
+    const int row = rowAt(int(event->position().y()));
+    const int rowCount = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    if (row >= 0 && row < rowCount && block) block(row);
+}
+
+void VxTableView::mousePressEvent(QMouseEvent* event) {
+    logDebug("mouseDown");
+    releasingDoubleClick_ = false;
+    reportRow(event, rowGotMouseDownBlock);
+    QTableView::mousePressEvent(event);
+}
+
+void VxTableView::mouseReleaseEvent(QMouseEvent* event) {
+    logDebug("mouseUp");
+    if (releasingDoubleClick_) {  // the second click of a double click is dropped whole
+        releasingDoubleClick_ = false;
+        return;
+    }
+    reportRow(event, rowGotMouseUpBlock);
+    QTableView::mouseReleaseEvent(event);
+}
+
+// Qt delivers the second press of a double click here instead of mousePressEvent.
+void VxTableView::mouseDoubleClickEvent(QMouseEvent*) {
+    logDebug("mouseDown");
+    releasingDoubleClick_ = true;
+}
+
+void VxTableView::enterEvent(QEnterEvent* event) {
+    logVerbose("mouseEntered");
+    QTableView::enterEvent(event);
+}
+
+void VxTableView::leaveEvent(QEvent* event) {
+    logVerbose("mouseExited");
+    QTableView::leaveEvent(event);
+}
