@@ -25,14 +25,17 @@ void VxTableView::reportRow(QMouseEvent* event, const std::function<void(qint64)
 
 void VxTableView::mousePressEvent(QMouseEvent* event) {
     logDebug("mouseDown");
-    releasingDoubleClick_ = false;
+    // Some Qt versions deliver the second press of a double click here, marked, before
+    // the double-click event; it is dropped like the double click itself.
+    releasingDoubleClick_ = event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    if (releasingDoubleClick_) return;
     reportRow(event, rowGotMouseDownBlock);
     QTableView::mousePressEvent(event);
 }
 
 void VxTableView::mouseReleaseEvent(QMouseEvent* event) {
     logDebug("mouseUp");
-    if (releasingDoubleClick_) {  // the second click of a double click is dropped whole
+    if (releasingDoubleClick_) {
         releasingDoubleClick_ = false;
         return;
     }
@@ -40,7 +43,8 @@ void VxTableView::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
 }
 
-// Qt delivers the second press of a double click here instead of mousePressEvent.
+// The second click of a double click is dropped whole, with its release: no row callback,
+// no selection change, no editing, no activation.
 void VxTableView::mouseDoubleClickEvent(QMouseEvent*) {
     logDebug("mouseDown");
     releasingDoubleClick_ = true;
