@@ -4,12 +4,18 @@
 
 #include "Service/VxApp.h"
 
-Appearance currentAppearance() { return VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light; }
+Appearance currentAppearance() {
+    return VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
+}
 
 namespace {
 
-QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
+QColor black(double alpha) {
+    return QColor::fromRgbF(0, 0, 0, float(alpha));
+}
+QColor white(double alpha) {
+    return QColor::fromRgbF(1, 1, 1, float(alpha));
+}
 
 const QHash<QString, VxColor>& colorSet() {
     static const QHash<QString, VxColor> colors{

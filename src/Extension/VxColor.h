@@ -11,7 +11,7 @@ enum class Appearance { light, dark };
 Appearance currentAppearance();
 
 class VxColor {
-public:
+  public:
     // A fixed colour, the same in both appearances.
     VxColor(QColor color) : light_(color), dark_(color) {}  // NOLINT: implicit on purpose
     VxColor(QColor light, QColor dark) : light_(light), dark_(dark) {}
@@ -24,7 +24,7 @@ public:
 
     bool operator==(const VxColor&) const = default;
 
-private:
+  private:
     QColor light_;
     QColor dark_;
 };

@@ -6,12 +6,12 @@
 #include "Util/Rx/Disposable.h"
 
 class AppearanceWatch {
-public:
+  public:
     explicit AppearanceWatch(std::function<void()> changed);
     ~AppearanceWatch();
     AppearanceWatch(const AppearanceWatch&) = delete;
     AppearanceWatch& operator=(const AppearanceWatch&) = delete;
 
-private:
+  private:
     rx::Disposable subscription_;
 };

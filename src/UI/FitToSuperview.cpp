@@ -9,7 +9,7 @@ namespace {
 // Lives as a child of the view, so it goes with it; watches the parent's resizes.
 class FillParent : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit FillParent(QWidget* view) : QObject(view), view_(view) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -19,7 +19,7 @@ public:
 
     void fill() { view_->setGeometry(view_->parentWidget()->rect()); }
 
-private:
+  private:
     QWidget* view_;
 };
 

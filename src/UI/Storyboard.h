@@ -9,7 +9,7 @@
 #include <memory>
 
 class Storyboard {
-public:
+  public:
     static Storyboard& shared();
 
     template <typename T>
@@ -29,6 +29,6 @@ public:
         return std::unique_ptr<T>(static_cast<T*>(made.release()));
     }
 
-private:
+  private:
     QHash<QString, std::function<std::unique_ptr<QObject>()>> factories_;
 };

@@ -30,13 +30,13 @@ void showAlertSheet(QWidget* window, AlertRequest request);
 // The alert dialog itself; tests find it by its object name "VxAlert".
 class VxAlert : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum Response { confirmed = 1000, cancelled = 1001 };
 
     VxAlert(const AlertRequest& request, const QImage& shownIcon, QWidget* parent = nullptr);
 
     const QImage& shownIcon() const { return shownIcon_; }
 
-private:
+  private:
     QImage shownIcon_;
 };

@@ -7,7 +7,7 @@
 
 class VxDivider : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VxDivider(QWidget* parent = nullptr);
 
     VxColor fillColor() const { return fillColor_; }
@@ -16,10 +16,10 @@ public:
     // The drawn line's height in logical pixels: one device pixel on this screen.
     qreal lineHeight() const { return 1.0 / devicePixelRatioF(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     VxColor fillColor_;
     AppearanceWatch appearance_{[this] { update(); }};
 };

@@ -15,8 +15,8 @@ void VxHorizontalScrollView::wheelEvent(QWheelEvent* event) {
         return;
     }
     QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(),
-                         QPoint(event->angleDelta().y(), 0), event->buttons(), event->modifiers(), event->phase(),
-                         event->inverted(), event->source(), event->pointingDevice());
+                         QPoint(event->angleDelta().y(), 0), event->buttons(), event->modifiers(),
+                         event->phase(), event->inverted(), event->source(), event->pointingDevice());
     QScrollArea::wheelEvent(&sideways);
     event->setAccepted(sideways.isAccepted());
 }

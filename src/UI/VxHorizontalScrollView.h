@@ -5,9 +5,9 @@
 
 class VxHorizontalScrollView : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit VxHorizontalScrollView(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void wheelEvent(QWheelEvent* event) override;
 };

@@ -6,7 +6,7 @@
 
 class VxHoverActionButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     static constexpr int kHoverCushionMs = 50;
 
     explicit VxHoverActionButton(QWidget* parent = nullptr);
@@ -14,10 +14,10 @@ public:
     // Whether a hover click is waiting for the cushion to pass.
     bool isHoverPending() const { return hoverCushionTimer_.isActive(); }
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     QTimer hoverCushionTimer_;
 };

@@ -5,12 +5,12 @@
 
 class VxHoverActionView : public VxView {
     Q_OBJECT
-public:
+  public:
     explicit VxHoverActionView(QWidget* parent = nullptr);
 
     rx::Relay<bool> isMouseIn{false};
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };

@@ -32,7 +32,9 @@ void VxImageButton::updateImages() {
     update();
 }
 
-QSize VxImageButton::sizeHint() const { return image_.deviceIndependentSize().toSize(); }
+QSize VxImageButton::sizeHint() const {
+    return image_.deviceIndependentSize().toSize();
+}
 
 void VxImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

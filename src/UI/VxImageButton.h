@@ -12,7 +12,7 @@
 
 class VxImageButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     explicit VxImageButton(QWidget* parent = nullptr);
 
     std::optional<VxColor> normalColor;
@@ -38,14 +38,14 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     // Shows `preferred`, or keeps the current image when it is empty.
     void showImage(const QImage& preferred);
 

@@ -6,7 +6,7 @@
 
 class VxImageView : public VxView {
     Q_OBJECT
-public:
+  public:
     explicit VxImageView(QWidget* parent = nullptr);
 
     const QImage& image() const { return image_; }
@@ -14,9 +14,9 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };

@@ -6,13 +6,13 @@
 // Adopted by the base view of popover pages; VxPanel refuses focus requests for
 // views inside such a page unless its window is the active one.
 class PopoverFirstResponderStealingSuppression {
-public:
+  public:
     virtual ~PopoverFirstResponderStealingSuppression() = default;
 };
 
 class VxPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VxPanel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Tool);
 
     // Gives `responder` the keyboard focus (nullptr clears the panel's focus) and

@@ -10,8 +10,9 @@
 inline const QString kTableViewIndexType = QStringLiteral("io.quillfen.tableViewIndex");
 
 class VxPasteboardWriter {
-public:
-    VxPasteboardWriter(QString identifier, qint64 index) : identifier_(std::move(identifier)), index_(index) {}
+  public:
+    VxPasteboardWriter(QString identifier, qint64 index)
+        : identifier_(std::move(identifier)), index_(index) {}
 
     // Plain text first, then the row-index type.
     static QStringList writableTypes();
@@ -19,7 +20,7 @@ public:
     std::optional<QByteArray> data(const QString& type) const;
     std::unique_ptr<QMimeData> mimeData() const;
 
-private:
+  private:
     QString identifier_;
     qint64 index_;
 };

@@ -5,7 +5,7 @@
 
 class VxScroller : public QScrollBar {
     Q_OBJECT
-public:
+  public:
     static constexpr int kThickness = 4;
 
     explicit VxScroller(Qt::Orientation orientation = Qt::Vertical, QWidget* parent = nullptr);
@@ -13,6 +13,6 @@ public:
     // The knob's colour for the application's current appearance.
     static QColor knobColor();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

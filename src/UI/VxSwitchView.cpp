@@ -28,8 +28,8 @@ QColor VxSwitchView::trackColor() const {
     const QColor on = onColor.current();
     const double t = knobPosition();
     const auto mix = [t](float from, float to) { return float(from + (to - from) * t); };
-    return QColor::fromRgbF(mix(off.redF(), on.redF()), mix(off.greenF(), on.greenF()), mix(off.blueF(), on.blueF()),
-                            mix(off.alphaF(), on.alphaF()));
+    return QColor::fromRgbF(mix(off.redF(), on.redF()), mix(off.greenF(), on.greenF()),
+                            mix(off.blueF(), on.blueF()), mix(off.alphaF(), on.alphaF()));
 }
 
 void VxSwitchView::applyState() {

@@ -10,7 +10,7 @@
 
 class VxSwitchView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VxSwitchView(QWidget* parent = nullptr);
 
     VxColor offColor = QColor(Qt::gray);
@@ -39,11 +39,11 @@ public:
 
     QSize sizeHint() const override { return {38, 22}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     double restingPosition() const { return isOn ? 1.0 : 0.0; }
 
     QVariantAnimation animation_;

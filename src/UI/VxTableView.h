@@ -6,7 +6,7 @@
 
 class VxTableView : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit VxTableView(QWidget* parent = nullptr);
 
     // Told the row under a press or release on a row (not below the last one).
@@ -16,7 +16,7 @@ public:
     std::function<bool(QKeyEvent*)> keyDownBlock;
     std::function<bool(QKeyEvent*)> keyUpBlock;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -25,7 +25,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     // Calls the block when the event lies on a row.
     void reportRow(QMouseEvent* event, const std::function<void(qint64)>& block) const;
 

@@ -10,7 +10,7 @@
 
 class VxView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VxView(QWidget* parent = nullptr);
 
     // Run after each switch between light and dark, before the view repaints.
@@ -33,13 +33,13 @@ public:
     std::optional<VxColor> borderColor() const { return borderColor_; }
     void setBorderColor(std::optional<VxColor> color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void updateMask();
 
     std::optional<VxColor> backgroundColor_;

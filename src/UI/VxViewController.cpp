@@ -19,9 +19,11 @@ QWidget* VxViewController::view() {
     return view_;
 }
 
-QWidget* VxViewController::loadView() { return new VxView(); }
+QWidget* VxViewController::loadView() {
+    return new VxView();
+}
 
 void VxViewController::viewDidLoad() {
-    logInfo(QStringLiteral("viewDidLoad: %1.%2").arg(QLatin1String(BuildInfo::kName),
-                                                     QLatin1String(metaObject()->className())));
+    logInfo(QStringLiteral("viewDidLoad: %1.%2")
+                .arg(QLatin1String(BuildInfo::kName), QLatin1String(metaObject()->className())));
 }

@@ -7,7 +7,7 @@
 
 class VxViewController : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit VxViewController(QObject* parent = nullptr);
     ~VxViewController() override;
 
@@ -15,12 +15,12 @@ public:
     QWidget* view();
     bool isViewLoaded() const { return view_ != nullptr; }
 
-protected:
+  protected:
     // Makes the view; the default is an empty VxView.
     virtual QWidget* loadView();
     // Called once per loaded view; overrides call the base first.
     virtual void viewDidLoad();
 
-private:
+  private:
     QPointer<QWidget> view_;
 };

@@ -6,6 +6,6 @@
 
 class VxVisualEffectView : public VxView {
     Q_OBJECT
-public:
+  public:
     explicit VxVisualEffectView(QWidget* parent = nullptr);
 };

@@ -23,4 +23,6 @@ void VxWindowController::showWindow() {
     window_->activateWindow();
 }
 
-void VxWindowController::close() { window_->close(); }
+void VxWindowController::close() {
+    window_->close();
+}

@@ -9,7 +9,7 @@
 
 class VxWindowController : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit VxWindowController(std::unique_ptr<QWidget> window, QObject* parent = nullptr);
     ~VxWindowController() override;
 
@@ -22,7 +22,7 @@ public:
     virtual void showWindow();
     void close();
 
-private:
+  private:
     std::unique_ptr<VxViewController> content_;
     std::unique_ptr<QWidget> window_;  // destroyed first: it may hold the content's view
 };

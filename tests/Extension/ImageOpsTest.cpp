@@ -24,9 +24,15 @@ TEST(ImageOps, ResizedGivesExactPixelSizesOrNothing) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {{16, 16}, QSize(16, 16)},  {{10.9, 3.2}, QSize(10, 3)},  {{1, 100}, QSize(1, 100)},
-        {{0, 0}, {}},               {{0.5, 10}, {}},              {{-4, 4}, {}},
-        {{inf, 4}, {}},             {{std::nan(""), 4}, {}},      {{1e12, 1}, {}},
+        {{16, 16}, QSize(16, 16)},
+        {{10.9, 3.2}, QSize(10, 3)},
+        {{1, 100}, QSize(1, 100)},
+        {{0, 0}, {}},
+        {{0.5, 10}, {}},
+        {{-4, 4}, {}},
+        {{inf, 4}, {}},
+        {{std::nan(""), 4}, {}},
+        {{1e12, 1}, {}},
     };
     for (const auto& [size, pixels] : cases) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());

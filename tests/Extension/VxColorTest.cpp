@@ -14,9 +14,9 @@ TEST(VxColor, NamedColoursFollowTheApplicationAppearance) {
     VxApp::shared().isDarkMode.accept(false);
     EXPECT_EQ(title->current(), title->resolved(Appearance::light));
 
-    for (const char* name : {"BG_1", "FG_1", "FG_2", "FG_3", "FG_5", "FG_6", "HL", "Text-Highlight",
-                             "MiniWin-BadgeBgColor", "Vx-Plugin-Bg-Selected", "Vx-Setting-Bg",
-                             "Vx-Plugin-General-Separator", "console-background"}) {
+    for (const char* name :
+         {"BG_1", "FG_1", "FG_2", "FG_3", "FG_5", "FG_6", "HL", "Text-Highlight", "MiniWin-BadgeBgColor",
+          "Vx-Plugin-Bg-Selected", "Vx-Setting-Bg", "Vx-Plugin-General-Separator", "console-background"}) {
         EXPECT_TRUE(VxColor::named(QString::fromLatin1(name))) << name;
     }
     EXPECT_FALSE(VxColor::named(u"FG_4"));

@@ -11,7 +11,8 @@ namespace {
 
 VxAlert* shownAlert() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* alert = qobject_cast<VxAlert*>(widget); alert != nullptr && alert->isVisible()) return alert;
+        if (auto* alert = qobject_cast<VxAlert*>(widget); alert != nullptr && alert->isVisible())
+            return alert;
     }
     return nullptr;
 }
@@ -33,13 +34,15 @@ struct Answers {
     int cancelled = 0;
 
     AlertRequest request(std::optional<QString> cancelTitle) {
-        return {"Install plugin?", "From example.org", "Install", std::move(cancelTitle), QImage(),
+        return {"Install plugin?",       "From example.org",     "Install", std::move(cancelTitle), QImage(),
                 [this] { ++confirmed; }, [this] { ++cancelled; }};
     }
 };
 
 // Lets the dialog that was answered be deleted before the next test looks for alerts.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 

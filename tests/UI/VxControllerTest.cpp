@@ -9,10 +9,10 @@ namespace {
 
 class SampleViewController : public VxViewController {
     Q_OBJECT
-public:
+  public:
     int loads = 0;
 
-protected:
+  protected:
     QWidget* loadView() override { return new QLabel("sample"); }
     void viewDidLoad() override {
         VxViewController::viewDidLoad();

@@ -29,7 +29,9 @@ QImage blackGlyph() {
     return glyph;
 }
 
-QColor centre(const QImage& image) { return image.pixelColor(4, 4); }
+QColor centre(const QImage& image) {
+    return image.pixelColor(4, 4);
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ TEST(VxHoverActionButton, DisabledButtonStartsNoCushion) {
 TEST(VxHoverActionView, PublishesWhetherThePointerIsInside) {
     VxHoverActionView view;
     std::vector<bool> seen;
-    rx::Disposable subscription = view.isMouseIn.asObservable().subscribe([&seen](bool in) { seen.push_back(in); });
+    rx::Disposable subscription =
+        view.isMouseIn.asObservable().subscribe([&seen](bool in) { seen.push_back(in); });
     enter(view);
     leave(view);
     subscription.dispose();
@@ -86,7 +89,8 @@ TEST(VxImageButton, TintsOneSourceForRestHoverAndPress) {
     EXPECT_EQ(button.image().pixelColor(0, 0).alpha(), 0) << "the glyph's shape is kept";
 
     std::vector<bool> mouseIn;
-    rx::Disposable subscription = button.mouseIn.asObservable().skip(1).subscribe([&](bool in) { mouseIn.push_back(in); });
+    rx::Disposable subscription =
+        button.mouseIn.asObservable().skip(1).subscribe([&](bool in) { mouseIn.push_back(in); });
     enter(button);
     EXPECT_EQ(centre(button.image()), QColor(Qt::blue));
     leave(button);

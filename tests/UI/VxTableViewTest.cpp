@@ -13,9 +13,10 @@ namespace {
 // A shown table of three rows; clicks go through the window, as real pointer input does,
 // so that double clicks are recognised by the application.
 class VxTableViewTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* title : {"a", "b", "c"}) model.appendRow(new QStandardItem(QString::fromLatin1(title)));
+        for (const char* title : {"a", "b", "c"})
+            model.appendRow(new QStandardItem(QString::fromLatin1(title)));
         table.setModel(&model);
         table.resize(200, 300);
         table.show();
