@@ -1,0 +1,42 @@
+#pragma once
+// Confirmation questions and error reports: a standard alert with a confirm button
+// and an optional cancel button. Callers pass texts that are already localized.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct AlertRequest {
+    QString title;    // the message; left out when empty
+    QString content;  // the informative text; left out when empty
+    QString confirmTitle;
+    std::optional<QString> cancelTitle;  // a second button only when given
+    QImage icon;                         // the application's icon when empty
+    std::function<void()> onConfirmed;
+    std::function<void()> onCancelled;
+};
+
+// A free-standing, application-modal alert. Returns at once, from any thread; the alert is
+// built and shown later on the main thread. The confirm button runs onConfirmed, the cancel
+// button onCancelled; dismissing it otherwise (Escape, closing the window) runs neither.
+// A given icon is shown clipped to a circle.
+void showAlertWindow(AlertRequest request);
+
+// The same alert, modal to `window` only (a sheet). Main thread only. The confirm button runs
+// onConfirmed; any other ending runs onCancelled. The icon is shown as given.
+void showAlertSheet(QWidget* window, AlertRequest request);
+
+// The alert dialog itself; tests find it by its object name "VxAlert".
+class VxAlert : public QDialog {
+    Q_OBJECT
+  public:
+    enum Response { confirmed = 1000, cancelled = 1001 };
+
+    VxAlert(const AlertRequest& request, const QImage& shownIcon, QWidget* parent = nullptr);
+
+    const QImage& shownIcon() const { return shownIcon_; }
+
+  private:
+    QImage shownIcon_;
+};

@@ -1,0 +1,61 @@
+#include "UI/VxTableView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "Util/Log.h"
+
+VxTableView::VxTableView(QWidget* parent) : QTableView(parent) {}
+
+void VxTableView::keyPressEvent(QKeyEvent* event) {
+    if (keyDownBlock && keyDownBlock(event)) return;
+    QTableView::keyPressEvent(event);
+}
+
+void VxTableView::keyReleaseEvent(QKeyEvent* event) {
+    if (keyUpBlock && keyUpBlock(event)) return;
+    QTableView::keyReleaseEvent(event);
+}
+
+void VxTableView::reportRow(QMouseEvent* event, const std::function<void(qint64)>& block) const {
+    const int row = rowAt(int(event->position().y()));
+    const int rowCount = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    if (row >= 0 && row < rowCount && block) block(row);
+}
+
+void VxTableView::mousePressEvent(QMouseEvent* event) {
+    logDebug("mouseDown");
+    // Some Qt versions deliver the second press of a double click here, marked, before
+    // the double-click event; it is dropped like the double click itself.
+    releasingDoubleClick_ = event->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    if (releasingDoubleClick_) return;
+    reportRow(event, rowGotMouseDownBlock);
+    QTableView::mousePressEvent(event);
+}
+
+void VxTableView::mouseReleaseEvent(QMouseEvent* event) {
+    logDebug("mouseUp");
+    if (releasingDoubleClick_) {
+        releasingDoubleClick_ = false;
+        return;
+    }
+    reportRow(event, rowGotMouseUpBlock);
+    QTableView::mouseReleaseEvent(event);
+}
+
+// The second click of a double click is dropped whole, with its release: no row callback,
+// no selection change, no editing, no activation.
+void VxTableView::mouseDoubleClickEvent(QMouseEvent*) {
+    logDebug("mouseDown");
+    releasingDoubleClick_ = true;
+}
+
+void VxTableView::enterEvent(QEnterEvent* event) {
+    logVerbose("mouseEntered");
+    QTableView::enterEvent(event);
+}
+
+void VxTableView::leaveEvent(QEvent* event) {
+    logVerbose("mouseExited");
+    QTableView::leaveEvent(event);
+}

@@ -1,0 +1,28 @@
+#include "UI/VxWindowController.h"
+
+#include "UI/FitToSuperview.h"
+
+VxWindowController::VxWindowController(std::unique_ptr<QWidget> window, QObject* parent)
+    : QObject(parent), window_(std::move(window)) {}
+
+VxWindowController::~VxWindowController() = default;
+
+void VxWindowController::setContentViewController(std::unique_ptr<VxViewController> controller) {
+    if (content_ != nullptr && content_->isViewLoaded()) delete content_->view();
+    content_ = std::move(controller);
+    if (content_ == nullptr) return;
+    QWidget* view = content_->view();
+    view->setParent(window_.get());
+    fitToSuperview(view);
+    view->show();
+}
+
+void VxWindowController::showWindow() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void VxWindowController::close() {
+    window_->close();
+}
