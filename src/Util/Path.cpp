@@ -187,3 +187,7 @@ std::optional<QString> appInfoFilePath() {
     if (!data) return std::nullopt;
     return *data + QStringLiteral("/appInfo.dat");
 }
+
+QString logFileName(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"); }
+
+QString todayLogFileName() { return logFileName(QDate::currentDate()); }

@@ -1,6 +1,7 @@
 #pragma once
 // A file-system location under the application's own folders. Every folder the
 // application owns is made on first use, readable by the user only.
+#include <QDate>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -53,3 +54,8 @@ bool createFolderIfNotExist(const QString& path);
 std::optional<QString> appFolderPath();
 std::optional<QString> dataFolderPath();
 std::optional<QString> appInfoFilePath();
+
+// The logs folder's file of one local calendar day: "yyyy-MM-dd.log".
+QString logFileName(const QDate& day);
+// Today's file name, computed afresh at each call.
+QString todayLogFileName();
