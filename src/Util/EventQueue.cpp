@@ -25,7 +25,8 @@ qsizetype victimIndex(const QJsonArray& events) {
 }
 }  // namespace
 
-EventQueue::EventQueue(QString filePath) : filePath_(std::move(filePath)) {
+EventQueue::EventQueue(QString filePath, qsizetype capacity)
+    : filePath_(std::move(filePath)), capacity_(std::max<qsizetype>(capacity, 1)) {
     QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly)) return;
     // A damaged queue is dropped: the events are diagnostics, not user data.
@@ -38,7 +39,7 @@ void EventQueue::append(const QString& name, const QMap<QString, QString>& prope
     QJsonObject values;
     for (auto it = properties.begin(); it != properties.end(); ++it) values.insert(it.key(), it.value());
     std::lock_guard lock(mutex_);
-    while (events_.size() >= kCapacity) events_.removeAt(victimIndex(events_));
+    while (events_.size() >= capacity_) events_.removeAt(victimIndex(events_));
     events_.append(QJsonObject{
         {QStringLiteral("seq"), nextSequence_++},
         {QStringLiteral("name"), name},

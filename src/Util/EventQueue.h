@@ -11,9 +11,9 @@
 
 class EventQueue {
 public:
-    static constexpr qsizetype kCapacity = 1000;
+    static constexpr qsizetype kDefaultCapacity = 1000;
 
-    explicit EventQueue(QString filePath);
+    explicit EventQueue(QString filePath, qsizetype capacity = kDefaultCapacity);
 
     // Safe to call from any thread; the file is rewritten atomically, readable by the user only.
     void append(const QString& name, const QMap<QString, QString>& properties, EventPersistence persistence);
@@ -27,6 +27,7 @@ private:
     void save();
 
     QString filePath_;
+    qsizetype capacity_;
     mutable std::mutex mutex_;
     QJsonArray events_;
     qint64 nextSequence_ = 1;

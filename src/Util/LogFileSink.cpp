@@ -57,6 +57,7 @@ void LogFileSink::openFileFor(TimePoint time) {
         fd_ = ::open(path.constData(), flags, S_IRUSR | S_IWUSR);
     }
     // Nothing may log from here: this destination's lock is held.
+    if (fd_ >= 0) ::fchmod(fd_, S_IRUSR | S_IWUSR);  // also a file someone else made earlier
     if (fd_ < 0) throw spdlog::spdlog_ex("cannot open log file " + path.toStdString(), errno);
 }
 

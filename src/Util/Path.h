@@ -29,9 +29,11 @@ public:
     static bool copy(const Path& from, const Path& to, bool overwrite);
     static bool move(const Path& from, const Path& to, bool overwrite);
 
-    // The per-user roots: $XDG_DATA_HOME (~/.local/share) and $XDG_CACHE_HOME (~/.cache).
+    // The per-user roots: $XDG_DATA_HOME (~/.local/share), $XDG_CACHE_HOME (~/.cache)
+    // and $XDG_CONFIG_HOME (~/.config).
     static Path applicationSupport();
     static Path caches();
+    static Path config();
 
     // The application's folders, made anew on every access when missing.
     // root never fails; the others throw VxError when the folder cannot be made.

@@ -92,9 +92,9 @@ void ReportingClient::start(const ReportingConfig& config, CrashesDelegate* dele
     installCrashHandler(crashReportPath(), {QString::fromLatin1(BuildInfo::kShortVersion),
                                             QString::fromLatin1(BuildInfo::kBuildNumber), installID(), userID_});
     if (!config_.isComplete()) return;
-    auto* timer = new QTimer();  // lives for the whole process, like the client
-    QObject::connect(timer, &QTimer::timeout, [this] { flush(); });
-    timer->start(kFlushIntervalMs);
+    flushTimer_ = std::make_unique<QTimer>();
+    QObject::connect(flushTimer_.get(), &QTimer::timeout, [this] { flush(); });
+    flushTimer_->start(kFlushIntervalMs);
     flush();
 }
 

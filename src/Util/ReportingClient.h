@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 
+#include <QTimer>
+
 #include "Util/CrashHandler.h"
 #include "Util/EventQueue.h"
 #include "Util/ReportTransport.h"
@@ -71,6 +73,7 @@ private:
     bool crashedInLastSession_ = false;
     bool sendingEvents_ = false;
     QSet<QString> sendingCrashReports_;
+    std::unique_ptr<QTimer> flushTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

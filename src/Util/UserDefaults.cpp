@@ -8,13 +8,7 @@
 
 #include "BuildInfo.h"
 #include "Util/Log.h"
-
-namespace {
-QString configRoot() {
-    const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : QDir::homePath() + QStringLiteral("/.config");
-}
-}  // namespace
+#include "Util/Path.h"
 
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
     QFile file(filePath_);
@@ -35,7 +29,7 @@ UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
 }
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults* defaults = new UserDefaults(configRoot() + QLatin1Char('/') +
+    static UserDefaults* defaults = new UserDefaults(Path::config().string() + QLatin1Char('/') +
                                                      QString::fromLatin1(BuildInfo::kBundleIdentifier) +
                                                      QStringLiteral("/settings.json"));
     return *defaults;
