@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Util/CrashReport.pb-c.h"
+#include "Util/CrashSafeWrite.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ struct Prepared {
 };
 Prepared* gPrepared = nullptr;
 
-void writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-}
-
 void onFatalSignal(int signalNumber, siginfo_t*, void*) {
     Prepared& prepared = *gPrepared;
     timespec now{};
@@ -48,7 +39,7 @@ void onFatalSignal(int signalNumber, siginfo_t*, void*) {
         const int fd = ::open(prepared.temporaryPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                               S_IRUSR | S_IWUSR);
         if (fd >= 0) {
-            writeAll(fd, prepared.buffer, size);
+            writeFully(fd, prepared.buffer, size);
             ::close(fd);
             ::rename(prepared.temporaryPath.constData(), prepared.reportPath.constData());
         }

@@ -22,7 +22,9 @@ zip_fileinfo entryInfo(const QDateTime& modified) {
 QString zipLogFile(const QString& source, const QString& zipPath, const QString& entryName,
                    const std::function<void(double)>& progress) {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) return QStringLiteral("cannot read ") + source + QStringLiteral(": ") + input.errorString();
+    if (!input.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read ") + source + QStringLiteral(": ") + input.errorString();
+    }
 
     zipFile archive = zipOpen64(QFile::encodeName(zipPath).constData(), APPEND_STATUS_CREATE);
     if (!archive) return QStringLiteral("cannot create ") + zipPath;
@@ -36,7 +38,8 @@ QString zipLogFile(const QString& source, const QString& zipPath, const QString&
     qint64 done = 0;
     while (error.isEmpty() && !input.atEnd()) {
         const QByteArray chunk = input.read(kChunkSize);
-        if (chunk.isEmpty() || zipWriteInFileInZip(archive, chunk.constData(), static_cast<unsigned>(chunk.size())) != ZIP_OK) {
+        const auto size = static_cast<unsigned>(chunk.size());
+        if (chunk.isEmpty() || zipWriteInFileInZip(archive, chunk.constData(), size) != ZIP_OK) {
             error = QStringLiteral("cannot write ") + zipPath;
             break;
         }

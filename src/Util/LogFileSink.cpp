@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <cerrno>
 
+#include "Util/CrashSafeWrite.h"
 #include "Util/Path.h"
 
 namespace {
@@ -19,19 +20,8 @@ QDateTime toDateTime(TimePoint time) {
 }
 
 TimePoint toTimePoint(const QDateTime& time) {
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-        std::chrono::milliseconds(time.toMSecsSinceEpoch())));
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
+    return TimePoint(
+        std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(time.toMSecsSinceEpoch())));
 }
 
 }  // namespace
@@ -65,5 +55,5 @@ void LogFileSink::sink_it_(const spdlog::details::log_msg& message) {
     if (fd_ < 0 || message.time < dayStart_ || message.time >= nextDayStart_) openFileFor(message.time);
     spdlog::memory_buf_t line;
     formatter_->format(message, line);
-    if (!writeAll(fd_, line.data(), line.size())) throw spdlog::spdlog_ex("cannot write log file", errno);
+    if (!writeFully(fd_, line.data(), line.size())) throw spdlog::spdlog_ex("cannot write log file", errno);
 }
