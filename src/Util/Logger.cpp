@@ -1,14 +1,13 @@
 #include "Util/Logger.h"
 
 #include <QFileInfo>
-#include <QSysInfo>
 #include <algorithm>
 #include <mutex>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "BuildInfo.h"
+#include "Util/BundleInfo.h"
 #include "Util/LogFileSink.h"
 #include "Util/PreferKey.h"
 #include "Util/VxError.h"
@@ -158,10 +157,8 @@ void setupLogger() {
     logInfo(QStringLiteral("Logger setuped!"));
     logInfo(QStringLiteral("Logger level: ") + logLevelName(level));
     logInfo(QStringLiteral("Release Stage: Beta 16"));
-    logInfo(QStringLiteral(" v") + QString::fromUtf8(BuildInfo::kShortVersion) + QStringLiteral(" (") +
-            QString::fromUtf8(BuildInfo::kBuildNumber) + QStringLiteral(")"));
-    logInfo(QStringLiteral("User Platform: ") + QSysInfo::prettyProductName() + QStringLiteral(" build (") +
-            QSysInfo::kernelVersion() + QStringLiteral(")"));
+    logInfo(QStringLiteral(" v") + appShortVersion() + QStringLiteral(" (") + appBuildNumber() + QStringLiteral(")"));
+    logInfo(systemVersionString());
 }
 
 void addLogDestination(const std::shared_ptr<spdlog::sinks::sink>& destination, LogLevel minimum) {
