@@ -1,6 +1,5 @@
 #include "Util/UserDefaults.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -9,6 +8,7 @@
 #include "BuildInfo.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
+#include "Util/VxError.h"
 
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
     QFile file(filePath_);
@@ -87,7 +87,11 @@ rx::Observable<QVariant> UserDefaults::observe(const QString& key) {
 }
 
 bool UserDefaults::save() {
-    QDir().mkpath(QFileInfo(filePath_).path());
+    try {
+        Path(QFileInfo(filePath_).path()).mkdir();  // owner-only, like every folder we make
+    } catch (const VxError&) {
+        return false;  // mkdir logged why
+    }
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly)) {
         logError(QStringLiteral("Failed to write settings: ") + file.errorString());
