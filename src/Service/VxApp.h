@@ -11,6 +11,13 @@ public:
     rx::Relay<bool> isDarkMode{false};
     rx::Relay<NetworkType> networkType{NetworkType::unknown};
 
+    // Registers the setting defaults and switches launching at login on at the first run.
+    void setupUserDefaults();
+    // Writes or removes the login autostart entry; true when that succeeded.
+    bool launchAtLogin(bool enabled);
+    // Passed by the autostart entry, so the start knows it came from logging in.
+    static constexpr const char* kLoginLaunchArgument = "--login-launch";
+
 private:
     VxApp() = default;
 };
