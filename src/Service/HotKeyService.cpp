@@ -2,12 +2,9 @@
 
 #include "Util/Log.h"
 
-const QString HotKeyService::toggleTavoIdentifier = QStringLiteral("global.toogleTavo");
-const QString HotKeyService::pasteHistoryIdentifier = QStringLiteral("global.togglePasteHistory");
-
 // The texts, usage events and action of one application key.
 struct HotKeyService::AppKey {
-    const QString& identifier;
+    QLatin1StringView identifier;
     const char* disabledLog;
     const char* willRegisterLog;
     const char* registeredLog;

@@ -26,8 +26,8 @@ public:
         std::function<void(const QString& name, const QMap<QString, QString>& properties)> sendEvent;
     };
 
-    static const QString toggleTavoIdentifier;
-    static const QString pasteHistoryIdentifier;
+    static constexpr QLatin1StringView toggleTavoIdentifier{"global.toogleTavo"};
+    static constexpr QLatin1StringView pasteHistoryIdentifier{"global.togglePasteHistory"};
 
     // Created on first use with this session's registry and the standard defaults; never released.
     static HotKeyService& shared();
