@@ -7,7 +7,7 @@
 #include <optional>
 
 class HotKeyDoubleTapDetector {
-public:
+  public:
     static constexpr quint32 kMaxInterval = 300;
 
     // `modifier` is the KeyModifier flag of a modifier key, 0 for any other key;
@@ -16,7 +16,7 @@ public:
     std::optional<int> keyPressed(int modifier, quint32 time);
     void keyReleased(int modifier);
 
-private:
+  private:
     enum class Stage { idle, firstDown, firstUp };
     Stage stage_ = Stage::idle;
     int modifier_ = 0;

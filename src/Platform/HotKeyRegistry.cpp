@@ -9,7 +9,7 @@ namespace {
 
 // Sessions without X11 (Wayland, headless) give applications no global keys.
 class UnavailableHotKeyRegistry final : public HotKeyRegistry {
-public:
+  public:
     bool registerHotKey(const QString& identifier, const KeyCombination&, Handler) override {
         logWarning(QStringLiteral("Global hot keys need an X11 session; refused ") + identifier);
         return false;

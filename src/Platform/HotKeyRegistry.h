@@ -8,7 +8,7 @@
 #include "Platform/KeyCombination.h"
 
 class HotKeyRegistry {
-public:
+  public:
     using Handler = std::function<void()>;
 
     virtual ~HotKeyRegistry() = default;
@@ -16,7 +16,8 @@ public:
     // False when the identifier is already registered, or the keys cannot be
     // had: another program holds them, this process holds them under another
     // identifier, or the desktop offers no global keys.
-    virtual bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) = 0;
+    virtual bool registerHotKey(const QString& identifier, const KeyCombination& combination,
+                                Handler handler) = 0;
     virtual void unregisterHotKey(const QString& identifier) = 0;
 };
 

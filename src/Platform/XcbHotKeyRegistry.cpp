@@ -1,7 +1,6 @@
 #include "Platform/XcbHotKeyRegistry.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -12,7 +11,8 @@
 #include "Util/MainThread.h"
 
 bool XcbHotKeyRegistry::Entry::sharesKeysWith(const Entry& other) const {
-    if (combination.doubledModifier || other.combination.doubledModifier) return combination == other.combination;
+    if (combination.doubledModifier || other.combination.doubledModifier)
+        return combination == other.combination;
     return modifiers == other.modifiers && std::ranges::any_of(keycodes, [&](xcb_keycode_t keycode) {
                return std::ranges::find(other.keycodes, keycode) != other.keycodes.end();
            });
@@ -24,7 +24,8 @@ XcbHotKeyRegistry::XcbHotKeyRegistry(xcb_connection_t* connection)
       root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
       symbols_(xcb_key_symbols_alloc(connection)),
       xinputOpcode_(selectRawKeyEvents(connection, root_)) {
-    if (!xinputOpcode_) logWarning(QStringLiteral("The X server lacks XInput 2.1: no double-tapped modifier keys."));
+    if (!xinputOpcode_)
+        logWarning(QStringLiteral("The X server lacks XInput 2.1: no double-tapped modifier keys."));
     // The filter list belongs to the main thread.
     if (isMainThread()) {
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -35,7 +36,8 @@ XcbHotKeyRegistry::XcbHotKeyRegistry(xcb_connection_t* connection)
 
 XcbHotKeyRegistry::~XcbHotKeyRegistry() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
-    for (const auto& [identifier, entry] : entries_) ungrabKeys(connection_, root_, entry.keycodes, entry.modifiers);
+    for (const auto& [identifier, entry] : entries_)
+        ungrabKeys(connection_, root_, entry.keycodes, entry.modifiers);
     xcb_key_symbols_free(symbols_);
 }
 
@@ -53,7 +55,8 @@ bool XcbHotKeyRegistry::grab(Entry& entry, const QString& identifier) {
     const QString keys = entry.combination.description();
     if (entry.combination.doubledModifier) {
         if (!xinputOpcode_) {
-            logWarning(QStringLiteral("Cannot see double-tapped modifiers; refused ") + keys + " for " + identifier);
+            logWarning(QStringLiteral("Cannot see double-tapped modifiers; refused ") + keys + " for " +
+                       identifier);
             return false;
         }
     } else {
@@ -66,12 +69,14 @@ bool XcbHotKeyRegistry::grab(Entry& entry, const QString& identifier) {
     }
     // X lets a client grab a key it already holds and then shares that grab;
     // two hot keys on one key would steal each other's presses.
-    const bool heldHere = std::ranges::any_of(entries_, [&](const auto& held) { return held.second.sharesKeysWith(entry); });
+    const bool heldHere =
+        std::ranges::any_of(entries_, [&](const auto& held) { return held.second.sharesKeysWith(entry); });
     if (heldHere) {
         logWarning(keys + " is already a hot key of this application; refused for " + identifier);
         return false;
     }
-    if (!entry.combination.doubledModifier && !grabKeys(connection_, root_, entry.keycodes, entry.modifiers)) {
+    if (!entry.combination.doubledModifier &&
+        !grabKeys(connection_, root_, entry.keycodes, entry.modifiers)) {
         logWarning(keys + " is held by another program; refused for " + identifier);
         return false;
     }
@@ -119,7 +124,8 @@ bool XcbHotKeyRegistry::keyPressed(const xcb_key_press_event_t& event) {
     if (event.detail == lastReleasedKey_ && event.time == lastReleaseTime_) return true;
     const uint16_t modifiers = hotKeyModifiers(event.state);
     for (const auto& [identifier, entry] : entries_) {
-        if (entry.modifiers == modifiers && std::ranges::find(entry.keycodes, event.detail) != entry.keycodes.end()) {
+        if (entry.modifiers == modifiers &&
+            std::ranges::find(entry.keycodes, event.detail) != entry.keycodes.end()) {
             postToMain(entry.handler);
             return true;
         }

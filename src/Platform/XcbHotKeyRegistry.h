@@ -3,10 +3,10 @@
 // combinations are passive grabs on the root window, double-tapped modifiers
 // come from raw key events. The events arrive through the toolkit's native
 // event filter on the main thread; the handlers are queued from there.
-#include <QAbstractNativeEventFilter>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <QAbstractNativeEventFilter>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,16 +17,17 @@
 #include "Platform/XcbRawKeyEvents.h"
 
 class XcbHotKeyRegistry final : public HotKeyRegistry, private QAbstractNativeEventFilter {
-public:
+  public:
     // The connection must be the application's (its events reach the native
     // event filter) and outlive the registry.
     explicit XcbHotKeyRegistry(xcb_connection_t* connection);
     ~XcbHotKeyRegistry() override;
 
-    bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) override;
+    bool registerHotKey(const QString& identifier, const KeyCombination& combination,
+                        Handler handler) override;
     void unregisterHotKey(const QString& identifier) override;
 
-private:
+  private:
     struct Entry {
         KeyCombination combination;
         std::vector<xcb_keycode_t> keycodes;  // empty for a doubled modifier

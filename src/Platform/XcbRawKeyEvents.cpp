@@ -12,7 +12,8 @@ std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_wind
     std::unique_ptr<xcb_input_xi_query_version_reply_t, decltype(&std::free)> version(
         xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr),
         &std::free);
-    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
+    if (!version || version->major_version < 2 ||
+        (version->major_version == 2 && version->minor_version < 1)) {
         return std::nullopt;
     }
 
@@ -40,6 +41,6 @@ std::optional<RawKeyEvent> rawKeyEvent(const xcb_generic_event_t* event, uint8_t
         return std::nullopt;
     }
     const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-    return RawKeyEvent{static_cast<xcb_keycode_t>(raw->detail), generic->event_type == XCB_INPUT_RAW_KEY_PRESS,
-                       raw->time};
+    return RawKeyEvent{static_cast<xcb_keycode_t>(raw->detail),
+                       generic->event_type == XCB_INPUT_RAW_KEY_PRESS, raw->time};
 }

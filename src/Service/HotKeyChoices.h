@@ -9,7 +9,13 @@
 #include "Platform/KeyCombination.h"
 #include "Service/HotKeyDefaults.h"
 
-enum class TavoAppHotKey { disabled = 0, doubleOption = 1, doubleControl = 2, optionSpace = 3, controlSpace = 4 };
+enum class TavoAppHotKey {
+    disabled = 0,
+    doubleOption = 1,
+    doubleControl = 2,
+    optionSpace = 3,
+    controlSpace = 4
+};
 
 enum class PasteHistoryHotKey {
     disabled = 0,
@@ -80,6 +86,7 @@ std::optional<KeyCombination> keyCombination(Choice choice) {
 // The stored choice, read afresh; none when nothing valid is stored.
 template <typename Choice>
 std::optional<Choice> currentHotKeyChoice(const HotKeyDefaults& defaults = HotKeyDefaults::standard()) {
-    const std::optional<int> stored = defaults.integer(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey));
+    const std::optional<int> stored =
+        defaults.integer(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey));
     return stored ? hotKeyChoice<Choice>(*stored) : std::nullopt;
 }

@@ -29,9 +29,13 @@ MemoryHotKeyDefaults::MemoryHotKeyDefaults() : values_(std::make_unique<Values>(
 
 MemoryHotKeyDefaults::~MemoryHotKeyDefaults() = default;
 
-std::optional<int> MemoryHotKeyDefaults::integer(const QString& key) const { return values_->relay(key).value(); }
+std::optional<int> MemoryHotKeyDefaults::integer(const QString& key) const {
+    return values_->relay(key).value();
+}
 
-void MemoryHotKeyDefaults::setInteger(const QString& key, int value) { values_->relay(key).accept(value); }
+void MemoryHotKeyDefaults::setInteger(const QString& key, int value) {
+    values_->relay(key).accept(value);
+}
 
 rx::Observable<std::optional<int>> MemoryHotKeyDefaults::observeInteger(const QString& key) const {
     return values_->relay(key).asObservable();

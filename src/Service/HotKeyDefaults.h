@@ -8,7 +8,7 @@
 #include "Util/Rx/Observable.h"
 
 class HotKeyDefaults {
-public:
+  public:
     virtual ~HotKeyDefaults() = default;
 
     // The process-wide store the application uses.
@@ -23,7 +23,7 @@ public:
 // Values held in memory, starting with the registered defaults of the two
 // hot-key choices ("toggleApp" 3, "togglePasteHistory" 1).
 class MemoryHotKeyDefaults final : public HotKeyDefaults {
-public:
+  public:
     MemoryHotKeyDefaults();
     ~MemoryHotKeyDefaults() override;
 
@@ -31,7 +31,7 @@ public:
     void setInteger(const QString& key, int value) override;
     rx::Observable<std::optional<int>> observeInteger(const QString& key) const override;
 
-private:
+  private:
     struct Values;
     std::unique_ptr<Values> values_;
 };

@@ -24,7 +24,8 @@ std::optional<int> nonNegativeInteger(const QVariant& value) {
             return std::nullopt;
     }
     const double number = value.toDouble();
-    if (number != std::floor(number) || number < 0 || number > std::numeric_limits<int>::max()) return std::nullopt;
+    if (number != std::floor(number) || number < 0 || number > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(number);
 }
 
@@ -39,7 +40,8 @@ int foldedModifiers(int modifiers) {
 }  // namespace
 
 std::optional<KeyCombination> keyCombinationFromScript(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash) return std::nullopt;
+    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash)
+        return std::nullopt;
     const QVariantMap object = value.toMap();
     const std::optional<int> keyCode = nonNegativeInteger(object.value(QStringLiteral("keyCode")));
     const std::optional<int> modifiers = nonNegativeInteger(object.value(QStringLiteral("modifiers")));

@@ -16,7 +16,7 @@ struct HotKeyService::AppKey {
 };
 
 class HotKeyService::SharedActions {
-public:
+  public:
     void set(Actions actions) {
         std::lock_guard lock(mutex_);
         actions_ = std::move(actions);
@@ -29,7 +29,7 @@ public:
         if (const auto send = get().sendEvent) send(QString::fromLatin1(name), properties);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     Actions actions_;
 };
@@ -71,7 +71,9 @@ HotKeyService::~HotKeyService() {
     pasteHistorySub_.dispose();
 }
 
-void HotKeyService::setActions(Actions actions) { actions_->set(std::move(actions)); }
+void HotKeyService::setActions(Actions actions) {
+    actions_->set(std::move(actions));
+}
 
 void HotKeyService::installGlobalToggleHotkeyObserver() {
     logInfo(QStringLiteral("installGlobalHotkeyObserver"));
@@ -87,7 +89,8 @@ rx::Disposable HotKeyService::observeChoice(void (HotKeyService::*registerChoice
     // No stored integer, or one outside the table, means the usual key.
     return defaults_.observeInteger(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey))
         .map([](const std::optional<int>& raw) {
-            return (raw ? hotKeyChoice<Choice>(*raw) : std::nullopt).value_or(HotKeyChoiceTable<Choice>::fallback);
+            return (raw ? hotKeyChoice<Choice>(*raw) : std::nullopt)
+                .value_or(HotKeyChoiceTable<Choice>::fallback);
         })
         .subscribe([this, registerChoice](const Choice& choice) { (this->*registerChoice)(choice); });
 }
@@ -99,7 +102,8 @@ bool HotKeyService::registerHotKey(const QString& identifier, const KeyCombinati
         std::lock_guard lock(lock_);
         hotkeys_.insert_or_assign(identifier, keyCombo);
     }
-    logInfo(QStringLiteral("Global hotkey registered. id:") + identifier + " keyCombo: " + keyCombo.description());
+    logInfo(QStringLiteral("Global hotkey registered. id:") + identifier +
+            " keyCombo: " + keyCombo.description());
     return true;
 }
 

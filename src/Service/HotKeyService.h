@@ -16,7 +16,7 @@
 #include "Util/Rx/Disposable.h"
 
 class HotKeyService {
-public:
+  public:
     // What the application keys do. The application layer sets them; the two
     // toggles run on the main thread, `sendEvent` on the registering thread too.
     struct Actions {
@@ -44,7 +44,8 @@ public:
     void installGlobalToggleHotkeyObserver();
 
     // False, storing nothing, when the registry refuses the key (taken identifier or keys).
-    bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo, HotKeyRegistry::Handler handler);
+    bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
+                        HotKeyRegistry::Handler handler);
     void unregisterHotKey(const QString& identifier);
 
     void registerGlobalToggleHotkey(TavoAppHotKey hotkey);
@@ -54,7 +55,7 @@ public:
     void saveGlobalToggle(TavoAppHotKey hotkey);
     void saveGlobalPasteHistory(PasteHistoryHotKey hotkey);
 
-private:
+  private:
     struct AppKey;
     class SharedActions;
     static const AppKey kToggleKey;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 #include <xcb/xproto.h>
 
 #include <set>
@@ -14,9 +13,10 @@ TEST(HotKeyKeyTable, MapsVirtualKeyCodesToUnshiftedKeysyms) {
         int keyCode;
         quint32 keysym;  // 0: no key
     } cases[] = {
-        {49, XK_space}, {9, XK_v},        {8, XK_c},       {0, XK_a},     {29, XK_0},     {27, XK_minus},
-        {36, XK_Return}, {53, XK_Escape}, {51, XK_BackSpace}, {117, XK_Delete}, {122, XK_F1}, {90, XK_F20},
-        {123, XK_Left}, {76, XK_KP_Enter}, {10, 0},        {-1, 0},       {128, 0},       {10000, 0},
+        {49, XK_space}, {9, XK_v},       {8, XK_c},       {0, XK_a},          {29, XK_0},
+        {27, XK_minus}, {36, XK_Return}, {53, XK_Escape}, {51, XK_BackSpace}, {117, XK_Delete},
+        {122, XK_F1},   {90, XK_F20},    {123, XK_Left},  {76, XK_KP_Enter},  {10, 0},
+        {-1, 0},        {128, 0},        {10000, 0},
     };
     for (const auto& c : cases) {
         const HotKeyKey* key = hotKeyKey(c.keyCode);
@@ -29,7 +29,8 @@ TEST(HotKeyKeyTable, EveryKeyAppearsOnce) {
     for (int keyCode = 0; keyCode < 256; ++keyCode) {
         if (const HotKeyKey* key = hotKeyKey(keyCode)) {
             EXPECT_EQ(key->keyCode, keyCode);
-            EXPECT_TRUE(keysyms.insert(key->keysym).second) << "keysym of key code " << keyCode << " used twice";
+            EXPECT_TRUE(keysyms.insert(key->keysym).second)
+                << "keysym of key code " << keyCode << " used twice";
         }
     }
 }
@@ -64,13 +65,19 @@ TEST(HotKeyKeyTable, MapsModifiersBothWays) {
         quint32 keysym;
         int modifier;
     } fromKeysym[] = {
-        {XK_Alt_L, KeyModifier::option},      {XK_Alt_R, KeyModifier::option},
-        {XK_Super_L, KeyModifier::command},   {XK_Super_R, KeyModifier::command},
-        {XK_Control_L, KeyModifier::control}, {XK_Control_R, KeyModifier::control},
-        {XK_Shift_L, KeyModifier::shift},     {XK_Shift_R, KeyModifier::shift},
-        {XK_a, 0},                            {XK_Caps_Lock, 0},
+        {XK_Alt_L, KeyModifier::option},
+        {XK_Alt_R, KeyModifier::option},
+        {XK_Super_L, KeyModifier::command},
+        {XK_Super_R, KeyModifier::command},
+        {XK_Control_L, KeyModifier::control},
+        {XK_Control_R, KeyModifier::control},
+        {XK_Shift_L, KeyModifier::shift},
+        {XK_Shift_R, KeyModifier::shift},
+        {XK_a, 0},
+        {XK_Caps_Lock, 0},
     };
-    for (const auto& c : fromKeysym) EXPECT_EQ(modifierOfKeysym(c.keysym), c.modifier) << "keysym " << c.keysym;
+    for (const auto& c : fromKeysym)
+        EXPECT_EQ(modifierOfKeysym(c.keysym), c.modifier) << "keysym " << c.keysym;
 }
 
 TEST(KeyCombination, DoubledTakesExactlyOneModifier) {
@@ -90,7 +97,9 @@ TEST(KeyCombination, DoubledTakesExactlyOneModifier) {
     for (const auto& c : cases) {
         const auto combination = KeyCombination::doubled(c.modifier);
         ASSERT_EQ(combination.has_value(), c.accepted) << "modifier " << c.modifier;
-        if (combination) EXPECT_EQ(*combination, (KeyCombination{0, c.modifier, true}));
+        if (combination) {
+            EXPECT_EQ(*combination, (KeyCombination{0, c.modifier, true}));
+        }
     }
 }
 

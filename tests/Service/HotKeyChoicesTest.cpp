@@ -3,36 +3,45 @@
 #include "Service/HotKeyChoices.h"
 #include "support/KeyCombinationPrinter.h"
 
-TEST(HotKeyChoices, ShowHideChoicesInRawValueOrder) {
-    const struct {
-        TavoAppHotKey choice;
-        const char* title;
-        std::optional<KeyCombination> combination;
-    } cases[] = {
+namespace {
+
+template <typename Choice>
+struct ChoiceCase {
+    Choice choice;
+    const char* title;
+    std::optional<KeyCombination> combination;
+};
+
+// The cases are the whole table, in raw-value order.
+template <typename Choice, size_t N>
+void expectChoiceTable(const ChoiceCase<Choice> (&cases)[N]) {
+    const auto all = allCases<Choice>();
+    ASSERT_EQ(all.size(), N);
+    for (int raw = 0; raw < static_cast<int>(N); ++raw) {
+        const auto& c = cases[raw];
+        EXPECT_EQ(all[raw], c.choice);
+        EXPECT_EQ(rawValue(c.choice), raw);
+        EXPECT_EQ(hotKeyChoice<Choice>(raw), c.choice);
+        EXPECT_EQ(title(c.choice), QString::fromUtf8(c.title));
+        EXPECT_EQ(keyCombination(c.choice), c.combination) << c.title;
+    }
+}
+
+}  // namespace
+
+TEST(HotKeyChoices, ShowHideChoices) {
+    const ChoiceCase<TavoAppHotKey> cases[] = {
         {TavoAppHotKey::disabled, "HotKey-Dsiabled", std::nullopt},
         {TavoAppHotKey::doubleOption, "Double press Option(⌥)", KeyCombination{0, 2048, true}},
         {TavoAppHotKey::doubleControl, "Double press Control(⌃)", KeyCombination{0, 4096, true}},
         {TavoAppHotKey::optionSpace, "Option(⌥) + Space", KeyCombination::key(49, 2048)},
         {TavoAppHotKey::controlSpace, "Control(⌃) + Space", KeyCombination::key(49, 4096)},
     };
-    const auto all = allCases<TavoAppHotKey>();
-    ASSERT_EQ(all.size(), std::size(cases));
-    for (int raw = 0; raw < static_cast<int>(std::size(cases)); ++raw) {
-        const auto& c = cases[raw];
-        EXPECT_EQ(all[raw], c.choice);
-        EXPECT_EQ(rawValue(c.choice), raw);
-        EXPECT_EQ(hotKeyChoice<TavoAppHotKey>(raw), c.choice);
-        EXPECT_EQ(title(c.choice), QString::fromUtf8(c.title));
-        EXPECT_EQ(keyCombination(c.choice), c.combination) << c.title;
-    }
+    expectChoiceTable(cases);
 }
 
-TEST(HotKeyChoices, PasteHistoryChoicesInRawValueOrder) {
-    const struct {
-        PasteHistoryHotKey choice;
-        const char* title;
-        std::optional<KeyCombination> combination;
-    } cases[] = {
+TEST(HotKeyChoices, PasteHistoryChoices) {
+    const ChoiceCase<PasteHistoryHotKey> cases[] = {
         {PasteHistoryHotKey::disabled, "HotKey-Dsiabled", std::nullopt},
         {PasteHistoryHotKey::optionV, "Option(⌥) + V", KeyCombination::key(9, 2048)},
         {PasteHistoryHotKey::commandShiftC, "Command(⌘) + Shift(⇧) + C", KeyCombination::key(8, 768)},
@@ -40,15 +49,7 @@ TEST(HotKeyChoices, PasteHistoryChoicesInRawValueOrder) {
         {PasteHistoryHotKey::commandOptionC, "Command(⌘) + Option(⌥) + C", KeyCombination::key(8, 2304)},
         {PasteHistoryHotKey::commandOptionV, "Command(⌘) + Option(⌥) + V", KeyCombination::key(9, 2304)},
     };
-    const auto all = allCases<PasteHistoryHotKey>();
-    ASSERT_EQ(all.size(), std::size(cases));
-    for (int raw = 0; raw < static_cast<int>(std::size(cases)); ++raw) {
-        const auto& c = cases[raw];
-        EXPECT_EQ(all[raw], c.choice);
-        EXPECT_EQ(hotKeyChoice<PasteHistoryHotKey>(raw), c.choice);
-        EXPECT_EQ(title(c.choice), QString::fromUtf8(c.title));
-        EXPECT_EQ(keyCombination(c.choice), c.combination) << c.title;
-    }
+    expectChoiceTable(cases);
 }
 
 TEST(HotKeyChoices, CurrentReadsTheStoredIntegerAfresh) {

@@ -11,7 +11,7 @@ const QString toggleID = HotKeyService::toggleTavoIdentifier;
 const QString pasteID = HotKeyService::pasteHistoryIdentifier;
 
 class HotKeyServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();

@@ -7,7 +7,7 @@
 #include "Platform/HotKeyRegistry.h"
 
 class FakeHotKeyRegistry final : public HotKeyRegistry {
-public:
+  public:
     struct Registration {
         KeyCombination combination;
         Handler handler;
@@ -16,7 +16,8 @@ public:
     QList<KeyCombination> takenByOthers;
     std::map<QString, Registration> registrations;
 
-    bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) override {
+    bool registerHotKey(const QString& identifier, const KeyCombination& combination,
+                        Handler handler) override {
         if (registrations.contains(identifier) || takenByOthers.contains(combination)) return false;
         registrations.emplace(identifier, Registration{combination, std::move(handler)});
         return true;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class LogCapture {
-public:
+  public:
     LogCapture() { spdlog::default_logger_raw()->sinks().push_back(sink_); }
     ~LogCapture() { std::erase(spdlog::default_logger_raw()->sinks(), sink_); }
     LogCapture(const LogCapture&) = delete;
@@ -21,6 +21,7 @@ public:
         return lines;
     }
 
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+  private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
+        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
 };
