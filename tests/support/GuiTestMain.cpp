@@ -2,11 +2,16 @@
 
 #include <QApplication>
 
+#include "Util/Localization.h"
+#include "support/TestEnvironment.h"
+
 // Widget tests need a full application object; CTest sets QT_QPA_PLATFORM=offscreen.
 int main(int argc, char** argv) {
+    TestEnvironment environment;
     // CTest lists the tests without the test environment; a display is never needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
