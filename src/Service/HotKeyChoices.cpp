@@ -9,8 +9,6 @@ const char* const kDisabledTitle = QT_TRID_NOOP("HotKey-Dsiabled");
 
 }  // namespace
 
-const char* const HotKeyChoiceTable<TavoAppHotKey>::defaultsKey = "toggleApp";
-
 const std::array<HotKeyChoiceCase<TavoAppHotKey>, 5> HotKeyChoiceTable<TavoAppHotKey>::cases{{
     {TavoAppHotKey::disabled, kDisabledTitle, std::nullopt},
     {TavoAppHotKey::doubleOption, QT_TRID_NOOP("Double press Option(⌥)"),
@@ -22,8 +20,6 @@ const std::array<HotKeyChoiceCase<TavoAppHotKey>, 5> HotKeyChoiceTable<TavoAppHo
     {TavoAppHotKey::controlSpace, QT_TRID_NOOP("Control(⌃) + Space"),
      KeyCombination::key(kSpace, KeyModifier::control)},
 }};
-
-const char* const HotKeyChoiceTable<PasteHistoryHotKey>::defaultsKey = "togglePasteHistory";
 
 const std::array<HotKeyChoiceCase<PasteHistoryHotKey>, 6> HotKeyChoiceTable<PasteHistoryHotKey>::cases{{
     {PasteHistoryHotKey::disabled, kDisabledTitle, std::nullopt},

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "Platform/KeyCombination.h"
-#include "Service/HotKeyDefaults.h"
+#include "Util/PreferKey.h"
+#include "Util/VariantInteger.h"
 
 enum class TavoAppHotKey {
     disabled = 0,
@@ -39,14 +40,14 @@ struct HotKeyChoiceTable;
 
 template <>
 struct HotKeyChoiceTable<TavoAppHotKey> {
-    static const char* const defaultsKey;
+    static constexpr PreferKey defaultsKey = PreferKey::toggleApp;
     static constexpr TavoAppHotKey fallback = TavoAppHotKey::optionSpace;
     static const std::array<HotKeyChoiceCase<TavoAppHotKey>, 5> cases;  // in raw-value order
 };
 
 template <>
 struct HotKeyChoiceTable<PasteHistoryHotKey> {
-    static const char* const defaultsKey;
+    static constexpr PreferKey defaultsKey = PreferKey::togglePasteHistory;
     static constexpr PasteHistoryHotKey fallback = PasteHistoryHotKey::optionV;
     static const std::array<HotKeyChoiceCase<PasteHistoryHotKey>, 6> cases;  // in raw-value order
 };
@@ -83,10 +84,15 @@ std::optional<KeyCombination> keyCombination(Choice choice) {
     return HotKeyChoiceTable<Choice>::cases[static_cast<size_t>(rawValue(choice))].combination;
 }
 
+// The choice of a stored value; none for anything but an integer of the table.
+template <typename Choice>
+std::optional<Choice> hotKeyChoice(const QVariant& stored) {
+    const std::optional<int> raw = integerValue(stored);
+    return raw ? hotKeyChoice<Choice>(*raw) : std::nullopt;
+}
+
 // The stored choice, read afresh; none when nothing valid is stored.
 template <typename Choice>
-std::optional<Choice> currentHotKeyChoice(const HotKeyDefaults& defaults = HotKeyDefaults::standard()) {
-    const std::optional<int> stored =
-        defaults.integer(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey));
-    return stored ? hotKeyChoice<Choice>(*stored) : std::nullopt;
+std::optional<Choice> currentHotKeyChoice(const UserDefaults& defaults = UserDefaults::standard()) {
+    return hotKeyChoice<Choice>(defaults.object(rawValue(HotKeyChoiceTable<Choice>::defaultsKey)));
 }

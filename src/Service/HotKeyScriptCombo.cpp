@@ -1,32 +1,15 @@
 #include "Service/HotKeyScriptCombo.h"
 
-#include <QMetaType>
 #include <QVariantMap>
-#include <cmath>
-#include <limits>
 
 #include "Platform/HotKeyKeyTable.h"
+#include "Util/VariantInteger.h"
 
 namespace {
 
-// Script numbers arrive as doubles or integers; booleans and texts are no integers.
 std::optional<int> nonNegativeInteger(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-            break;
-        default:
-            return std::nullopt;
-    }
-    const double number = value.toDouble();
-    if (number != std::floor(number) || number < 0 || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(number);
+    const std::optional<int> number = integerValue(value);
+    return number && *number >= 0 ? number : std::nullopt;
 }
 
 int foldedModifiers(int modifiers) {

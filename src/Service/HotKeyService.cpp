@@ -59,11 +59,11 @@ const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
 };
 
 HotKeyService& HotKeyService::shared() {
-    static auto* service = new HotKeyService(makeHotKeyRegistry(), HotKeyDefaults::standard());
+    static auto* service = new HotKeyService(makeHotKeyRegistry(), UserDefaults::standard());
     return *service;
 }
 
-HotKeyService::HotKeyService(std::unique_ptr<HotKeyRegistry> registry, HotKeyDefaults& defaults)
+HotKeyService::HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults)
     : registry_(std::move(registry)), defaults_(defaults), actions_(std::make_shared<SharedActions>()) {}
 
 HotKeyService::~HotKeyService() {
@@ -87,10 +87,9 @@ void HotKeyService::installGlobalToggleHotkeyObserver() {
 template <typename Choice>
 rx::Disposable HotKeyService::observeChoice(void (HotKeyService::*registerChoice)(Choice)) {
     // No stored integer, or one outside the table, means the usual key.
-    return defaults_.observeInteger(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey))
-        .map([](const std::optional<int>& raw) {
-            return (raw ? hotKeyChoice<Choice>(*raw) : std::nullopt)
-                .value_or(HotKeyChoiceTable<Choice>::fallback);
+    return defaults_.observe(rawValue(HotKeyChoiceTable<Choice>::defaultsKey))
+        .map([](const QVariant& stored) {
+            return hotKeyChoice<Choice>(stored).value_or(HotKeyChoiceTable<Choice>::fallback);
         })
         .subscribe([this, registerChoice](const Choice& choice) { (this->*registerChoice)(choice); });
 }
@@ -156,7 +155,7 @@ void HotKeyService::saveChoice(Choice hotkey, const char* logPrefix, const char*
     const QString hotkeyTitle = title(hotkey);
     logInfo(QString::fromLatin1(logPrefix) + hotkeyTitle);
     actions_->sendEvent(event, {{QStringLiteral("hotkey"), hotkeyTitle}});
-    defaults_.setInteger(QString::fromLatin1(HotKeyChoiceTable<Choice>::defaultsKey), rawValue(hotkey));
+    defaults_.set(rawValue(HotKeyChoiceTable<Choice>::defaultsKey), rawValue(hotkey));
 }
 
 void HotKeyService::saveGlobalToggle(TavoAppHotKey hotkey) {

@@ -12,8 +12,8 @@
 
 #include "Platform/HotKeyRegistry.h"
 #include "Service/HotKeyChoices.h"
-#include "Service/HotKeyDefaults.h"
 #include "Util/Rx/Disposable.h"
+#include "Util/UserDefaults.h"
 
 class HotKeyService {
   public:
@@ -29,10 +29,10 @@ class HotKeyService {
     static constexpr QLatin1StringView toggleTavoIdentifier{"global.toogleTavo"};
     static constexpr QLatin1StringView pasteHistoryIdentifier{"global.togglePasteHistory"};
 
-    // Created on first use with this session's registry and the standard defaults; never released.
+    // Created on first use with this session's registry and the standard user defaults; never released.
     static HotKeyService& shared();
 
-    HotKeyService(std::unique_ptr<HotKeyRegistry> registry, HotKeyDefaults& defaults);
+    HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults);
     ~HotKeyService();
     HotKeyService(const HotKeyService&) = delete;
     HotKeyService& operator=(const HotKeyService&) = delete;
@@ -68,7 +68,7 @@ class HotKeyService {
     void saveChoice(Choice hotkey, const char* logPrefix, const char* event);
 
     std::unique_ptr<HotKeyRegistry> registry_;
-    HotKeyDefaults& defaults_;
+    UserDefaults& defaults_;
     // Shared with the key handlers, which may still be queued when a service goes.
     std::shared_ptr<SharedActions> actions_;
     std::recursive_mutex lock_;  // guards hotkeys_ and the two subscriptions

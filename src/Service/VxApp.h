@@ -5,12 +5,12 @@
 #include "Util/Rx/Relay.h"
 
 class VxApp {
-public:
+  public:
     static VxApp& shared();
 
     rx::Relay<bool> isDarkMode{false};
     rx::Relay<NetworkType> networkType{NetworkType::unknown};
 
-private:
+  private:
     VxApp() = default;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Service/HotKeyChoices.h"
+#include "support/HotKeyUserDefaults.h"
 #include "support/KeyCombinationPrinter.h"
 
 namespace {
@@ -12,7 +13,8 @@ struct ChoiceCase {
     std::optional<KeyCombination> combination;
 };
 
-// The cases are the whole table, in raw-value order.
+// The cases are the whole table, in raw-value order. Titles without an English
+// text are their translation ids.
 template <typename Choice, size_t N>
 void expectChoiceTable(const ChoiceCase<Choice> (&cases)[N]) {
     const auto all = allCases<Choice>();
@@ -31,7 +33,7 @@ void expectChoiceTable(const ChoiceCase<Choice> (&cases)[N]) {
 
 TEST(HotKeyChoices, ShowHideChoices) {
     const ChoiceCase<TavoAppHotKey> cases[] = {
-        {TavoAppHotKey::disabled, "HotKey-Dsiabled", std::nullopt},
+        {TavoAppHotKey::disabled, "Disabled", std::nullopt},
         {TavoAppHotKey::doubleOption, "Double press Option(⌥)", KeyCombination{0, 2048, true}},
         {TavoAppHotKey::doubleControl, "Double press Control(⌃)", KeyCombination{0, 4096, true}},
         {TavoAppHotKey::optionSpace, "Option(⌥) + Space", KeyCombination::key(49, 2048)},
@@ -42,7 +44,7 @@ TEST(HotKeyChoices, ShowHideChoices) {
 
 TEST(HotKeyChoices, PasteHistoryChoices) {
     const ChoiceCase<PasteHistoryHotKey> cases[] = {
-        {PasteHistoryHotKey::disabled, "HotKey-Dsiabled", std::nullopt},
+        {PasteHistoryHotKey::disabled, "Disabled", std::nullopt},
         {PasteHistoryHotKey::optionV, "Option(⌥) + V", KeyCombination::key(9, 2048)},
         {PasteHistoryHotKey::commandShiftC, "Command(⌘) + Shift(⇧) + C", KeyCombination::key(8, 768)},
         {PasteHistoryHotKey::commandShiftV, "Command(⌘) + Shift(⇧) + V", KeyCombination::key(9, 768)},
@@ -53,12 +55,13 @@ TEST(HotKeyChoices, PasteHistoryChoices) {
 }
 
 TEST(HotKeyChoices, CurrentReadsTheStoredIntegerAfresh) {
-    MemoryHotKeyDefaults defaults;
+    HotKeyUserDefaults settings;
+    UserDefaults& defaults = settings.defaults;
     EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), TavoAppHotKey::optionSpace);
     EXPECT_EQ(currentHotKeyChoice<PasteHistoryHotKey>(defaults), PasteHistoryHotKey::optionV);
 
     const struct {
-        int stored;
+        QVariant stored;
         std::optional<TavoAppHotKey> app;
         std::optional<PasteHistoryHotKey> pasteHistory;
     } cases[] = {
@@ -68,11 +71,15 @@ TEST(HotKeyChoices, CurrentReadsTheStoredIntegerAfresh) {
         {6, std::nullopt, std::nullopt},
         {9, std::nullopt, std::nullopt},
         {-1, std::nullopt, std::nullopt},
+        {3.5, std::nullopt, std::nullopt},
+        {"3", std::nullopt, std::nullopt},
+        {true, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        defaults.setInteger("toggleApp", c.stored);
-        defaults.setInteger("togglePasteHistory", c.stored);
-        EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), c.app) << c.stored;
-        EXPECT_EQ(currentHotKeyChoice<PasteHistoryHotKey>(defaults), c.pasteHistory) << c.stored;
+        defaults.set("toggleApp", c.stored);
+        defaults.set("togglePasteHistory", c.stored);
+        EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), c.app) << c.stored.toString().toStdString();
+        EXPECT_EQ(currentHotKeyChoice<PasteHistoryHotKey>(defaults), c.pasteHistory)
+            << c.stored.toString().toStdString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Service/HotKeyService.h"
 #include "support/FakeHotKeyRegistry.h"
+#include "support/HotKeyUserDefaults.h"
 #include "support/KeyCombinationPrinter.h"
 #include "support/LogCapture.h"
 
@@ -32,7 +33,8 @@ class HotKeyServiceTest : public ::testing::Test {
         return found->second.combination;
     }
 
-    MemoryHotKeyDefaults defaults;
+    HotKeyUserDefaults settings;
+    UserDefaults& defaults = settings.defaults;
     FakeHotKeyRegistry* registry = nullptr;
     std::unique_ptr<HotKeyService> service;
     int miniWindowToggles = 0;
@@ -51,7 +53,7 @@ TEST_F(HotKeyServiceTest, InstallingRegistersTheStoredChoices) {
 
     // A second installation replaces the observations: each key once, still following changes.
     service->installGlobalToggleHotkeyObserver();
-    defaults.setInteger("togglePasteHistory", 3);
+    defaults.set("togglePasteHistory", 3);
     EXPECT_EQ(registry->registrations.size(), 2u);
     EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::command | KeyModifier::shift));
 }
@@ -60,19 +62,22 @@ TEST_F(HotKeyServiceTest, ChangedChoicesReRegisterTheKey) {
     service->installGlobalToggleHotkeyObserver();
     LogCapture log;
 
-    defaults.setInteger("toggleApp", 0);
+    defaults.set("toggleApp", 0);
     EXPECT_FALSE(registered(toggleID));
     EXPECT_TRUE(log.messages().contains("Global toggle hotkey disabled."));
 
-    defaults.setInteger("toggleApp", 4);
+    defaults.set("toggleApp", 4);
     EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::control));
 
     // Outside the table: the usual key, although no current choice.
-    defaults.setInteger("toggleApp", 9);
+    defaults.set("toggleApp", 9);
     EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option));
     EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), std::nullopt);
+    defaults.set("toggleApp", 4);
+    defaults.set("toggleApp", "4");
+    EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option)) << "a text is no choice";
 
-    defaults.setInteger("toggleApp", 1);
+    defaults.set("toggleApp", 1);
     EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::option));
     EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::option));
 }
@@ -97,13 +102,13 @@ TEST_F(HotKeyServiceTest, RefusedKeyLeavesNoneRegistered) {
     EXPECT_FALSE(registered(pasteID)) << "the previous Option+V is gone too";
     EXPECT_EQ(events, (QStringList{"prefSetGlobalPasteHistoryHotkey", "failedToRegisterPasteHistoryHotKey"}));
     EXPECT_TRUE(log.messages().contains("Failed to register global paste history hot key."));
-    EXPECT_EQ(defaults.integer("togglePasteHistory"), 2);
+    EXPECT_EQ(integerValue(defaults.object("togglePasteHistory")), 2);
 }
 
 TEST_F(HotKeyServiceTest, SavingStoresTheChoiceAndReportsItsTitle) {
     service->installGlobalToggleHotkeyObserver();
     service->saveGlobalToggle(TavoAppHotKey::doubleControl);
-    EXPECT_EQ(defaults.integer("toggleApp"), 2);
+    EXPECT_EQ(integerValue(defaults.object("toggleApp")), 2);
     EXPECT_EQ(events, QStringList{"prefSetGlobalToggleHotkey"});
     EXPECT_EQ(lastEventProperties, (QMap<QString, QString>{{"hotkey", "Double press Control(⌃)"}}));
     EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::control));

@@ -9,6 +9,7 @@
 
 #include "Service/HotKeyService.h"
 #include "Util/MainThread.h"
+#include "support/HotKeyUserDefaults.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -37,7 +38,8 @@ class HotKeyServiceOnX11 : public ::testing::Test {
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys), 0);
     }
 
-    MemoryHotKeyDefaults defaults;
+    HotKeyUserDefaults settings;
+    UserDefaults& defaults = settings.defaults;
     std::unique_ptr<HotKeyService> service;
     int miniWindowToggles = 0;
     int pasteHistoryToggles = 0;
@@ -100,7 +102,7 @@ TEST_F(HotKeyServiceOnX11, PressedCombinationsRunTheirActions) {
 }
 
 TEST_F(HotKeyServiceOnX11, DoubleTappedControlToggles) {
-    defaults.setInteger("toggleApp", rawValue(TavoAppHotKey::doubleControl));
+    defaults.set("toggleApp", rawValue(TavoAppHotKey::doubleControl));
     service->installGlobalToggleHotkeyObserver();
     type({"Control_L", "Control_L"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return miniWindowToggles == 1; }));
