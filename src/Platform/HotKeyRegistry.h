@@ -22,6 +22,5 @@ class HotKeyRegistry {
 };
 
 // The registry of this session: X11 when the application runs on X, otherwise
-// one that refuses every key. Call on the main thread after the application
-// object exists.
+// one that refuses every key. Needs the application object.
 std::unique_ptr<HotKeyRegistry> makeHotKeyRegistry();
