@@ -1,0 +1,21 @@
+#pragma once
+// Raw key events of XInput 2: every key press and release of the session,
+// whichever window has the focus and whoever grabbed the keyboard. Used to see
+// modifier keys tapped on their own, which no key grab can catch.
+#include <xcb/xcb.h>
+
+#include <optional>
+
+struct RawKeyEvent {
+    xcb_keycode_t keycode;
+    bool pressed;
+    xcb_timestamp_t time;
+};
+
+// Asks for the raw key events of the master keyboards on the root window.
+// Returns the XInput extension's opcode, or none when the server lacks
+// XInput 2.1 (2.0 withholds raw events while another client grabs the keyboard).
+std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_window_t root);
+
+// The raw key event in an X event, if it is one.
+std::optional<RawKeyEvent> rawKeyEvent(const xcb_generic_event_t* event, uint8_t xinputOpcode);

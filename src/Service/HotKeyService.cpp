@@ -1,0 +1,167 @@
+#include "Service/HotKeyService.h"
+
+#include "Util/Log.h"
+
+// The texts, usage events and action of one application key.
+struct HotKeyService::AppKey {
+    QLatin1StringView identifier;
+    const char* disabledLog;
+    const char* willRegisterLog;
+    const char* registeredLog;
+    const char* failedEvent;
+    const char* failedLog;
+    const char* firedLog;
+    const char* firedEvent;
+    std::function<void()> Actions::*action;
+};
+
+class HotKeyService::SharedActions {
+  public:
+    void set(Actions actions) {
+        std::lock_guard lock(mutex_);
+        actions_ = std::move(actions);
+    }
+    Actions get() const {
+        std::lock_guard lock(mutex_);
+        return actions_;
+    }
+    void sendEvent(const char* name, const QMap<QString, QString>& properties = {}) const {
+        if (const auto send = get().sendEvent) send(QString::fromLatin1(name), properties);
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    Actions actions_;
+};
+
+const HotKeyService::AppKey HotKeyService::kToggleKey{
+    HotKeyService::toggleTavoIdentifier,
+    "Global toggle hotkey disabled.",
+    "Will register global toggle hotkey: ",
+    "Global toggle registered.",
+    "failedToRegisterToggleHotKey",
+    "Failed to register global toggle hot key.",
+    "Global toggle hotkey fired.",
+    "toggleWithHotKey",
+    &HotKeyService::Actions::toggleMiniWindow,
+};
+
+const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
+    HotKeyService::pasteHistoryIdentifier,
+    "Global paste history hotkey disabled.",
+    "Will register global paste history hotkey: ",
+    "Global paste history registered.",
+    "failedToRegisterPasteHistoryHotKey",
+    "Failed to register global paste history hot key.",
+    "Global paste history hotkey fired.",
+    "pasteHistoryWithHotKey",
+    &HotKeyService::Actions::toggleMiniWithPasteHistory,
+};
+
+HotKeyService& HotKeyService::shared() {
+    static auto* service = new HotKeyService(makeHotKeyRegistry(), UserDefaults::standard());
+    return *service;
+}
+
+HotKeyService::HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults)
+    : registry_(std::move(registry)), defaults_(defaults), actions_(std::make_shared<SharedActions>()) {}
+
+HotKeyService::~HotKeyService() {
+    globalToggleSub_.dispose();
+    pasteHistorySub_.dispose();
+}
+
+void HotKeyService::setActions(Actions actions) {
+    actions_->set(std::move(actions));
+}
+
+void HotKeyService::installGlobalToggleHotkeyObserver() {
+    logInfo(QStringLiteral("installGlobalHotkeyObserver"));
+    std::lock_guard lock(lock_);
+    globalToggleSub_.dispose();
+    pasteHistorySub_.dispose();
+    globalToggleSub_ = observeChoice<TavoAppHotKey>(&HotKeyService::registerGlobalToggleHotkey);
+    pasteHistorySub_ = observeChoice<PasteHistoryHotKey>(&HotKeyService::registerGlobalPasteHistoryHotkey);
+}
+
+template <typename Choice>
+rx::Disposable HotKeyService::observeChoice(void (HotKeyService::*registerChoice)(Choice)) {
+    // No stored integer, or one outside the table, means the usual key.
+    return defaults_.observe(rawValue(HotKeyChoiceTable<Choice>::defaultsKey))
+        .map([](const QVariant& stored) {
+            return hotKeyChoice<Choice>(stored).value_or(HotKeyChoiceTable<Choice>::fallback);
+        })
+        .subscribe([this, registerChoice](const Choice& choice) { (this->*registerChoice)(choice); });
+}
+
+bool HotKeyService::registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
+                                   HotKeyRegistry::Handler handler) {
+    if (!registry_->registerHotKey(identifier, keyCombo, std::move(handler))) return false;
+    {
+        std::lock_guard lock(lock_);
+        hotkeys_.insert_or_assign(identifier, keyCombo);
+    }
+    logInfo(QStringLiteral("Global hotkey registered. id:") + identifier +
+            " keyCombo: " + keyCombo.description());
+    return true;
+}
+
+void HotKeyService::unregisterHotKey(const QString& identifier) {
+    std::lock_guard lock(lock_);
+    const auto found = hotkeys_.find(identifier);
+    if (found == hotkeys_.end()) {
+        logInfo(QStringLiteral("No hotkey found for ") + identifier);
+        return;
+    }
+    logInfo(QStringLiteral("unregisterHotKey: ") + identifier);
+    registry_->unregisterHotKey(identifier);
+    hotkeys_.erase(found);
+}
+
+void HotKeyService::registerGlobalToggleHotkey(TavoAppHotKey hotkey) {
+    registerAppHotKey(kToggleKey, keyCombination(hotkey));
+}
+
+void HotKeyService::registerGlobalPasteHistoryHotkey(PasteHistoryHotKey hotkey) {
+    registerAppHotKey(kPasteHistoryKey, keyCombination(hotkey));
+}
+
+void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<KeyCombination>& combination) {
+    // The previous key goes before the new one is tried, so a refused key leaves none.
+    {
+        std::lock_guard lock(lock_);
+        if (hotkeys_.contains(key.identifier)) unregisterHotKey(key.identifier);
+    }
+    if (!combination) {
+        logInfo(QString::fromLatin1(key.disabledLog));
+        return;
+    }
+    logInfo(QString::fromLatin1(key.willRegisterLog) + combination->description());
+    const bool registered = registerHotKey(key.identifier, *combination, [actions = actions_, &key] {
+        logInfo(QString::fromLatin1(key.firedLog));
+        actions->sendEvent(key.firedEvent);
+        if (const auto action = actions->get().*key.action) action();
+    });
+    if (registered) {
+        logInfo(QString::fromLatin1(key.registeredLog));
+    } else {
+        actions_->sendEvent(key.failedEvent);
+        logError(QString::fromLatin1(key.failedLog));
+    }
+}
+
+template <typename Choice>
+void HotKeyService::saveChoice(Choice hotkey, const char* logPrefix, const char* event) {
+    const QString hotkeyTitle = title(hotkey);
+    logInfo(QString::fromLatin1(logPrefix) + hotkeyTitle);
+    actions_->sendEvent(event, {{QStringLiteral("hotkey"), hotkeyTitle}});
+    defaults_.set(rawValue(HotKeyChoiceTable<Choice>::defaultsKey), rawValue(hotkey));
+}
+
+void HotKeyService::saveGlobalToggle(TavoAppHotKey hotkey) {
+    saveChoice(hotkey, "saveGlobalToggle hotkey: ", "prefSetGlobalToggleHotkey");
+}
+
+void HotKeyService::saveGlobalPasteHistory(PasteHistoryHotKey hotkey) {
+    saveChoice(hotkey, "saveGlobalPasteHistory hotkey: ", "prefSetGlobalPasteHistoryHotkey");
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Owns every global hot key of the process, by identifier: the application's
+// show/hide key of the mini window and its clipboard-history key, which follow
+// the stored choices, and the keys that plugin scripts bind. Callable from any
+// thread; key handlers run on the main thread.
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "Platform/HotKeyRegistry.h"
+#include "Service/HotKeyChoices.h"
+#include "Util/Rx/Disposable.h"
+#include "Util/UserDefaults.h"
+
+class HotKeyService {
+  public:
+    // What the application keys do. The application layer sets them; the two
+    // toggles run on the main thread, `sendEvent` on the registering thread too.
+    struct Actions {
+        std::function<void()> toggleMiniWindow;
+        std::function<void()> toggleMiniWithPasteHistory;
+        // Sends a usage event by name with its properties.
+        std::function<void(const QString& name, const QMap<QString, QString>& properties)> sendEvent;
+    };
+
+    static constexpr QLatin1StringView toggleTavoIdentifier{"global.toogleTavo"};
+    static constexpr QLatin1StringView pasteHistoryIdentifier{"global.togglePasteHistory"};
+
+    // Created on first use with this session's registry and the standard user defaults; never released.
+    static HotKeyService& shared();
+
+    HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults);
+    ~HotKeyService();
+    HotKeyService(const HotKeyService&) = delete;
+    HotKeyService& operator=(const HotKeyService&) = delete;
+
+    void setActions(Actions actions);
+
+    // Follows both stored choices; both application keys are registered when it returns.
+    // A repeated call replaces the earlier observations.
+    void installGlobalToggleHotkeyObserver();
+
+    // False, storing nothing, when the registry refuses the key (taken identifier or keys).
+    bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
+                        HotKeyRegistry::Handler handler);
+    void unregisterHotKey(const QString& identifier);
+
+    void registerGlobalToggleHotkey(TavoAppHotKey hotkey);
+    void registerGlobalPasteHistoryHotkey(PasteHistoryHotKey hotkey);
+
+    // Store a choice picked in the preferences; the observation then registers it.
+    void saveGlobalToggle(TavoAppHotKey hotkey);
+    void saveGlobalPasteHistory(PasteHistoryHotKey hotkey);
+
+  private:
+    struct AppKey;
+    class SharedActions;
+    static const AppKey kToggleKey;
+    static const AppKey kPasteHistoryKey;
+
+    void registerAppHotKey(const AppKey& key, const std::optional<KeyCombination>& combination);
+    template <typename Choice>
+    rx::Disposable observeChoice(void (HotKeyService::*registerChoice)(Choice));
+    template <typename Choice>
+    void saveChoice(Choice hotkey, const char* logPrefix, const char* event);
+
+    std::unique_ptr<HotKeyRegistry> registry_;
+    UserDefaults& defaults_;
+    // Shared with the key handlers, which may still be queued when a service goes.
+    std::shared_ptr<SharedActions> actions_;
+    std::recursive_mutex lock_;  // guards hotkeys_ and the two subscriptions
+    std::map<QString, KeyCombination> hotkeys_;
+    rx::Disposable globalToggleSub_;
+    rx::Disposable pasteHistorySub_;
+};

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "Service/HotKeyService.h"
+#include "support/FakeHotKeyRegistry.h"
+#include "support/HotKeyUserDefaults.h"
+#include "support/KeyCombinationPrinter.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+const QString toggleID = HotKeyService::toggleTavoIdentifier;
+const QString pasteID = HotKeyService::pasteHistoryIdentifier;
+
+class HotKeyServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto fake = std::make_unique<FakeHotKeyRegistry>();
+        registry = fake.get();
+        service = std::make_unique<HotKeyService>(std::move(fake), defaults);
+        service->setActions({
+            [this] { ++miniWindowToggles; },
+            [this] { ++pasteHistoryToggles; },
+            [this](const QString& name, const QMap<QString, QString>& properties) {
+                events << name;
+                lastEventProperties = properties;
+            },
+        });
+    }
+
+    std::optional<KeyCombination> registered(const QString& identifier) const {
+        const auto found = registry->registrations.find(identifier);
+        if (found == registry->registrations.end()) return std::nullopt;
+        return found->second.combination;
+    }
+
+    HotKeyUserDefaults settings;
+    UserDefaults& defaults = settings.defaults;
+    FakeHotKeyRegistry* registry = nullptr;
+    std::unique_ptr<HotKeyService> service;
+    int miniWindowToggles = 0;
+    int pasteHistoryToggles = 0;
+    QStringList events;
+    QMap<QString, QString> lastEventProperties;
+};
+
+}  // namespace
+
+TEST_F(HotKeyServiceTest, InstallingRegistersTheStoredChoices) {
+    service->installGlobalToggleHotkeyObserver();
+    EXPECT_EQ(registry->registrations.size(), 2u);
+    EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option));
+    EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::option));
+
+    // A second installation replaces the observations: each key once, still following changes.
+    service->installGlobalToggleHotkeyObserver();
+    defaults.set("togglePasteHistory", 3);
+    EXPECT_EQ(registry->registrations.size(), 2u);
+    EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::command | KeyModifier::shift));
+}
+
+TEST_F(HotKeyServiceTest, ChangedChoicesReRegisterTheKey) {
+    service->installGlobalToggleHotkeyObserver();
+    LogCapture log;
+
+    defaults.set("toggleApp", 0);
+    EXPECT_FALSE(registered(toggleID));
+    EXPECT_TRUE(log.messages().contains("Global toggle hotkey disabled."));
+
+    defaults.set("toggleApp", 4);
+    EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::control));
+
+    // Outside the table: the usual key, although no current choice.
+    defaults.set("toggleApp", 9);
+    EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option));
+    EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), std::nullopt);
+    defaults.set("toggleApp", 4);
+    defaults.set("toggleApp", "4");
+    EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option)) << "a text is no choice";
+
+    defaults.set("toggleApp", 1);
+    EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::option));
+    EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::option));
+}
+
+TEST_F(HotKeyServiceTest, PressesRunTheApplicationActions) {
+    service->installGlobalToggleHotkeyObserver();
+    registry->press(toggleID);
+    EXPECT_EQ(miniWindowToggles, 1);
+    EXPECT_EQ(pasteHistoryToggles, 0);
+    registry->press(pasteID);
+    EXPECT_EQ(pasteHistoryToggles, 1);
+    EXPECT_EQ(events, (QStringList{"toggleWithHotKey", "pasteHistoryWithHotKey"}));
+}
+
+TEST_F(HotKeyServiceTest, RefusedKeyLeavesNoneRegistered) {
+    registry->takenByOthers << KeyCombination::key(8, KeyModifier::command | KeyModifier::shift);
+    service->installGlobalToggleHotkeyObserver();
+    LogCapture log;
+
+    service->saveGlobalPasteHistory(PasteHistoryHotKey::commandShiftC);
+
+    EXPECT_FALSE(registered(pasteID)) << "the previous Option+V is gone too";
+    EXPECT_EQ(events, (QStringList{"prefSetGlobalPasteHistoryHotkey", "failedToRegisterPasteHistoryHotKey"}));
+    EXPECT_TRUE(log.messages().contains("Failed to register global paste history hot key."));
+    EXPECT_EQ(integerValue(defaults.object("togglePasteHistory")), 2);
+}
+
+TEST_F(HotKeyServiceTest, SavingStoresTheChoiceAndReportsItsTitle) {
+    service->installGlobalToggleHotkeyObserver();
+    service->saveGlobalToggle(TavoAppHotKey::doubleControl);
+    EXPECT_EQ(integerValue(defaults.object("toggleApp")), 2);
+    EXPECT_EQ(events, QStringList{"prefSetGlobalToggleHotkey"});
+    EXPECT_EQ(lastEventProperties, (QMap<QString, QString>{{"hotkey", "Double press Control(⌃)"}}));
+    EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::control));
+}
+
+TEST_F(HotKeyServiceTest, ScriptKeysByIdentifier) {
+    int firstPresses = 0;
+    const auto combination = KeyCombination::key(0, KeyModifier::command);
+    EXPECT_TRUE(service->registerHotKey("app.x-hotkey-256", combination, [&] { ++firstPresses; }));
+    EXPECT_FALSE(service->registerHotKey("app.x-hotkey-256", combination, [] {}));
+    registry->press("app.x-hotkey-256");
+    EXPECT_EQ(firstPresses, 1) << "the first key stays in place";
+
+    LogCapture log;
+    service->unregisterHotKey("app.x-hotkey-256");
+    EXPECT_FALSE(registered("app.x-hotkey-256"));
+    service->unregisterHotKey("app.x-hotkey-256");
+    EXPECT_TRUE(log.messages().contains("No hotkey found for app.x-hotkey-256"));
+}

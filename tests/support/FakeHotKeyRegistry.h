@@ -1,0 +1,29 @@
+#pragma once
+// A hot-key registry without a desktop: keys listed in `takenByOthers` are
+// refused as if another program held them; `press` runs a key's handler.
+#include <QList>
+#include <map>
+
+#include "Platform/HotKeyRegistry.h"
+
+class FakeHotKeyRegistry final : public HotKeyRegistry {
+  public:
+    struct Registration {
+        KeyCombination combination;
+        Handler handler;
+    };
+
+    QList<KeyCombination> takenByOthers;
+    std::map<QString, Registration> registrations;
+
+    bool registerHotKey(const QString& identifier, const KeyCombination& combination,
+                        Handler handler) override {
+        if (registrations.contains(identifier) || takenByOthers.contains(combination)) return false;
+        registrations.emplace(identifier, Registration{combination, std::move(handler)});
+        return true;
+    }
+
+    void unregisterHotKey(const QString& identifier) override { registrations.erase(identifier); }
+
+    void press(const QString& identifier) const { registrations.at(identifier).handler(); }
+};
