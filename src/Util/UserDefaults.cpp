@@ -1,0 +1,110 @@
+#include "Util/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "BuildInfo.h"
+#include "Util/Log.h"
+
+namespace {
+QString configRoot() {
+    const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : QDir::homePath() + QStringLiteral("/.config");
+}
+}  // namespace
+
+UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
+    QFile file(filePath_);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        logError(QStringLiteral("Failed to read settings: ") + file.errorString());
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        // Keep the unreadable file for the user to inspect; start from defaults.
+        logError(QStringLiteral("Settings file is not a JSON object, using defaults: ") + error.errorString());
+        QFile::rename(filePath_, filePath_ + QStringLiteral(".broken"));
+        return;
+    }
+    stored_ = document.object();
+}
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults* defaults = new UserDefaults(configRoot() + QLatin1Char('/') +
+                                                     QString::fromLatin1(BuildInfo::kBundleIdentifier) +
+                                                     QStringLiteral("/settings.json"));
+    return *defaults;
+}
+
+QVariant UserDefaults::object(const QString& key) const {
+    std::lock_guard lock(mutex_);
+    const auto stored = stored_.constFind(key);
+    if (stored != stored_.constEnd()) return stored->toVariant();
+    return registered_.value(key);
+}
+
+bool UserDefaults::set(const QString& key, const QVariant& value) {
+    bool saved;
+    {
+        std::lock_guard lock(mutex_);
+        if (value.isValid()) {
+            stored_.insert(key, QJsonValue::fromVariant(value));
+        } else {
+            stored_.remove(key);
+        }
+        saved = save();
+    }
+    changedKeys_.onNext(key);
+    return saved;
+}
+
+bool UserDefaults::remove(const QStringList& keys) {
+    bool saved;
+    {
+        std::lock_guard lock(mutex_);
+        for (const QString& key : keys) stored_.remove(key);
+        saved = save();
+    }
+    for (const QString& key : keys) changedKeys_.onNext(key);
+    return saved;
+}
+
+void UserDefaults::registerDefaults(const QVariantMap& defaults) {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_.insert(it.key(), it.value());
+    }
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) changedKeys_.onNext(it.key());
+}
+
+rx::Observable<QVariant> UserDefaults::observe(const QString& key) {
+    return rx::Observable<QVariant>::create([this, key](rx::EmitterPtr<QVariant> emitter) {
+        rx::Disposable changes = changedKeys_.asObservable().subscribe([this, key, emitter](const QString& changed) {
+            if (changed == key) emitter->onNext(object(key));
+        });
+        emitter->onNext(object(key));
+        return changes;
+    });
+}
+
+bool UserDefaults::save() {
+    QDir().mkpath(QFileInfo(filePath_).path());
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logError(QStringLiteral("Failed to write settings: ") + file.errorString());
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(stored_).toJson());
+    if (!file.commit()) {
+        logError(QStringLiteral("Failed to write settings: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
