@@ -2,9 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QSettings>
 
 #include "Util/Log.h"
+#include "Util/PreferKey.h"
 
 namespace {
 bool isWordSeparator(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
@@ -24,8 +24,8 @@ QStringList splitAtWhitespace(QStringView text) {
 
 WebSearchService& WebSearchService::shared() {
     static auto* service = new WebSearchService(
-        {[] { return QSettings().value("searchEngine").toString(); },
-         [](const QString& value) { QSettings().setValue("searchEngine", value); }},
+        {[] { return preferString(PreferKey::searchEngine); },
+         [](const QString& value) { setPrefer(PreferKey::searchEngine, value); }},
         [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     return *service;
 }
@@ -55,7 +55,7 @@ QString WebSearchService::searchBaseURL(SearchEngine engine) {
         case SearchEngine::duckduckgo: return "https://duckduckgo.com/?q=";
         case SearchEngine::bing: return "https://www.bing.com/search?q=";
         case SearchEngine::baidu: return "https://www.baidu.com/s?wd=";
-        //% "https://en.wikipedia.org/w/index.php?search="
+        // Each language may point at its own edition.
         case SearchEngine::wikipedia: return qtTrId("BaseURL-Wiki");
         case SearchEngine::yahoo: return "https://search.yahoo.com/search?p=";
         case SearchEngine::yandex: return "https://yandex.com/search/?text=";

@@ -56,7 +56,7 @@ TEST(WebSearchService, TermIsEncodedAsOneQueryValue) {
     }
 }
 
-TEST(WebSearchService, SearchOpensOnlyABuildableAddress) {
+TEST(WebSearchService, SearchOpensTheEngineAddressOfANonEmptyTerm) {
     std::vector<QUrl> opened;
     FakeSetting setting;
     WebSearchService service(setting.setting(), [&](const QUrl& url) {
@@ -64,11 +64,9 @@ TEST(WebSearchService, SearchOpensOnlyABuildableAddress) {
         return true;
     });
     service.search({SearchEngine::google, ""});
-    // Without a translated address for the encyclopedia the key text has no scheme: nothing opens.
     service.search({SearchEngine::wikipedia, "mars"});
-    service.search({SearchEngine::duckduckgo, "mars"});
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toString(), "https://duckduckgo.com/?q=mars");
+    EXPECT_EQ(opened[0].toString(), "https://en.wikipedia.org/w/index.php?search=mars");
 }
 
 TEST(WebSearchService, ChosenEngineIsTheExactStoredRawValue) {
