@@ -5,14 +5,13 @@
 
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
+#include "Util/Whitespace.h"
 
 namespace {
-bool isWordSeparator(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
 QStringList splitAtWhitespace(QStringView text) {
     QStringList pieces{QString()};
     for (QChar c : text) {
-        if (isWordSeparator(c)) {
+        if (isHorizontalWhitespace(c)) {
             pieces.append(QString());
         } else {
             pieces.last().append(c);

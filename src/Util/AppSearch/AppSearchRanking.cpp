@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Util/Whitespace.h"
+
 namespace {
 // Whether the match at `index` of the compact term begins a word: putting the
 // spaces back into the part before it must leave that part ending in a space.
@@ -17,15 +19,7 @@ bool startsWord(const MDSearchItem& item, qsizetype index) {
 }
 }  // namespace
 
-QString normalizedSearchText(QStringView text) {
-    QString result;
-    for (QChar c : text) {
-        const bool lineBreak = c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
-                               c == QChar::ParagraphSeparator || c == QChar(0x85);
-        if (!c.isSpace() || lineBreak) result.append(c);
-    }
-    return result.toLower();
-}
+QString normalizedSearchText(QStringView text) { return withoutHorizontalWhitespace(text).toLower(); }
 
 std::vector<MDSearchItem> rankedSearchResults(const std::vector<MDSearchItem>& items, const QString& normalizedText) {
     std::vector<MDSearchItem> matches;

@@ -4,22 +4,12 @@
 #include "Util/Calculator/CalculationTokens.h"
 #include "Util/Calculator/CalculationTree.h"
 #include "Util/Log.h"
+#include "Util/Whitespace.h"
 
 namespace {
 // Bracketing is quadratic in the token count and reading recurses per bracket;
 // a pasted text longer than anyone types is not evaluated, so a keystroke stays instant.
 constexpr qsizetype kMaxCalculationLength = 512;
-
-bool isHorizontalSpace(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
-QString withoutHorizontalSpace(QStringView text) {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        if (!isHorizontalSpace(c)) result.append(c);
-    }
-    return result;
-}
 
 std::optional<Decimal> illegal() {
     logVerbose("Illegal calculation");
@@ -32,7 +22,7 @@ Decimal calculate(const QStringList& tokens) {
 }  // namespace
 
 std::optional<Decimal> evaluateCalculation(QStringView text) {
-    const QString compact = withoutHorizontalSpace(text);
+    const QString compact = withoutHorizontalWhitespace(text);
     if (!isArithmeticText(compact) || compact.size() > kMaxCalculationLength) return illegal();
     QStringList tokens = tokenizeCalculation(compact);
     if (tokens.size() == 1 && isNumberToken(tokens[0])) return parseDecimalPrefix(tokens[0]).value_or(Decimal(0));
