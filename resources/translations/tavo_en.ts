@@ -39,6 +39,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message id="BaseURL-Wiki">
+        <source>https://en.wikipedia.org/w/index.php?search=</source>
+        <translation>https://en.wikipedia.org/w/index.php?search=</translation>
+    </message>
     <message id="Copy-Failed">
         <source>Copy failed</source>
         <translation>Copy failed</translation>

@@ -1,0 +1,72 @@
+#pragma once
+// Finds installed applications and settings panels for the mini window's
+// search field. The desktop entries are read once per change of the
+// applications folders (watched) and each typed text is matched on the
+// service's own serial queue; results arrive on `appsUpdated`, from that queue
+// or, for the empty list, from the main thread: subscribers move to the main
+// thread themselves.
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Util/AppSearch/LaunchRecord.h"
+#include "Util/AppSearch/MDSearchItem.h"
+#include "Util/Rx/Observable.h"
+#include "Util/Rx/Relay.h"
+
+class AppSearchService : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QStringList folders;  // the "applications" folders, earliest first
+        QString launchRecordPath;
+        QStringList localeKeys;  // see desktopLocaleKeys()
+    };
+
+    static AppSearchService& shared();
+    explicit AppSearchService(Options options);
+    ~AppSearchService() override;
+
+    // Starts watching and reading the entries; delivers true and completes.
+    rx::Observable<bool> setup();
+
+    // Text typed before the entries are read is searched once they arrive.
+    void search(QStringView terms);
+
+    // Runs the entry's command (never through a shell) and notes the launch for the ordering.
+    bool launch(const MDSearchItem& item);
+
+    // The entry's icon from the icon theme, kept until the entry changes. Main thread only.
+    QIcon icon(const MDSearchItem& item);
+
+    rx::Relay<std::vector<MDSearchItem>> appsUpdated;
+
+private:
+    void startQuery();
+    void queryDidFinish(std::vector<MDSearchItem> items);
+    void watchFolders();
+
+    struct CachedIcon {
+        QIcon icon;
+        QDateTime cachedAt;
+    };
+
+    Options options_;
+    LaunchRecord launches_;
+    QThreadPool searchQueue_;
+    QFileSystemWatcher watcher_;
+    QTimer rescanDelay_;
+    bool queryStarted_ = false;
+    std::shared_ptr<const std::vector<MDSearchItem>> cachedParsedResults_;
+    std::optional<QString> cachedSearchTerms_;
+    // The newest queued search; an older one that has not started yet is skipped.
+    std::atomic<quint64> latestSearch_ = 0;
+    QHash<QString, CachedIcon> icons_;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <mutex>
+
+#include "Service/AppSearchService.h"
+
+namespace {
+class AppSearchServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(applications());
+        addEntry("org.example.Notes", "Notes", "notes");
+        service_ = std::make_unique<AppSearchService>(AppSearchService::Options{
+            {applications()}, folder_.filePath("appLaunches.json"), {}});
+        subscription_ = service_->appsUpdated.asObservable().subscribe([this](const auto& items) {
+            std::lock_guard lock(mutex_);
+            QStringList names;
+            for (const auto& item : items) names << item.displayName;
+            published_.append(names);
+        });
+    }
+    void TearDown() override { subscription_.dispose(); }
+
+    QString applications() const { return folder_.filePath("applications"); }
+
+    void addEntry(const QString& id, const QString& name, const QString& exec) {
+        QFile file(applications() + "/" + id + ".desktop");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n").toUtf8());
+    }
+
+    // Waits until the latest published list is the expected one.
+    bool publishes(const QStringList& expected) {
+        return QTest::qWaitFor([&] {
+            std::lock_guard lock(mutex_);
+            return published_.last() == expected;
+        });
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<AppSearchService> service_;
+    rx::Disposable subscription_;
+    std::mutex mutex_;
+    QList<QStringList> published_;
+};
+}  // namespace
+
+TEST_F(AppSearchServiceTest, TextTypedBeforeTheEntriesAreReadIsSearchedOnArrival) {
+    service_->search(u"no");
+    EXPECT_EQ(published_.size(), 1);  // only the initial empty list
+    service_->setup().subscribe([](bool) {});
+    EXPECT_TRUE(publishes({"Notes"}));
+
+    service_->search(u"   ");
+    EXPECT_EQ(published_.last(), QStringList());
+}
+
+TEST_F(AppSearchServiceTest, NewlyInstalledApplicationJoinsTheShownResults) {
+    service_->setup().subscribe([](bool) {});
+    service_->search(u"n o");
+    ASSERT_TRUE(publishes({"Notes"}));
+    addEntry("org.example.Notebook", "Notebook", "notebook");
+    EXPECT_TRUE(publishes({"Notes", "Notebook"}));
+}
+
+TEST_F(AppSearchServiceTest, LaunchRunsTheCommandAndMovesTheApplicationUp) {
+    const QString marker = folder_.filePath("launched; rm -rf x");
+    addEntry("org.example.Toucher", "Notes Toucher", "touch \"" + marker + "\"");
+    service_->setup().subscribe([](bool) {});
+    service_->search(u"notes");
+    ASSERT_TRUE(publishes({"Notes", "Notes Toucher"}));
+
+    std::vector<MDSearchItem> shown = service_->appsUpdated.value();
+    ASSERT_TRUE(service_->launch(shown[1]));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }));
+    EXPECT_TRUE(publishes({"Notes Toucher", "Notes"}));
+    EXPECT_TRUE(QFile::exists(folder_.filePath("appLaunches.json")));
+
+    MDSearchItem broken;
+    broken.item.exec = "\"unclosed";
+    EXPECT_FALSE(service_->launch(broken));
+}
