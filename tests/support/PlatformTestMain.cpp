@@ -7,6 +7,8 @@
 // The platform layer has no widgets: a Gui application object is enough (images, screens, clipboard).
 int main(int argc, char** argv) {
     TestEnvironment environment;
+    // CTest lists the tests before it sets their environment: without a display that needs offscreen too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -67,6 +67,7 @@ TestStatusNotifierWatcher::TestStatusNotifierWatcher(const QString& busAddress, 
 }
 
 TestStatusNotifierWatcher::~TestStatusNotifierWatcher() {
+    blockSignals(true);  // going away is not the items leaving
     stop();
     QDBusConnection::disconnectFromBus(connection_.name());
 }
