@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
 // Tests run with a Qt application object so that timers and queued calls work.
 int main(int argc, char** argv) {
     TestEnvironment environment;
     QCoreApplication app(argc, argv);
+    installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,435 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="AX-Checkbox">
+        <source>Check the box next to Tavo</source>
+        <translation>Check the box next to Tavo</translation>
+    </message>
+    <message id="AX-ClickOnExample">
+        <source>Click the example below to open the settings</source>
+        <translation>Click the example below to open the settings</translation>
+    </message>
+    <message id="AX-HowLook">
+        <source>How it looks</source>
+        <translation>How it looks</translation>
+    </message>
+    <message id="AX-IfDisabled">
+        <source>If it is disabled, click the lock to make changes</source>
+        <translation>If it is disabled, click the lock to make changes</translation>
+    </message>
+    <message id="AX-Message">
+        <source>Tavo needs accessibility access to paste clipboard items into other applications.</source>
+        <translation>Tavo needs accessibility access to paste clipboard items into other applications.</translation>
+    </message>
+    <message id="AX-OpenPrefs">
+        <source>Open Settings</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message id="AX-Title">
+        <source>Allow Accessibility Access</source>
+        <translation>Allow Accessibility Access</translation>
+    </message>
+    <message id="Alert-Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="Alert-OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="Copy-Failed">
+        <source>Copy failed</source>
+        <translation>Copy failed</translation>
+    </message>
+    <message id="Copy-Success">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="Copy-Sucess">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="Date-Ago">
+        <source> ago</source>
+        <translation> ago</translation>
+    </message>
+    <message id="Date-JustNow">
+        <source>Just now</source>
+        <translation>Just now</translation>
+    </message>
+    <message id="Debug-RevealLog">
+        <source>Show Logs Folder</source>
+        <translation>Show Logs Folder</translation>
+    </message>
+    <message id="Debug-RevealPlugin">
+        <source>Show Plugin Folder</source>
+        <translation>Show Plugin Folder</translation>
+    </message>
+    <message id="Debug-ShowConsole">
+        <source>Show Console</source>
+        <translation>Show Console</translation>
+    </message>
+    <message id="Debug-Title">
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message id="HotKey-Dsiabled">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="Menu-About">
+        <source>About Tavo</source>
+        <translation>About Tavo</translation>
+    </message>
+    <message id="Menu-Category">
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message id="Menu-CheckPluginUpdate">
+        <source>Check for Update</source>
+        <translation>Check for Update</translation>
+    </message>
+    <message id="Menu-CheckPluginUpdateAll">
+        <source>Check Plugin Updates</source>
+        <translation>Check Plugin Updates</translation>
+    </message>
+    <message id="Menu-CheckUpdate">
+        <source>Check for Updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message id="Menu-Clear-15min">
+        <source>Clear Last 15 Minutes</source>
+        <translation>Clear Last 15 Minutes</translation>
+    </message>
+    <message id="Menu-Clear-5min">
+        <source>Clear Last 5 Minutes</source>
+        <translation>Clear Last 5 Minutes</translation>
+    </message>
+    <message id="Menu-Clear-All">
+        <source>Clear All</source>
+        <translation>Clear All</translation>
+    </message>
+    <message id="Menu-CopyLinkAddress">
+        <source>Copy Link Address</source>
+        <translation>Copy Link Address</translation>
+    </message>
+    <message id="Menu-Debug">
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message id="Menu-Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Menu-Disable">
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message id="Menu-Export">
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message id="Menu-HideThisMenuBarIcon">
+        <source>Hide This Icon</source>
+        <translation>Hide This Icon</translation>
+    </message>
+    <message id="Menu-MoveToTop">
+        <source>Move to Top</source>
+        <translation>Move to Top</translation>
+    </message>
+    <message id="Menu-OpenInDefaultBrowser">
+        <source>Open in Default Browser</source>
+        <translation>Open in Default Browser</translation>
+    </message>
+    <message id="Menu-OpenInFinder">
+        <source>Show in File Manager</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message id="Menu-Options">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="Menu-Pin">
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message id="Menu-PluginsNeedUpdate">
+        <source>Update Available</source>
+        <translation>Update Available</translation>
+    </message>
+    <message id="Menu-PluginsNeedUpdateAll">
+        <source>Update %1 Plugins</source>
+        <translation>Update %1 Plugins</translation>
+    </message>
+    <message id="Menu-Preferences">
+        <source>Preferences…</source>
+        <translation>Preferences…</translation>
+    </message>
+    <message id="Menu-Quit">
+        <source>Quit Tavo</source>
+        <translation>Quit Tavo</translation>
+    </message>
+    <message id="Menu-Refresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="Menu-ReloadAll">
+        <source>Reload All Plugins</source>
+        <translation>Reload All Plugins</translation>
+    </message>
+    <message id="Menu-TogglePasteboard">
+        <source>Clipboard History</source>
+        <translation>Clipboard History</translation>
+    </message>
+    <message id="Menu-ToggleTavo">
+        <source>Show Tavo</source>
+        <translation>Show Tavo</translation>
+    </message>
+    <message id="Menu-Website">
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message id="Pasteboard-NoMatching">
+        <source>No matching items</source>
+        <translation>No matching items</translation>
+    </message>
+    <message id="Pasteboard-Placeholder">
+        <source>Copied items appear here</source>
+        <translation>Copied items appear here</translation>
+    </message>
+    <message id="Perf-LogLevel">
+        <source>Log level</source>
+        <translation>Log level</translation>
+    </message>
+    <message id="Perf-RevealLogs">
+        <source>Show Logs</source>
+        <translation>Show Logs</translation>
+    </message>
+    <message id="Perf-ShowDebugConsole">
+        <source>Show Plugin Console</source>
+        <translation>Show Plugin Console</translation>
+    </message>
+    <message id="Plugin-General-Error">
+        <source>Something went wrong</source>
+        <translation>Something went wrong</translation>
+    </message>
+    <message id="Plugin-Install-Confirm">
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message id="Plugin-Install-DownloadAndInstall-Content">
+        <source>Download and install "%1" from %2?</source>
+        <translation>Download and install "%1" from %2?</translation>
+    </message>
+    <message id="Plugin-Install-DownloadAndInstall-Title">
+        <source>Install Plugin</source>
+        <translation>Install Plugin</translation>
+    </message>
+    <message id="Plugin-Install-Replace-Confirm">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message id="Plugin-Install-Replace-Content">
+        <source>"%1" is already installed. Replace it?</source>
+        <translation>"%1" is already installed. Replace it?</translation>
+    </message>
+    <message id="Plugin-Install-Replace-Title">
+        <source>Plugin Already Installed</source>
+        <translation>Plugin Already Installed</translation>
+    </message>
+    <message id="Plugin-Uninstall-Confirm">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="Plugin-Uninstall-Content">
+        <source>Delete "%1"? Its files are moved to the trash.</source>
+        <translation>Delete "%1"? Its files are moved to the trash.</translation>
+    </message>
+    <message id="Plugin-Uninstall-Title">
+        <source>Delete Plugin</source>
+        <translation>Delete Plugin</translation>
+    </message>
+    <message id="Plugin-Update-Confirm">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="Plugin-Update-Replace-Confirm">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="Plugin-Update-Replace-Content">
+        <source>A new version of "%1" is available. Update now?</source>
+        <translation>A new version of "%1" is available. Update now?</translation>
+    </message>
+    <message id="Plugin-Update-Replace-Title">
+        <source>Update Available</source>
+        <translation>Update Available</translation>
+    </message>
+    <message id="Plugin-Update-Sucess-Content">
+        <source>"%1" was updated.</source>
+        <translation>"%1" was updated.</translation>
+    </message>
+    <message id="Plugin-Update-Sucess-Title">
+        <source>Plugin Updated</source>
+        <translation>Plugin Updated</translation>
+    </message>
+    <message id="Plugin-UpdateAll-CheckResult-ErrorOnly-Title">
+        <source>Some plugins could not be checked</source>
+        <translation>Some plugins could not be checked</translation>
+    </message>
+    <message id="Plugin-UpdateAll-CheckResult-UpdateOnly-Title">
+        <source>Updates available</source>
+        <translation>Updates available</translation>
+    </message>
+    <message id="Plugin-UpdateAll-Checking">
+        <source>Checking for updates…</source>
+        <translation>Checking for updates…</translation>
+    </message>
+    <message id="Plugin-UpdateAll-ErrorOnly-Title">
+        <source>Some plugins could not be updated</source>
+        <translation>Some plugins could not be updated</translation>
+    </message>
+    <message id="Plugin-UpdateAll-NoUpdates-Content">
+        <source>All plugins are up to date.</source>
+        <translation>All plugins are up to date.</translation>
+    </message>
+    <message id="Plugin-UpdateAll-NoUpdates-Title">
+        <source>No Updates</source>
+        <translation>No Updates</translation>
+    </message>
+    <message id="Plugin-UpdateAll-Sucess-Title">
+        <source>Plugins Updated</source>
+        <translation>Plugins Updated</translation>
+    </message>
+    <message id="Popover-LastUpdated">
+        <source>Last updated</source>
+        <translation>Last updated</translation>
+    </message>
+    <message id="Pref-About">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="Pref-Advanced">
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message id="Pref-Appearance">
+        <source>Appearance</source>
+        <translation>Appearance</translation>
+    </message>
+    <message id="Pref-Authorize">
+        <source>Authorize</source>
+        <translation>Authorize</translation>
+    </message>
+    <message id="Pref-AutoLaunch">
+        <source>Launch at login</source>
+        <translation>Launch at login</translation>
+    </message>
+    <message id="Pref-Category">
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message id="Pref-CheckUpdate">
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message id="Pref-CheckUpdateButton">
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message id="Pref-CheckUpdateCheckbox">
+        <source>Check for updates automatically</source>
+        <translation>Check for updates automatically</translation>
+    </message>
+    <message id="Pref-Debug">
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message id="Pref-Dock">
+        <source>Dock</source>
+        <translation>Dock</translation>
+    </message>
+    <message id="Pref-General">
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message id="Pref-GetPlugins">
+        <source>Get Plugins</source>
+        <translation>Get Plugins</translation>
+    </message>
+    <message id="Pref-MenuBar">
+        <source>Menu Bar</source>
+        <translation>Menu Bar</translation>
+    </message>
+    <message id="Pref-Menubar">
+        <source>Menu Bar</source>
+        <translation>Menu Bar</translation>
+    </message>
+    <message id="Pref-NoDock">
+        <source>No plugin draws the Dock tile</source>
+        <translation>No plugin draws the Dock tile</translation>
+    </message>
+    <message id="Pref-NoMenubar">
+        <source>No plugins in the menu bar</source>
+        <translation>No plugins in the menu bar</translation>
+    </message>
+    <message id="Pref-None">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="Pref-Permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message id="Pref-PluginSettingsSaved">
+        <source>Settings saved</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message id="Pref-Plugins">
+        <source>Plugins</source>
+        <translation>Plugins</translation>
+    </message>
+    <message id="Pref-Quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="Pref-Restore">
+        <source>Restore Defaults</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message id="Pref-Shortcuts">
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message id="Pref-Startup">
+        <source>Startup</source>
+        <translation>Startup</translation>
+    </message>
+    <message id="Pref-ToggleWindow">
+        <source>Show/hide window</source>
+        <translation>Show/hide window</translation>
+    </message>
+    <message id="Search-Placeholder">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="Search-WebTitle">
+        <source>Search the web for "%1"</source>
+        <translation>Search the web for "%1"</translation>
+    </message>
+    <message id="Tab-Fav">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="Tab-News">
+        <source>News</source>
+        <translation>News</translation>
+    </message>
+    <message id="Tab-Quick">
+        <source>Quick</source>
+        <translation>Quick</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the compiled English texts so that qtTrId("Key") yields words, not keys.
+void installTranslations();
