@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
 // The platform layer has no widgets: a Gui application object is enough (images, screens, clipboard).
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // CTest lists the tests before it sets their environment: without a display that needs offscreen too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
