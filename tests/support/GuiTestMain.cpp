@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
-// Widget tests need a full application object. They run offscreen unless told otherwise:
-// CTest's test discovery starts the program without the tests' environment.
+// Layers without widgets: a Gui application object is enough (images, screens, clipboard).
 int main(int argc, char** argv) {
     TestEnvironment environment;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // CTest lists the tests before it sets their environment: without a display that needs offscreen too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,29 @@
+#pragma once
+// One item in the desktop panel's status area. The item only shows an image,
+// a label and a tooltip; clicks come back as screen points where the owner
+// opens its own menu or popover.
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class StatusItemHost : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void setImage(const QImage& image) = 0;
+    // The name the panel lists the item under.
+    virtual void setTitle(const QString& title) = 0;
+    // Text shown beside the image, where the panel supports it.
+    virtual void setLabel(const QString& label) = 0;
+    virtual void setToolTip(const QString& toolTip) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+
+signals:
+    // The primary click on the item.
+    void activated(QPoint screenPoint);
+    // The secondary click: the owner shows the item's menu there.
+    void contextMenuRequested(QPoint screenPoint);
+};

@@ -1,0 +1,53 @@
+#pragma once
+// A status item shown through the status-notifier protocol: the item exports
+// its image, label and tooltip on the bus and registers with the panel's
+// watcher, again whenever a watcher comes (back) onto the bus.
+#include <QDBusConnection>
+
+#include "Platform/StatusItemHost.h"
+#include "Platform/StatusNotifierTypes.h"
+
+class StatusNotifierItemAdaptor;
+
+class StatusNotifierItem : public StatusItemHost {
+    Q_OBJECT
+public:
+    // An empty bus address means the session bus. The item starts hidden.
+    explicit StatusNotifierItem(const QString& identifier, const QString& busAddress = {},
+                                QObject* parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Whether a panel is collecting status items on that bus.
+    static bool isWatcherPresent(const QString& busAddress = {});
+
+    // The bus name the item is exported under: the protocol's prefix, the process id and a counter.
+    QString serviceName() const { return serviceName_; }
+
+    void setImage(const QImage& image) override;
+    void setTitle(const QString& title) override;
+    void setLabel(const QString& label) override;
+    void setToolTip(const QString& toolTip) override;
+    void setVisible(bool visible) override;
+    bool isVisible() const override { return visible_; }
+
+    QString identifier() const { return identifier_; }
+    QString title() const { return title_; }
+    QString label() const { return label_; }
+    sni::Pixmaps pixmaps() const { return pixmaps_; }
+    sni::ToolTip toolTip() const;
+
+private:
+    bool publish();
+    void withdraw();
+    void registerWithWatcher();
+
+    const QString identifier_;
+    const QString serviceName_;
+    QDBusConnection connection_;
+    StatusNotifierItemAdaptor* adaptor_;
+    bool visible_ = false;
+    QString title_;
+    QString label_;
+    QString toolTip_;
+    sni::Pixmaps pixmaps_;
+};

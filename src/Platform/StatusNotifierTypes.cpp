@@ -1,0 +1,60 @@
+#include "Platform/StatusNotifierTypes.h"
+
+#include <QDBusMetaType>
+#include <QtEndian>
+
+namespace sni {
+
+Pixmaps pixmapsFromImage(const QImage& image) {
+    if (image.isNull()) return {};
+    // Straight (not premultiplied) alpha, one 32-bit value per pixel, written big-endian.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Pixmap pixmap{argb.width(), argb.height(), QByteArray()};
+    pixmap.bytes.resize(qsizetype(argb.width()) * argb.height() * 4);
+    auto* out = reinterpret_cast<uchar*>(pixmap.bytes.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x, out += 4) qToBigEndian(line[x], out);
+    }
+    return {pixmap};
+}
+
+void registerTypes() {
+    static const bool registered = [] {
+        qDBusRegisterMetaType<Pixmap>();
+        qDBusRegisterMetaType<Pixmaps>();
+        qDBusRegisterMetaType<ToolTip>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+}  // namespace sni
+
+QDBusArgument& operator<<(QDBusArgument& argument, const sni::Pixmap& pixmap) {
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, sni::Pixmap& pixmap) {
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const sni::ToolTip& toolTip) {
+    argument.beginStructure();
+    argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.description;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, sni::ToolTip& toolTip) {
+    argument.beginStructure();
+    argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.description;
+    argument.endStructure();
+    return argument;
+}

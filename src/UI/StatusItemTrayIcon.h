@@ -1,0 +1,25 @@
+#pragma once
+// The status item on desktops whose panel collects no status-notifier items:
+// the classic tray icon. It shows the image and the tooltip only; a title or
+// label has nowhere to go, so callers that need the text draw it into the image.
+#include <QSystemTrayIcon>
+
+#include "Platform/StatusItemHost.h"
+
+class StatusItemTrayIcon : public StatusItemHost {
+    Q_OBJECT
+public:
+    explicit StatusItemTrayIcon(QObject* parent = nullptr);
+
+    void setImage(const QImage& image) override;
+    void setTitle(const QString&) override {}
+    void setLabel(const QString&) override {}
+    void setToolTip(const QString& toolTip) override;
+    void setVisible(bool visible) override;
+    bool isVisible() const override;
+
+private:
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QSystemTrayIcon icon_;
+};

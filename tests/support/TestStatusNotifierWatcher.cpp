@@ -1,0 +1,140 @@
+#include "support/TestStatusNotifierWatcher.h"
+
+#include <QAtomicInt>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+
+namespace {
+
+class WatcherAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+
+public:
+    explicit WatcherAdaptor(TestStatusNotifierWatcher* watcher)
+        : QDBusAbstractAdaptor(watcher), watcher_(watcher) {
+        setAutoRelaySignals(false);
+        connect(watcher, &TestStatusNotifierWatcher::itemRegistered, this,
+                &WatcherAdaptor::StatusNotifierItemRegistered);
+        connect(watcher, &TestStatusNotifierWatcher::itemUnregistered, this,
+                &WatcherAdaptor::StatusNotifierItemUnregistered);
+    }
+
+    QStringList registeredItems() const { return watcher_->items(); }
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
+        watcher_->registerItem(service, message);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+signals:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierItemUnregistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    TestStatusNotifierWatcher* watcher_;
+};
+
+QDBusConnection connectWatcher(const QString& busAddress) {
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("tavo-test-watcher-%1").arg(counter.fetchAndAddRelaxed(1));
+    return busAddress.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                                : QDBusConnection::connectToBus(busAddress, name);
+}
+
+}  // namespace
+
+TestStatusNotifierWatcher::TestStatusNotifierWatcher(const QString& busAddress, QObject* parent)
+    : QObject(parent),
+      connection_(connectWatcher(busAddress)),
+      ownerWatcher_(new QDBusServiceWatcher(this)) {
+    sni::registerTypes();
+    ownerWatcher_->setConnection(connection_);
+    ownerWatcher_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    new WatcherAdaptor(this);
+    connect(ownerWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, &TestStatusNotifierWatcher::forget);
+    connection_.connect(QString(), sni::kItemPath, sni::kItemInterface, QStringLiteral("XAyatanaNewLabel"), this,
+                        SLOT(onNewLabel(QString, QString, QDBusMessage)));
+}
+
+TestStatusNotifierWatcher::~TestStatusNotifierWatcher() {
+    blockSignals(true);  // going away is not the items leaving
+    stop();
+    QDBusConnection::disconnectFromBus(connection_.name());
+}
+
+bool TestStatusNotifierWatcher::start() {
+    return connection_.registerObject(sni::kWatcherPath, this, QDBusConnection::ExportAdaptors) &&
+           connection_.registerService(sni::kWatcherService);
+}
+
+void TestStatusNotifierWatcher::stop() {
+    connection_.unregisterService(sni::kWatcherService);
+    connection_.unregisterObject(sni::kWatcherPath);
+    for (const QString& service : QStringList(items_)) forget(service);
+}
+
+void TestStatusNotifierWatcher::registerItem(const QString& service, const QDBusMessage& message) {
+    // Items may name themselves by an object path on their own connection; ours give their bus name.
+    const QString name = service.startsWith('/') ? message.service() : service;
+    const QString owner = connection_.interface()->serviceOwner(name).value();
+    if (owner.isEmpty() || items_.contains(name)) return;
+    items_.append(name);
+    serviceByOwner_.insert(owner, name);
+    ownerWatcher_->addWatchedService(name);
+    emit itemRegistered(name);
+}
+
+void TestStatusNotifierWatcher::forget(const QString& service) {
+    if (!items_.removeOne(service)) return;
+    ownerWatcher_->removeWatchedService(service);
+    serviceByOwner_.removeIf([&](auto entry) { return entry.value() == service; });
+    emit itemUnregistered(service);
+}
+
+void TestStatusNotifierWatcher::onNewLabel(const QString& label, const QString&, const QDBusMessage& message) {
+    const QString service = serviceByOwner_.value(message.service());
+    if (!service.isEmpty()) emit labelChanged(service, label);
+}
+
+QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, sni::kItemPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("Get"));
+    call << sni::kItemInterface << name;
+    // The item may live in this very process: keep the event loop running while waiting.
+    const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return reply.arguments().first().value<QDBusVariant>().variant();
+}
+
+sni::Pixmaps TestStatusNotifierWatcher::iconPixmap(const QString& service) const {
+    const QVariant value = itemProperty(service, QStringLiteral("IconPixmap"));
+    if (!value.canConvert<QDBusArgument>()) return {};
+    return qdbus_cast<sni::Pixmaps>(value.value<QDBusArgument>());
+}
+
+void TestStatusNotifierWatcher::activate(const QString& service, QPoint point) const {
+    click(service, QStringLiteral("Activate"), point);
+}
+
+void TestStatusNotifierWatcher::contextMenu(const QString& service, QPoint point) const {
+    click(service, QStringLiteral("ContextMenu"), point);
+}
+
+void TestStatusNotifierWatcher::click(const QString& service, const QString& method, QPoint point) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, sni::kItemPath, sni::kItemInterface, method);
+    call << point.x() << point.y();
+    connection_.call(call, QDBus::BlockWithGui);
+}
+
+#include "TestStatusNotifierWatcher.moc"

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Util/Localization.h"
+#include "support/TestEnvironment.h"
+
+// Widget tests need a full application object. They run offscreen unless told otherwise:
+// CTest's test discovery starts the program without the tests' environment.
+int main(int argc, char** argv) {
+    TestEnvironment environment;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installTranslations();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
