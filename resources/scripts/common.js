@@ -4,6 +4,11 @@
 
 var module = { exports: exports };
 
+// Native modules, library scripts, JSON files and the plugin's own scripts.
+function require(name) {
+    return tavo.require(name);
+}
+
 var _eventListeners = {};
 
 // Adds a listener for events of one module; with an object id only events for
