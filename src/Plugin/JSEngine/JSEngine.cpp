@@ -164,9 +164,12 @@ void JSEngine::reportException(JSValueRef exception) const {
     const JSValueRef line = property("line");
     if (JSValueIsNumber(ctx, line)) {
         const JSValueRef source = property("sourceURL");
-        location = QStringLiteral(" (%1:%2:%3)")
-                       .arg(JSValueIsString(ctx, source) ? script::describe(ctx, source) : QStringLiteral("<script>"),
-                            script::describe(ctx, line), script::describe(ctx, property("column")));
+        const JSValueRef column = property("column");
+        location = QStringLiteral(" (") +
+                   (JSValueIsString(ctx, source) ? script::describe(ctx, source) : QStringLiteral("<script>")) +
+                   QLatin1Char(':') + script::describe(ctx, line) +
+                   (JSValueIsNumber(ctx, column) ? QLatin1Char(':') + script::describe(ctx, column) : QString()) +
+                   QLatin1Char(')');
     }
     pluginError(QStringLiteral("exception: ") + script::describe(ctx, exception) + location, identifier());
     for (const char* name : {"stack", "name", "line", "column"}) {
