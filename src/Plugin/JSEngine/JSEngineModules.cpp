@@ -72,10 +72,17 @@ ScriptResult JSEngine::injectLib(const QString& moduleName) {
 
 void JSEngine::rememberExports(const QString& name, JSValueRef value) {
     if (value == nullptr || !JSValueIsObject(context(), value)) return;
-    std::lock_guard guard(lock_);
-    if (exports_.contains(name)) return;
+    // Protected outside the lock: JavaScriptCore takes its own lock for it.
     JSValueProtect(context(), value);
-    exports_.insert(name, value);
+    bool stored = false;
+    {
+        std::lock_guard guard(lock_);
+        if (!exports_.contains(name)) {
+            exports_.insert(name, value);
+            stored = true;
+        }
+    }
+    if (!stored) JSValueUnprotect(context(), value);
 }
 
 JSValueRef JSEngine::exports(const QString& name) const {

@@ -34,8 +34,8 @@ void TavoHandler::registerNotifications() {
 
 void TavoHandler::fireLifecycleEvent(const Notification& notification, const QString& eventName) {
     const QVariantMap& info = notification.userInfo;
-    if (info.value(ScriptNotifications::tavoKeyPluginID).toString() != identifier() ||
-        !info.contains(ScriptNotifications::tavoKeyPluginID)) {
+    if (!info.contains(ScriptNotifications::tavoKeyPluginID) ||
+        info.value(ScriptNotifications::tavoKeyPluginID).toString() != identifier()) {
         return;
     }
     QVariantList params;
