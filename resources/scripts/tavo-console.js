@@ -1,0 +1,31 @@
+// The script-facing console over the native console._log(level, message).
+(function (console) {
+    function text(value) {
+        if (typeof value === 'string') return value;
+        if (value instanceof Error) return value.stack ? value + '\n' + value.stack : String(value);
+        if (value === undefined || typeof value === 'function' || typeof value === 'symbol') return String(value);
+        try {
+            var json = JSON.stringify(value);
+            return json === undefined ? String(value) : json;
+        } catch (error) {
+            return String(value);
+        }
+    }
+
+    function logger(level) {
+        return function () {
+            var parts = [];
+            for (var i = 0; i < arguments.length; i++) parts.push(text(arguments[i]));
+            console._log(level, parts.join(' '));
+        };
+    }
+
+    console.verbose = logger('verbose');
+    console.debug = logger('debug');
+    console.info = logger('info');
+    console.log = logger('info');
+    console.warning = logger('warning');
+    console.warn = console.warning;
+    console.error = logger('error');
+})(console);
+console;

@@ -1,0 +1,87 @@
+#pragma once
+// A native module: an object of the application exported into one plugin's
+// context. To add one:
+//   1. derive `class FooHandler final : public ScriptModule<FooHandler>` with
+//      `static constexpr const char* kName = "foo";` (and `kScriptFile` when its
+//      resource script is not "tavo-foo.js");
+//   2. list its script-callable methods in `static std::span<const HostMethod<FooHandler>> methods()`;
+//   3. add `HandlerType::of<FooHandler>()` to the table in HandlerTypes.cpp and
+//      put its resource script in resources/scripts/.
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Plugin/JSEngine/HostObject.h"
+
+class JSEngine;
+
+class Handler : public std::enable_shared_from_this<Handler> {
+public:
+    Handler(QString identifier, std::weak_ptr<JSEngine> engine)
+        : identifier_(std::move(identifier)), engine_(std::move(engine)) {}
+    virtual ~Handler() = default;
+
+    Handler(const Handler&) = delete;
+    Handler& operator=(const Handler&) = delete;
+
+    const QString& identifier() const { return identifier_; }
+    // Null once the plugin's engine has gone; every member must then do nothing.
+    std::shared_ptr<JSEngine> engine() const { return engine_.lock(); }
+
+    // The script object through which the plugin calls this module.
+    virtual JSObjectRef makeScriptObject(JSContextRef ctx, JSValueRef* exception) = 0;
+
+private:
+    QString identifier_;
+    std::weak_ptr<JSEngine> engine_;
+};
+
+// Binds the derived class's method table; defaults for the module's facts.
+template <typename Derived>
+class ScriptModule : public Handler {
+public:
+    using Handler::Handler;
+
+    static constexpr const char* kScriptFile = nullptr;  // nullptr: "tavo-" + name + ".js"
+    static constexpr bool kBindsUnderOwnName = false;
+
+    JSObjectRef makeScriptObject(JSContextRef ctx, JSValueRef* exception) override {
+        return makeHostObject<Derived>(ctx, std::static_pointer_cast<Derived>(shared_from_this()), Derived::methods(),
+                                       exception);
+    }
+};
+
+// One row of the module table.
+struct HandlerType {
+    QString name;
+    QString scriptFile;
+    bool bindsUnderOwnName = false;
+    std::shared_ptr<Handler> (*make)(const QString& identifier, const std::weak_ptr<JSEngine>& engine) = nullptr;
+
+    template <typename H>
+    static HandlerType of() {
+        const QString name = QString::fromLatin1(H::kName);
+        return {name,
+                H::kScriptFile != nullptr ? QString::fromLatin1(H::kScriptFile) : QStringLiteral("tavo-%1.js").arg(name),
+                H::kBindsUnderOwnName,
+                [](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
+                    return std::make_shared<H>(identifier, engine);
+                }};
+    }
+
+    // The global the module object is bound to: its plain name, or "_" and the
+    // camel-cased name ("menu-bar" gives "_menuBar").
+    QString globalName() const;
+};
+
+// The modules a script can require, in lookup order.
+const std::vector<HandlerType>& handlerTypes();
+// The first row whose name equals `name` exactly.
+const HandlerType* handlerType(const QString& name);
+
+// "menu-bar" gives "menuBar": lower-cased, split at "-", pieces after the first capitalised.
+QString camelCasedModuleName(const QString& name);

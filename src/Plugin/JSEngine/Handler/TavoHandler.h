@@ -1,0 +1,31 @@
+#pragma once
+// The root module object of every plugin context, bound as `tavo`: `require`,
+// results handed back, the plugin identifier, and the lifecycle events
+// "load", "unload" and "query" delivered to the script.
+#include "Plugin/JSEngine/Handler.h"
+#include "Util/Rx/Disposable.h"
+
+struct Notification;
+
+class TavoHandler final : public ScriptModule<TavoHandler> {
+public:
+    static constexpr const char* kName = "tavo";
+    static constexpr const char* kScriptFile = "common.js";
+
+    // Made only through here, so that it can observe the lifecycle notifications.
+    static std::shared_ptr<TavoHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine);
+    ~TavoHandler() override;
+
+    static std::span<const HostMethod<TavoHandler>> methods();
+
+    void returnString(const QString& text);
+    void returnObj(const QVariant& object) const;
+
+    using ScriptModule::ScriptModule;
+
+private:
+    void registerNotifications();
+    void fireLifecycleEvent(const Notification& notification, const QString& eventName);
+
+    rx::DisposeBag disposeBag_;
+};

@@ -1,0 +1,228 @@
+#include "Plugin/JSEngine/JSEngine.h"
+
+#include <QFileInfo>
+
+#include "Plugin/JSEngine/Handler/TavoHandler.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Plugin/JSEngine/ScriptText.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Plugin/JSEngine/TimerJS.h"
+#include "Plugin/JSEngine/VxJSContext.h"
+#include "Plugin/PluginSandbox.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+// Browser-style timer functions over `timerJS`; intervals are cleared through
+// `timerJS.clearInterval` or `clearTimeout`.
+const QString kTimerFunctions = QStringLiteral(
+    "function setTimeout(callback, ms) { return timerJS.setTimeout(callback, ms); }\n"
+    "function clearTimeout(identifier) { timerJS.clearTimeout(identifier); }\n"
+    "function setInterval(callback, ms) { return timerJS.setInterval(callback, ms); }\n");
+
+// On the directive's own line, so reported line numbers match the file and a
+// file that starts with "(" or "[" is not read as a continuation of it.
+const QString kStrictDirective = QStringLiteral("\"use strict\";");
+
+}  // namespace
+
+std::shared_ptr<JSEngine> JSEngine::create(JSEngineData data) {
+    std::shared_ptr<JSEngine> engine(new JSEngine(std::move(data)));
+    engine->timerJS_ = std::make_shared<TimerJS>(engine);
+    return engine;
+}
+
+JSEngine::JSEngine(JSEngineData data) : data_(std::move(data)) {}
+
+JSEngine::~JSEngine() {
+    timerJS_->invalidateAll();
+    logDebug(QStringLiteral("JSEngine deinit"));
+    {
+        std::lock_guard guard(lock_);
+        for (JSValueRef value : std::as_const(exports_)) JSValueUnprotect(context(), value);
+        exports_.clear();
+        injectedHandlers_.clear();
+        injectedLibs_.clear();
+    }
+    context_.reset();
+}
+
+JSGlobalContextRef JSEngine::context() const { return context_ ? context_->ref() : nullptr; }
+
+bool JSEngine::setup() {
+    context_ = VxJSContext::create();
+    if (!context_) return false;
+    logDebug(QStringLiteral("Current context: ") + context_->description());
+    JSGlobalContextRef ctx = context_->ref();
+
+    evaluate(QStringLiteral("this.exports = {};"));
+    const std::shared_ptr<TavoHandler> tavo = TavoHandler::create(identifier(), weak_from_this());
+    require(QStringLiteral("console"));
+
+    JSValueRef exception = nullptr;
+    JSObjectRef tavoObject = tavo->makeScriptObject(ctx, &exception);
+    if (tavoObject == nullptr || !setGlobal(QStringLiteral("tavo"), tavoObject)) {
+        if (exception != nullptr) reportException(exception);
+        return false;
+    }
+
+    const ScriptResult common = loadResourceScript(QStringLiteral("common.js"));
+    if (common.error) {
+        pluginError(QStringLiteral("Failed to setup common.js. Error: ") + describeError(*common.error), QString());
+        return false;
+    }
+
+    JSObjectRef timerObject = makeHostObject<TimerJS>(ctx, timerJS_, TimerJS::methods(), &exception);
+    if (timerObject == nullptr || !setGlobal(QStringLiteral("timerJS"), timerObject)) {
+        if (exception != nullptr) reportException(exception);
+        return false;
+    }
+    evaluate(kTimerFunctions);
+    return true;
+}
+
+rx::Observable<std::optional<QString>> JSEngine::run() {
+    using Result = rx::Observable<std::optional<QString>>;
+    if (data_.folder.isEmpty()) {
+        pluginError(QStringLiteral("Script path invalidate."), identifier());
+        return Result::error(VxError::app(QStringLiteral("No cwd speicified")));
+    }
+    const auto entry = entryScriptPath();
+    if (const auto* error = std::get_if<VxError>(&entry)) {
+        pluginError(QStringLiteral("Script path invalidate. Error: ") + describeError(*error), identifier());
+        return Result::error(*error);
+    }
+    const QString scriptPath = std::get<QString>(entry);
+    cwd_ = data_.folder;
+
+    QString readError;
+    const std::optional<QString> text = readScriptText(scriptPath, &readError);
+    if (!text) {
+        pluginError(QStringLiteral("Failed to run js script. Error: ") + readError, identifier());
+        return Result::error(VxError::script(readError));
+    }
+
+    JSPluginCenter::shared().addEngine(shared_from_this());
+    evaluate(kStrictDirective + *text, scriptPath);
+
+    postToMain([self = shared_from_this()] {
+        NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnLoad,
+                                                 {{ScriptNotifications::tavoKeyPluginID, self->identifier()}});
+    });
+    // Never emits: the subscription only anchors the plugin's keep-alive lifetime.
+    return Result::create([](rx::EmitterPtr<std::optional<QString>>) { return rx::Disposable(); });
+}
+
+std::variant<QString, VxError> JSEngine::entryScriptPath() const {
+    const QString joined = data_.folder + QLatin1Char('/') + data_.script;
+    const auto missing = [](const QString& path) {
+        return VxError::app(QStringLiteral("No such file or dicrectory: ") + path);
+    };
+    if (!QFileInfo(data_.folder).isDir()) return missing(data_.folder);
+    const std::optional<QString> resolved = PluginSandbox::resolve(data_.script, data_.folder);
+    if (!resolved || !QFileInfo(*resolved).isFile()) return missing(joined);
+    return *resolved;
+}
+
+void JSEngine::fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
+                         const QString& objectID) {
+    JSGlobalContextRef ctx = context();
+    if (ctx == nullptr) return;
+    JSValueRef function = global(QStringLiteral("_fireEventNamed"));
+    if (!script::isFunction(ctx, function)) {
+        logError(QStringLiteral("No function named _fireEventNamed found."));
+        return;
+    }
+    logDebug(QStringLiteral("fireEvent named: ") + name + QStringLiteral(" moduleName: ") + moduleName);
+    script::ProtectedValues arguments(ctx);
+    arguments.append(script::makeString(ctx, name));
+    arguments.append(script::makeString(ctx, moduleName));
+    arguments.append(script::fromVariant(ctx, params.isEmpty() ? QVariant(QVariantList()) : QVariant(params)));
+    arguments.append(script::makeString(ctx, objectID));
+    JSValueRef exception = nullptr;
+    JSObjectCallAsFunction(ctx, JSValueToObject(ctx, function, nullptr), nullptr, arguments.size(), arguments.data(),
+                           &exception);
+    if (exception != nullptr) reportException(exception);
+}
+
+JSValueRef JSEngine::arrayBuffer(const QByteArray& bytes, JSValueRef* exception) {
+    JSGlobalContextRef ctx = context();
+    return ctx != nullptr ? script::makeArrayBuffer(ctx, bytes, exception) : nullptr;
+}
+
+void JSEngine::reportException(JSValueRef exception) const {
+    JSGlobalContextRef ctx = context();
+    if (ctx == nullptr || exception == nullptr) return;
+    JSValueRef ignored = nullptr;
+    const auto property = [&](const char* name) {
+        return script::property(ctx, exception, QString::fromLatin1(name), &ignored);
+    };
+    QString location;
+    const JSValueRef line = property("line");
+    if (JSValueIsNumber(ctx, line)) {
+        const JSValueRef source = property("sourceURL");
+        const JSValueRef column = property("column");
+        location = QStringLiteral(" (") +
+                   (JSValueIsString(ctx, source) ? script::describe(ctx, source) : QStringLiteral("<script>")) +
+                   QLatin1Char(':') + script::describe(ctx, line) +
+                   (JSValueIsNumber(ctx, column) ? QLatin1Char(':') + script::describe(ctx, column) : QString()) +
+                   QLatin1Char(')');
+    }
+    pluginError(QStringLiteral("exception: ") + script::describe(ctx, exception) + location, identifier());
+    for (const char* name : {"stack", "name", "line", "column"}) {
+        logError(QString::fromLatin1(name) + QStringLiteral(": ") + script::describe(ctx, property(name)));
+    }
+    pluginError(QStringLiteral("exception: ") + script::describe(ctx, property("stack")), identifier());
+}
+
+JSValueRef JSEngine::evaluate(const QString& source, const QString& sourceURL) {
+    JSGlobalContextRef ctx = context();
+    const ScriptString text(source);
+    const std::optional<ScriptString> url =
+        sourceURL.isEmpty() ? std::nullopt : std::optional<ScriptString>(std::in_place, sourceURL);
+    JSValueRef exception = nullptr;
+    JSValueRef result = JSEvaluateScript(ctx, text.ref(), nullptr, url ? url->ref() : nullptr, 1, &exception);
+    if (exception != nullptr) {
+        reportException(exception);
+        return JSValueMakeUndefined(ctx);
+    }
+    return result;
+}
+
+bool JSEngine::setGlobal(const QString& name, JSValueRef value) {
+    JSGlobalContextRef ctx = context();
+    const ScriptString key(name);
+    JSValueRef exception = nullptr;
+    JSObjectSetProperty(ctx, JSContextGetGlobalObject(ctx), key.ref(), value, kJSPropertyAttributeNone, &exception);
+    if (exception != nullptr) {
+        reportException(exception);
+        return false;
+    }
+    return true;
+}
+
+JSValueRef JSEngine::global(const QString& name) {
+    JSGlobalContextRef ctx = context();
+    JSValueRef exception = nullptr;
+    JSValueRef value = script::property(ctx, JSContextGetGlobalObject(ctx), name, &exception);
+    if (exception != nullptr) reportException(exception);
+    return value;
+}
+
+QStringList JSEngine::injectedLibs() const {
+    std::lock_guard guard(lock_);
+    return injectedLibs_;
+}
+
+std::shared_ptr<Handler> JSEngine::injectedHandler(const QString& moduleName) const {
+    std::lock_guard guard(lock_);
+    return injectedHandlers_.value(moduleName);
+}
+
+bool JSEngine::isInjected(const QString& name) const {
+    std::lock_guard guard(lock_);
+    return injectedLibs_.contains(name);
+}

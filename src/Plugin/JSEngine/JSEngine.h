@@ -1,0 +1,96 @@
+#pragma once
+// The engine of one running JavaScript plugin: its context, the native
+// modules the script required, the resource scripts loaded into the context,
+// and its timers. The engine registry holds the only lasting reference;
+// modules, callbacks and timers refer to it weakly.
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include "Plugin/JSEngine/JSEngineData.h"
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Util/Rx/Observable.h"
+
+class Handler;
+class TimerJS;
+class VxJSContext;
+
+class JSEngine : public std::enable_shared_from_this<JSEngine> {
+public:
+    static std::shared_ptr<JSEngine> create(JSEngineData data);
+    ~JSEngine();
+
+    JSEngine(const JSEngine&) = delete;
+    JSEngine& operator=(const JSEngine&) = delete;
+
+    // Makes the context and fills it with the plugin API: `console`, `tavo`,
+    // "common.js", `timerJS` and the timer functions. False: do not run.
+    bool setup();
+
+    // Registers the engine with the registry, evaluates the entry script on the
+    // calling thread and announces the load on the main thread. The sequence
+    // never emits; it fails when the script cannot be found or read.
+    rx::Observable<std::optional<QString>> run();
+
+    // Hands an event to the script's `_fireEventNamed(name, moduleName, params,
+    // objectID)`, on the calling thread.
+    void fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
+                   const QString& objectID = {});
+
+    // A new ArrayBuffer with a copy of the bytes; nothing (and the exception set
+    // in `exception`) when it cannot be made.
+    JSValueRef arrayBuffer(const QByteArray& bytes, JSValueRef* exception);
+
+    // Logs an uncaught script exception to the plugin's log, with its location.
+    void reportException(JSValueRef exception) const;
+
+    // The resolution behind `tavo.require(name)`; undefined on failure (logged).
+    JSValueRef require(const QString& name);
+    ScriptResult injectLib(const QString& moduleName);
+    ScriptResult loadResourceScript(const QString& fileName);
+    ScriptResult readJSONFile(const QString& path);
+    ScriptResult evaluateFile(const QString& path);
+
+    const QString& identifier() const { return data_.identifier; }
+    bool keepAlive() const { return data_.keepAlive; }
+    // The plugin folder; empty until run.
+    const QString& cwd() const { return cwd_; }
+    JSGlobalContextRef context() const;
+    const std::shared_ptr<TimerJS>& timerJS() const { return timerJS_; }
+
+    QStringList injectedLibs() const;
+    std::shared_ptr<Handler> injectedHandler(const QString& moduleName) const;
+
+private:
+    explicit JSEngine(JSEngineData data);
+
+    // Evaluates in the global scope; an exception is reported and gives undefined.
+    JSValueRef evaluate(const QString& script, const QString& sourceURL = {});
+    bool setGlobal(const QString& name, JSValueRef value);
+    JSValueRef global(const QString& name);
+    bool isInjected(const QString& name) const;
+    // What requiring a module or library gave the first time, returned again on later requires.
+    void rememberExports(const QString& name, JSValueRef value);
+    JSValueRef exports(const QString& name) const;
+    // The entry script's path inside the plugin folder, or why it cannot run.
+    std::variant<QString, VxError> entryScriptPath() const;
+    // A plugin-supplied path inside the plugin folder, or the refusal.
+    std::variant<QString, VxError> pluginFilePath(const QString& name) const;
+
+    JSEngineData data_;
+    std::unique_ptr<VxJSContext> context_;
+    std::shared_ptr<TimerJS> timerJS_;
+    QString cwd_;
+
+    mutable std::recursive_mutex lock_;  // guards the three members below
+    QStringList injectedLibs_;
+    QHash<QString, std::shared_ptr<Handler>> injectedHandlers_;
+    QHash<QString, JSValueRef> exports_;  // protected while the engine lives
+};

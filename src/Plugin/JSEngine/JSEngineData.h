@@ -1,0 +1,12 @@
+#pragma once
+// What an engine needs to know of the plugin it runs.
+#include <QString>
+
+struct JSEngineData {
+    QString identifier;
+    // The plugin folder the entry script runs from; empty when unknown.
+    QString folder;
+    // The entry script, relative to the folder.
+    QString script = QStringLiteral("index.js");
+    bool keepAlive = false;
+};

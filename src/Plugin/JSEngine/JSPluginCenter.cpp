@@ -1,0 +1,181 @@
+#include "Plugin/JSEngine/JSPluginCenter.h"
+
+#include <algorithm>
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Plugin/JSEngine/TimerJS.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/NotificationCenter.h"
+
+JSPluginCenter& JSPluginCenter::shared() {
+    // Never destroyed: engines may still be running while the process exits.
+    static auto* center = new JSPluginCenter();
+    return *center;
+}
+
+JSPluginCenter::JSPluginCenter() {
+    disposeBag_.add(NotificationCenter::defaultCenter()
+                        .notifications(ScriptNotifications::pluginReload)
+                        .subscribe([this](const Notification& notification) { pluginDidReload(notification); }));
+}
+
+std::vector<JSEvent> JSPluginCenter::takeEvents(const std::function<bool(const JSEvent&)>& matches) {
+    std::lock_guard guard(lock_);
+    std::vector<JSEvent> taken;
+    const auto kept = std::stable_partition(events_.begin(), events_.end(),
+                                            [&](const JSEvent& event) { return !matches(event); });
+    std::move(kept, events_.end(), std::back_inserter(taken));
+    events_.erase(kept, events_.end());
+    for (const JSEvent& event : taken) {
+        if (event.name == TavoEventName::onHotKey && hotKeys_) hotKeys_->unregisterHotKey(event.eventID);
+    }
+    return taken;
+}
+
+std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents) {
+    std::lock_guard guard(lock_);
+    droppedEvents = takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
+    if (dropWebViewCache_) dropWebViewCache_(pluginID);
+    return engines_.take(pluginID);
+}
+
+void JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
+    const QString pluginID = engine->identifier();
+    std::vector<JSEvent> droppedEvents;
+    std::shared_ptr<JSEngine> replaced;
+    {
+        std::lock_guard guard(lock_);
+        if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
+        engines_.insert(pluginID, std::move(engine));
+    }
+    // The old engine and its callbacks are released here, outside the lock.
+}
+
+void JSPluginCenter::removeEngine(const QString& pluginID) {
+    std::vector<JSEvent> droppedEvents;
+    const std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+}
+
+void JSPluginCenter::pluginDidReload(const Notification& notification) {
+    const QVariant value = notification.userInfo.value(ScriptNotifications::pluginReloadKeyIdentifier);
+    const QVariantList identifiers = value.toList();
+    const bool allTexts = std::all_of(identifiers.cbegin(), identifiers.cend(),
+                                      [](const QVariant& item) { return item.typeId() == QMetaType::QString; });
+    if (identifiers.isEmpty() || !allTexts) return;
+    for (const QVariant& identifier : identifiers) {
+        const QString pluginID = identifier.toString();
+        std::vector<JSEvent> droppedEvents;
+        std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+        // Posted while this call still holds the engine, so the script gets "unload" before it goes.
+        NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnUnload,
+                                                 {{ScriptNotifications::tavoKeyPluginID, pluginID}});
+        removed.reset();
+    }
+}
+
+std::shared_ptr<JSEngine> JSPluginCenter::engine(const QString& pluginID) const {
+    std::lock_guard guard(lock_);
+    return engines_.value(pluginID);
+}
+
+std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::engines() const {
+    std::lock_guard guard(lock_);
+    return {engines_.cbegin(), engines_.cend()};
+}
+
+bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
+                                         std::shared_ptr<ScriptCallback> callback) {
+    std::shared_ptr<ScriptHotKeys> hotKeys;
+    {
+        std::lock_guard guard(lock_);
+        hotKeys = hotKeys_;
+    }
+    const auto onPress = [eventID, pluginID] {
+        postToMain([eventID, pluginID] { JSPluginCenter::shared().fireHotKeyEvent(eventID, pluginID); });
+    };
+    if (!hotKeys || !hotKeys->registerHotKey(combo, eventID, onPress)) {
+        logWarning(QStringLiteral("Failed to register hotkey: ") + combo.description() + QStringLiteral(" for: ") +
+                   pluginID);
+        return false;
+    }
+    registerEvent(TavoEventName::onHotKey, eventID, pluginID, std::move(callback), {});
+    return true;
+}
+
+void JSPluginCenter::registerEvent(TavoEventName name, const std::optional<QString>& eventID, const QString& pluginID,
+                                   std::shared_ptr<ScriptCallback> callback, const QVariantList& params) {
+    const QString identifier = eventID.value_or(pluginID + QLatin1Char('-') + caseName(name));
+    std::optional<JSEvent> replaced;
+    {
+        std::lock_guard guard(lock_);
+        const auto existing = std::find_if(events_.begin(), events_.end(),
+                                           [&](const JSEvent& event) { return event.eventID == identifier; });
+        if (existing != events_.end()) {
+            replaced = std::move(*existing);
+            events_.erase(existing);
+        }
+        events_.push_back(JSEvent{identifier, pluginID, name, std::move(callback), params});
+    }
+}
+
+void JSPluginCenter::removeEvents(const QString& pluginID) {
+    takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
+}
+
+void JSPluginCenter::removeEvents(TavoEventName name, const QString& pluginID) {
+    takeEvents([&](const JSEvent& event) { return event.name == name && event.pluginID == pluginID; });
+}
+
+void JSPluginCenter::removeEvent(const QString& eventID) {
+    bool first = true;
+    takeEvents([&](const JSEvent& event) {
+        if (!first || event.eventID != eventID) return false;
+        first = false;
+        return true;
+    });
+}
+
+void JSPluginCenter::fireHotKeyEvent(const QString& eventID, const QString& pluginID) {
+    std::shared_ptr<ScriptCallback> callback;
+    QVariantList params;
+    {
+        std::lock_guard guard(lock_);
+        const auto event = std::find_if(events_.cbegin(), events_.cend(), [&](const JSEvent& candidate) {
+            return candidate.pluginID == pluginID && candidate.name == TavoEventName::onHotKey &&
+                   candidate.eventID == eventID;
+        });
+        if (event == events_.cend()) {
+            logError(QStringLiteral("Failed to callback on hotkey. eventID: ") + eventID + QStringLiteral(" for: ") +
+                     pluginID);
+            return;
+        }
+        callback = event->callback;
+        params = event->params;
+    }
+    if (callback) callback->call(params);
+}
+
+std::vector<JSEvent> JSPluginCenter::events(const QString& pluginID) const {
+    std::lock_guard guard(lock_);
+    std::vector<JSEvent> result;
+    std::copy_if(events_.cbegin(), events_.cend(), std::back_inserter(result),
+                 [&](const JSEvent& event) { return event.pluginID == pluginID; });
+    return result;
+}
+
+void JSPluginCenter::fireTimersAfterWake() {
+    for (const std::shared_ptr<JSEngine>& engine : engines()) engine->timerJS()->fireAllAfterWake();
+}
+
+void JSPluginCenter::setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys) {
+    std::lock_guard guard(lock_);
+    hotKeys_ = std::move(hotKeys);
+}
+
+void JSPluginCenter::setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop) {
+    std::lock_guard guard(lock_);
+    dropWebViewCache_ = std::move(drop);
+}

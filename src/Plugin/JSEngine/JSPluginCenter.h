@@ -1,0 +1,70 @@
+#pragma once
+// The process-wide registry of running script engines, one per plugin, and of
+// the script events native modules register for plugins. Ending a plugin's
+// engine drops its events, hot keys and cached web page with it.
+//
+// Nothing here holds the registry's lock while releasing an engine, dropping a
+// callback or calling a script: each of those takes the engine's own
+// JavaScriptCore lock, which a script thread may hold while it waits for ours.
+#include <QHash>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Plugin/JSEngine/JSEvent.h"
+#include "Plugin/JSEngine/ScriptHotKeys.h"
+#include "Util/Rx/Disposable.h"
+
+class JSEngine;
+struct Notification;
+
+class JSPluginCenter {
+public:
+    static JSPluginCenter& shared();
+
+    // Registers a plugin's new engine; an older one of the same plugin is torn down.
+    void addEngine(std::shared_ptr<JSEngine> engine);
+    // Tears a plugin's engine down (the plugin was disabled).
+    void removeEngine(const QString& pluginID);
+    // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes.
+    void pluginDidReload(const Notification& notification);
+
+    std::shared_ptr<JSEngine> engine(const QString& pluginID) const;
+    std::vector<std::shared_ptr<JSEngine>> engines() const;
+
+    bool registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
+                             std::shared_ptr<ScriptCallback> callback);
+    // Without an id the event's id is the plugin identifier, "-" and the event name.
+    void registerEvent(TavoEventName name, const std::optional<QString>& eventID, const QString& pluginID,
+                       std::shared_ptr<ScriptCallback> callback, const QVariantList& params);
+    void removeEvents(const QString& pluginID);
+    void removeEvents(TavoEventName name, const QString& pluginID);
+    void removeEvent(const QString& eventID);
+    // On the main thread: calls the script back for a pressed hot key.
+    void fireHotKeyEvent(const QString& eventID, const QString& pluginID);
+    std::vector<JSEvent> events(const QString& pluginID) const;
+
+    // After the machine woke: every engine's pending timers fire once (main thread).
+    void fireTimersAfterWake();
+
+    // Filled by the services once they exist.
+    void setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys);
+    void setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop);
+
+private:
+    JSPluginCenter();
+
+    // Each returns what it took out, for the caller to release after unlocking.
+    std::vector<JSEvent> takeEvents(const std::function<bool(const JSEvent&)>& matches);
+    std::shared_ptr<JSEngine> takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
+
+    mutable std::recursive_mutex lock_;
+    QHash<QString, std::shared_ptr<JSEngine>> engines_;
+    std::vector<JSEvent> events_;
+    std::shared_ptr<ScriptHotKeys> hotKeys_;
+    std::function<void(const QString&)> dropWebViewCache_;
+    rx::DisposeBag disposeBag_;
+};

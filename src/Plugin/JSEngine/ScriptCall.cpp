@@ -1,0 +1,35 @@
+#include "Plugin/JSEngine/ScriptCall.h"
+
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+
+JSValueRef ScriptCall::argument(size_t index) const {
+    return index < count_ ? arguments_[index] : JSValueMakeUndefined(ctx_);
+}
+
+bool ScriptCall::isAbsent(size_t index) const {
+    return index >= count_ || JSValueIsUndefined(ctx_, arguments_[index]);
+}
+
+QString ScriptCall::string(size_t index) {
+    return script::toQString(ctx_, argument(index), exception_).value_or(QString());
+}
+
+double ScriptCall::number(size_t index) {
+    return JSValueToNumber(ctx_, argument(index), exception_);
+}
+
+std::shared_ptr<ScriptCallback> ScriptCall::callback(size_t index, const std::shared_ptr<JSEngine>& engine) const {
+    if (engine == nullptr || !script::isFunction(ctx_, argument(index))) return nullptr;
+    return ScriptCallback::make(engine, argument(index));
+}
+
+JSValueRef ScriptCall::value(const QString& text) const { return script::makeString(ctx_, text); }
+
+JSValueRef ScriptCall::throwError(const QString& message) {
+    const JSValueRef text = script::makeString(ctx_, message);
+    JSValueRef ignored = nullptr;
+    JSObjectRef error = JSObjectMakeError(ctx_, 1, &text, &ignored);
+    if (exception_ != nullptr) *exception_ = error;
+    return undefined();
+}

@@ -1,0 +1,32 @@
+#include "Plugin/JSEngine/ScriptCallback.h"
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+
+std::shared_ptr<ScriptCallback> ScriptCallback::make(const std::shared_ptr<JSEngine>& engine, JSValueRef function) {
+    if (engine == nullptr || engine->context() == nullptr) return nullptr;
+    JSContextRef ctx = engine->context();
+    if (!script::isFunction(ctx, function)) return nullptr;
+    JSValueProtect(ctx, function);
+    return std::shared_ptr<ScriptCallback>(new ScriptCallback(engine, function));
+}
+
+ScriptCallback::~ScriptCallback() {
+    // With the engine gone its virtual machine is gone too, and the value with it.
+    if (const std::shared_ptr<JSEngine> engine = engine_.lock(); engine && engine->context()) {
+        JSValueUnprotect(engine->context(), function_);
+    }
+}
+
+bool ScriptCallback::call(const QVariantList& arguments) const {
+    const std::shared_ptr<JSEngine> engine = engine_.lock();
+    if (engine == nullptr || engine->context() == nullptr) return false;
+    JSContextRef ctx = engine->context();
+    script::ProtectedValues values(ctx);
+    for (const QVariant& argument : arguments) values.append(script::fromVariant(ctx, argument));
+    JSValueRef exception = nullptr;
+    JSObjectRef function = JSValueToObject(ctx, function_, &exception);
+    if (function != nullptr) JSObjectCallAsFunction(ctx, function, nullptr, values.size(), values.data(), &exception);
+    if (exception != nullptr) engine->reportException(exception);
+    return true;
+}

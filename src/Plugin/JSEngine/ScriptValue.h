@@ -1,0 +1,81 @@
+#pragma once
+// Small helpers over JavaScriptCore's C value interface: strings, descriptions,
+// conversion to and from Qt values, byte buffers. Every call that can throw
+// takes or checks an exception out-parameter.
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+// Owns one JSStringRef.
+class ScriptString {
+public:
+    explicit ScriptString(const QString& text);
+    static ScriptString adopt(JSStringRef ref) { return ScriptString(ref); }
+    ScriptString(ScriptString&& other) noexcept : ref_(std::exchange(other.ref_, nullptr)) {}
+    ScriptString(const ScriptString&) = delete;
+    ScriptString& operator=(const ScriptString&) = delete;
+    ScriptString& operator=(ScriptString&&) = delete;
+    ~ScriptString();
+
+    JSStringRef ref() const { return ref_; }
+    QString toQString() const;
+
+private:
+    explicit ScriptString(JSStringRef ref) : ref_(ref) {}
+    JSStringRef ref_;
+};
+
+namespace script {
+
+// Values held in heap memory are invisible to the collector's stack scan; this
+// list keeps each one protected until the list goes.
+class ProtectedValues {
+public:
+    explicit ProtectedValues(JSContextRef ctx) : ctx_(ctx) {}
+    ProtectedValues(const ProtectedValues&) = delete;
+    ProtectedValues& operator=(const ProtectedValues&) = delete;
+    ~ProtectedValues();
+
+    void append(JSValueRef value);
+    size_t size() const { return values_.size(); }
+    const JSValueRef* data() const { return values_.data(); }
+
+private:
+    JSContextRef ctx_;
+    std::vector<JSValueRef> values_;
+};
+
+JSValueRef makeString(JSContextRef ctx, const QString& text);
+
+// The value's string conversion; nothing when that conversion throws (the
+// exception is left in `exception`).
+std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception);
+
+// A text for log lines; never throws into the script.
+QString describe(JSContextRef ctx, JSValueRef value);
+
+// Reads a property; undefined when `object` is no object or the read throws.
+JSValueRef property(JSContextRef ctx, JSValueRef object, const QString& name, JSValueRef* exception);
+
+bool isFunction(JSContextRef ctx, JSValueRef value);
+
+// Strings, numbers, booleans, null, dates, lists and maps become their script
+// counterparts, byte arrays become ArrayBuffers; anything else is undefined.
+JSValueRef fromVariant(JSContextRef ctx, const QVariant& value);
+
+// JSON-compatible values (objects, arrays, strings, numbers, booleans, null)
+// come back as QVariant maps, lists and scalars; functions and undefined as
+// an invalid QVariant.
+QVariant toVariant(JSContextRef ctx, JSValueRef value);
+
+// A new ArrayBuffer holding a copy of the bytes; nothing when JavaScriptCore refuses.
+JSValueRef makeArrayBuffer(JSContextRef ctx, const QByteArray& bytes, JSValueRef* exception);
+
+// The bytes of an ArrayBuffer or a typed array (its own window of the buffer).
+std::optional<QByteArray> bytes(JSContextRef ctx, JSValueRef value, JSValueRef* exception);
+
+}  // namespace script

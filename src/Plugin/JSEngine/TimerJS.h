@@ -1,0 +1,56 @@
+#pragma once
+// Browser-style timers for one engine. Scripts see only string identifiers;
+// the timers themselves live on the main thread's event loop, so callbacks run
+// there and keep firing while menus are open. Any thread may schedule or clear;
+// the table is changed only on the main thread, in the order of the requests.
+#include <QString>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "Plugin/JSEngine/HostObject.h"
+
+class JSEngine;
+class QTimer;
+class ScriptCallback;
+
+class TimerJS : public std::enable_shared_from_this<TimerJS> {
+public:
+    explicit TimerJS(std::weak_ptr<JSEngine> engine) : engine_(std::move(engine)) {}
+    ~TimerJS();
+
+    TimerJS(const TimerJS&) = delete;
+    TimerJS& operator=(const TimerJS&) = delete;
+
+    // The identifier is returned at once; the timer starts when the main thread gets to it.
+    QString setTimeout(std::shared_ptr<ScriptCallback> callback, double milliseconds);
+    QString setInterval(std::shared_ptr<ScriptCallback> callback, double milliseconds);
+    // Stops and forgets a timer of either kind; unknown identifiers are ignored.
+    void clearTimeout(const QString& identifier);
+
+    // After the machine wakes: every pending timer fires once now; a one-shot
+    // timer is then finished, a repeating one keeps its schedule.
+    void fireAllAfterWake();
+    // Stops every timer and empties the table (queued on the main thread).
+    void invalidateAll();
+
+    // The script's `timerJS` object.
+    static std::span<const HostMethod<TimerJS>> methods();
+
+    // Timers started and not cleared (fired one-shot timers included); main thread only.
+    int count() const { return static_cast<int>(timers_.size()); }
+
+private:
+    struct Entry {
+        std::unique_ptr<QTimer> timer;
+        std::shared_ptr<ScriptCallback> callback;
+        bool repeats = false;
+        bool finished = false;
+    };
+
+    QString schedule(std::shared_ptr<ScriptCallback> callback, double milliseconds, bool repeats);
+    void fire(const QString& identifier);
+
+    std::weak_ptr<JSEngine> engine_;
+    std::map<QString, Entry> timers_;
+};

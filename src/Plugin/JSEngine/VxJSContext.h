@@ -1,0 +1,26 @@
+#pragma once
+// One plugin's JavaScriptCore context in a context group (virtual machine) of
+// its own, so that plugins share no objects and no heap.
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QString>
+#include <memory>
+
+class VxJSContext {
+public:
+    // Nothing when JavaScriptCore cannot make the group or the context.
+    static std::unique_ptr<VxJSContext> create();
+    ~VxJSContext();
+
+    VxJSContext(const VxJSContext&) = delete;
+    VxJSContext& operator=(const VxJSContext&) = delete;
+
+    JSGlobalContextRef ref() const { return context_; }
+    QString description() const;
+
+private:
+    VxJSContext(JSContextGroupRef group, JSGlobalContextRef context) : group_(group), context_(context) {}
+
+    JSContextGroupRef group_;
+    JSGlobalContextRef context_;
+};

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Util/NotificationCenter.h"
+#include "support/CapturedLog.h"
+
+using namespace scripttest;
+
+namespace {
+
+TEST(JSEngineTest, SetupDefinesThePluginApi) {
+    auto engine = JSEngine::create({"engine.api", {}, {}, false});
+    ASSERT_TRUE(engine->setup());
+    const std::pair<QString, QString> globals[] = {
+        {"typeof console._log", "function"},  {"typeof console.warn", "function"},
+        {"typeof tavo.require", "function"},  {"typeof require", "function"},
+        {"typeof timerJS.clearInterval", "function"},
+        {"typeof setTimeout", "function"},    {"typeof clearTimeout", "function"},
+        {"typeof setInterval", "function"},   {"typeof clearInterval", "undefined"},
+        {"typeof _fireEventNamed", "function"}, {"tavo._pluginIdentifier()", "engine.api"},
+    };
+    for (const auto& [expression, expected] : globals) EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
+    EXPECT_EQ(engine->injectedLibs(), QStringList({"tavo-console.js", "console", "common.js"}));
+}
+
+TEST(JSEngineTest, ConsoleLogsEveryLevelTaggedWithThePlugin) {
+    CapturedLog log;
+    auto engine = runPlugin("engine.console", fixture("console-levels"));
+    ASSERT_TRUE(engine);
+    const std::vector<std::pair<QString, spdlog::level::level_enum>> expected{
+        {"v", spdlog::level::trace}, {"d", spdlog::level::debug},     {"i", spdlog::level::info},
+        {"w", spdlog::level::warn},  {"e", spdlog::level::err},       {"object {\"a\":1}", spdlog::level::info},
+        {"upper", spdlog::level::debug}, {"", spdlog::level::warn},
+    };
+    std::vector<std::pair<QString, spdlog::level::level_enum>> logged;
+    for (const CapturedLine& line : log.lines()) {
+        if (line.plugin == "engine.console" && !line.message.startsWith("require")) logged.emplace_back(line.message, line.level);
+    }
+    EXPECT_EQ(logged, expected);
+    stopPlugin("engine.console");
+}
+
+TEST(JSEngineTest, ScriptErrorsAreLoggedWithLocationAndTheHostCarriesOn) {
+    const std::pair<QString, QString> cases[] = {
+        {"syntax-error", "index.js:3"},
+        {"throws", "index.js:3"},
+    };
+    for (const auto& [plugin, location] : cases) {
+        CapturedLog log;
+        int loads = 0;
+        const auto token = NotificationCenter::defaultCenter().addObserver(
+            ScriptNotifications::tavoOnLoad, [&, id = plugin](const Notification& note) {
+                if (note.userInfo.value(ScriptNotifications::tavoKeyPluginID) == id) ++loads;
+            });
+        auto engine = runPlugin(plugin, fixture(plugin));
+        ASSERT_TRUE(engine);
+        const auto errors = log.pluginLines(plugin, "exception: ");
+        ASSERT_FALSE(errors.empty()) << plugin.toStdString();
+        EXPECT_TRUE(errors.front().message.contains(location)) << errors.front().message.toStdString();
+        EXPECT_EQ(errors.front().level, spdlog::level::err);
+        EXPECT_EQ(eval(*engine, "1 + 1"), "2");
+        drainMain();
+        EXPECT_EQ(loads, 1) << "load is announced even when the script failed";
+        NotificationCenter::defaultCenter().removeObserver(token);
+        stopPlugin(plugin);
+    }
+}
+
+TEST(JSEngineTest, EventsFromNativeCodeReachTheScript) {
+    TempPlugin plugin(R"(
+        var seen = [];
+        tavo.on('load', function () { seen.push('load'); });
+        _addEventListener('popover', 'onClick', function (a, b) { seen.push('row1:' + a + b); }, 'row1');
+        _addEventListener('popover', 'onClick', function () { seen.push('any'); });
+    )");
+    auto engine = runPlugin("engine.events", plugin.folder());
+    ASSERT_TRUE(engine);
+    drainMain();
+    engine->fireEvent("onClick", {"x", 1}, "popover", "row1");
+    engine->fireEvent("onClick", {}, "popover", "row2");
+    EXPECT_EQ(eval(*engine, "seen.join(',')"), "load,row1:x1,any,any");
+
+    // Exactly four arguments, absent parameters and object id as [] and "".
+    eval(*engine, "_fireEventNamed = function () { seen = JSON.stringify(Array.prototype.slice.call(arguments)); }");
+    engine->fireEvent("tick", {}, "os");
+    EXPECT_EQ(eval(*engine, "seen"), R"(["tick","os",[],""])");
+    stopPlugin("engine.events");
+}
+
+TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
+    CapturedLog log;
+    TempPlugin plugin(R"(
+        var ran = 0;
+        tavo.on('query', function () { throw new Error('listener failed'); });
+        tavo.on('query', function (q, k) { ran += 1; });
+    )");
+    auto engine = runPlugin("engine.listener-error", plugin.folder());
+    ASSERT_TRUE(engine);
+    NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnQuery,
+                                             {{ScriptNotifications::tavoKeyPluginID, "engine.listener-error"},
+                                              {ScriptNotifications::tavoKeyQuery, "q"},
+                                              {ScriptNotifications::tavoKeyKeyword, "k"}});
+    EXPECT_EQ(eval(*engine, "ran"), "1");
+    EXPECT_FALSE(log.pluginLines("engine.listener-error", "listener failed").empty());
+    stopPlugin("engine.listener-error");
+}
+
+TEST(JSEngineTest, MissingEventFunctionIsLoggedAndNothingIsCalled) {
+    CapturedLog log;
+    TempPlugin plugin("_fireEventNamed = undefined;");
+    auto engine = runPlugin("engine.no-dispatch", plugin.folder());
+    ASSERT_TRUE(engine);
+    engine->fireEvent("onClick", {}, "popover");
+    EXPECT_TRUE(log.contains("No function named _fireEventNamed found."));
+    stopPlugin("engine.no-dispatch");
+}
+
+TEST(JSEngineTest, PluginsCannotSeeEachOthersGlobals) {
+    TempPlugin first("var secret = 'first'; globalThis.shared = 1; Object.prototype.leak = 1;");
+    TempPlugin second("var mine = 2;");
+    auto a = runPlugin("engine.first", first.folder());
+    auto b = runPlugin("engine.second", second.folder());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(eval(*b, "typeof secret + typeof shared + typeof ({}).leak"), "undefinedundefinedundefined");
+    EXPECT_EQ(eval(*a, "typeof mine"), "undefined");
+    stopPlugin("engine.first");
+    stopPlugin("engine.second");
+}
+
+TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEvents) {
+    CapturedLog log;
+    TempPlugin plugin("tavo.on('load', function () { console.info('loaded'); }); console.info('evaluated');");
+    std::shared_ptr<JSEngine> engine;
+    std::thread worker([&] { engine = runPlugin("engine.worker", plugin.folder()); });
+    worker.join();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(log.pluginLines("engine.worker", "evaluated").size(), 1u);
+    drainMain();
+    EXPECT_EQ(log.pluginLines("engine.worker", "loaded").size(), 1u);
+    stopPlugin("engine.worker");
+}
+
+TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
+    TempPlugin plugin("var version = 1;");
+    auto running = runPlugin("engine.failures", plugin.folder());
+    ASSERT_TRUE(running);
+    const std::pair<JSEngineData, QString> cases[] = {
+        {{"engine.failures", "", "index.js", false}, "No cwd speicified"},
+        {{"engine.failures", plugin.folder(), "missing.js", false}, "No such file or dicrectory: "},
+        {{"engine.failures", plugin.folder(), "../index.js", false}, "No such file or dicrectory: "},
+        {{"engine.failures", plugin.folder() + "/gone", "index.js", false}, "No such file or dicrectory: "},
+    };
+    for (const auto& [data, message] : cases) {
+        auto engine = JSEngine::create(data);
+        ASSERT_TRUE(engine->setup());
+        std::optional<VxError> failure;
+        engine->run().subscribe([](const auto&) {}, [&](const VxError& error) { failure = error; });
+        ASSERT_TRUE(failure) << data.script.toStdString();
+        EXPECT_TRUE(failure->message().startsWith(message)) << failure->message().toStdString();
+        EXPECT_EQ(JSPluginCenter::shared().engine("engine.failures"), running);
+    }
+    stopPlugin("engine.failures");
+}
+
+TEST(JSEngineTest, ByteBuffersCrossBothWays) {
+    auto engine = JSEngine::create({"engine.bytes", {}, {}, false});
+    ASSERT_TRUE(engine->setup());
+    JSContextRef ctx = engine->context();
+    JSValueRef exception = nullptr;
+
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x00\x01\xff", 3)}) {
+        JSValueRef buffer = engine->arrayBuffer(bytes, &exception);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(script::bytes(ctx, buffer, &exception), bytes);
+    }
+    // A view sees only its own window of the buffer.
+    const ScriptString view("new Uint8Array([1, 2, 3, 4]).subarray(1, 3)");
+    JSValueRef subarray = JSEvaluateScript(ctx, view.ref(), nullptr, nullptr, 1, &exception);
+    EXPECT_EQ(script::bytes(ctx, subarray, &exception), QByteArray("\x02\x03", 2));
+    EXPECT_EQ(script::bytes(ctx, JSValueMakeNumber(ctx, 1), &exception), std::nullopt);
+    EXPECT_EQ(exception, nullptr);
+}
+
+}  // namespace

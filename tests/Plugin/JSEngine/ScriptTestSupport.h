@@ -1,0 +1,68 @@
+#pragma once
+// Helpers for script-engine tests: temporary plugin folders, running a plugin
+// as the plugin service would, evaluating expressions in its context.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+
+namespace scripttest {
+
+inline QString fixture(const QString& name) { return QStringLiteral(TAVO_TEST_FIXTURES "/plugins/") + name; }
+
+// A plugin folder of its own with the given files.
+class TempPlugin {
+public:
+    explicit TempPlugin(const QString& indexScript = QString()) {
+        if (!indexScript.isNull()) write(QStringLiteral("index.js"), indexScript);
+    }
+    void write(const QString& name, const QString& content) const {
+        QFile file(dir_.filePath(name));
+        if (file.open(QIODevice::WriteOnly)) file.write(content.toUtf8());
+    }
+    QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Set up and run the way the plugin service does; null when set-up failed.
+inline std::shared_ptr<JSEngine> runPlugin(const QString& identifier, const QString& folder,
+                                           const QString& script = QStringLiteral("index.js")) {
+    auto engine = JSEngine::create({identifier, folder, script, false});
+    if (!engine->setup()) return nullptr;
+    engine->run().subscribe([](const std::optional<QString>&) {});
+    return engine;
+}
+
+// The string conversion of an expression's value in the plugin's context.
+inline QString eval(const JSEngine& engine, const QString& expression) {
+    const ScriptString text(expression);
+    JSValueRef exception = nullptr;
+    JSValueRef value = JSEvaluateScript(engine.context(), text.ref(), nullptr, nullptr, 1, &exception);
+    return script::describe(engine.context(), exception != nullptr ? exception : value);
+}
+
+// Runs what other threads queued for the main thread.
+inline void drainMain() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+// Drops the plugin's engine and lets its queued work finish.
+inline void stopPlugin(const QString& identifier) {
+    JSPluginCenter::shared().removeEngine(identifier);
+    drainMain();
+}
+
+}  // namespace scripttest

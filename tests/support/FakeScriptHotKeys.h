@@ -1,0 +1,26 @@
+#pragma once
+// Stands in for the hot-key service: records registrations and lets a test press keys.
+#include <QHash>
+#include <QStringList>
+
+#include "Plugin/JSEngine/ScriptHotKeys.h"
+
+class FakeScriptHotKeys : public ScriptHotKeys {
+public:
+    bool accepts = true;
+    QHash<QString, std::function<void()>> registered;
+    QStringList unregistered;
+
+    bool registerHotKey(const ScriptKeyCombo&, const QString& identifier, std::function<void()> onPress) override {
+        if (!accepts) return false;
+        registered.insert(identifier, std::move(onPress));
+        return true;
+    }
+    void unregisterHotKey(const QString& identifier) override {
+        registered.remove(identifier);
+        unregistered.append(identifier);
+    }
+    void press(const QString& identifier) const {
+        if (const auto it = registered.find(identifier); it != registered.end()) (*it)();
+    }
+};
