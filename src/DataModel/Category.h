@@ -10,9 +10,12 @@ enum class Category { unknown = 0, fav = 1, quick = 2, news = 3, apps = 4, paste
 template <>
 struct EnumCases<Category> {
     static constexpr std::array table{
-        std::pair{Category::unknown, std::string_view("unknown")}, std::pair{Category::fav, std::string_view("fav")},
-        std::pair{Category::quick, std::string_view("quick")},     std::pair{Category::news, std::string_view("news")},
-        std::pair{Category::apps, std::string_view("apps")},       std::pair{Category::paste, std::string_view("paste")},
+        std::pair{Category::unknown, std::string_view("unknown")},
+        std::pair{Category::fav, std::string_view("fav")},
+        std::pair{Category::quick, std::string_view("quick")},
+        std::pair{Category::news, std::string_view("news")},
+        std::pair{Category::apps, std::string_view("apps")},
+        std::pair{Category::paste, std::string_view("paste")},
     };
 };
 

@@ -31,7 +31,7 @@ struct DBTableSchema {
 };
 
 template <typename R>
-struct DBColumnSpec {
+struct DBColumnMapping {
     DBColumnInfo info;
     std::function<DBValue(const R&)> encode;
     std::function<void(R&, const DBValue&)> decode;
@@ -39,7 +39,7 @@ struct DBColumnSpec {
 
 // The column named `name` that stores the field `member`.
 template <typename R, typename T>
-DBColumnSpec<R> dbColumn(const char* name, T R::*member, DBConstraint constraint = DBConstraint::none) {
+DBColumnMapping<R> dbColumn(const char* name, T R::*member, DBConstraint constraint = DBConstraint::none) {
     return {{QString::fromLatin1(name), DBCodec<T>::type, constraint},
             [member](const R& record) { return DBCodec<T>::encode(record.*member); },
             [member](R& record, const DBValue& value) { record.*member = DBCodec<T>::decode(value); }};
@@ -47,17 +47,17 @@ DBColumnSpec<R> dbColumn(const char* name, T R::*member, DBConstraint constraint
 
 template <typename R>
 class DBColumnList {
-public:
-    DBColumnList(const char* table, std::initializer_list<DBColumnSpec<R>> columns) : specs_(columns) {
+  public:
+    DBColumnList(const char* table, std::initializer_list<DBColumnMapping<R>> columns) : mappings_(columns) {
         schema_.name = QString::fromLatin1(table);
-        for (const auto& spec : specs_) schema_.columns.append(spec.info);
+        for (const auto& mapping : mappings_) schema_.columns.append(mapping.info);
     }
 
     const DBTableSchema& schema() const { return schema_; }
-    const DBColumnSpec<R>& operator[](int index) const { return specs_[index]; }
+    const DBColumnMapping<R>& operator[](int index) const { return mappings_[index]; }
     int indexOf(QStringView column) const { return schema_.indexOf(column); }
 
-private:
-    QList<DBColumnSpec<R>> specs_;
+  private:
+    QList<DBColumnMapping<R>> mappings_;
     DBTableSchema schema_;
 };

@@ -22,16 +22,17 @@ class Column;
 
 template <typename R>
 class Condition {
-public:
+  public:
     const DBFragment& fragment() const { return fragment_; }
 
     Condition operator&&(const Condition& other) const { return combine(QStringLiteral(" AND "), other); }
     Condition operator||(const Condition& other) const { return combine(QStringLiteral(" OR "), other); }
     Condition operator!() const {
-        return Condition({QStringLiteral("NOT (") + fragment_.sql + QLatin1Char(')'), fragment_.values, fragment_.error});
+        return Condition(
+            {QStringLiteral("NOT (") + fragment_.sql + QLatin1Char(')'), fragment_.values, fragment_.error});
     }
 
-private:
+  private:
     friend class Column<R>;
     explicit Condition(DBFragment fragment) : fragment_(std::move(fragment)) {}
 
@@ -52,7 +53,7 @@ struct Ordering {
 
 template <typename R>
 class Column {
-public:
+  public:
     explicit Column(QStringView name) {
         if (R::columns().indexOf(name) >= 0) {
             quoted_ = QLatin1Char('"') + name.toString() + QLatin1Char('"');
@@ -73,13 +74,21 @@ public:
         return compare(isNull(bound) ? QStringLiteral(" IS NOT ?") : QStringLiteral(" <> ?"), bound);
     }
     template <typename T>
-    Condition<R> operator<(const T& value) const { return compare(QStringLiteral(" < ?"), toDBValue(value)); }
+    Condition<R> operator<(const T& value) const {
+        return compare(QStringLiteral(" < ?"), toDBValue(value));
+    }
     template <typename T>
-    Condition<R> operator<=(const T& value) const { return compare(QStringLiteral(" <= ?"), toDBValue(value)); }
+    Condition<R> operator<=(const T& value) const {
+        return compare(QStringLiteral(" <= ?"), toDBValue(value));
+    }
     template <typename T>
-    Condition<R> operator>(const T& value) const { return compare(QStringLiteral(" > ?"), toDBValue(value)); }
+    Condition<R> operator>(const T& value) const {
+        return compare(QStringLiteral(" > ?"), toDBValue(value));
+    }
     template <typename T>
-    Condition<R> operator>=(const T& value) const { return compare(QStringLiteral(" >= ?"), toDBValue(value)); }
+    Condition<R> operator>=(const T& value) const {
+        return compare(QStringLiteral(" >= ?"), toDBValue(value));
+    }
 
     template <typename T>
     Condition<R> in(const QList<T>& values) const {
@@ -95,9 +104,11 @@ public:
     Ordering<R> ascending() const { return {{quoted_ + QStringLiteral(" ASC"), {}, error_}}; }
     Ordering<R> descending() const { return {{quoted_ + QStringLiteral(" DESC"), {}, error_}}; }
 
-private:
+  private:
     static bool isNull(const DBValue& value) { return std::holds_alternative<std::monostate>(value); }
-    Condition<R> compare(const QString& op, DBValue value) const { return Condition<R>({quoted_ + op, {value}, error_}); }
+    Condition<R> compare(const QString& op, DBValue value) const {
+        return Condition<R>({quoted_ + op, {value}, error_});
+    }
 
     QString quoted_;
     QString error_;

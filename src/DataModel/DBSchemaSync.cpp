@@ -10,14 +10,20 @@
 
 namespace {
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 QString typeName(DBColumnType type) {
     switch (type) {
-        case DBColumnType::integer: return QStringLiteral("INTEGER");
-        case DBColumnType::real: return QStringLiteral("REAL");
-        case DBColumnType::text: return QStringLiteral("TEXT");
-        case DBColumnType::blob: return QStringLiteral("BLOB");
+        case DBColumnType::integer:
+            return QStringLiteral("INTEGER");
+        case DBColumnType::real:
+            return QStringLiteral("REAL");
+        case DBColumnType::text:
+            return QStringLiteral("TEXT");
+        case DBColumnType::blob:
+            return QStringLiteral("BLOB");
     }
     return QStringLiteral("BLOB");
 }

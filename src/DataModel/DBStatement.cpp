@@ -9,7 +9,9 @@
 
 namespace {
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 QString quotedList(const QStringList& names) {
     QStringList quotedNames;
@@ -24,7 +26,8 @@ QString clauses(const DBSelection& selection, QList<DBValue>& values) {
         sql += QStringLiteral(" WHERE ") + selection.where.sql;
         values += selection.where.values;
     }
-    if (!selection.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + selection.orderBy.join(QStringLiteral(", "));
+    if (!selection.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + selection.orderBy.join(QStringLiteral(", "));
     if (selection.limit || selection.offset) {
         sql += QStringLiteral(" LIMIT ?");
         values.append(selection.limit.value_or(-1));
@@ -44,8 +47,8 @@ bool narrowsRows(const DBSelection& selection) {
 // rows by rowid through a select, which needs no special build of SQLite.
 QString targetRows(const QString& table, const DBSelection& selection, QList<DBValue>& values) {
     if (!narrowsRows(selection)) return clauses(selection, values);
-    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) + clauses(selection, values) +
-           QLatin1Char(')');
+    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) +
+           clauses(selection, values) + QLatin1Char(')');
 }
 
 void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
@@ -54,11 +57,16 @@ void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
         std::visit(
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::monostate>) statement.bind(index);
-                else if constexpr (std::is_same_v<T, qint64>) statement.bind(index, static_cast<int64_t>(value));
-                else if constexpr (std::is_same_v<T, double>) statement.bind(index, value);
-                else if constexpr (std::is_same_v<T, QString>) statement.bind(index, value.toStdString());
-                else statement.bind(index, value.constData(), static_cast<int>(value.size()));
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    statement.bind(index);
+                else if constexpr (std::is_same_v<T, qint64>)
+                    statement.bind(index, static_cast<int64_t>(value));
+                else if constexpr (std::is_same_v<T, double>)
+                    statement.bind(index, value);
+                else if constexpr (std::is_same_v<T, QString>)
+                    statement.bind(index, value.toStdString());
+                else
+                    statement.bind(index, value.constData(), static_cast<int>(value.size()));
             },
             values[i]);
     }
@@ -66,11 +74,16 @@ void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
 
 DBValue columnValue(const SQLite::Column& column) {
     switch (column.getType()) {
-        case SQLITE_INTEGER: return qint64(column.getInt64());
-        case SQLITE_FLOAT: return column.getDouble();
-        case SQLITE_TEXT: return QString::fromUtf8(column.getText(), column.getBytes());
-        case SQLITE_BLOB: return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
-        default: return DBValue{};
+        case SQLITE_INTEGER:
+            return qint64(column.getInt64());
+        case SQLITE_FLOAT:
+            return column.getDouble();
+        case SQLITE_TEXT:
+            return QString::fromUtf8(column.getText(), column.getBytes());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
+        default:
+            return DBValue{};
     }
 }
 
@@ -100,8 +113,8 @@ qint64 count(const QString& table, const DBSelection& selection) {
 
 DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection) {
     QList<DBValue> values;
-    const QString sql =
-        QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") + quoted(table) + clauses(selection, values);
+    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") +
+                        quoted(table) + clauses(selection, values);
     DBRows result{columns, {}};
     MainDB::shared().access([&](SQLite::Database& database) {
         SQLite::Statement statement(database, sql.toStdString());
@@ -116,12 +129,14 @@ DBRows select(const QString& table, const QStringList& columns, const DBSelectio
     return result;
 }
 
-void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows, bool orReplace) {
+void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows,
+            bool orReplace) {
     QStringList placeholders;
     for (qsizetype i = 0; i < columns.size(); ++i) placeholders.append(QStringLiteral("?"));
-    const QString sql = (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
-                        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
-                        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString sql =
+        (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
+        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
+        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
     MainDB::shared().access([&](SQLite::Database& database) {
         SQLite::Savepoint savepoint(database, "insert");
         SQLite::Statement statement(database, sql.toStdString());

@@ -17,7 +17,7 @@
 
 template <typename R>
 class DBTable {
-public:
+  public:
     // A column of this record's table, for conditions and orderings.
     static Column<R> col(QStringView name) { return Column<R>(name); }
 
@@ -76,7 +76,7 @@ public:
         });
     }
 
-private:
+  private:
     static const DBTableSchema& schema() { return R::columns().schema(); }
     static const QString& table() { return schema().name; }
 
@@ -118,7 +118,8 @@ private:
             return names;
         }
         for (const QString& name : on) {
-            if (schema().indexOf(name) < 0) throw std::runtime_error(("no such column: " + name).toStdString());
+            if (schema().indexOf(name) < 0)
+                throw std::runtime_error(("no such column: " + name).toStdString());
         }
         return on;
     }
@@ -140,13 +141,13 @@ private:
     }
 
     static QList<R> decode(const DBRows& result) {
-        QList<int> specs;
-        for (const QString& name : result.columns) specs.append(schema().indexOf(name));
+        QList<int> mappings;
+        for (const QString& name : result.columns) mappings.append(schema().indexOf(name));
         QList<R> records;
         records.reserve(result.rows.size());
         for (const QList<DBValue>& row : result.rows) {
             R record;
-            for (int i = 0; i < specs.size(); ++i) R::columns()[specs[i]].decode(record, row[i]);
+            for (int i = 0; i < mappings.size(); ++i) R::columns()[mappings[i]].decode(record, row[i]);
             records.append(std::move(record));
         }
         return records;

@@ -31,7 +31,8 @@ QMap<QString, QByteArray> DBCodec<QMap<QString, QByteArray>>::decode(const DBVal
     QMap<QString, QByteArray> result;
     const QCborMap map = QCborValue::fromCbor(*bytes).toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.key().isString() && it.value().isByteArray()) result.insert(it.key().toString(), it.value().toByteArray());
+        if (it.key().isString() && it.value().isByteArray())
+            result.insert(it.key().toString(), it.value().toByteArray());
     }
     return result;
 }

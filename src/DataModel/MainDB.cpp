@@ -48,7 +48,9 @@ MainDB& MainDB::shared() {
     return instance;
 }
 
-MainDB::MainDB() { installDBErrorTrace(); }
+MainDB::MainDB() {
+    installDBErrorTrace();
+}
 
 MainDB::~MainDB() = default;
 
@@ -77,11 +79,11 @@ QString MainDB::filePath() const {
 SQLite::Database& MainDB::connection() {
     if (database_) return *database_;
     const QString path = filePath();
-    if (path.isEmpty()) throw std::runtime_error("unable to open database file: the data folder is not available");
+    if (path.isEmpty())
+        throw std::runtime_error("unable to open database file: the data folder is not available");
     prepareFile(path);
-    auto database = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                           SQLite::OPEN_FULLMUTEX);
+    auto database = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     database->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
     database_ = std::move(database);
     return *database_;

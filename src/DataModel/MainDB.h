@@ -16,7 +16,7 @@ class Database;
 struct DBTableSchema;
 
 class MainDB {
-public:
+  public:
     static MainDB& shared();
 
     // The database file in the data folder, worked out once per process.
@@ -45,7 +45,7 @@ public:
 
     ~MainDB();
 
-private:
+  private:
     MainDB();
     SQLite::Database& connection();
 

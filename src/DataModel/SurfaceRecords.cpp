@@ -29,14 +29,15 @@ const DBColumnList<WMenuBar>& WMenuBar::columns() {
 }
 
 const DBColumnList<WPopover>& WPopover::columns() {
-    static const DBColumnList<WPopover> list{"WPopover",
-                                             {
-                                                 dbColumn("popoverID", &WPopover::popoverID, DBConstraint::primaryKey),
-                                                 dbColumn("jsID", &WPopover::jsID),
-                                                 dbColumn("pluginID", &WPopover::pluginID),
-                                                 dbColumn("type", &WPopover::type),
-                                                 dbColumn("json", &WPopover::json),
-                                                 dbColumn("lastUpdatedTime", &WPopover::lastUpdatedTime),
-                                             }};
+    static const DBColumnList<WPopover> list{
+        "WPopover",
+        {
+            dbColumn("popoverID", &WPopover::popoverID, DBConstraint::primaryKey),
+            dbColumn("jsID", &WPopover::jsID),
+            dbColumn("pluginID", &WPopover::pluginID),
+            dbColumn("type", &WPopover::type),
+            dbColumn("json", &WPopover::json),
+            dbColumn("lastUpdatedTime", &WPopover::lastUpdatedTime),
+        }};
     return list;
 }

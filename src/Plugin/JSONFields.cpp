@@ -16,7 +16,8 @@ const json* member(const json& object, const char* key) {
 }  // namespace
 
 void logIgnored(const char* key, const char* expected) {
-    logWarning(QStringLiteral("Ignoring \"%1\": expected %2.").arg(QLatin1StringView(key), QLatin1StringView(expected)));
+    logWarning(QStringLiteral("Ignoring \"%1\": expected %2.")
+                   .arg(QLatin1StringView(key), QLatin1StringView(expected)));
 }
 
 bool hasRequiredKeys(const json& object, std::initializer_list<const char*> keys) {
@@ -48,8 +49,10 @@ QString toQString(const json& text) {
 void read(const json& object, const char* key, std::optional<QString>& field) {
     const json* value = member(object, key);
     if (value == nullptr) return;
-    if (value->is_string()) field = toQString(*value);
-    else logIgnored(key, "a text");
+    if (value->is_string())
+        field = toQString(*value);
+    else
+        logIgnored(key, "a text");
 }
 
 void read(const json& object, const char* key, QString& field) {
@@ -61,8 +64,10 @@ void read(const json& object, const char* key, QString& field) {
 void read(const json& object, const char* key, bool& field) {
     const json* value = member(object, key);
     if (value == nullptr) return;
-    if (value->is_boolean()) field = value->get<bool>();
-    else logIgnored(key, "true or false");
+    if (value->is_boolean())
+        field = value->get<bool>();
+    else
+        logIgnored(key, "true or false");
 }
 
 void read(const json& object, const char* key, QStringList& field) {
@@ -74,8 +79,10 @@ void read(const json& object, const char* key, QStringList& field) {
     }
     QStringList list;
     for (const json& element : *value) {
-        if (element.is_string()) list.append(toQString(element));
-        else logIgnored(key, "texts in the list");
+        if (element.is_string())
+            list.append(toQString(element));
+        else
+            logIgnored(key, "texts in the list");
     }
     field = list;
 }

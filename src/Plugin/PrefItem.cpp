@@ -19,12 +19,15 @@ std::optional<PrefItem> PrefItem::fromJSON(const json& object) {
     JSONFields::read(object, "title", item.title);
     QString typeName;
     JSONFields::read(object, "type", typeName);
-    if (const auto type = enumFromCaseName<PrefType>(typeName)) item.type = *type;
-    else if (!typeName.isEmpty()) JSONFields::logIgnored("type", "text, number, popup or checkbox");
+    if (const auto type = enumFromCaseName<PrefType>(typeName))
+        item.type = *type;
+    else if (!typeName.isEmpty())
+        JSONFields::logIgnored("type", "text, number, popup or checkbox");
     JSONFields::read(object, "key", item.key);
     JSONFields::read(object, "value", item.value);
     JSONFields::read(object, "options", item.options);
-    if (const auto found = object.find("default"); found != object.end()) item.defaultValue = prefDefaultFromJSON(*found);
+    if (const auto found = object.find("default"); found != object.end())
+        item.defaultValue = prefDefaultFromJSON(*found);
     return item;
 }
 

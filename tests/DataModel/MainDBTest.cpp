@@ -1,5 +1,3 @@
-#include "DataModel/MainDB.h"
-
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -8,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
 #include "DataModel/WMiniWin.h"
 #include "DataModel/WPasteboard.h"
@@ -57,7 +56,7 @@ bool isPrivate(const QString& path) {
 
 // Records the store events sent while it lives.
 class EventRecorder {
-public:
+  public:
     EventRecorder() {
         setStoreEventSink([this](StoreEvent event) { events.append(event); });
     }
@@ -84,11 +83,13 @@ TEST(MainDB, createsEveryTableOnAnEmptyFileReadableByTheUserOnly) {
 TEST(MainDB, completesAnExistingFileAndKeepsItsRows) {
     TempDatabase db(TempDatabase::Tables::leaveOut);
     // An older WPlugin table without "errorMessage", and no WDock table at all.
-    execRaw(db.path(),
-            "CREATE TABLE WPlugin (dbID INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT UNIQUE, name TEXT);"
-            "INSERT INTO WPlugin (identifier, name) VALUES ('com.example.old', 'Old');"
-            "CREATE TABLE WMiniWin (miniID INTEGER PRIMARY KEY AUTOINCREMENT, pluginID INTEGER, miniIndex INTEGER);"
-            "INSERT INTO WMiniWin (pluginID, miniIndex) VALUES (1, 0);");
+    execRaw(
+        db.path(),
+        "CREATE TABLE WPlugin (dbID INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT UNIQUE, name TEXT);"
+        "INSERT INTO WPlugin (identifier, name) VALUES ('com.example.old', 'Old');"
+        "CREATE TABLE WMiniWin (miniID INTEGER PRIMARY KEY AUTOINCREMENT, pluginID INTEGER, miniIndex "
+        "INTEGER);"
+        "INSERT INTO WMiniWin (pluginID, miniIndex) VALUES (1, 0);");
 
     ASSERT_FALSE(TempDatabase::setupTables());
 

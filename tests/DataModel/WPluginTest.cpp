@@ -1,9 +1,8 @@
-#include "DataModel/WPlugin.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "DataModel/WPlugin.h"
 #include "support/PluginFolders.h"
 
 TEST(WPlugin, descriptionShowsTheKeyWhenStored) {
@@ -16,7 +15,7 @@ TEST(WPlugin, descriptionShowsTheKeyWhenStored) {
 
 TEST(WPlugin, categoriesByNameAndRawValue) {
     const std::pair<const char*, Category> names[] = {
-        {"NEWS", Category::news}, {"Quick", Category::quick}, {"fav", Category::fav},  {"apps", Category::fav},
+        {"NEWS", Category::news}, {"Quick", Category::quick}, {"fav", Category::fav}, {"apps", Category::fav},
         {"paste", Category::fav}, {"unknown", Category::fav}, {"", Category::fav},
     };
     for (const auto& [name, category] : names) EXPECT_EQ(categoryNamed(name), category) << name;
@@ -46,9 +45,15 @@ TEST(WPlugin, iconIsReadOnlyFromInsideThePluginFolder) {
     WPlugin plugin;
     plugin.folder = folder;
     const std::pair<std::optional<QString>, std::optional<QByteArray>> cases[] = {
-        {"images/icon.png", "PNG"}, {"inside.png", "PNG"},          {"missing.png", std::nullopt},
-        {"../secret.png", std::nullopt}, {"link.png", std::nullopt}, {dir.path() + "/secret.png", std::nullopt},
-        {"", std::nullopt},         {std::nullopt, std::nullopt},   {"images", std::nullopt},
+        {"images/icon.png", "PNG"},
+        {"inside.png", "PNG"},
+        {"missing.png", std::nullopt},
+        {"../secret.png", std::nullopt},
+        {"link.png", std::nullopt},
+        {dir.path() + "/secret.png", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+        {"images", std::nullopt},
     };
     for (const auto& [icon, expected] : cases) {
         plugin.icon = icon;

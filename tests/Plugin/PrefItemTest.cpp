@@ -1,15 +1,16 @@
-#include "Plugin/PrefItem.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Plugin/PrefItem.h"
 #include "support/LogCapture.h"
 
 using nlohmann::json;
 
 namespace {
-json entry(const char* key) { return {{"title", "Title"}, {"type", "popup"}, {"key", key}}; }
+json entry(const char* key) {
+    return {{"title", "Title"}, {"type", "popup"}, {"key", key}};
+}
 }  // namespace
 
 TEST(PrefItem, readsAnEntry) {
@@ -32,9 +33,18 @@ TEST(PrefItem, readsAnEntry) {
 
 TEST(PrefItem, defaultsBecomeTextsOrNothing) {
     const std::pair<json, std::optional<QString>> cases[] = {
-        {"5 days", "5 days"}, {3, "3"},        {-4, "-4"},         {3.0, "3"},           {2.5, std::nullopt},
-        {nullptr, std::nullopt}, {json::array(), std::nullopt}, {json::object(), std::nullopt}, {true, "1"},
-        {false, "0"},         {1e300, std::nullopt}, {18446744073709551615ull, std::nullopt},
+        {"5 days", "5 days"},
+        {3, "3"},
+        {-4, "-4"},
+        {3.0, "3"},
+        {2.5, std::nullopt},
+        {nullptr, std::nullopt},
+        {json::array(), std::nullopt},
+        {json::object(), std::nullopt},
+        {true, "1"},
+        {false, "0"},
+        {1e300, std::nullopt},
+        {18446744073709551615ull, std::nullopt},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(prefDefaultFromJSON(value), expected) << value.dump();

@@ -12,7 +12,7 @@
 #include "Util/Log.h"
 
 class LogCapture {
-public:
+  public:
     struct Line {
         spdlog::level::level_enum level;
         QString text;
@@ -45,22 +45,23 @@ public:
     }
     QStringList errors() const { return texts(spdlog::level::err); }
 
-private:
+  private:
     class Sink : public spdlog::sinks::base_sink<std::mutex> {
-    public:
+      public:
         std::vector<Line> lines() {
             std::lock_guard lock(this->mutex_);
             return lines_;
         }
 
-    protected:
+      protected:
         void sink_it_(const spdlog::details::log_msg& message) override {
-            lines_.push_back({message.level, QString::fromUtf8(message.payload.data(),
-                                                               static_cast<qsizetype>(message.payload.size()))});
+            lines_.push_back(
+                {message.level,
+                 QString::fromUtf8(message.payload.data(), static_cast<qsizetype>(message.payload.size()))});
         }
         void flush_() override {}
 
-    private:
+      private:
         std::vector<Line> lines_;
     };
 

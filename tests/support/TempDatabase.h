@@ -7,7 +7,7 @@
 #include "Util/VxError.h"
 
 class TempDatabase {
-public:
+  public:
     enum class Tables { create, leaveOut };
 
     explicit TempDatabase(Tables tables = Tables::create) {
@@ -28,6 +28,6 @@ public:
         return failure;
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
