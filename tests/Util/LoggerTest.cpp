@@ -8,7 +8,7 @@
 #include "Util/LogFileSink.h"
 #include "Util/Logger.h"
 #include "Util/PreferKey.h"
-#include "support/CaptureSink.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
     setPrefer(PreferKey::logLevel, QVariant());
     setupLogger();
     EXPECT_EQ(storedLogLevel(), LogLevel::info);
-    auto capture = std::make_shared<CaptureSink>();
+    auto capture = std::make_shared<CapturingSink>();
     addLogDestination(capture, LogLevel::verbose);
 
     logDebug("below the stored level, wanted by this destination");
@@ -54,8 +54,10 @@ TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
     logInfo("dropped everywhere");
     logError("kept");
     EXPECT_EQ(preferString(PreferKey::logLevel), "error");
-    EXPECT_EQ(capture->lines(), (std::vector<QString>{"below the stored level, wanted by this destination",
-                                                      "set log level: error", "kept"}));
+    QStringList received;
+    for (const CapturedLine& line : capture->lines()) received << line.message;
+    EXPECT_EQ(received, (QStringList{"below the stored level, wanted by this destination", "set log level: error",
+                                     "kept"}));
     setLogLevel(LogLevel::info);
     setPrefer(PreferKey::logLevel, QVariant());
 }

@@ -1,27 +1,97 @@
 #pragma once
-// Collects the log lines written while it exists.
-#include <spdlog/sinks/ringbuffer_sink.h>
+// Test helpers that collect log lines: `CapturingSink` is a destination that
+// keeps what it receives; `LogCapture` attaches one to the global logger for
+// its lifetime, at every level, without printing the extra verbose lines.
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <QString>
 #include <QStringList>
-#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Util/Log.h"
+
+struct CapturedLine {
+    spdlog::level::level_enum level;
+    QString message;
+    std::optional<QString> plugin;  // set for plugin-tagged lines
+};
+
+class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<CapturedLine> lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        const LogContext* context = currentLogContext();
+        lines_.push_back({message.level,
+                          QString::fromUtf8(message.payload.data(), static_cast<qsizetype>(message.payload.size())),
+                          context ? std::optional<QString>(context->pluginIdentifier) : std::nullopt});
+    }
+    void flush_() override {}
+
+private:
+    std::vector<CapturedLine> lines_;
+};
 
 class LogCapture {
-  public:
-    LogCapture() { spdlog::default_logger_raw()->sinks().push_back(sink_); }
-    ~LogCapture() { std::erase(spdlog::default_logger_raw()->sinks(), sink_); }
+public:
+    LogCapture() : logger_(spdlog::default_logger()), previousLevel_(logger_->level()) {
+        for (const auto& sink : logger_->sinks()) {
+            quietened_.push_back({sink, sink->level()});
+            sink->set_level(std::max(sink->level(), previousLevel_));
+        }
+        logger_->sinks().push_back(sink_);
+        logger_->set_level(spdlog::level::trace);
+    }
+    ~LogCapture() {
+        auto& sinks = logger_->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+        for (const auto& [sink, level] : quietened_) sink->set_level(level);
+        logger_->set_level(previousLevel_);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    std::vector<CapturedLine> lines() const { return sink_->lines(); }
+
     QStringList messages() const {
-        QStringList lines;
-        for (const auto& line : sink_->last_raw()) {
-            lines << QString::fromUtf8(line.payload.data(), static_cast<qsizetype>(line.payload.size()));
+        QStringList result;
+        for (const CapturedLine& line : lines()) result.append(line.message);
+        return result;
+    }
+    QStringList texts(spdlog::level::level_enum level) const {
+        QStringList result;
+        for (const CapturedLine& line : lines()) {
+            if (line.level == level) result.append(line.message);
         }
-        return lines;
+        return result;
+    }
+    QStringList errors() const { return texts(spdlog::level::err); }
+
+    // Lines tagged with the plugin whose message contains `text`.
+    std::vector<CapturedLine> pluginLines(const QString& plugin, const QString& text = {}) const {
+        std::vector<CapturedLine> found;
+        for (const CapturedLine& line : lines()) {
+            if (line.plugin == plugin && line.message.contains(text)) found.push_back(line);
+        }
+        return found;
+    }
+    bool contains(const QString& text) const {
+        for (const CapturedLine& line : lines()) {
+            if (line.message.contains(text)) return true;
+        }
+        return false;
     }
 
-  private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256);
+private:
+    std::shared_ptr<spdlog::logger> logger_;
+    spdlog::level::level_enum previousLevel_;
+    std::vector<std::pair<spdlog::sink_ptr, spdlog::level::level_enum>> quietened_;
+    std::shared_ptr<CapturingSink> sink_ = std::make_shared<CapturingSink>();
 };

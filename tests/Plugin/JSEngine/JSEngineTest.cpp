@@ -5,7 +5,7 @@
 #include "Plugin/JSEngine/ScriptNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
-#include "support/CapturedLog.h"
+#include "support/LogCapture.h"
 
 using namespace scripttest;
 
@@ -27,7 +27,7 @@ TEST(JSEngineTest, SetupDefinesThePluginApi) {
 }
 
 TEST(JSEngineTest, ConsoleLogsEveryLevelTaggedWithThePlugin) {
-    CapturedLog log;
+    LogCapture log;
     auto engine = runPlugin("engine.console", fixture("console-levels"));
     ASSERT_TRUE(engine);
     const std::vector<std::pair<QString, spdlog::level::level_enum>> expected{
@@ -49,7 +49,7 @@ TEST(JSEngineTest, ScriptErrorsAreLoggedWithLocationAndTheHostCarriesOn) {
         {"throws", "index.js:3"},
     };
     for (const auto& [plugin, location] : cases) {
-        CapturedLog log;
+        LogCapture log;
         int loads = 0;
         const auto token = NotificationCenter::defaultCenter().addObserver(
             ScriptNotifications::tavoOnLoad, [&, id = plugin](const Notification& note) {
@@ -91,7 +91,7 @@ TEST(JSEngineTest, EventsFromNativeCodeReachTheScript) {
 }
 
 TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin(R"(
         var ran = 0;
         tavo.on('query', function () { throw new Error('listener failed'); });
@@ -109,7 +109,7 @@ TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
 }
 
 TEST(JSEngineTest, MissingEventFunctionIsLoggedAndNothingIsCalled) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin("_fireEventNamed = undefined;");
     auto engine = runPlugin("engine.no-dispatch", plugin.folder());
     ASSERT_TRUE(engine);
@@ -131,7 +131,7 @@ TEST(JSEngineTest, PluginsCannotSeeEachOthersGlobals) {
 }
 
 TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEvents) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin("tavo.on('load', function () { console.info('loaded'); }); console.info('evaluated');");
     std::shared_ptr<JSEngine> engine;
     std::thread worker([&] { engine = runPlugin("engine.worker", plugin.folder()); });

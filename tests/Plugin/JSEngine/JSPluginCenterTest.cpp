@@ -4,7 +4,7 @@
 #include "Plugin/JSEngine/ScriptNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
-#include "support/CapturedLog.h"
+#include "support/LogCapture.h"
 #include "support/FakeScriptHotKeys.h"
 
 using namespace scripttest;
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEvents) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin(R"(
         tavo.on('unload', function () { console.info('unload'); });
         setInterval(function () { console.info('tick'); }, 1);
@@ -61,7 +61,7 @@ TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEven
 }
 
 TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
     std::weak_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
     drainMain();
@@ -89,7 +89,7 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
 }
 
 TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
     std::weak_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
     drainMain();
@@ -100,7 +100,7 @@ TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
 }
 
 TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
-    CapturedLog log;
+    LogCapture log;
     TempPlugin plugin("var presses = 0;");
     auto engine = runPlugin(kPlugin, plugin.folder());
     const auto pressed = callback(engine, "(function () { presses += 1; })");

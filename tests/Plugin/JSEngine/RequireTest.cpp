@@ -2,7 +2,7 @@
 
 #include "Plugin/JSEngine/Handler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
-#include "support/CapturedLog.h"
+#include "support/LogCapture.h"
 
 using namespace scripttest;
 
@@ -57,7 +57,7 @@ TEST_F(RequireTest, FailuresGiveUndefinedAndALogLine) {
         {"../../../../../../etc/passwd.json", "outside sandbox"},
     };
     for (const auto& [name, logged] : cases) {
-        CapturedLog log;
+        LogCapture log;
         EXPECT_EQ(eval(*engine_, "typeof require('" + name + "')").toStdString(), "undefined") << name.toStdString();
         if (!logged.isEmpty()) {
             EXPECT_TRUE(log.contains(logged)) << name.toStdString();

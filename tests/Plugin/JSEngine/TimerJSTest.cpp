@@ -2,7 +2,7 @@
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Plugin/JSEngine/TimerJS.h"
-#include "support/CapturedLog.h"
+#include "support/LogCapture.h"
 
 using namespace scripttest;
 
@@ -55,7 +55,7 @@ TEST_F(TimerJSTest, WakingFiresEveryPendingTimerOnce) {
 }
 
 TEST_F(TimerJSTest, ThrowingCallbacksAreReportedAndKeepTheirSchedule) {
-    CapturedLog log;
+    LogCapture log;
     auto engine = start("var n = 0; setInterval(function () { n += 1; throw new Error('tick failed'); }, 1);");
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "n").toInt() >= 2; }));
     EXPECT_FALSE(log.pluginLines(kPlugin, "tick failed").empty());

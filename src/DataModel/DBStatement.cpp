@@ -1,0 +1,167 @@
+#include "DataModel/DBStatement.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Savepoint.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include "DataModel/MainDB.h"
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString quotedList(const QStringList& names) {
+    QStringList quotedNames;
+    for (const QString& name : names) quotedNames.append(quoted(name));
+    return quotedNames.join(QStringLiteral(", "));
+}
+
+// WHERE, ORDER BY, LIMIT and OFFSET of a statement, with their values appended to `values`.
+QString clauses(const DBSelection& selection, QList<DBValue>& values) {
+    QString sql;
+    if (!selection.where.sql.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + selection.where.sql;
+        values += selection.where.values;
+    }
+    if (!selection.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + selection.orderBy.join(QStringLiteral(", "));
+    if (selection.limit || selection.offset) {
+        sql += QStringLiteral(" LIMIT ?");
+        values.append(selection.limit.value_or(-1));
+        if (selection.offset) {
+            sql += QStringLiteral(" OFFSET ?");
+            values.append(*selection.offset);
+        }
+    }
+    return sql;
+}
+
+bool narrowsRows(const DBSelection& selection) {
+    return !selection.orderBy.isEmpty() || selection.limit || selection.offset;
+}
+
+// The rows an update or delete touches. An ordering, limit or offset picks the
+// rows by rowid through a select, which needs no special build of SQLite.
+QString targetRows(const QString& table, const DBSelection& selection, QList<DBValue>& values) {
+    if (!narrowsRows(selection)) return clauses(selection, values);
+    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) +
+           clauses(selection, values) + QLatin1Char(')');
+}
+
+void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        const int index = i + 1;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    statement.bind(index);
+                else if constexpr (std::is_same_v<T, qint64>)
+                    statement.bind(index, static_cast<int64_t>(value));
+                else if constexpr (std::is_same_v<T, double>)
+                    statement.bind(index, value);
+                else if constexpr (std::is_same_v<T, QString>)
+                    statement.bind(index, value.toStdString());
+                else
+                    statement.bind(index, value.constData(), static_cast<int>(value.size()));
+            },
+            values[i]);
+    }
+}
+
+DBValue columnValue(const SQLite::Column& column) {
+    switch (column.getType()) {
+        case SQLITE_INTEGER:
+            return qint64(column.getInt64());
+        case SQLITE_FLOAT:
+            return column.getDouble();
+        case SQLITE_TEXT:
+            return QString::fromUtf8(column.getText(), column.getBytes());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
+        default:
+            return DBValue{};
+    }
+}
+
+void execute(const QString& sql, const QList<DBValue>& values) {
+    MainDB::shared().access([&](SQLite::Database& database) {
+        SQLite::Statement statement(database, sql.toStdString());
+        bindValues(statement, values);
+        statement.exec();
+    });
+}
+
+}  // namespace
+
+namespace DBStatement {
+
+qint64 count(const QString& table, const DBSelection& selection) {
+    QList<DBValue> values;
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") + quoted(table) + clauses(selection, values);
+    qint64 result = 0;
+    MainDB::shared().access([&](SQLite::Database& database) {
+        SQLite::Statement statement(database, sql.toStdString());
+        bindValues(statement, values);
+        if (statement.executeStep()) result = statement.getColumn(0).getInt64();
+    });
+    return result;
+}
+
+DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection) {
+    QList<DBValue> values;
+    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") +
+                        quoted(table) + clauses(selection, values);
+    DBRows result{columns, {}};
+    MainDB::shared().access([&](SQLite::Database& database) {
+        SQLite::Statement statement(database, sql.toStdString());
+        bindValues(statement, values);
+        while (statement.executeStep()) {
+            QList<DBValue> row;
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i) row.append(columnValue(statement.getColumn(i)));
+            result.rows.append(std::move(row));
+        }
+    });
+    return result;
+}
+
+void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows,
+            bool orReplace) {
+    QStringList placeholders;
+    for (qsizetype i = 0; i < columns.size(); ++i) placeholders.append(QStringLiteral("?"));
+    const QString sql =
+        (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
+        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
+        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+    MainDB::shared().access([&](SQLite::Database& database) {
+        SQLite::Savepoint savepoint(database, "insert");
+        SQLite::Statement statement(database, sql.toStdString());
+        for (const QList<DBValue>& row : rows) {
+            statement.reset();
+            bindValues(statement, row);
+            statement.exec();
+        }
+        savepoint.release();
+    });
+}
+
+void update(const QString& table, const QStringList& columns, const QList<DBValue>& values,
+            const DBSelection& selection) {
+    QStringList assignments;
+    for (const QString& column : columns) assignments.append(quoted(column) + QStringLiteral(" = ?"));
+    QList<DBValue> bound = values;
+    const QString sql = QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
+                        assignments.join(QStringLiteral(", ")) + targetRows(table, selection, bound);
+    execute(sql, bound);
+}
+
+void remove(const QString& table, const DBSelection& selection) {
+    QList<DBValue> values;
+    execute(QStringLiteral("DELETE FROM ") + quoted(table) + targetRows(table, selection, values), values);
+}
+
+}  // namespace DBStatement

@@ -1,0 +1,128 @@
+#include "DataModel/MainDB.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Savepoint.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "DataModel/DBErrorTrace.h"
+#include "DataModel/DBSchemaSync.h"
+#include "DataModel/StoreEvents.h"
+#include "DataModel/WDock.h"
+#include "DataModel/WMenuBar.h"
+#include "DataModel/WMiniWin.h"
+#include "DataModel/WPasteboard.h"
+#include "DataModel/WPlugin.h"
+#include "DataModel/WPopover.h"
+#include "Util/Log.h"
+#include "Util/Path.h"
+
+namespace {
+
+const QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kOwnerFolder = kOwnerReadWrite | QFileDevice::ExeOwner;
+
+// The tables in the order they are created.
+QList<const DBTableSchema*> recordTables() {
+    return {&WPlugin::columns().schema(),  &WMiniWin::columns().schema(), &WDock::columns().schema(),
+            &WMenuBar::columns().schema(), &WPopover::columns().schema(), &WPasteboard::columns().schema()};
+}
+
+// Creates the file readable by the user only before SQLite opens it; SQLite
+// gives its journal files the permissions of the database file.
+void prepareFile(const QString& path) {
+    QFile file(path);
+    if (file.exists()) {
+        file.setPermissions(kOwnerReadWrite);
+    } else if (!file.open(QIODevice::WriteOnly, kOwnerReadWrite)) {
+        throw std::runtime_error(("unable to create database file: " + file.errorString()).toStdString());
+    }
+}
+
+}  // namespace
+
+MainDB& MainDB::shared() {
+    static MainDB instance;
+    return instance;
+}
+
+MainDB::MainDB() {
+    installDBErrorTrace();
+}
+
+MainDB::~MainDB() = default;
+
+QString MainDB::defaultFilePath() {
+    static const QString path = [] {
+        const auto folder = dataFolderPath();
+        if (!folder) return QString();
+        QFile::setPermissions(*folder, kOwnerFolder);
+        return *folder + QStringLiteral("/db.v2.sqlite");
+    }();
+    return path;
+}
+
+void MainDB::useFile(const QString& path) {
+    std::lock_guard lock(mutex_);
+    database_.reset();
+    path_ = path;
+    initialized_ = false;
+}
+
+QString MainDB::filePath() const {
+    std::lock_guard lock(mutex_);
+    return path_.isEmpty() ? defaultFilePath() : path_;
+}
+
+SQLite::Database& MainDB::connection() {
+    if (database_) return *database_;
+    const QString path = filePath();
+    if (path.isEmpty())
+        throw std::runtime_error("unable to open database file: the data folder is not available");
+    prepareFile(path);
+    auto database = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+    database->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
+    database_ = std::move(database);
+    return *database_;
+}
+
+void MainDB::access(const std::function<void(SQLite::Database&)>& work) {
+    std::lock_guard lock(mutex_);
+    work(connection());
+}
+
+void MainDB::run(const std::function<void(SQLite::Database&)>& transaction) {
+    access([&](SQLite::Database& database) {
+        // A savepoint begins a transaction when none is open and nests inside one that is.
+        SQLite::Savepoint savepoint(database, "run");
+        transaction(database);
+        savepoint.release();
+    });
+}
+
+bool MainDB::initilaized() const {
+    std::lock_guard lock(mutex_);
+    return initialized_;
+}
+
+rx::Observable<rx::Unit> MainDB::setupTables() {
+    return rx::Observable<rx::Unit>::create([this](rx::EmitterPtr<rx::Unit> emitter) {
+        try {
+            access([this](SQLite::Database& database) {
+                for (const DBTableSchema* table : recordTables()) createOrCompleteTable(database, *table);
+                initialized_ = true;
+            });
+        } catch (const std::exception& error) {
+            sendStoreEvent(StoreEvent::failedToOpenDB);
+            logError(QStringLiteral("Failed to open db."));
+            emitter->onError(VxError::db(QString::fromUtf8(error.what())));
+            return rx::Disposable();
+        }
+        emitter->onNext(rx::Unit{});
+        emitter->onCompleted();
+        return rx::Disposable();
+    });
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The application's one database: `db.v2.sqlite` in the data folder, opened on
+// first use and kept open for the life of the process. Every statement runs
+// under one connection lock, so statements from several threads never
+// interleave with a transaction another thread has open.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "Util/Rx/Observable.h"
+
+namespace SQLite {
+class Database;
+}
+struct DBTableSchema;
+
+class MainDB {
+  public:
+    static MainDB& shared();
+
+    // The database file in the data folder, worked out once per process.
+    static QString defaultFilePath();
+    // 20 MiB: the journal file is truncated to this size after each transaction.
+    static constexpr qint64 kJournalSizeLimit = 0x1400000;
+
+    // Points the connection at another file; it is opened on the next use.
+    // Tests use it to work on a database of their own.
+    void useFile(const QString& path);
+    QString filePath() const;
+
+    // Creates every record table, or adds the columns an existing one lacks.
+    // Delivers one value and completes; fails with VxError::db, after sending the
+    // failedToOpenDB store event and logging "Failed to open db.".
+    rx::Observable<rx::Unit> setupTables();
+    bool initilaized() const;
+
+    // Runs `work` on the open connection under the connection lock. Throws
+    // std::runtime_error when the database cannot be opened, and whatever `work` throws.
+    void access(const std::function<void(SQLite::Database&)>& work);
+
+    // Runs `transaction` inside one transaction: committed when it returns,
+    // rolled back and the error rethrown when it throws.
+    void run(const std::function<void(SQLite::Database&)>& transaction);
+
+    ~MainDB();
+
+  private:
+    MainDB();
+    SQLite::Database& connection();
+
+    mutable std::recursive_mutex mutex_;
+    QString path_;
+    std::unique_ptr<SQLite::Database> database_;
+    bool initialized_ = false;
+};

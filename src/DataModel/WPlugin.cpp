@@ -1,0 +1,81 @@
+#include "DataModel/WPlugin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const DBColumnList<WPlugin>& WPlugin::columns() {
+    static const DBColumnList<WPlugin> list{
+        "WPlugin",
+        {
+            dbColumn("dbID", &WPlugin::dbID, DBConstraint::primaryKey),
+            dbColumn("name", &WPlugin::name),
+            dbColumn("version", &WPlugin::version),
+            dbColumn("identifier", &WPlugin::identifier, DBConstraint::unique),
+            dbColumn("createdBy", &WPlugin::createdBy),
+            dbColumn("website", &WPlugin::website),
+            dbColumn("downloadURL", &WPlugin::downloadURL),
+            dbColumn("configURL", &WPlugin::configURL),
+            dbColumn("pluginDescription", &WPlugin::pluginDescription),
+            dbColumn("icon", &WPlugin::icon),
+            dbColumn("menuBarIcon", &WPlugin::menuBarIcon),
+            dbColumn("autoRun", &WPlugin::autoRun),
+            dbColumn("defaultCategory", &WPlugin::defaultCategory),
+            dbColumn("category", &WPlugin::category),
+            dbColumn("displayOn", &WPlugin::displayOn),
+            dbColumn("keepAlive", &WPlugin::keepAlive),
+            dbColumn("queryKeywords", &WPlugin::queryKeywords),
+            dbColumn("script", &WPlugin::script),
+            dbColumn("interpreter", &WPlugin::interpreter),
+            dbColumn("prefsJSON", &WPlugin::prefsJSON),
+            dbColumn("selectedOn", &WPlugin::selectedOn),
+            dbColumn("lastRunTime", &WPlugin::lastRunTime),
+            dbColumn("enabled", &WPlugin::enabled),
+            dbColumn("folder", &WPlugin::folder),
+            dbColumn("errorMessage", &WPlugin::errorMessage),
+        }};
+    return list;
+}
+
+namespace {
+
+// The item `relative` names below `folder`, when it exists and, with every
+// symlink resolved, stays inside the folder (compared by whole components).
+std::optional<QString> itemInside(const QString& folder, const QString& relative) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString target = QFileInfo(folder + QLatin1Char('/') + relative).canonicalFilePath();
+    if (root.isEmpty() || target.isEmpty()) return std::nullopt;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!target.startsWith(prefix)) return std::nullopt;
+    return target;
+}
+
+}  // namespace
+
+QString WPlugin::description() const {
+    const QString key = dbID ? QStringLiteral("Optional(%1)").arg(*dbID) : QStringLiteral("nil");
+    return QStringLiteral("dbID: ") + key + QStringLiteral(" plugin identifier: ") + identifier;
+}
+
+Category WPlugin::resolvedCategory() const {
+    if (category && !category->isEmpty()) return categoryNamed(*category);
+    return categoryNamed(defaultCategory.value_or(QString()));
+}
+
+std::optional<QByteArray> WPlugin::iconImageData() const {
+    if (!icon || icon->isEmpty()) return std::nullopt;
+    const auto path = itemInside(folder, *icon);
+    if (!path) return std::nullopt;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<Path> WPlugin::readmeFile() const {
+    for (const Path& entry : Path(folder).children()) {
+        const QString name = QFileInfo(entry.string()).fileName().toLower();
+        if (name != QStringLiteral("readme.md") && name != QStringLiteral("readme.markdown")) continue;
+        if (itemInside(folder, QFileInfo(entry.string()).fileName())) return entry;
+    }
+    return std::nullopt;
+}
