@@ -5,8 +5,10 @@
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
-// Widget tests need a full application object; CTest sets QT_QPA_PLATFORM=offscreen.
+// Widget tests need a full application object. They never use a real display,
+// not even while CTest lists the tests, which it does without the test environment.
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment environment;
     QApplication app(argc, argv);
     installTranslations();
