@@ -125,13 +125,13 @@ void SingleInstance::accept() {
     }
 }
 
-bool SingleInstance::forward(const QString& folder, const QList<QUrl>& urls, int timeoutMs) {
+bool SingleInstance::forward(const QList<QUrl>& urls, int timeoutMs) const {
     QElapsedTimer elapsed;
     elapsed.start();
     QLocalSocket socket;
     // The running instance may still be starting and not listen yet.
     while (true) {
-        socket.connectToServer(socketPath(folder));
+        socket.connectToServer(socketPath(folder_));
         if (socket.waitForConnected(timeoutMs)) break;
         if (elapsed.elapsed() >= timeoutMs) return false;
         QThread::msleep(50);

@@ -32,7 +32,8 @@ public:
     bool listen();
 
     // Hands the URLs to the running instance; true once it confirmed receipt.
-    static bool forward(const QString& folder, const QList<QUrl>& urls, int timeoutMs = 3000);
+    // Blocking; works before the application object exists.
+    bool forward(const QList<QUrl>& urls, int timeoutMs = 3000) const;
 
 signals:
     // A later launch of the application with its URLs; empty for a plain start.

@@ -29,7 +29,7 @@ mode_t modeOf(const QString& path) {
 
 // The blocking client runs off the main thread so the server can answer.
 bool forwardInBackground(const QString& folder, const QList<QUrl>& urls, QSignalSpy& spy) {
-    QFuture<bool> sent = QtConcurrent::run([folder, urls] { return SingleInstance::forward(folder, urls, 3000); });
+    QFuture<bool> sent = QtConcurrent::run([folder, urls] { return SingleInstance(folder).forward(urls, 3000); });
     spy.wait(3000);
     QTest::qWaitFor([&] { return sent.isFinished(); }, 3000);
     return sent.result();
@@ -108,5 +108,5 @@ TEST(SingleInstance, FolderOpenToOthersIsMadePrivateAndForeignPathsRefused) {
     const QString link = root.path() + "/link";
     ASSERT_TRUE(QFile::link(folder, link));
     EXPECT_EQ(SingleInstance(link).acquire(), SingleInstance::Role::unavailable);
-    EXPECT_FALSE(SingleInstance::forward(root.path() + "/nobody", {}, 200));
+    EXPECT_FALSE(SingleInstance(root.path() + "/nobody").forward({}, 200));
 }
