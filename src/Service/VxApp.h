@@ -73,6 +73,14 @@ public:
     // The desktop reported an appearance change; re-read 0.1 s later.
     void appleInterfaceThemeChanged(const QString& description);
 
+    // --- Settings ---
+    // Registers the setting defaults and switches launching at login on at the first run.
+    void setupUserDefaults();
+    // Writes or removes the login autostart entry; true when that succeeded.
+    bool launchAtLogin(bool enabled);
+    // Passed by the autostart entry, so the start knows it came from logging in.
+    static constexpr const char* kLoginLaunchArgument = "--login-launch";
+
 private:
     VxApp();
     VxAppShell& shell();

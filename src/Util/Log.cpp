@@ -2,18 +2,22 @@
 
 #include <spdlog/spdlog.h>
 
+#include "Util/Logger.h"
+
 namespace {
-spdlog::level::level_enum toSpdlog(LogLevel level) {
-    switch (level) {
-        case LogLevel::verbose: return spdlog::level::trace;
-        case LogLevel::debug: return spdlog::level::debug;
-        case LogLevel::info: return spdlog::level::info;
-        case LogLevel::warning: return spdlog::level::warn;
-        case LogLevel::error: return spdlog::level::err;
-    }
-    return spdlog::level::info;
-}
 thread_local const LogContext* tCurrentContext = nullptr;
+
+// Restores the outer call's tag when a destination logs while handling a line.
+class ContextScope {
+public:
+    explicit ContextScope(const LogContext* context) : previous_(tCurrentContext) { tCurrentContext = context; }
+    ~ContextScope() { tCurrentContext = previous_; }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    const LogContext* previous_;
+};
 }  // namespace
 
 const LogContext* currentLogContext() { return tCurrentContext; }
@@ -21,12 +25,11 @@ const LogContext* currentLogContext() { return tCurrentContext; }
 void logAt(LogLevel level, const QString& message, const std::source_location& where,
            const std::optional<LogContext>& context) {
     spdlog::logger* logger = spdlog::default_logger_raw();
-    const auto spdLevel = toSpdlog(level);
+    const auto spdLevel = toSpdlogLevel(level);
     if (!logger->should_log(spdLevel)) return;
     const QByteArray utf8 = message.toUtf8();
     // Destinations run synchronously inside this call, so they can read the tag.
-    tCurrentContext = context ? &*context : nullptr;
+    const ContextScope scope(context ? &*context : nullptr);
     logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()},
                 spdLevel, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-    tCurrentContext = nullptr;
 }

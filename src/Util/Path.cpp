@@ -120,6 +120,8 @@ Path Path::applicationSupport() { return Path(xdgRoot("XDG_DATA_HOME", QStringLi
 
 Path Path::caches() { return Path(xdgRoot("XDG_CACHE_HOME", QStringLiteral("/.cache"))); }
 
+Path Path::config() { return Path(xdgRoot("XDG_CONFIG_HOME", QStringLiteral("/.config"))); }
+
 Path Path::root() {
     const Path path = applicationSupport() + bundleIdentifier();
     try {
@@ -187,3 +189,7 @@ std::optional<QString> appInfoFilePath() {
     if (!data) return std::nullopt;
     return *data + QStringLiteral("/appInfo.dat");
 }
+
+QString logFileName(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"); }
+
+QString todayLogFileName() { return logFileName(QDate::currentDate()); }

@@ -1,6 +1,7 @@
 #pragma once
 // A file-system location under the application's own folders. Every folder the
 // application owns is made on first use, readable by the user only.
+#include <QDate>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -28,9 +29,11 @@ public:
     static bool copy(const Path& from, const Path& to, bool overwrite);
     static bool move(const Path& from, const Path& to, bool overwrite);
 
-    // The per-user roots: $XDG_DATA_HOME (~/.local/share) and $XDG_CACHE_HOME (~/.cache).
+    // The per-user roots: $XDG_DATA_HOME (~/.local/share), $XDG_CACHE_HOME (~/.cache)
+    // and $XDG_CONFIG_HOME (~/.config).
     static Path applicationSupport();
     static Path caches();
+    static Path config();
 
     // The application's folders, made anew on every access when missing.
     // root never fails; the others throw VxError when the folder cannot be made.
@@ -53,3 +56,8 @@ bool createFolderIfNotExist(const QString& path);
 std::optional<QString> appFolderPath();
 std::optional<QString> dataFolderPath();
 std::optional<QString> appInfoFilePath();
+
+// The logs folder's file of one local calendar day: "yyyy-MM-dd.log".
+QString logFileName(const QDate& day);
+// Today's file name, computed afresh at each call.
+QString todayLogFileName();

@@ -1,6 +1,5 @@
 #include "Util/UserDefaults.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -8,13 +7,8 @@
 
 #include "BuildInfo.h"
 #include "Util/Log.h"
-
-namespace {
-QString configRoot() {
-    const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : QDir::homePath() + QStringLiteral("/.config");
-}
-}  // namespace
+#include "Util/Path.h"
+#include "Util/VxError.h"
 
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
     QFile file(filePath_);
@@ -35,7 +29,7 @@ UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
 }
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults* defaults = new UserDefaults(configRoot() + QLatin1Char('/') +
+    static UserDefaults* defaults = new UserDefaults(Path::config().string() + QLatin1Char('/') +
                                                      QString::fromLatin1(BuildInfo::kBundleIdentifier) +
                                                      QStringLiteral("/settings.json"));
     return *defaults;
@@ -93,7 +87,11 @@ rx::Observable<QVariant> UserDefaults::observe(const QString& key) {
 }
 
 bool UserDefaults::save() {
-    QDir().mkpath(QFileInfo(filePath_).path());
+    try {
+        Path(QFileInfo(filePath_).path()).mkdir();  // owner-only, like every folder we make
+    } catch (const VxError&) {
+        return false;  // mkdir logged why
+    }
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly)) {
         logError(QStringLiteral("Failed to write settings: ") + file.errorString());

@@ -19,6 +19,7 @@ TEST(UserDefaults, StoredValuesOverRegisteredDefaultsAndSurviveReopening) {
         EXPECT_EQ(defaults.object("toggleApp").toInt(), 1);
     }
     EXPECT_EQ(QFile::permissions(file) & 0x0077, 0);
+    EXPECT_EQ(QFile::permissions(folder.path() + "/conf") & 0x0077, 0);
 
     UserDefaults reopened(file);
     EXPECT_EQ(reopened.object("toggleApp").toInt(), 1);

@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnvironment environment;
+    // Test discovery runs the program without CTest's environment; tests never need a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installTranslations();
     ::testing::InitGoogleTest(&argc, argv);

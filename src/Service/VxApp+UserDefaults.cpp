@@ -1,0 +1,32 @@
+// Setting defaults registered at every launch, and the first-run login launch.
+#include "Service/VxApp.h"
+#include "Util/Log.h"
+#include "Util/PreferKey.h"
+#include "Util/ReportingClient.h"
+
+void VxApp::setupUserDefaults() {
+    logInfo(QStringLiteral("setupUserDefaults"));
+    UserDefaults& defaults = UserDefaults::standard();
+    const std::pair<PreferKey, QVariant> registrations[] = {
+        {PreferKey::pinMini, false},
+        {PreferKey::showMenuBar, true},
+        {PreferKey::toggleApp, 3},
+        {PreferKey::togglePasteHistory, 1},
+        {PreferKey::dockPluginID, QString::fromLatin1(kNoDockPluginID)},
+        {PreferKey::showTavoIconMenuBar, true},
+        {PreferKey::autoInstallPreloadedPluginsAtLaunch, true},
+        {PreferKey::forceEngOnSearch, false},
+    };
+    for (const auto& [key, value] : registrations) defaults.registerDefaults({{rawValue(key), value}});
+
+    // Until the user's choice is stored, every launch tries to switch launching at login on.
+    if (preferValue(PreferKey::launchAtLogin).isValid()) return;
+    if (launchAtLogin(true)) {
+        logInfo(QStringLiteral("Auto set launch at login."));
+        setPrefer(PreferKey::launchAtLogin, true);
+    } else {
+        logError(QStringLiteral("Failed to set launch at login by default."));
+        trackEvent(VxEvent::failedToSetLaunchAtLogin);
+        defaults.registerDefaults({{rawValue(PreferKey::launchAtLogin), false}});
+    }
+}

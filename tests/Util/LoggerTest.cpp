@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <spdlog/pattern_formatter.h>
+
+#include "Util/LogFileSink.h"
+#include "Util/Logger.h"
+#include "Util/PreferKey.h"
+#include "support/CaptureSink.h"
+
+namespace {
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+spdlog::log_clock::time_point at(const QDateTime& time) {
+    return spdlog::log_clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+}
+
+}  // namespace
+
+TEST(Logger, StoredLevelTexts) {
+    const struct {
+        QVariant stored;
+        LogLevel level;
+    } cases[] = {
+        {QVariant(), LogLevel::info},          {QString("debug"), LogLevel::debug},
+        {QString("verbose"), LogLevel::verbose}, {QString("error"), LogLevel::error},
+        {QString("Info"), LogLevel::debug},    {QString(""), LogLevel::debug},
+        {QString("loud"), LogLevel::debug},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logLevelFromStored(c.stored), c.level) << c.stored.toString().toStdString();
+    EXPECT_EQ(logLevelNames(), (QStringList{"verbose", "debug", "info", "warning", "error"}));
+}
+
+TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
+    setPrefer(PreferKey::logLevel, QVariant());
+    setupLogger();
+    EXPECT_EQ(storedLogLevel(), LogLevel::info);
+    auto capture = std::make_shared<CaptureSink>();
+    addLogDestination(capture, LogLevel::verbose);
+
+    logDebug("below the stored level, wanted by this destination");
+    setLogLevel(LogLevel::error);
+    logInfo("dropped everywhere");
+    logError("kept");
+    EXPECT_EQ(preferString(PreferKey::logLevel), "error");
+    EXPECT_EQ(capture->lines(), (std::vector<QString>{"below the stored level, wanted by this destination",
+                                                      "set log level: error", "kept"}));
+    setLogLevel(LogLevel::info);
+    setPrefer(PreferKey::logLevel, QVariant());
+}
+
+TEST(Logger, DayFileIsPrivateAndNamesTheCallSite) {
+    setupLogger();
+    const int line = __LINE__ + 1;
+    logWarning("written to today's file");
+    const QString path = Path::logs().string() + "/" + todayLogFileName();
+    const QString text = readAll(path);
+    EXPECT_TRUE(text.contains("[warning] LoggerTest.cpp:" + QString::number(line))) << text.toStdString();
+    EXPECT_TRUE(text.contains("DayFileIsPrivateAndNamesTheCallSite")) << text.toStdString();
+    EXPECT_TRUE(text.contains("written to today's file"));
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
+    EXPECT_EQ(todayLogFileName(), QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+}
+
+TEST(Logger, FileFollowsTheCalendarDate) {
+    QTemporaryDir folder;
+    LogFileSink sink(folder.path());
+    sink.set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+    const QDate day(2024, 12, 31);
+    const struct {
+        QDateTime time;
+        const char* text;
+    } lines[] = {
+        {QDateTime(day, QTime(23, 59, 59, 900)), "last of the year"},
+        {QDateTime(day.addDays(1), QTime(0, 0, 0, 100)), "first of the next"},
+        {QDateTime(day, QTime(23, 59, 59, 950)), "clock set back"},
+    };
+    for (const auto& line : lines) {
+        spdlog::details::log_msg message(spdlog::source_loc{}, "test", spdlog::level::info, line.text);
+        message.time = at(line.time);
+        sink.log(message);
+    }
+    EXPECT_EQ(readAll(folder.filePath("2024-12-31.log")), "last of the year\nclock set back\n");
+    EXPECT_EQ(readAll(folder.filePath("2025-01-01.log")), "first of the next\n");
+}
+
+TEST(Logger, CleanUpKeepsTheDatedWeekAndEveryOtherName) {
+    QTemporaryDir folder;
+    const QStringList kept = {"2023-12-27.log", "2023-12-31.log", "2024-01-03.log", "20231228.log",
+                              "notes.txt",      "2023-01-01.log.zip", "123.log",     "2023-02-30.log"};
+    const QStringList removed = {"2023-12-26.log", "20231201.log", "2019-06-15.txt", "2023-12-01"};
+    for (const QString& name : kept + removed) touch(folder.filePath(name));
+    QDir(folder.path()).mkdir("2020-01-01.log");  // a folder is never a day file
+
+    cleanUpExpiredLogs(Path(folder.path()), QDate(2024, 1, 3));
+
+    QStringList left = QDir(folder.path()).entryList(QDir::Files);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo(folder.filePath("2020-01-01.log")).isDir());
+}
