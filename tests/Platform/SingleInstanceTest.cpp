@@ -31,7 +31,7 @@ mode_t modeOf(const QString& path) {
 bool forwardInBackground(const QString& folder, const QList<QUrl>& urls, QSignalSpy& spy) {
     QFuture<bool> sent = QtConcurrent::run([folder, urls] { return SingleInstance(folder).forward(urls, 3000); });
     spy.wait(3000);
-    QTest::qWaitFor([&] { return sent.isFinished(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent.isFinished(); }, 3000));
     return sent.result();
 }
 
