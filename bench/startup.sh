@@ -12,7 +12,8 @@ fi
 
 binary=$(realpath "${1:-build/src/tavo}")
 runs=${2:-15}
-figures=()
+figures=()  # process start to the end of the services chain
+chain=()    # logger set-up to the end of the services chain: our own launch steps
 for run in $(seq "$runs"); do
     home=$(mktemp -d)
     export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config"
@@ -29,13 +30,21 @@ for run in $(seq "$runs"); do
     done
     [[ -n "$log" ]] || { echo "run $run: never initialised" >&2; kill "$pid"; exit 1; }
     # The log line's own time stamp (local time, milliseconds) marks the moment.
-    stamp=$(grep -F "All services intialized." "$log" | head -1 | sed -E 's/^\[([^]]+)\].*/\1/')
-    finished=$(date -d "$stamp" +%s%N)
+    stamp_of() { grep -F "$1" "$log" | head -1 | cut -d' ' -f1,2; }
+    finished=$(date -d "$(stamp_of "All services intialized.")" +%s%N)
+    logger=$(date -d "$(stamp_of "Logger setuped!")" +%s%N)
     figures+=($(( (finished - started) / 1000000 )))
+    chain+=($(( (finished - logger) / 1000000 )))
     kill -TERM "$pid"
     wait "$pid" || true
     rm -rf "$home"
 done
-sorted=($(printf '%s\n' "${figures[@]}" | sort -n))
-echo "start-up to \"All services intialized.\" over $runs runs (ms): ${figures[*]}"
-echo "median: ${sorted[$((runs / 2))]} ms  min: ${sorted[0]} ms  max: ${sorted[$((runs - 1))]} ms"
+report() {  # title, figures...
+    local title=$1
+    shift
+    local sorted=($(printf '%s\n' "$@" | sort -n))
+    echo "$title over $runs runs (ms): $*"
+    echo "  median: ${sorted[$((runs / 2))]} ms  min: ${sorted[0]} ms  max: ${sorted[$((runs - 1))]} ms"
+}
+report "process start to \"All services intialized.\"" "${figures[@]}"
+report "\"Logger setuped!\" to \"All services intialized.\"" "${chain[@]}"
