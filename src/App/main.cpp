@@ -1,11 +1,46 @@
 #include <QApplication>
+#include <cstdio>
 
+#include "App/AppDelegate.h"
+#include "App/LaunchArguments.h"
+#include "App/QuitSignals.h"
+#include "Platform/SingleInstance.h"
 #include "Util/Localization.h"
+#include "Util/Log.h"
+
+namespace {
+QStringList argumentsAfterProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    const LaunchArguments arguments = LaunchArguments::parse(argumentsAfterProgram(argc, argv));
+
+    // A second start hands its links to the running instance and ends, without a display.
+    SingleInstance instance;
+    const SingleInstance::Role role = instance.acquire();
+    if (role == SingleInstance::Role::secondary) {
+        if (instance.forward(arguments.urls)) return 0;
+        std::fputs("The running instance did not answer.\n", stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     // A tray application: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     installTranslations();
+    QuitSignals quitSignals;
+
+    AppDelegate delegate(arguments);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
+    if (role == SingleInstance::Role::primary && instance.listen()) {
+        QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::applicationLaunchedAgain);
+    } else {
+        logWarning(QStringLiteral("Running without the single-instance check."));
+    }
     return QApplication::exec();
 }

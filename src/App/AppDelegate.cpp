@@ -1,0 +1,32 @@
+#include "App/AppDelegate.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "Service/VxApp.h"
+
+namespace {
+bool hasVisibleWindows() {
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) { return window->isVisible(); });
+}
+}  // namespace
+
+AppDelegate::AppDelegate(LaunchArguments arguments) : arguments_(std::move(arguments)) {}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    VxApp& app = VxApp::shared();
+    app.installShell(&shell_);
+    app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
+    if (!arguments_.urls.isEmpty()) app.application(arguments_.urls);
+}
+
+void AppDelegate::applicationLaunchedAgain(const QList<QUrl>& urls) {
+    if (urls.isEmpty()) {
+        VxApp::shared().applicationShouldHandleReopen(hasVisibleWindows());
+    } else {
+        VxApp::shared().application(urls);
+    }
+}
+
+void AppDelegate::applicationWillTerminate() { VxApp::shared().applicationWillTerminate(); }

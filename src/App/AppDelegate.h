@@ -1,0 +1,24 @@
+#pragma once
+// Receives the application's life-cycle events and hands them to VxApp.
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include "App/AppShell.h"
+#include "App/LaunchArguments.h"
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(LaunchArguments arguments);
+
+    // Once, when the event loop is about to run.
+    void applicationDidFinishLaunching();
+    // A later start of the application: with URLs they are opened, without it is a reopen.
+    void applicationLaunchedAgain(const QList<QUrl>& urls);
+    void applicationWillTerminate();
+
+private:
+    LaunchArguments arguments_;
+    AppShell shell_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// What a start of the application was asked to do, read from its command line.
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+struct LaunchArguments {
+    // Started by the login autostart entry: the start ends with no window shown.
+    bool launchedAtLogin = false;
+    // tavo: links and package files (as absolute file URLs), in the given order.
+    QList<QUrl> urls;
+
+    // The arguments after the program name; relative paths are taken from the working folder.
+    static LaunchArguments parse(const QStringList& arguments);
+};

@@ -1,0 +1,150 @@
+#include "Platform/SingleInstance.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include "BuildInfo.h"
+#include "Platform/PeerCredentials.h"
+#include "Util/Log.h"
+
+namespace {
+
+// A launch message is one line of JSON; anything longer is not ours.
+constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+constexpr int kClientTimeoutMs = 5000;
+const QByteArray kAcknowledgement = QByteArrayLiteral("ok\n");
+
+QString socketPath(const QString& folder) { return folder + QStringLiteral("/instance.sock"); }
+QString lockPath(const QString& folder) { return folder + QStringLiteral("/instance.lock"); }
+
+// The folder must be a real folder of this user that nobody else may enter.
+bool makePrivateFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return false;
+    if ((info.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QByteArray encodeLaunch(const QList<QUrl>& urls) {
+    QJsonArray list;
+    for (const QUrl& url : urls) list.append(url.toString(QUrl::FullyEncoded));
+    return QJsonDocument(QJsonObject{{QStringLiteral("urls"), list}}).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<QList<QUrl>> decodeLaunch(const QByteArray& line) {
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    if (!document.isObject()) return std::nullopt;
+    const QJsonValue list = document.object().value(QStringLiteral("urls"));
+    if (!list.isArray()) return std::nullopt;
+    QList<QUrl> urls;
+    for (const QJsonValue& value : list.toArray()) {
+        const QUrl url(value.toString(), QUrl::StrictMode);
+        if (value.isString() && url.isValid()) urls.append(url);
+    }
+    return urls;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
+           QString::fromLatin1(BuildInfo::kBundleIdentifier);
+}
+
+SingleInstance::Role SingleInstance::acquire() {
+    if (!makePrivateFolder(folder_)) return Role::unavailable;
+    lock_ = std::make_unique<QLockFile>(lockPath(folder_));
+    // A lock left by a process that is gone is taken over; age alone never frees it.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return Role::primary;
+    const bool heldByOther = lock_->error() == QLockFile::LockFailedError;
+    lock_.reset();
+    return heldByOther ? Role::secondary : Role::unavailable;
+}
+
+bool SingleInstance::listen() {
+    if (!lock_ || !lock_->isLocked()) return false;
+    const QString path = socketPath(folder_);
+    // We hold the lock, so a socket file left here belongs to a process that is gone.
+    QLocalServer::removeServer(path);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path)) {
+        logError(QStringLiteral("Failed to listen for later launches. Error: ") + server_->errorString());
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!isSameUserPeer(static_cast<int>(socket->socketDescriptor()))) {
+            logWarning(QStringLiteral("Refused a launch message from another user."));
+            socket->abort();
+            continue;
+        }
+        QTimer::singleShot(kClientTimeoutMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxMessageBytes) socket->abort();
+                return;
+            }
+            const auto urls = decodeLaunch(socket->readLine(kMaxMessageBytes));
+            if (!urls) {
+                logWarning(QStringLiteral("Ignored a malformed launch message."));
+                socket->abort();
+                return;
+            }
+            socket->write(kAcknowledgement);
+            socket->flush();
+            socket->disconnectFromServer();
+            emit launched(*urls);
+        });
+    }
+}
+
+bool SingleInstance::forward(const QList<QUrl>& urls, int timeoutMs) const {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QLocalSocket socket;
+    // The running instance may still be starting and not listen yet.
+    while (true) {
+        socket.connectToServer(socketPath(folder_));
+        if (socket.waitForConnected(timeoutMs)) break;
+        if (elapsed.elapsed() >= timeoutMs) return false;
+        QThread::msleep(50);
+    }
+    const auto remaining = [&] { return std::max<int>(1, timeoutMs - static_cast<int>(elapsed.elapsed())); };
+    socket.write(encodeLaunch(urls));
+    if (!socket.waitForBytesWritten(remaining())) return false;
+    QByteArray reply;
+    while (!reply.endsWith('\n')) {
+        // The answer may arrive together with the server closing the connection.
+        const bool more = socket.waitForReadyRead(remaining());
+        reply += socket.readAll();
+        if (!more) break;
+    }
+    return reply == kAcknowledgement;
+}

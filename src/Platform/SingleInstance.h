@@ -1,0 +1,48 @@
+#pragma once
+// One running application per user: a later launch hands its links and
+// package files to the running one over a local socket and exits.
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        primary,      // this process holds the lock and runs the application
+        secondary,    // another running instance holds it
+        unavailable,  // no private folder for the lock: run without the check
+    };
+
+    // The folder holds the lock and the socket; it is made private (0700) when missing
+    // and refused when it belongs to someone else or is open to others.
+    explicit SingleInstance(QString folder = defaultFolder());
+    ~SingleInstance() override;
+
+    // <user runtime folder>/<bundle identifier>
+    static QString defaultFolder();
+
+    // Takes the instance lock; works before the application object exists.
+    Role acquire();
+    // Starts accepting launches from later processes; needs the application object.
+    bool listen();
+
+    // Hands the URLs to the running instance; true once it confirmed receipt.
+    // Blocking; works before the application object exists.
+    bool forward(const QList<QUrl>& urls, int timeoutMs = 3000) const;
+
+signals:
+    // A later launch of the application with its URLs; empty for a plain start.
+    void launched(const QList<QUrl>& urls);
+
+private:
+    void accept();
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+};

@@ -1,0 +1,8 @@
+#include "Service/DockService.h"
+
+DockService& DockService::shared() {
+    static DockService* service = new DockService();
+    return *service;
+}
+
+rx::Observable<bool> DockService::setup() { return rx::Observable<bool>::just(true); }

@@ -1,0 +1,31 @@
+#include "Service/NotificationService.h"
+
+#include "Platform/DesktopNotifications.h"
+#include "Util/Log.h"
+
+namespace {
+// Plugin texts stay out of the log: only their presence and size are described.
+QString describe(const std::optional<QString>& text) {
+    return text ? QString::number(text->size()) + QStringLiteral(" characters") : QStringLiteral("none");
+}
+}  // namespace
+
+NotificationService& NotificationService::shared() {
+    static NotificationService* service = new NotificationService();
+    return *service;
+}
+
+rx::Observable<bool> NotificationService::setup() {
+    logInfo(QStringLiteral("Setup"));
+    DesktopNotifications::shared().prepare();
+    return rx::Observable<bool>::just(true);
+}
+
+void NotificationService::postSystemNotification(const std::optional<QString>& title,
+                                                 const std::optional<QString>& content) {
+    logDebug(QStringLiteral("Will post notification: title ") + describe(title) + QStringLiteral(", content ") +
+             describe(content));
+    if (!DesktopNotifications::shared().post(title, content)) {
+        logError(QStringLiteral("No session bus to post the notification on."));
+    }
+}

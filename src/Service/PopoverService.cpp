@@ -1,0 +1,6 @@
+#include "Service/PopoverService.h"
+
+PopoverService& PopoverService::shared() {
+    static PopoverService* service = new PopoverService();
+    return *service;
+}

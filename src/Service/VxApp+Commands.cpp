@@ -1,0 +1,46 @@
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "Service/VxApp.h"
+#include "Util/Log.h"
+
+namespace {
+// Hiding the Dock icon first lets the desktop settle before the mini window toggles.
+constexpr int kToggleAfterHidingDockIconMs = 200;
+}  // namespace
+
+VxAppShell& VxApp::shell() {
+    static VxAppShell detached;
+    return shell_ != nullptr ? *shell_ : detached;
+}
+
+void VxApp::showMiniWindow() {
+    logInfo(QStringLiteral("showMiniWindow"));
+    shell().showMiniWindow();
+}
+
+void VxApp::hideMiniWindow() {
+    logInfo(QStringLiteral("hideMiniWindow"));
+    shell().hideMiniWindow();
+}
+
+void VxApp::toggleMiniWindow() {
+    logInfo(QStringLiteral("toggleMiniWindow"));
+    shell().toggleMiniWindow();
+}
+
+void VxApp::toggleMiniWithPasteHistory() {
+    logInfo(QStringLiteral("toggleMiniWindow"));
+    shell().toggleMiniWithPasteHistory();
+}
+
+void VxApp::hideDockIcon() {
+    shell().setDockIconShown(false);
+    QTimer::singleShot(kToggleAfterHidingDockIconMs, QCoreApplication::instance(), [this] { toggleMiniWindow(); });
+}
+
+void VxApp::showPluginSettings(const QString& identifier) { shell().showPluginSettings(identifier); }
+
+void VxApp::checkForUpdates() { shell().checkForUpdates(false); }
+
+void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }

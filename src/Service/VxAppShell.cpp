@@ -1,0 +1,7 @@
+#include "Service/VxAppShell.h"
+
+#include "Util/Log.h"
+
+void VxAppShell::showMiniWindow() { logError(QStringLiteral("No miniWindowController found.")); }
+
+void VxAppShell::checkForUpdates(bool /*inBackground*/) { logError(QStringLiteral("No app delegate found?")); }

@@ -1,0 +1,21 @@
+#pragma once
+// The window commands of VxApp. The application layer owns the windows, so it
+// installs a shell at start-up; until it does (and for windows not built yet)
+// these defaults only report that there is nothing to show.
+#include <QString>
+
+class VxAppShell {
+public:
+    virtual ~VxAppShell() = default;
+
+    virtual void showMiniWindow();
+    virtual void hideMiniWindow() {}
+    virtual void toggleMiniWindow() {}
+    virtual void toggleMiniWithPasteHistory() {}
+    // Shown: our windows appear in the task bar and the main menu is available.
+    virtual void setDockIconShown(bool /*shown*/) {}
+    virtual void showPluginSettings(const QString& /*identifier*/) {}
+    virtual void checkForUpdates(bool inBackground);
+    // Removes everything web views stored (cookies, caches, local storage).
+    virtual void clearWebKitCache() {}
+};

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "App/LaunchArguments.h"
+
+TEST(LaunchArguments, LinksPackagesAndTheLoginFlag) {
+    const LaunchArguments parsed = LaunchArguments::parse(
+        {"--login-launch", "tavo://installPlugin?title=A&url=https://x", "my plugin.tavoplugin",
+         "/abs/b.tavoplugin", "file:///c.tavoplugin", "--unknown-option", ""});
+    EXPECT_TRUE(parsed.launchedAtLogin);
+    const QList<QUrl> expected{QUrl("tavo://installPlugin?title=A&url=https://x"),
+                               QUrl::fromLocalFile(QDir::current().absoluteFilePath("my plugin.tavoplugin")),
+                               QUrl::fromLocalFile("/abs/b.tavoplugin"), QUrl("file:///c.tavoplugin")};
+    EXPECT_EQ(parsed.urls, expected);
+
+    const LaunchArguments plain = LaunchArguments::parse({});
+    EXPECT_FALSE(plain.launchedAtLogin);
+    EXPECT_TRUE(plain.urls.isEmpty());
+}
