@@ -6,3 +6,7 @@ PluginService& PluginService::shared() {
 }
 
 rx::Observable<bool> PluginService::setup() { return rx::Observable<bool>::just(true); }
+
+std::optional<WPlugin> PluginService::plugin(const QString& identifier) const {
+    return WPlugin::findOne({.where = WPlugin::col(u"identifier") == identifier});
+}
