@@ -6,3 +6,5 @@ DockService& DockService::shared() {
 }
 
 rx::Observable<bool> DockService::setup() { return rx::Observable<bool>::just(true); }
+
+void DockService::clearData(const QStringList&) {}

@@ -2,12 +2,17 @@
 // Minimal stand-in until the Dock service is built: only its start-up step.
 #include "Util/Rx/Observable.h"
 
+#include <QStringList>
+
 class DockService {
 public:
     static DockService& shared();
 
     // Delivers true and completes.
     rx::Observable<bool> setup();
+
+    // Drops the in-memory data of these plugins (their folders were reloaded).
+    void clearData(const QStringList& identifiers);
 
 private:
     DockService() = default;

@@ -6,3 +6,5 @@ MenuBarService& MenuBarService::shared() {
 }
 
 rx::Observable<bool> MenuBarService::setup() { return rx::Observable<bool>::just(true); }
+
+void MenuBarService::clearData(const QStringList&) {}

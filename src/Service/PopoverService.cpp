@@ -4,3 +4,5 @@ PopoverService& PopoverService::shared() {
     static PopoverService* service = new PopoverService();
     return *service;
 }
+
+void PopoverService::clearData(const QStringList&) {}
