@@ -16,6 +16,8 @@
 #include "Util/Path.h"
 #include "Util/Rx/Observable.h"
 
+struct Output;
+
 struct WPlugin : DBTable<WPlugin> {
     std::optional<qint64> dbID;  // assigned by the database on first insert, never reused
     QString name;
@@ -75,7 +77,7 @@ struct WPlugin : DBTable<WPlugin> {
                                                  const FirstInstallPolicy& policy = {});
 
     // Runs the entry script with these arguments (Plugin/ScriptRunner.h).
-    rx::Observable<std::optional<QString>> run(const QStringList& arguments) const;
+    rx::Observable<Output> run(const QStringList& arguments) const;
 };
 
 using WPluginRef = std::shared_ptr<WPlugin>;

@@ -81,14 +81,10 @@ Run javaScript(const QStringList& args, const QString& cwd, const QString& ident
         [=](const rx::Unit&) { return runner(args, cwd, identifier, keepAlive); });
 }
 
-Run runScript(Interpreter interpreter, const QString& script, const QString& cwd, const QStringList& arguments,
-              const QString& identifier, bool keepAlive) {
-    pluginInfo(QStringLiteral("Run script: ") + script, identifier);
-    QStringList args{script};
-    for (const QString& argument : arguments) {
-        if (!argument.isEmpty()) args.append(argument);
-    }
-    pluginVerbose(QStringLiteral("cmd: ") + caseName(interpreter) + QLatin1Char(' ') + script, identifier);
+namespace {
+
+Run runnerFor(Interpreter interpreter, const QStringList& args, const QString& cwd, const QString& identifier,
+              bool keepAlive) {
     switch (interpreter) {
         case Interpreter::ruby:
         case Interpreter::osascript:
@@ -105,12 +101,25 @@ Run runScript(Interpreter interpreter, const QString& script, const QString& cwd
     return Run::error(VxError::unknown());
 }
 
+}  // namespace
+
+rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd,
+                                 const QStringList& arguments, const QString& identifier, bool keepAlive) {
+    pluginInfo(QStringLiteral("Run script: ") + script, identifier);
+    QStringList args{script};
+    for (const QString& argument : arguments) {
+        if (!argument.isEmpty()) args.append(argument);
+    }
+    pluginVerbose(QStringLiteral("cmd: ") + caseName(interpreter) + QLatin1Char(' ') + script, identifier);
+    return runnerFor(interpreter, args, cwd, identifier, keepAlive).flatMap([identifier](const std::optional<QString>& text) {
+        return decodeScriptResult(text, identifier);
+    });
+}
+
 }  // namespace ScriptRunner
 
-rx::Observable<std::optional<QString>> WPlugin::run(const QStringList& arguments) const {
+rx::Observable<Output> WPlugin::run(const QStringList& arguments) const {
     const auto kind = enumFromCaseName<Interpreter>(interpreter);
-    if (!kind) {
-        return ScriptRunner::Run::error(VxError::app(QStringLiteral("Unknown interpreter: ") + interpreter));
-    }
+    if (!kind) return rx::Observable<Output>::error(VxError::app(QStringLiteral("Unknown interpreter: ") + interpreter));
     return ScriptRunner::runScript(*kind, script, folder, arguments, identifier, keepAlive);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Plugin/Interpreter.h"
+#include "Plugin/Output.h"
 #include "Util/Rx/Observable.h"
 
 namespace ScriptRunner {
@@ -36,8 +37,9 @@ using JavaScriptRunner =
 void setJavaScriptRunner(JavaScriptRunner runner);
 
 // Runs `script` in the plugin folder `cwd` with the interpreter's runner;
-// empty arguments are dropped and the script goes first.
-Run runScript(Interpreter interpreter, const QString& script, const QString& cwd, const QStringList& arguments,
+// empty arguments are dropped and the script goes first. Each text the runner
+// delivers is decoded into an Output; a decoding failure ends the run.
+rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd, const QStringList& arguments,
               const QString& identifier, bool keepAlive);
 
 }  // namespace ScriptRunner

@@ -18,6 +18,12 @@ QString describeRunError(const VxError& error) {
     return describeError(error);
 }
 
+// A script that printed nothing usable.
+bool hasNoField(const Output& output) {
+    return !output.error && !output.dockData && !output.menuBarData && !output.miniWinData && !output.context &&
+           !output.rawStdOut;
+}
+
 ScriptRunner::Run runJavaScript(const QStringList& args, const QString& cwd, const QString& identifier,
                                 bool keepAlive) {
     using Run = ScriptRunner::Run;
@@ -41,8 +47,9 @@ void PluginService::run(const WPlugin& plugin) {
     runQueue_.start([this, plugin] {
         pluginInfo(QStringLiteral("run: ") + plugin.identifier, plugin.identifier);
         rx::Disposable subscription = plugin.run({}).subscribe(
-            [](const std::optional<QString>& output) {
-                if (!output || output->isEmpty()) logError(QStringLiteral("Error: true"));
+            // What a script prints reaches no surface from here.
+            [](const Output& output) {
+                if (hasNoField(output)) logError(QStringLiteral("Error: true"));
             },
             [](const VxError& error) { logError(QStringLiteral("Error: ") + describeRunError(error)); });
         if (plugin.keepAlive) {

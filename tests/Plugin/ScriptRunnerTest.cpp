@@ -153,25 +153,30 @@ TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
     EXPECT_TRUE(notExecutable.error->message().startsWith("Can't start "));
 }
 
-TEST_F(ScriptRunnerTest, PluginRunsPutTheScriptFirstAndDropEmptyArguments) {
-    script("args.py", "import sys\nprint('|'.join(sys.argv))");
-    script("args", "#!/bin/sh\necho $#");
+TEST_F(ScriptRunnerTest, PluginRunsPutTheScriptFirstDropEmptyArgumentsAndDecodeTheOutput) {
+    script("args.py", "import sys, json\nprint(json.dumps({'context': '|'.join(sys.argv)}))");
+    script("args", "#!/bin/sh\necho \"{\\\"context\\\": \\\"$#\\\"}\"");
     struct Case {
         Interpreter interpreter;
         QString script;
-        QString output;
+        QString context;
     };
     const std::vector<Case> cases{
         // The shell's script is a command text; the arguments are its positional parameters.
-        {Interpreter::shell, "printf '%s|' \"$0\" \"$@\"", "a|b|"},
-        {Interpreter::python, "args.py", "args.py|a|b\n"},
-        {Interpreter::bin, "args", "0\n"},  // a program gets no arguments
+        {Interpreter::shell, "printf '{\"context\": \"%s|%s\"}' \"$0\" \"$1\"", "a|b"},
+        {Interpreter::python, "args.py", "args.py|a|b"},
+        {Interpreter::bin, "args", "0"},  // a program gets no arguments
     };
     for (const Case& c : cases) {
-        const Result result = Result::of(
+        const auto result = RunResult<Output>::of(
             ScriptRunner::runScript(c.interpreter, c.script, dir_.path(), {"", "a", "", "b"}, "id", false));
-        EXPECT_EQ(result.value, Text(c.output)) << caseName(c.interpreter).toStdString();
+        ASSERT_TRUE(result.value) << caseName(c.interpreter).toStdString();
+        EXPECT_EQ(result.value->context, c.context) << caseName(c.interpreter).toStdString();
     }
+
+    const auto notJSON = RunResult<Output>::of(
+        ScriptRunner::runScript(Interpreter::shell, "echo plain", dir_.path(), {}, "id", false));
+    EXPECT_EQ(notJSON.error, VxError::app("Failed to decode script json result."));
 }
 
 TEST_F(ScriptRunnerTest, RunnersAreColdAndRunAgainOnEachSubscription) {
