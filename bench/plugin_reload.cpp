@@ -7,12 +7,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <nlohmann/json.hpp>
-
 #include "Plugin/ScriptRunner.h"
 #include "Service/PluginService.h"
 #include "Util/Path.h"
-#include "support/PluginFolders.h"
+#include "support/BenchPluginFolders.h"
 #include "support/TempDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -21,23 +19,6 @@ extern char** environ;
 namespace {
 
 constexpr int kPluginCount = 200;
-
-void makeFolders() {
-    for (int i = 0; i < kPluginCount; ++i) {
-        const std::string identifier = "com.example.plugin" + std::to_string(i);
-        const nlohmann::json manifest{
-            {"name", "Plugin " + std::to_string(i)},
-            {"version", "1.0." + std::to_string(i)},
-            {"identifier", identifier},
-            {"description", "A plugin made for the benchmark."},
-            {"script", "index.sh"},
-            {"displayOn", {"menubar", "mini", "popover"}},
-            {"preferences", {{{"title", "City"}, {"type", "text"}, {"key", "city"}, {"value", "Bern"}}}},
-        };
-        makePluginFolder(Path::plugins().string(), QString::fromStdString(identifier),
-                         QByteArray::fromStdString(manifest.dump()), {"index.sh", "icon.png"});
-    }
-}
 
 bool reloadAll() {
     bool delivered = false;
@@ -49,7 +30,7 @@ bool reloadAll() {
 // plugins are empty shell scripts: the first reload runs each once.
 void BM_ReloadAll200Plugins(benchmark::State& state) {
     TempDatabase db;
-    makeFolders();
+    makeBenchPluginFolders(Path::plugins().string(), kPluginCount, "index.sh");
     reloadAll();
     PluginService::shared().runQueue().waitForDone();
     WPlugin disabled;
