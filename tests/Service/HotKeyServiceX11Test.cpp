@@ -60,7 +60,12 @@ class OtherClientGrab {
                       connection_, xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_1, keycode_,
                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)) == nullptr;
     }
-    ~OtherClientGrab() { xcb_disconnect(connection_); }
+    ~OtherClientGrab() {
+        // Released and confirmed first: the server may handle a bare disconnect
+        // after our next grab request arrives.
+        free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, keycode_, root_, XCB_MOD_MASK_1)));
+        xcb_disconnect(connection_);
+    }
 
     bool grabbed = false;
 
