@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -10,18 +9,16 @@
 #include "Service/VxApp.h"
 #include "Util/Path.h"
 #include "support/LogCapture.h"
-#include "support/XvfbServer.h"
+#include "support/XvfbTestRun.h"
 
 namespace {
-
-bool onX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 // Runs on a private X server in a child process started by VxAppHotKeysX11.UnderXvfb,
 // with the application's own hot-key service and engine registry.
 class VxAppHotKeysOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onX11()) GTEST_SKIP() << "needs X11; VxAppHotKeysX11.UnderXvfb runs it";
+        if (!onX11Platform()) GTEST_SKIP() << "needs X11; VxAppHotKeysX11.UnderXvfb runs it";
         VxApp::shared().connectHotKeys();  // the logger exists before the capture attaches
         log = std::make_unique<LogCapture>();
     }
@@ -40,14 +37,7 @@ protected:
 
 }  // namespace
 
-TEST(VxAppHotKeysX11, UnderXvfb) {
-    if (onX11()) GTEST_SKIP() << "already on X11";
-    XvfbServer server;
-    if (!server.start()) GTEST_SKIP() << "no Xvfb could be started";
-    QString output;
-    EXPECT_EQ(server.runTests(QStringLiteral("VxAppHotKeysOnX11.*"), &output), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
-}
+TEST(VxAppHotKeysX11, UnderXvfb) { runTestsUnderXvfb(QStringLiteral("VxAppHotKeysOnX11.*")); }
 
 TEST_F(VxAppHotKeysOnX11, KeyBoundByAScriptReachesIt) {
     const QString plugin = QStringLiteral("app.x");

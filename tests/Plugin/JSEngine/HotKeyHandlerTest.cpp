@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Plugin/JSEngine/ScriptNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/HotKeyService.h"
 #include "Service/ScriptHotKeysAdapter.h"
+#include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/FakeHotKeyRegistry.h"
 #include "support/HotKeyUserDefaults.h"
@@ -129,8 +129,8 @@ TEST_F(HotKeyHandlerTest, DisablingOrReloadingUnregistersTheKeys) {
         {"reloaded",
          [] {
              NotificationCenter::defaultCenter().post(
-                 ScriptNotifications::pluginReload,
-                 {{ScriptNotifications::pluginReloadKeyIdentifier, QStringList{kPlugin}}});
+                 VxAppNotification::pluginReload,
+                 {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{kPlugin}}});
          }},
     };
     for (const auto& [name, end] : endings) {
