@@ -69,6 +69,9 @@ public:
     // unless launched at login, shows the mini window.
     void setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups = defaultServiceSetups());
     void upgradeIfNeeded(const std::function<void()>& completed);
+    // Points the application's hot keys at the window commands and usage events,
+    // and lets scripts bind keys; before any plugin runs.
+    void connectHotKeys();
     void listenOnNetworkEvents();
     void applicationShouldHandleReopen(bool hasVisibleWindows);
     // Links and package files opened with the application.
