@@ -2,6 +2,7 @@
 // from their scripts.
 #include <QHash>
 
+#include "DataModel/WMiniWin.h"
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"

@@ -1,9 +1,8 @@
 // How a plugin's item enters the store, and where a new item first stands.
-#include <SQLiteCpp/Database.h>
-
 #include <QLocale>
 
 #include "DataModel/MainDB.h"
+#include "DataModel/WMiniWin.h"
 #include "Plugin/Output.h"
 #include "Service/MiniWinService.h"
 #include "Service/PluginService.h"

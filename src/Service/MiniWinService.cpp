@@ -1,11 +1,10 @@
 #include "Service/MiniWinService.h"
 
-#include <SQLiteCpp/Database.h>
-
 #include <stdexcept>
 
 #include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
+#include "DataModel/WMiniWin.h"
 #include "Service/PluginService.h"
 #include "Util/Log.h"
 

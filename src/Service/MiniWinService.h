@@ -15,7 +15,6 @@
 #include <variant>
 
 #include "DataModel/DBEvent.h"
-#include "DataModel/WMiniWin.h"
 #include "DataModel/WPlugin.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Service/MiniWinOrder.h"

@@ -4,9 +4,11 @@
 #include <QLocale>
 
 #include "DataModel/Surface.h"
+#include "DataModel/WMiniWin.h"
 #include "Service/MiniWinService.h"
 #include "Service/PluginService.h"
 #include "support/LogCapture.h"
+#include "support/StoredMiniPlugin.h"
 #include "support/TempDatabase.h"
 
 using MiniWinData = SurfaceData::MiniWinData;
@@ -17,19 +19,6 @@ namespace {
 void drainMain() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-}
-
-WPlugin storePlugin(const QString& identifier, std::optional<QString> category,
-                    std::optional<QString> defaultCategory = std::nullopt, bool enabled = true) {
-    WPlugin plugin;
-    plugin.identifier = identifier;
-    plugin.name = identifier;
-    plugin.category = std::move(category);
-    plugin.defaultCategory = std::move(defaultCategory);
-    plugin.enabled = enabled;
-    plugin.displayOn = static_cast<qint64>(Surface::mini);
-    EXPECT_TRUE(WPlugin::insert(plugin));
-    return *WPlugin::findOne({.where = WPlugin::col(u"identifier") == identifier});
 }
 
 MiniWinData item(const QString& title) {
@@ -116,8 +105,8 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
         TempDatabase database;
         QLocale::setDefault(QLocale(c.locale));
         int n = 0;
-        for (const auto& category : c.otherCategories) storePlugin(QString("other%1").arg(n++), category);
-        const WPlugin target = storePlugin("target", c.category, c.defaultCategory);
+        for (const auto& category : c.otherCategories) storeMiniPlugin(QString("other%1").arg(n++), category);
+        const WPlugin target = storeMiniPlugin("target", c.category, c.defaultCategory);
         RecordedService recorded;
         recorded.service.setOnboardingSource(c.onboarding);
         ASSERT_FALSE(send(recorded.service, item("T"), "target")) << c.name;
@@ -128,7 +117,7 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
 
 TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {
     TempDatabase database;
-    const WPlugin plugin = storePlugin("com.example.a", "fav");
+    const WPlugin plugin = storeMiniPlugin("com.example.a", "fav");
     RecordedService recorded;
     MiniWinService& service = recorded.service;
 
@@ -178,7 +167,7 @@ TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {
     EXPECT_EQ(recorded.changes.size(), 3);
     EXPECT_EQ(recorded.updates.size(), 3);
 
-    const WPlugin other = storePlugin("com.example.b", "fav");
+    const WPlugin other = storeMiniPlugin("com.example.b", "fav");
     ASSERT_FALSE(send(service, item("quiet first"), other.identifier, true));
     drainMain();
     EXPECT_TRUE(rowOf(other));
@@ -208,10 +197,10 @@ TEST(MiniWinService, movesRenumberTheEnabledRowsOfTheItemsTab) {
         RecordedService recorded;
         QList<WPlugin> tab;
         for (const char* name : {"a", "b", "c", "d"}) {
-            tab.append(storePlugin(name, "fav"));
+            tab.append(storeMiniPlugin(name, "fav"));
             ASSERT_FALSE(send(recorded.service, item(name), name));
         }
-        const WPlugin other = storePlugin("e", "news");
+        const WPlugin other = storeMiniPlugin("e", "news");
         ASSERT_FALSE(send(recorded.service, item("e"), "e"));
         const qint64 otherPlace = rowOf(other)->miniIndex;
         drainMain();
@@ -232,7 +221,7 @@ TEST(MiniWinService, aMoveRenumbersTiesAndGapsInSelectOrder) {
     RecordedService recorded;
     QList<WPlugin> tab;
     for (const char* name : {"a", "b", "c"}) {
-        tab.append(storePlugin(name, "quick"));
+        tab.append(storeMiniPlugin(name, "quick"));
         ASSERT_FALSE(send(recorded.service, item(name), name));
     }
     const qint64 places[] = {0, 0, 5};
@@ -250,8 +239,8 @@ TEST(MiniWinService, aMoveRenumbersTiesAndGapsInSelectOrder) {
 TEST(MiniWinService, movesAreRefusedForItemsOutsideTheEnabledRowsOfTheirTab) {
     TempDatabase database;
     RecordedService recorded;
-    storePlugin("enabled", "fav");
-    const WPlugin disabled = storePlugin("disabled", "fav", {}, false);
+    storeMiniPlugin("enabled", "fav");
+    const WPlugin disabled = storeMiniPlugin("disabled", "fav", {}, false);
     ASSERT_FALSE(send(recorded.service, item("x"), "enabled"));
     ASSERT_FALSE(send(recorded.service, item("y"), "disabled"));
     const qint64 place = rowOf(disabled)->miniIndex;
@@ -271,16 +260,16 @@ TEST(MiniWinService, aCategoryChangeRefreshesTheItemSoThatItMovesFirstInItsNewTa
     RecordedService recorded;
     QList<WPlugin> news;
     for (const char* name : {"n1", "n2"}) {
-        news.append(storePlugin(name, "news"));
+        news.append(storeMiniPlugin(name, "news"));
         ASSERT_FALSE(send(recorded.service, item(name), name));
     }
-    WPlugin moved = storePlugin("f1", "fav");
+    WPlugin moved = storeMiniPlugin("f1", "fav");
     ASSERT_FALSE(send(recorded.service, item("f1"), "f1"));
     drainMain();
     recorded.updates.clear();
 
     // A plugin that does not show in the mini window changes nothing here.
-    WPlugin elsewhere = storePlugin("menu-only", "fav");
+    WPlugin elsewhere = storeMiniPlugin("menu-only", "fav");
     elsewhere.displayOn = static_cast<qint64>(Surface::menubar);
     PluginService::shared().pluginChanges.onNext({DBEvent<WPlugin>::updated(elsewhere, {"enabled"})});
     EXPECT_TRUE(recorded.updates.isEmpty());

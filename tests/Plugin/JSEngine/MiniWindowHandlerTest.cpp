@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "DataModel/Surface.h"
+#include "DataModel/WMiniWin.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/MiniWinService.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
+#include "support/StoredMiniPlugin.h"
 #include "support/TempDatabase.h"
 
 using namespace scripttest;
@@ -14,16 +15,6 @@ using MiniWinData = SurfaceData::MiniWinData;
 namespace {
 
 const QString kCounterID = "com.example.mini-counter";
-
-void storePlugin(const QString& identifier, const QString& category = "quick") {
-    WPlugin plugin;
-    plugin.identifier = identifier;
-    plugin.name = identifier;
-    plugin.category = category;
-    plugin.enabled = true;
-    plugin.displayOn = static_cast<qint64>(Surface::mini);
-    ASSERT_TRUE(WPlugin::insert(plugin));
-}
 
 std::optional<MiniWinData> listed(const QString& identifier) {
     for (const MiniWinData& item : MiniWinService::shared().allMiniWinData()) {
@@ -65,8 +56,8 @@ TEST(MiniWindowHandler, clicksAndSwitchChangesReachOnlyTheirOwnPlugin) {
     TempDatabase database;
     const QString first = "mini.events.first";
     const QString second = "mini.events.second";
-    storePlugin(first);
-    storePlugin(second);
+    storeMiniPlugin(first, "quick");
+    storeMiniPlugin(second, "quick");
     auto firstEngine = runPlugin(first, fixture("mini-window"));
     auto secondEngine = runPlugin(second, fixture("mini-window"));
     ASSERT_TRUE(firstEngine && secondEngine);
@@ -97,7 +88,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
     TempDatabase database;
     const QStringList plugins{"mini.order.a", "mini.order.b", "mini.order.c"};
     for (const QString& identifier : plugins) {
-        storePlugin(identifier, "news");
+        storeMiniPlugin(identifier, "news");
         ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
     }
     const auto order = [&plugins] {
@@ -131,7 +122,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
 TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     TempDatabase database;
     const QString identifier = "mini.callbacks";
-    storePlugin(identifier);
+    storeMiniPlugin(identifier, "quick");
     TempPlugin plugin("var outcomes = []; function note(error) { outcomes.push(error); } require('mini-window');");
     auto engine = runPlugin(identifier, plugin.folder());
     ASSERT_TRUE(engine);
