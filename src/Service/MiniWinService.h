@@ -1,14 +1,83 @@
 #pragma once
-// Minimal stand-in until the mini-window service is built: only its start-up step.
+// Every plugin's one mini-window item. The item's place in its category tab is
+// its stored WMiniWin row; what it shows is the latest item the plugin sent,
+// kept in memory, and is asked of the plugin's script again for every listing.
+//
+// Changes travel in batches on `miniWinChanges`; each changed batch republishes
+// the item list on `miniWinUpdated`, which the mini window takes as a signal to
+// re-read `allMiniWinData()`. Updates arrive on script threads; their changes
+// are published on the main thread.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+#include "DataModel/DBEvent.h"
+#include "DataModel/WPlugin.h"
+#include "Plugin/SurfaceData/MiniWinData.h"
+#include "Service/MiniWinOrder.h"
+#include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
+#include "Util/Rx/Relay.h"
+#include "Util/Rx/Subject.h"
+#include "Util/VxError.h"
 
 class MiniWinService {
 public:
-    static MiniWinService& shared();
+    using MiniWinData = SurfaceData::MiniWinData;
 
+    static MiniWinService& shared();
+    // The application uses `shared()`; tests make services of their own.
+    MiniWinService() = default;
+
+    // The item list after each change; a signal to re-read `allMiniWinData()`.
+    rx::Relay<QList<MiniWinData>> miniWinUpdated;
+    // Item changes, one change per batch.
+    rx::Subject<DBEventBatch<MiniWinData>> miniWinChanges;
+
+    // Starts the reactions to item changes, plugin changes and reloads.
     // Delivers true and completes.
     rx::Observable<bool> setup();
 
+    // Stores a plugin's item (replacing its earlier one) and, unless
+    // `noUpdateEmits`, publishes the change on the main thread. The plugin's
+    // first item gets a row and its first place. All work is done during the
+    // call; the sequence then emits once, or fails with VxError::db.
+    rx::Observable<rx::Unit> update(const MiniWinData& miniWinData, const QString& identifier, bool noUpdateEmits);
+
+    // Moves the plugin's row to stand before the row at `index` among the
+    // enabled rows of its category, renumbers those rows 0, 1, 2... and stores
+    // them in one transaction; true when stored. Publishes the move at once.
+    bool moveMiniWin(const QString& identifier, qint64 index);
+
+    // The items of the plugins that have a row and a running engine, their
+    // content pulled from each script now, their place from the rows. Unsorted.
+    QList<MiniWinData> allMiniWinData() const;
+
+    // The plugin's current item, asked of its running script; nothing when the
+    // plugin has no engine, never required the module or has no item.
+    std::optional<MiniWinData> getJSMiniWinData(const QString& identifier) const;
+
+    // Where a new item's first place is looked up; none until the onboarding
+    // configuration is installed.
+    void setOnboardingSource(MiniWinOrder::OnboardingSource source);
+
 private:
-    MiniWinService() = default;
+    std::optional<MiniWinData> heldItem(const QString& identifier) const;
+    void hold(const QString& identifier, const MiniWinData& item);
+    // The change an update makes: none (same content), added or updated, or why it is refused.
+    std::variant<std::monostate, DBEvent<MiniWinData>, VxError> storedChange(MiniWinData item, const WPlugin& plugin);
+    qint64 firstPlace(const WPlugin& plugin) const;
+
+    void itemsDidChange(const DBEventBatch<MiniWinData>& batch);
+    void pluginsDidChange(const DBEventBatch<WPlugin>& batch);
+    void publish(const DBEvent<MiniWinData>& change);
+
+    mutable std::recursive_mutex lock_;  // guards the members below
+    QMap<QString, MiniWinData> allMiniWin_;
+    MiniWinOrder::OnboardingSource onboarding_;
+    std::once_flag setUp_;
+    rx::DisposeBag disposeBag_;
 };

@@ -14,6 +14,11 @@ inline const QString popoverWillClose = QStringLiteral("popoverWillClose");
 inline const QString popoverClose = QStringLiteral("popoverClose");
 inline const QString miniWinClicked = QStringLiteral("miniWinClicked");
 inline const QString miniWinSwitchChanged = QStringLiteral("miniWinSwitchChanged");
+// "miniWinClicked" and "miniWinSwitchChanged": the plugin and its item's unique id (texts);
+// the switch's new state (Bool) for a switch change.
+inline const QString miniWinKeyPluginID = QStringLiteral("miniWinPluginID");
+inline const QString miniWinKeyUniqueID = QStringLiteral("miniWinUniqueID");
+inline const QString miniWinKeySwitchIsOn = QStringLiteral("miniWinSwitchIsOn");
 inline const QString miniWinListChanged = QStringLiteral("miniWinListChanged");
 inline const QString menuBarClicked = QStringLiteral("menuBarClicked");
 // A plugin's lifecycle, turned into the script events "load", "unload" and "query".

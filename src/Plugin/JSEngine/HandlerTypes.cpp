@@ -1,6 +1,7 @@
 #include "Plugin/JSEngine/Handler.h"
 #include "Plugin/JSEngine/Handler/ConsoleHandler.h"
 #include "Plugin/JSEngine/Handler/HotKeyHandler.h"
+#include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
 // once its class and resource script exist.
@@ -8,6 +9,7 @@ const std::vector<HandlerType>& handlerTypes() {
     static const std::vector<HandlerType> types{
         HandlerType::of<ConsoleHandler>(),
         HandlerType::of<HotKeyHandler>(),
+        HandlerType::of<MiniWindowHandler>(),
     };
     return types;
 }

@@ -1,0 +1,135 @@
+#include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptModel.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Service/MiniWinService.h"
+#include "Service/VxApp.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+const QString kModuleName = QString::fromLatin1(MiniWindowHandler::kName);
+
+std::optional<QString> textValue(const QVariantMap& userInfo, const QString& key) {
+    const QVariant value = userInfo.value(key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+// Turns the mini window's notifications about one plugin's item into that
+// plugin's script events; notifications about other plugins are left alone.
+// Holds the engine weakly: nothing fires once the plugin has gone.
+rx::Disposable forwardToScript(const QString& notification, const QString& identifier,
+                               const std::weak_ptr<JSEngine>& weakEngine) {
+    return NotificationCenter::defaultCenter().notifications(notification).subscribe(
+        [identifier, weakEngine](const Notification& posted) {
+            using namespace VxAppNotification;
+            if (textValue(posted.userInfo, miniWinKeyPluginID) != identifier) return;
+            const std::optional<QString> uniqueID = textValue(posted.userInfo, miniWinKeyUniqueID);
+            if (!uniqueID) return;
+            QString event = QStringLiteral("onClick");
+            QVariantList params;
+            if (posted.name == miniWinSwitchChanged) {
+                const QVariant isOn = posted.userInfo.value(miniWinKeySwitchIsOn);
+                if (isOn.typeId() != QMetaType::Bool) return;
+                event = QStringLiteral("Accessory.onValueChange");
+                params.append(isOn);
+            }
+            logDebug(QStringLiteral("will fire event: ") + posted.name);
+            if (const std::shared_ptr<JSEngine> engine = weakEngine.lock())
+                engine->fireEvent(event, params, kModuleName, *uniqueID);
+        });
+}
+
+}  // namespace
+
+MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine)
+    : ScriptModule(identifier, engine) {
+    for (const QString& notification : {VxAppNotification::miniWinClicked, VxAppNotification::miniWinSwitchChanged})
+        disposeBag_.add(forwardToScript(notification, identifier, engine));
+}
+
+void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,
+                               bool noUpdateEmits) const {
+    logVerbose(QStringLiteral("jsonObject: ") + script::describe(ctx, item));
+    const auto answer = [&callback](const QVariant& outcome) {
+        if (callback) callback->call({outcome});
+    };
+    const std::optional<SurfaceData::MiniWinData> data = modelFrom<SurfaceData::MiniWinData>(ctx, item);
+    if (!data) {
+        pluginError(QStringLiteral("Invalid json data."), identifier());
+        answer(QStringLiteral("Invalid json data."));
+        return;
+    }
+    // The service answers during the subscription, on this thread.
+    MiniWinService::shared()
+        .update(*data, identifier(), noUpdateEmits)
+        .subscribe([&answer](const rx::Unit&) { answer(QVariant::fromValue(nullptr)); },
+                   [&answer](const VxError& error) {
+                       logError(describeError(error));
+                       answer(QStringLiteral("Failed to update db."));
+                   });
+}
+
+std::optional<SurfaceData::MiniWinData> MiniWindowHandler::getJSData() const {
+    const std::shared_ptr<JSEngine> engine = this->engine();
+    if (!engine || engine->context() == nullptr) {
+        logError(QStringLiteral("No engine for the mini-window data of ") + identifier());
+        return std::nullopt;
+    }
+    JSContextRef ctx = engine->context();
+    JSValueRef exception = nullptr;
+    JSValueRef tavo = script::property(ctx, JSContextGetGlobalObject(ctx), QStringLiteral("tavo"), &exception);
+    JSValueRef miniWindow = script::property(ctx, tavo, QStringLiteral("miniWindow"), &exception);
+    JSValueRef sendData = script::property(ctx, miniWindow, QStringLiteral("sendData"), &exception);
+    if (!script::isFunction(ctx, sendData)) {
+        logError(QStringLiteral("No tavo.miniWindow.sendData function."));
+        return std::nullopt;
+    }
+    JSValueRef value = JSObjectCallAsFunction(ctx, JSValueToObject(ctx, sendData, nullptr),
+                                              JSValueToObject(ctx, miniWindow, nullptr), 0, nullptr, &exception);
+    if (exception != nullptr) {
+        engine->reportException(exception);
+        return std::nullopt;
+    }
+    if (value == nullptr || JSValueIsUndefined(ctx, value) || JSValueIsNull(ctx, value)) {
+        logError(QStringLiteral("this.data is undefined."));
+        return std::nullopt;
+    }
+    std::optional<SurfaceData::MiniWinData> data = modelFrom<SurfaceData::MiniWinData>(ctx, value);
+    if (!data) logError(QStringLiteral("Invalid json data."));
+    return data;
+}
+
+std::span<const HostMethod<MiniWindowHandler>> MiniWindowHandler::methods() {
+    // _setMiniWindow(item, callback) publishes the change; _updateMiniWindow
+    // stores it for the next rebuild of the list.
+    static const HostMethod<MiniWindowHandler> table[] = {
+        {"_setMiniWindow",
+         [](MiniWindowHandler& self, ScriptCall& call) {
+             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), false);
+             return call.undefined();
+         }},
+        {"_updateMiniWindow",
+         [](MiniWindowHandler& self, ScriptCall& call) {
+             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), true);
+             return call.undefined();
+         }},
+        {"_hideMiniWindow",
+         [](MiniWindowHandler&, ScriptCall& call) {
+             // Window work belongs on the main thread; a script's first run is not.
+             if (isMainThread()) {
+                 VxApp::shared().hideMiniWindow();
+             } else {
+                 postToMain([] { VxApp::shared().hideMiniWindow(); });
+             }
+             return call.undefined();
+         }},
+    };
+    return table;
+}

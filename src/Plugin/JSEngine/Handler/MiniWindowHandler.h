@@ -1,0 +1,33 @@
+#pragma once
+// The "mini-window" module: a plugin's one item in the mini window. The script
+// sets or updates its item, hides the mini window, and hears clicks ("onClick")
+// and switch changes ("Accessory.onValueChange") on its own item. The resource
+// script keeps the current item; the mini-window service pulls it from there.
+#include <optional>
+
+#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/SurfaceData/MiniWinData.h"
+#include "Util/Rx/Disposable.h"
+
+class ScriptCallback;
+
+class MiniWindowHandler final : public ScriptModule<MiniWindowHandler> {
+public:
+    static constexpr const char* kName = "mini-window";
+
+    MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+
+    static std::span<const HostMethod<MiniWindowHandler>> methods();
+
+    // Hands the script's item to the mini-window service; the callback gets
+    // null, or "Invalid json data." / "Failed to update db.".
+    void update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,
+                bool noUpdateEmits) const;
+
+    // The plugin's current item, from the script's `tavo.miniWindow.sendData()`,
+    // on the calling thread; nothing when there is none.
+    std::optional<SurfaceData::MiniWinData> getJSData() const;
+
+private:
+    rx::DisposeBag disposeBag_;
+};

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "DataModel/WMiniWin.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Service/MiniWinService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/NotificationCenter.h"
+#include "support/LogCapture.h"
+#include "support/StoredMiniPlugin.h"
+#include "support/TempDatabase.h"
+
+using namespace scripttest;
+using MiniWinData = SurfaceData::MiniWinData;
+
+namespace {
+
+const QString kCounterID = "com.example.mini-counter";
+
+std::optional<MiniWinData> listed(const QString& identifier) {
+    for (const MiniWinData& item : MiniWinService::shared().allMiniWinData()) {
+        if (item.plugin->identifier == identifier) return item;
+    }
+    return std::nullopt;
+}
+
+void post(const QString& name, const QVariantMap& userInfo) { NotificationCenter::defaultCenter().post(name, userInfo); }
+
+}  // namespace
+
+TEST(MiniWindowHandler, aScriptsItemIsListedWithItsRowsPlace) {
+    TempDatabase database;
+    ASSERT_TRUE(WPlugin::createOrUpdate(fixture("mini-window")));
+    auto engine = runPlugin(kCounterID, fixture("mini-window"));
+    ASSERT_TRUE(engine);
+
+    const std::optional<MiniWinData> item = listed(kCounterID);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->jsID, "counter");
+    EXPECT_EQ(item->title, "Clicks");
+    EXPECT_EQ(item->detail, "0");
+    EXPECT_EQ(item->onClickID, "count");
+    ASSERT_TRUE(item->accessory);
+    EXPECT_EQ(item->accessory->isOn, false);
+    const std::optional<WMiniWin> row = WMiniWin::findOne();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(item->miniID, row->miniID);
+    EXPECT_EQ(item->miniIndex, row->miniIndex);
+
+    // Without a running engine the item is not listed; its row stays.
+    stopPlugin(kCounterID);
+    EXPECT_FALSE(listed(kCounterID));
+    EXPECT_EQ(WMiniWin::count(), 1);
+}
+
+TEST(MiniWindowHandler, clicksAndSwitchChangesReachOnlyTheirOwnPlugin) {
+    TempDatabase database;
+    const QString first = "mini.events.first";
+    const QString second = "mini.events.second";
+    storeMiniPlugin(first, "quick");
+    storeMiniPlugin(second, "quick");
+    auto firstEngine = runPlugin(first, fixture("mini-window"));
+    auto secondEngine = runPlugin(second, fixture("mini-window"));
+    ASSERT_TRUE(firstEngine && secondEngine);
+
+    using namespace VxAppNotification;
+    post(miniWinClicked, {{miniWinKeyPluginID, first}, {miniWinKeyUniqueID, "counter"}});
+    EXPECT_EQ(eval(*firstEngine, "JSON.stringify(heard)"), R"(["click"])");
+    EXPECT_EQ(eval(*secondEngine, "JSON.stringify(heard)"), "[]");
+    EXPECT_EQ(listed(first)->detail, "1");  // the script answered the click with a new item
+    EXPECT_EQ(listed(second)->detail, "0");
+
+    // Missing or mistyped keys fire nothing.
+    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}});
+    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, 7}, {miniWinKeySwitchIsOn, true}});
+    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, "yes"}});
+    post(miniWinClicked, {{miniWinKeyUniqueID, "counter"}});
+    EXPECT_EQ(eval(*secondEngine, "JSON.stringify(heard)"), "[]");
+
+    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, true}});
+    EXPECT_EQ(eval(*secondEngine, "JSON.stringify(heard)"), R"(["switch [true]"])");
+    EXPECT_EQ(eval(*firstEngine, "JSON.stringify(heard)"), R"(["click"])");
+
+    stopPlugin(first);
+    stopPlugin(second);
+}
+
+TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
+    TempDatabase database;
+    const QStringList plugins{"mini.order.a", "mini.order.b", "mini.order.c"};
+    for (const QString& identifier : plugins) {
+        storeMiniPlugin(identifier, "news");
+        ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
+    }
+    const auto order = [&plugins] {
+        QList<MiniWinData> items;
+        for (const QString& identifier : plugins) items.append(*listed(identifier));
+        MiniWinOrder::sortByIndex(items);
+        QStringList identifiers;
+        for (const MiniWinData& item : items) identifiers.append(item.plugin->identifier);
+        return identifiers;
+    };
+    EXPECT_EQ(order(), plugins);
+
+    ASSERT_TRUE(MiniWinService::shared().moveMiniWin("mini.order.c", 0));
+    EXPECT_EQ(order(), QStringList({"mini.order.c", "mini.order.a", "mini.order.b"}));
+
+    // A reload ends the engines; the scripts send their items again when they run.
+    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
+                                             {{VxAppNotification::pluginReloadKeyIdentifier, plugins}});
+    drainMain();
+    for (const QString& identifier : plugins) EXPECT_FALSE(JSPluginCenter::shared().engine(identifier));
+    for (const QString& identifier : QStringList{"mini.order.b", "mini.order.a", "mini.order.c"})
+        ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
+    EXPECT_EQ(order(), QStringList({"mini.order.c", "mini.order.a", "mini.order.b"}));
+    EXPECT_EQ(WMiniWin::count(), 3);
+
+    ASSERT_TRUE(MiniWinService::shared().moveMiniWin("mini.order.b", 1));
+    EXPECT_EQ(order(), QStringList({"mini.order.c", "mini.order.b", "mini.order.a"}));
+    for (const QString& identifier : plugins) stopPlugin(identifier);
+}
+
+TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
+    TempDatabase database;
+    const QString identifier = "mini.callbacks";
+    storeMiniPlugin(identifier, "quick");
+    TempPlugin plugin("var outcomes = []; function note(error) { outcomes.push(error); } require('mini-window');");
+    auto engine = runPlugin(identifier, plugin.folder());
+    ASSERT_TRUE(engine);
+
+    const std::pair<QString, QString> cases[] = {
+        {"'text'", R"(["Invalid json data."])"}, {"42", R"(["Invalid json data."])"},
+        {"null", R"(["Invalid json data."])"},   {"undefined", R"(["Invalid json data."])"},
+        {"[1, 2]", R"(["Invalid json data."])"}, {"function () {}", R"(["Invalid json data."])"},
+        {"(function () { var o = {}; o.self = o; return o; })()", R"(["Invalid json data."])"},
+        {"{}", "[null]"},
+        {"{title: 'x', accessory: 'no object'}", "[null]"},
+    };
+    for (const auto& [value, expected] : cases) {
+        LogCapture log;
+        EXPECT_EQ(eval(*engine, "outcomes = []; _miniWindow._setMiniWindow(" + value + ", note); JSON.stringify(outcomes)"),
+                  expected)
+            << value.toStdString();
+        EXPECT_EQ(log.pluginLines(identifier, "Invalid json data.").size(), expected == "[null]" ? 0U : 1U);
+    }
+    // No callback: nothing is called back, and the item is still taken.
+    EXPECT_EQ(eval(*engine, "_miniWindow._updateMiniWindow({title: 'quiet'}); 'done'"), "done");
+
+    // Any failure of the store reads the same to the script.
+    WPlugin::remove({.where = WPlugin::col(u"identifier") == identifier});
+    EXPECT_EQ(eval(*engine, "outcomes = []; _miniWindow._setMiniWindow({title: 'y'}, note); JSON.stringify(outcomes)"),
+              R"(["Failed to update db."])");
+    stopPlugin(identifier);
+}
+
+TEST(MiniWindowHandler, theDataPullNeedsARunningScriptWithTheModule) {
+    TempDatabase database;
+    TempPlugin bare("var x = 1;");
+    auto bareEngine = runPlugin("mini.pull.bare", bare.folder());
+    TempPlugin odd("var mini = require('mini-window'); tavo.miniWindow.sendData = function () { return 5; };");
+    auto oddEngine = runPlugin("mini.pull.odd", odd.folder());
+    ASSERT_TRUE(bareEngine && oddEngine);
+
+    const std::pair<QString, QString> cases[] = {
+        {"mini.pull.none", "No engine for (mini.pull.none found."},
+        {"mini.pull.bare", "No MiniWindowHandler found."},
+        {"mini.pull.odd", "Invalid json data."},
+    };
+    for (const auto& [identifier, error] : cases) {
+        LogCapture log;
+        EXPECT_FALSE(MiniWinService::shared().getJSMiniWinData(identifier)) << identifier.toStdString();
+        EXPECT_TRUE(log.errors().contains(error)) << identifier.toStdString();
+    }
+    eval(*oddEngine, "tavo.miniWindow.sendData = function () {}");
+    LogCapture log;
+    EXPECT_FALSE(MiniWinService::shared().getJSMiniWinData("mini.pull.odd"));
+    EXPECT_TRUE(log.errors().contains("this.data is undefined."));
+    stopPlugin("mini.pull.bare");
+    stopPlugin("mini.pull.odd");
+}
