@@ -56,6 +56,11 @@ public:
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
+    // Any thread: the toast is shown on the main thread.
+    void showToast(const QString& text);
+    // Main thread: new entries of a plugin's menu, owned by `parent`.
+    QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
+                                                  QObject* parent);
 
     // --- Launch and life cycle, main thread ---
     // The launch steps; a launch from the autostart entry shows no window at the end.
