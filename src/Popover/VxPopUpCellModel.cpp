@@ -2,11 +2,10 @@
 
 #include <QFileInfo>
 
-#include "Plugin/PluginSandbox.h"
+#include "Service/PluginService.h"
 #include "Util/Log.h"
 
-VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
-                                        const std::function<QString()>& pluginFolder) {
+VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier) {
     VxPopUpCellModel model;
     model.pluginIdentifier = pluginIdentifier;
     model.uniqueID = item.uniqueID;
@@ -17,12 +16,12 @@ VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, co
     model.displayStyle = item.display();
     if (model.uniqueID.isEmpty()) logError(QStringLiteral("invalid uniqueID"));
     if (model.displayStyle.kind == SurfaceData::PopOverItemDisplay::Kind::mainImage) {
-        model.imageURL = resolveImageURL(model.displayStyle.url, pluginFolder);
+        model.imageURL = resolveImageURL(model.displayStyle.url, pluginIdentifier);
     }
     return model;
 }
 
-std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, const std::function<QString()>& pluginFolder) {
+std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, const QString& pluginIdentifier) {
     if (location.isEmpty()) return std::nullopt;
     // Case-sensitive on purpose: "HTTP..." is read as a file name.
     if (location.startsWith(QLatin1String("http"))) {
@@ -32,9 +31,7 @@ std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, c
         return std::nullopt;
     }
     // Plugin-supplied paths never leave the plugin's folder.
-    const QString folder = pluginFolder();
-    if (folder.isEmpty()) return std::nullopt;
-    const std::optional<QString> path = PluginSandbox::resolve(location, folder);
+    const std::optional<QString> path = PluginService::shared().sandboxed(location, pluginIdentifier);
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return QUrl::fromLocalFile(*path);
 }

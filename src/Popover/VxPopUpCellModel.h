@@ -3,7 +3,6 @@
 // change reports. Made once from the plugin's item, never changed after.
 #include <QString>
 #include <QUrl>
-#include <functional>
 #include <optional>
 
 #include "Plugin/SurfaceData/PopOverItem.h"
@@ -17,11 +16,9 @@ struct VxPopUpCellModel {
     std::optional<QUrl> imageURL;  // image rows whose location resolved
     SurfaceData::PopOverItemDisplay displayStyle;
 
-    // `pluginFolder` is asked only for an image row with a local file name.
-    static VxPopUpCellModel make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
-                                 const std::function<QString()>& pluginFolder);
+    static VxPopUpCellModel make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier);
 
     // Where an image row's picture comes from: an http or https address, or a
     // file inside the plugin's folder. Nothing for anything else.
-    static std::optional<QUrl> resolveImageURL(const QString& location, const std::function<QString()>& pluginFolder);
+    static std::optional<QUrl> resolveImageURL(const QString& location, const QString& pluginIdentifier);
 };

@@ -7,16 +7,8 @@
 #include "Util/Log.h"
 #include "Util/TextFormatting.h"
 
-namespace {
-
-// Reloading one plugin belongs to the plugin service, which does not offer it yet.
-rx::Observable<rx::Unit> reloadUnavailable(const QString&) {
-    return rx::Observable<rx::Unit>::error(VxError::app(QStringLiteral("Reloading a single plugin is not available.")));
-}
-
-}  // namespace
-
-VxPopUpViewModel::VxPopUpViewModel() : reloadPlugin(reloadUnavailable) {}
+VxPopUpViewModel::VxPopUpViewModel()
+    : reloadPlugin([](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); }) {}
 
 double VxPopUpViewModel::height(int rows, bool withTab) {
     const int shown = std::min(std::max(rows, 1), kMaxRowsWithoutScrolling);
@@ -70,19 +62,10 @@ void VxPopUpViewModel::reload() {
 }
 
 QList<VxPopUpCellModel> VxPopUpViewModel::models(const QList<SurfaceData::PopOverItem>& data) const {
-    // The folder is read once per update, and only when an image row needs it.
-    std::optional<QString> folder;
-    const auto pluginFolder = [&] {
-        if (!folder) {
-            const std::optional<WPlugin> plugin = PluginService::shared().plugin(pluginIdentifier);
-            folder = plugin ? plugin->folder : QString();
-        }
-        return *folder;
-    };
     QList<VxPopUpCellModel> result;
     result.reserve(data.size());
     for (const SurfaceData::PopOverItem& item : data) {
-        result.append(VxPopUpCellModel::make(item, pluginIdentifier, pluginFolder));
+        result.append(VxPopUpCellModel::make(item, pluginIdentifier));
     }
     return result;
 }

@@ -36,6 +36,7 @@ public:
     QString pluginIdentifier;
 
     // Reloads the plugin and runs it again; completes once the run is queued.
+    // The plugin service's by default.
     std::function<rx::Observable<rx::Unit>(const QString& identifier)> reloadPlugin;
 
     VxPopUpViewModel();

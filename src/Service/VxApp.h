@@ -61,6 +61,8 @@ public:
     // Main thread: new entries of a plugin's menu, owned by `parent`.
     QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
                                                   QObject* parent);
+    // The menu's reload of all plugins: a toast and an update check when done.
+    void reloadAllPlugin();
 
     // --- Launch and life cycle, main thread ---
     // The launch steps; a launch from the autostart entry shows no window at the end.

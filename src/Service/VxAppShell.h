@@ -22,10 +22,10 @@ public:
     virtual void setDockIconShown(bool /*shown*/) {}
     virtual void showPluginSettings(const QString& /*identifier*/) {}
     virtual void checkForUpdates(bool inBackground);
+    // Shows a short text in the toast window, which fades out by itself.
+    virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
-    // A short message in the application's toast; the default only logs it.
-    virtual void showToast(const QString& text);
     // New menu entries for one plugin (its header, links and the optional
     // entries asked for), owned by `parent`; none until the menus are built.
     virtual QList<QAction*> generalPluginContextMenuItems(const QString& /*identifier*/,

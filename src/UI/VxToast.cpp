@@ -71,6 +71,7 @@ VxToast& VxToast::shared() {
 
 VxToast::VxToast() : fade_(windowController_.window(), "windowOpacity") {
     holdTimer_.setSingleShot(true);
+    holdTimer_.setTimerType(Qt::PreciseTimer);
     holdTimer_.setInterval(kShownMs);
     fade_.setDuration(kFadeMs);
     fade_.setEndValue(0.0);

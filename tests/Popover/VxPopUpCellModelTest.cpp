@@ -5,14 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "Popover/VxPopUpCellModel.h"
+#include "support/InstalledPlugin.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 
 namespace {
 
-VxPopUpCellModel model(const char* json, const QString& folder = {}) {
+VxPopUpCellModel model(const char* json) {
     const auto item = SurfaceData::PopOverItem::fromJSON(nlohmann::json::parse(json));
-    return VxPopUpCellModel::make(*item, "plugin.a", [folder] { return folder; });
+    return VxPopUpCellModel::make(*item, "plugin.a");
 }
 
 TEST(VxPopUpCellModel, TakesTheItemsFieldsAndDropsLineFeeds) {
@@ -47,6 +48,7 @@ TEST(VxPopUpCellModel, ImagesComeFromTheWebOrThePluginFolderOnly) {
     QTemporaryDir root;
     const QString folder = makePluginFolder(root.path(), "plugin", "{}", {"icons/logo.png"});
     writeFile(root.path() + "/secret.png");
+    InstalledPlugin installed("plugin.a", folder);
     const std::pair<QString, std::optional<QUrl>> cases[] = {
         {"https://example.org/a.png", QUrl("https://example.org/a.png")},
         {"http://example.org/a.png", QUrl("http://example.org/a.png")},
@@ -62,9 +64,9 @@ TEST(VxPopUpCellModel, ImagesComeFromTheWebOrThePluginFolderOnly) {
         {"/etc/hostname", std::nullopt},
     };
     for (const auto& [location, expected] : cases) {
-        EXPECT_EQ(VxPopUpCellModel::resolveImageURL(location, [&] { return folder; }), expected) << location.toStdString();
+        EXPECT_EQ(VxPopUpCellModel::resolveImageURL(location, "plugin.a"), expected) << location.toStdString();
     }
-    EXPECT_EQ(VxPopUpCellModel::resolveImageURL("icons/logo.png", [] { return QString(); }), std::nullopt);
+    EXPECT_EQ(VxPopUpCellModel::resolveImageURL("icons/logo.png", "not.installed"), std::nullopt);
 }
 
 }  // namespace

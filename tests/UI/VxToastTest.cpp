@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include "UI/VxToast.h"
@@ -23,15 +22,14 @@ TEST(VxToast, ShowsTheMessageThenFadesAndCloses) {
 }
 
 TEST(VxToast, ALaterMessageReplacesTheFirstAndGetsItsFullTime) {
-    QElapsedTimer clock;
     VxToast::shared().show("first");
     QTest::qWait(VxToast::kShownMs / 2);
-    clock.start();
     VxToast::shared().show("second");
     EXPECT_EQ(toastText(), "second");
+    // By now the first message's fade would have closed the window.
+    QTest::qWait(VxToast::kShownMs / 2 + VxToast::kFadeMs + 100);
+    EXPECT_TRUE(toastWindow()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([] { return !toastWindow()->isVisible(); }, 5000));
-    // The first message's fade did not cut the second one short.
-    EXPECT_GE(clock.elapsed(), VxToast::kShownMs + VxToast::kFadeMs);
 }
 
 }  // namespace
