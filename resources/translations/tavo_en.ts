@@ -312,8 +312,8 @@
         <translation>Plugins Updated</translation>
     </message>
     <message id="Popover-LastUpdated">
-        <source>Last updated</source>
-        <translation>Last updated</translation>
+        <source>Last updated: %1</source>
+        <translation>Last updated: %1</translation>
     </message>
     <message id="Pref-About">
         <source>About</source>

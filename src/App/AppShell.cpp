@@ -4,8 +4,16 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "Service/PopoverService.h"
+#include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
+
+AppShell::AppShell() { PopoverService::shared().setPresenter(&popovers_); }
+
+AppShell::~AppShell() { PopoverService::shared().setPresenter(nullptr); }
+
+void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
 
 void AppShell::setDockIconShown(bool shown) {
     // Windows read this when they are made: shown means they appear in the task bar.

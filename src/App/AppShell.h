@@ -2,11 +2,20 @@
 // The application layer's side of VxApp's window commands. The mini window and
 // the preferences window install themselves here once they exist; until then
 // the inherited commands report that there is nothing to show.
+#include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
 class AppShell : public VxAppShell {
 public:
+    // Installs the popover window with the popover service for the shell's life.
+    AppShell();
+    ~AppShell() override;
+
     void setDockIconShown(bool shown) override;
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
+    void showToast(const QString& text) override;
+
+private:
+    PluginPopoverPresenter popovers_;
 };

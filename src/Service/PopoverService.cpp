@@ -1,8 +1,55 @@
 #include "Service/PopoverService.h"
 
+#include <QDateTime>
+
+#include "Service/PluginService.h"
+#include "Service/PopoverPresenter.h"
+#include "Util/Log.h"
+
+using SurfaceData::PopOver;
+using SurfaceData::PopoverType;
+
 PopoverService& PopoverService::shared() {
     static PopoverService* service = new PopoverService();
     return *service;
 }
 
-void PopoverService::clearData(const QStringList&) {}
+rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits) {
+    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
+    if (!plugin) return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+
+    popover.plugin = std::make_shared<const WPlugin>(*plugin);
+    popover.lastUpdatedTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    {
+        std::lock_guard guard(lock_);
+        allPopovers_.insert(identifier, std::move(popover));
+    }
+    if (!noUpdateEmits) popoverUpdated.onNext(identifier);
+    return rx::Observable<rx::Unit>::just(rx::Unit());
+}
+
+bool PopoverService::hasContent(const QString& identifier) const {
+    const std::optional<PopOver> popover = content(identifier);
+    if (!popover) return false;
+    return popover->type != PopoverType::list || !popover->listData.isEmpty();
+}
+
+std::optional<PopOver> PopoverService::content(const QString& identifier) const {
+    std::lock_guard guard(lock_);
+    const auto found = allPopovers_.constFind(identifier);
+    if (found == allPopovers_.constEnd()) return std::nullopt;
+    return *found;
+}
+
+void PopoverService::clearData(const QStringList& identifiers) {
+    std::lock_guard guard(lock_);
+    for (const QString& identifier : identifiers) allPopovers_.remove(identifier);
+}
+
+void PopoverService::showPopover(const QString& identifier, const QPoint& anchor) {
+    if (presenter_ == nullptr) {
+        logError(QStringLiteral("No popover window to show for: ") + identifier);
+        return;
+    }
+    presenter_->showPopover(identifier, anchor);
+}

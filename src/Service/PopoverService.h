@@ -1,15 +1,50 @@
 #pragma once
-// Minimal stand-in until the popover service is built: start-up only makes sure it exists.
-
+// Each plugin's popover content as its script sent it last, in memory only.
+// Scripts store from their own threads; the popover window reads on the main
+// thread and follows `popoverUpdated`.
+#include <QHash>
+#include <QPoint>
 #include <QStringList>
+#include <mutex>
+#include <optional>
+
+#include "Plugin/SurfaceData/PopOver.h"
+#include "Util/Rx/Observable.h"
+#include "Util/Rx/Subject.h"
+
+class PopoverPresenter;
 
 class PopoverService {
 public:
     static PopoverService& shared();
 
-    // Drops the in-memory data of these plugins (their folders were reloaded).
+    // The identifier of each plugin whose content was stored with notification,
+    // on the storing thread, in the order of the calls.
+    rx::Subject<QString> popoverUpdated;
+
+    // Stores the content for an installed plugin (with its row and the time of
+    // arrival) and, unless `noUpdateEmits`, announces it; both happen during the
+    // call. The sequence then delivers once, or fails for an unknown plugin.
+    rx::Observable<rx::Unit> update(SurfaceData::PopOver popover, const QString& identifier, bool noUpdateEmits);
+
+    // Whether the plugin has something worth opening: tabs or a web page, or a
+    // list with at least one row.
+    bool hasContent(const QString& identifier) const;
+    std::optional<SurfaceData::PopOver> content(const QString& identifier) const;
+
+    // Drops the content of these plugins (their folders were reloaded), silently:
+    // an open popover keeps its rows until the script sends new ones.
     void clearData(const QStringList& identifiers);
+
+    // Main thread. The popover window opens at the point; nothing happens until
+    // the user-interface layer has installed its presenter.
+    void setPresenter(PopoverPresenter* presenter) { presenter_ = presenter; }
+    void showPopover(const QString& identifier, const QPoint& anchor);
 
 private:
     PopoverService() = default;
+
+    mutable std::recursive_mutex lock_;  // guards allPopovers_
+    QHash<QString, SurfaceData::PopOver> allPopovers_;
+    PopoverPresenter* presenter_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "Service/VxApp.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
 
 namespace {
 // Hiding the Dock icon first lets the desktop settle before the mini window toggles.
@@ -45,4 +46,11 @@ void VxApp::checkForUpdates() { shell().checkForUpdates(false); }
 
 void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }
 
-void VxApp::showToast(const QString& text) { shell().showToast(text); }
+void VxApp::showToast(const QString& text) {
+    postToMain([this, text] { shell().showToast(text); });
+}
+
+QList<QAction*> VxApp::generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
+                                                     QObject* parent) {
+    return shell().generalPluginContextMenuItems(identifier, optional, parent);
+}

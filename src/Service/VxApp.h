@@ -53,11 +53,14 @@ public:
     void toggleMiniWindow();
     void toggleMiniWithPasteHistory();
     void hideDockIcon();
-    // The shared toast window shows the text briefly.
-    void showToast(const QString& text);
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
+    // Any thread: the toast is shown on the main thread.
+    void showToast(const QString& text);
+    // Main thread: new entries of a plugin's menu, owned by `parent`.
+    QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
+                                                  QObject* parent);
     // The menu's reload of all plugins: a toast and an update check when done.
     void reloadAllPlugin();
 

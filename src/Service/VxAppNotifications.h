@@ -34,6 +34,13 @@ inline const QString netChange = QStringLiteral("netChange");
 inline const QString pluginSettingsRowChanged = QStringLiteral("pluginSettingsRow.changed");
 inline const QString pluginSettingsRowEndEditing = QStringLiteral("pluginSettingsRow.endEditing");
 
+// The popover notifications name the plugin; a click names the row, a switch
+// change the accessory and its new state (a bool).
+inline const QString popoverClickedPluginID = QStringLiteral("popoverClickedPluginID");
+inline const QString popoverCellUniqueID = QStringLiteral("popoverCellUniqueID");
+inline const QString popoverACUniqueID = QStringLiteral("popoverACUniqueID");
+inline const QString popoverSwitchIsOn = QStringLiteral("popoverSwitchIsOn");
+
 // "netChange": the case name of the new network type.
 inline const QString netChangeKeyNetworkType = QStringLiteral("netChangeKeyNetworkType");
 }  // namespace VxAppNotification

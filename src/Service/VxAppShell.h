@@ -2,7 +2,13 @@
 // The window commands of VxApp. The application layer owns the windows, so it
 // installs a shell at start-up; until it does (and for windows not built yet)
 // these defaults only report that there is nothing to show.
+#include <QList>
 #include <QString>
+
+#include "Service/OptionalMenuItem.h"
+
+class QAction;
+class QObject;
 
 class VxAppShell {
 public:
@@ -20,4 +26,10 @@ public:
     virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
+    // New menu entries for one plugin (its header, links and the optional
+    // entries asked for), owned by `parent`; none until the menus are built.
+    virtual QList<QAction*> generalPluginContextMenuItems(const QString& /*identifier*/,
+                                                          const OptionalMenuItems& /*optional*/, QObject* /*parent*/) {
+        return {};
+    }
 };

@@ -7,6 +7,9 @@
 //   2. list its script-callable methods in `static std::span<const HostMethod<FooHandler>> methods()`;
 //   3. add `HandlerType::of<FooHandler>()` to the table in HandlerTypes.cpp and
 //      put its resource script in resources/scripts/.
+// A module that must start observing something once it exists (it needs its
+// own shared pointer for that) offers `static std::shared_ptr<FooHandler>
+// create(identifier, engine)`, which the table then uses.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QString>
@@ -69,7 +72,11 @@ struct HandlerType {
                 H::kScriptFile != nullptr ? QString::fromLatin1(H::kScriptFile) : QStringLiteral("tavo-%1.js").arg(name),
                 H::kBindsUnderOwnName,
                 [](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
-                    return std::make_shared<H>(identifier, engine);
+                    if constexpr (requires { H::create(identifier, engine); }) {
+                        return H::create(identifier, engine);
+                    } else {
+                        return std::make_shared<H>(identifier, engine);
+                    }
                 }};
     }
 

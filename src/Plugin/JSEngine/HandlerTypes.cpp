@@ -2,6 +2,7 @@
 #include "Plugin/JSEngine/Handler/ConsoleHandler.h"
 #include "Plugin/JSEngine/Handler/HotKeyHandler.h"
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
+#include "Plugin/JSEngine/Handler/PopoverHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
 // once its class and resource script exist.
@@ -10,6 +11,7 @@ const std::vector<HandlerType>& handlerTypes() {
         HandlerType::of<ConsoleHandler>(),
         HandlerType::of<HotKeyHandler>(),
         HandlerType::of<MiniWindowHandler>(),
+        HandlerType::of<PopoverHandler>(),
     };
     return types;
 }

@@ -1,0 +1,114 @@
+#include "Plugin/JSEngine/Handler/PopoverHandler.h"
+
+#include <algorithm>
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptRecord.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Service/PopoverService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+const QString kInvalidJSON = QStringLiteral("Invalid json data.");
+
+// The script event each notification becomes.
+struct EventRoute {
+    const QString& notification;
+    QString event;
+};
+
+const EventRoute kRoutes[] = {
+    {VxAppNotification::popoverClicked, QStringLiteral("onClick")},
+    {VxAppNotification::popoverSwitchChanged, QStringLiteral("Accessory.onValueChange")},
+    {VxAppNotification::popoverShow, QStringLiteral("show")},
+    {VxAppNotification::popoverWillShow, QStringLiteral("willShow")},
+    {VxAppNotification::popoverClose, QStringLiteral("close")},
+    {VxAppNotification::popoverWillClose, QStringLiteral("willClose")},
+};
+
+void answer(const std::shared_ptr<ScriptCallback>& callback, const QVariant& value) {
+    if (callback) callback->call({value});
+}
+
+}  // namespace
+
+std::shared_ptr<PopoverHandler> PopoverHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
+    auto handler = std::make_shared<PopoverHandler>(identifier, std::move(engine));
+    handler->registerNotifications();
+    return handler;
+}
+
+PopoverHandler::~PopoverHandler() { logDebug(QStringLiteral("deinit")); }
+
+void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback,
+                            bool noUpdateEmits) {
+    pluginVerbose(QStringLiteral("jsonObject: ") + script::describe(ctx, json), identifier());
+    const std::optional<SurfaceData::PopOver> popover = script::mapRecord<SurfaceData::PopOver>(ctx, json);
+    if (!popover) {
+        pluginError(kInvalidJSON, identifier());
+        answer(callback, kInvalidJSON);
+        return;
+    }
+    // The service answers during the subscription, so there is nothing to keep:
+    // holding each finished subscription would grow with every update.
+    PopoverService::shared().update(*popover, identifier(), noUpdateEmits)
+        .subscribe([&](const rx::Unit&) { answer(callback, QVariant::fromValue(nullptr)); },
+                   [&](const VxError& error) {
+                       pluginError(error.message(), identifier());
+                       answer(callback, QStringLiteral("Failed to update db."));
+                   });
+}
+
+void PopoverHandler::registerNotifications() {
+    const std::weak_ptr<PopoverHandler> weakSelf = std::static_pointer_cast<PopoverHandler>(shared_from_this());
+    for (const EventRoute& route : kRoutes) {
+        disposeBag_.add(NotificationCenter::defaultCenter().notifications(route.notification).subscribe(
+            [weakSelf](const Notification& notification) {
+                if (const auto self = weakSelf.lock()) self->fireEvent(notification);
+            }));
+    }
+}
+
+void PopoverHandler::fireEvent(const Notification& notification) {
+    const QVariantMap& info = notification.userInfo;
+    const QVariant plugin = info.value(VxAppNotification::popoverClickedPluginID);
+    if (plugin.typeId() != QMetaType::QString || plugin.toString() != identifier()) return;
+
+    const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                                    [&](const EventRoute& r) { return r.notification == notification.name; });
+    QVariantList params;
+    QString objectID;
+    if (notification.name == VxAppNotification::popoverClicked) {
+        const QVariant cell = info.value(VxAppNotification::popoverCellUniqueID);
+        if (cell.typeId() != QMetaType::QString) return;
+        objectID = cell.toString();
+        logDebug(QStringLiteral("will fire event: ") + notification.name);
+    } else if (notification.name == VxAppNotification::popoverSwitchChanged) {
+        const QVariant accessory = info.value(VxAppNotification::popoverACUniqueID);
+        const QVariant isOn = info.value(VxAppNotification::popoverSwitchIsOn);
+        if (accessory.typeId() != QMetaType::QString || isOn.typeId() != QMetaType::Bool) return;
+        objectID = accessory.toString();
+        params = {isOn};
+    }
+    if (const auto engine = this->engine()) engine->fireEvent(route->event, params, QString::fromLatin1(kName), objectID);
+}
+
+std::span<const HostMethod<PopoverHandler>> PopoverHandler::methods() {
+    static const HostMethod<PopoverHandler> table[] = {
+        {"_setPopover",
+         [](PopoverHandler& self, ScriptCall& call) {
+             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), false);
+             return call.undefined();
+         }},
+        {"_updatePopover",
+         [](PopoverHandler& self, ScriptCall& call) {
+             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), true);
+             return call.undefined();
+         }},
+    };
+    return table;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The popover module, bound as `_popover`: a plugin sets the content of its
+// popover (a list, tabs or a web page) and learns what the user does in it.
+// Row clicks, switch changes and the popover's opening and closing reach the
+// script as events of the module "popover".
+#include "Plugin/JSEngine/Handler.h"
+#include "Util/Rx/Disposable.h"
+
+class ScriptCallback;
+struct Notification;
+
+class PopoverHandler final : public ScriptModule<PopoverHandler> {
+public:
+    static constexpr const char* kName = "popover";
+
+    // Made only through here, so that it can observe the popover's notifications.
+    static std::shared_ptr<PopoverHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine);
+    using ScriptModule::ScriptModule;
+    ~PopoverHandler() override;
+
+    static std::span<const HostMethod<PopoverHandler>> methods();
+
+    // Checks the script's value and stores it as the plugin's popover content;
+    // `noUpdateEmits` stores without making an open popover reload. The
+    // callback gets null, or the failure's message, before this returns.
+    void update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback, bool noUpdateEmits);
+
+private:
+    void registerNotifications();
+    void fireEvent(const Notification& notification);
+
+    rx::DisposeBag disposeBag_;
+};

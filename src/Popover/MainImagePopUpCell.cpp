@@ -1,0 +1,71 @@
+#include "Popover/MainImagePopUpCell.h"
+
+#include <QPointer>
+
+#include "Popover/PopUpImageLoader.h"
+#include "Service/VxApp.h"
+#include "UI/FitToSuperview.h"
+#include "Util/Log.h"
+
+namespace {
+// Radii up to this are treated as square corners.
+constexpr float kSquareCornerLimit = 0.1F;
+
+QImage swatch(const QColor& color) {
+    QImage image(MainImagePopUpCell::kImageSize, MainImagePopUpCell::kImageSize, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+}  // namespace
+
+MainImagePopUpCell::MainImagePopUpCell(QWidget* parent)
+    : MiniPopUpCell(parent),
+      imageContainer_(new VxView(this)),
+      mainImageView_(new AspectFillImageView(imageContainer_)),
+      opacity_(new QGraphicsOpacityEffect(imageContainer_)) {
+    imageContainer_->setFixedSize(kImageSize, kImageSize);
+    imageContainer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imageContainer_->setGraphicsEffect(opacity_);
+    fitToSuperview(mainImageView_);
+    accessoryLayout()->addWidget(imageContainer_);
+}
+
+const QImage& MainImagePopUpCell::placeholder(bool dark) {
+    static const QImage light = swatch(QColor(Qt::white));
+    static const QImage black = swatch(QColor(Qt::black));
+    return dark ? black : light;
+}
+
+void MainImagePopUpCell::viewModelDidSet() {
+    mainImageView_->setImage(QImage());
+    opacity_->setOpacity(1.0);
+    const auto& display = viewModel()->displayStyle;
+    if (display.kind != SurfaceData::PopOverItemDisplay::Kind::mainImage) return;
+    if (viewModel()->imageURL) loadImage(*viewModel()->imageURL);
+    const bool rounded = display.cornerRadius > kSquareCornerLimit;
+    imageContainer_->setCornerRadius(rounded ? display.cornerRadius : 0);
+    imageContainer_->setMasksToBounds(rounded);
+}
+
+void MainImagePopUpCell::loadImage(const QUrl& url) {
+    opacity_->setOpacity(kLoadingAlpha);
+    logDebug(QStringLiteral("Loading image from url: ") + url.toString(QUrl::RemoveQuery));
+    PopUpImageLoader& loader = PopUpImageLoader::shared();
+    if (const std::optional<QImage> cached = loader.cachedImage(url)) {
+        opacity_->setOpacity(1.0);
+        mainImageView_->setImage(*cached);
+        return;
+    }
+    mainImageView_->setImage(placeholder(VxApp::shared().isDarkMode.value()));
+    loader.load(url, this, [this, url](const QImage& image, const QString& error) {
+        opacity_->setOpacity(1.0);
+        // A cell reused for another row keeps that row's picture.
+        if (!viewModel() || viewModel()->imageURL != url) return;
+        if (image.isNull()) {
+            logError(QStringLiteral("error: ") + error);
+            return;
+        }
+        mainImageView_->setImage(image);
+        logVerbose(QStringLiteral("Image loaded. url: ") + url.toString(QUrl::RemoveQuery));
+    });
+}

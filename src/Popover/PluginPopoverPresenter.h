@@ -1,0 +1,23 @@
+#pragma once
+// Opens plugin popovers from status-item clicks: one popover at a time, made
+// anew for each opening with the page that fits the plugin's content.
+#include <memory>
+
+#include "Service/PopoverPresenter.h"
+
+class VxPopUp;
+
+class PluginPopoverPresenter : public PopoverPresenter {
+  public:
+    PluginPopoverPresenter();
+    ~PluginPopoverPresenter() override;
+
+    // Closes an open popover first; a click for the plugin whose popover is
+    // open only closes it. Content with nothing to show opens nothing.
+    void showPopover(const QString& identifier, const QPoint& anchor) override;
+
+    VxPopUp* popUp() const { return popUp_.get(); }
+
+  private:
+    std::unique_ptr<VxPopUp> popUp_;
+};

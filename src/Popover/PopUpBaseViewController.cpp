@@ -1,0 +1,21 @@
+#include "Popover/PopUpBaseViewController.h"
+
+#include "Popover/VxPopUpView.h"
+#include "Service/VxApp.h"
+
+VxPopUpView* PopUpBaseViewController::popUpView() { return qobject_cast<VxPopUpView*>(view()); }
+
+QWidget* PopUpBaseViewController::loadView() {
+    auto* root = new VxPopUpView();
+    bgMaskView_ = new VxView(root);
+    return root;
+}
+
+void PopUpBaseViewController::viewDidLoad() {
+    VxViewController::viewDidLoad();
+    if (auto* root = qobject_cast<VxPopUpView*>(view())) root->setMaskView(bgMaskView_);
+    const QPointer<PopUpBaseViewController> self(this);
+    disposeBag_.add(VxApp::shared().isDarkMode.asObservable().observeOnMain().subscribe([self](bool dark) {
+        if (self != nullptr) self->applyTheme(dark);
+    }));
+}

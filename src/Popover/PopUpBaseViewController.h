@@ -1,0 +1,38 @@
+#pragma once
+// The base of the pages shown in a plugin popup: ties the page to its plugin,
+// puts a background view behind it and re-colours it when the application
+// switches between light and dark.
+#include <QPointer>
+
+#include "Service/OptionalMenuItem.h"
+#include "UI/VxView.h"
+#include "UI/VxViewController.h"
+#include "Util/Rx/Disposable.h"
+
+class VxPopUpView;
+
+class PopUpBaseViewController : public VxViewController {
+    Q_OBJECT
+  public:
+    using VxViewController::VxViewController;
+
+    // Set by the popup right after the page becomes its content.
+    QString pluginIdentifier;
+    // Entries the popup adds to the end of the page's more menu.
+    OptionalMenuItems additionalMenuItems;
+
+    VxView* bgMaskView() const { return bgMaskView_; }
+    VxPopUpView* popUpView();
+
+  protected:
+    // A VxPopUpView holding the background view; pages add their views to it.
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    // Called with the dark-mode flag at once and on every switch.
+    virtual void applyTheme(bool /*dark*/) {}
+
+    rx::DisposeBag disposeBag_;
+
+  private:
+    QPointer<VxView> bgMaskView_;
+};

@@ -1,0 +1,13 @@
+#include "Popover/PopUpCellFactory.h"
+
+#include "Popover/MainImagePopUpCell.h"
+#include "Popover/MainTextPopUpCell.h"
+#include "Popover/SwitchPopUpCell.h"
+
+MiniPopUpCell* makePopUpCell(const QString& cellIdentifier, QWidget* parent) {
+    if (cellIdentifier == u"MiniPopUpCell") return new MiniPopUpCell(parent);
+    if (cellIdentifier == u"MainTextPopUpCell") return new MainTextPopUpCell(parent);
+    if (cellIdentifier == u"MainImagePopUpCell") return new MainImagePopUpCell(parent);
+    if (cellIdentifier == u"SwitchPopUpCell") return new SwitchPopUpCell(parent);
+    return nullptr;
+}

@@ -1,0 +1,104 @@
+#include "Popover/PopUpToolBarView.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kLabelPointSize = 10;
+
+// The button pictures are drawn once in black; the buttons tint them.
+QImage drawnIcon(const std::function<void(QPainter&)>& draw) {
+    QImage image(kIconSize * 2, kIconSize * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return image;
+}
+
+QImage refreshIcon() {
+    return drawnIcon([](QPainter& painter) {
+        painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 290 * 16);
+        QPainterPath head;
+        head.moveTo(8, 0.8);
+        head.lineTo(11, 3);
+        head.lineTo(8, 5.2);
+        head.closeSubpath();
+        painter.fillPath(head, Qt::black);
+    });
+}
+
+QImage moreIcon() {
+    return drawnIcon([](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (const qreal x : {3.5, 8.0, 12.5}) painter.drawEllipse(QPointF(x, 8), 1.4, 1.4);
+    });
+}
+
+VxImageButton* makeButton(const QImage& image, QWidget* parent) {
+    auto* button = new VxImageButton(parent);
+    button->setImage(image);
+    button->setFixedSize(kIconSize + 6, kIconSize + 6);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+PopUpToolBarView::PopUpToolBarView(QWidget* parent)
+    : VxView(parent),
+      refreshButton_(makeButton(refreshIcon(), this)),
+      loadingIndicator_(new PopUpLoadingIndicator(this)),
+      moreButton_(makeButton(moreIcon(), this)),
+      label_(new QLabel(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 8, 0);
+    layout->setSpacing(4);
+    layout->addWidget(label_, 1);
+    layout->addWidget(loadingIndicator_);
+    layout->addWidget(refreshButton_);
+    layout->addWidget(moreButton_);
+    label_->installEventFilter(this);
+    label_->setTextInteractionFlags(Qt::NoTextInteraction);
+    applyColors();
+}
+
+void PopUpToolBarView::setup() {
+    QFont font = label_->font();
+    font.setPointSize(kLabelPointSize);
+    label_->setFont(font);
+    loadingIndicator_->show();
+    loadingIndicator_->setTint(label_->palette().color(QPalette::WindowText));
+    refreshButton_->hide();
+}
+
+void PopUpToolBarView::applyColors() {
+    const VxColor text = VxColor::named(u"FG_3").value_or(QColor(Qt::red));
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, text.current());
+    label_->setPalette(palette);
+    loadingIndicator_->setTint(text.current());
+    for (VxImageButton* button : {refreshButton_, moreButton_}) {
+        button->normalColor = text;
+        button->hoverColor = VxColor::named(u"FG_1");
+        button->updateImages();
+    }
+}
+
+bool PopUpToolBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_ && event->type() == QEvent::MouseButtonRelease && labelClicked) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && label_->rect().contains(release->position().toPoint())) {
+            labelClicked();
+            return true;
+        }
+    }
+    return VxView::eventFilter(watched, event);
+}

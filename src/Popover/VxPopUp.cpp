@@ -1,0 +1,147 @@
+#include "Popover/VxPopUp.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "Popover/PopUpViewController.h"
+#include "Popover/VxPopUpView.h"
+#include "Popover/VxPopUpWindow.h"
+#include "Service/PopoverService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/NotificationCenter.h"
+
+using SurfaceData::PopoverType;
+
+namespace {
+// Between the point the popover opens at and its edge.
+constexpr int kAnchorGap = 4;
+}  // namespace
+
+VxPopUp::VxPopUp(QString pluginIdentifier, QObject* parent)
+    : QObject(parent), pluginIdentifier_(std::move(pluginIdentifier)), window_(std::make_unique<VxPopUpWindow>()) {
+    window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
+    window_->didClose = [this] {
+        post(VxAppNotification::popoverClose);
+        closed_ = true;
+    };
+    const QPointer<VxPopUp> self(this);
+    disposeBag_.add(PopoverService::shared().popoverUpdated.asObservable().observeOnMain().subscribe(
+        [self](const QString& identifier) {
+            if (self != nullptr) self->reloadOnPopoverUpdate(identifier);
+        }));
+}
+
+VxPopUp::~VxPopUp() {
+    disposeBag_.dispose();
+    // Gone without being closed (its opener dropped it): nothing is announced any more.
+    window_->willClose = nullptr;
+    window_->didClose = nullptr;
+}
+
+QWidget* VxPopUp::window() const { return window_.get(); }
+
+std::optional<QDateTime> VxPopUp::lastUpdatedDate(const SurfaceData::PopOver& popover) {
+    if (popover.lastUpdatedTime <= 0) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(popover.lastUpdatedTime * 1000));
+}
+
+void VxPopUp::load(const QList<SurfaceData::PopOverItem>& popovers, const std::optional<QDateTime>& lastUpdatedTime) {
+    logDebug(QStringLiteral("load list"));
+    installListPage(popovers, lastUpdatedTime);
+}
+
+void VxPopUp::load(const QList<SurfaceData::PopOverTab>& tabs, const std::optional<QDateTime>& lastUpdatedTime) {
+    logDebug(QStringLiteral("load tabs"));
+    installListPage(tabs, lastUpdatedTime);
+}
+
+template <typename Content>
+void VxPopUp::installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime) {
+    auto page = std::make_unique<PopUpViewController>();
+    page->delegate = this;
+    page->additionalMenuItems = additionalMenuItems;
+    window_->setContent(page->view());
+    page->pluginIdentifier = pluginIdentifier_;
+    PopUpViewController* installed = page.get();
+    page_ = std::move(page);
+    installed->load(content, lastUpdatedTime);
+}
+
+void VxPopUp::show(const QPoint& anchor) {
+    anchor_ = anchor;
+    post(VxAppNotification::popoverWillShow);
+    place();
+    window_->show();
+    window_->raise();
+    post(VxAppNotification::popoverShow);
+}
+
+void VxPopUp::close(double afterSeconds) {
+    if (afterSeconds == 0) {
+        window_->close();
+        return;
+    }
+    const QPointer<VxPopUp> self(this);
+    QTimer::singleShot(int(afterSeconds * 1000), this, [self] {
+        if (self == nullptr) return;
+        const auto* view = self->page_ != nullptr ? self->page_->popUpView() : nullptr;
+        if (view != nullptr && view->isMouseIn.value()) return;
+        self->window_->close();
+    });
+}
+
+void VxPopUp::resizePopover(const QSize& size) {
+    window_->resize(size);
+    if (window_->isVisible()) place();
+    if (const auto ready = std::exchange(doAfterSizeReady, nullptr)) ready();
+}
+
+void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
+    if (identifier != pluginIdentifier_) return;
+    const std::optional<SurfaceData::PopOver> popover = PopoverService::shared().content(identifier);
+    if (!popover) {
+        logError(QStringLiteral("No popover for: ") + identifier);
+        return;
+    }
+    if (page_ == nullptr) return;
+    auto* listPage = qobject_cast<PopUpViewController*>(page_.get());
+    switch (popover->type) {
+        case PopoverType::list:
+            if (listPage == nullptr) return close();
+            listPage->viewModel.update(popover->listData, lastUpdatedDate(*popover), listPage->pluginIdentifier);
+            return;
+        case PopoverType::tabs:
+            if (listPage == nullptr) return close();
+            listPage->viewModel.update(popover->tabsData, lastUpdatedDate(*popover), listPage->pluginIdentifier);
+            return;
+        case PopoverType::webView:
+            // Only a web page takes web content; a list page stays as it is.
+            return;
+    }
+}
+
+void VxPopUp::post(const QString& name) {
+    NotificationCenter::defaultCenter().post(name, {{VxAppNotification::popoverClickedPluginID, pluginIdentifier_}});
+}
+
+void VxPopUp::place() {
+    if (!anchor_) return;
+    const QPoint anchor = *anchor_;
+    QScreen* screen = QGuiApplication::screenAt(anchor);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QSize size = window_->size();
+    QPoint origin(anchor.x() - size.width() / 2, anchor.y() + kAnchorGap);
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        // Above the point when the panel is at the bottom of the screen.
+        if (origin.y() + size.height() > area.bottom()) origin.setY(anchor.y() - kAnchorGap - size.height());
+        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    window_->move(origin);
+}

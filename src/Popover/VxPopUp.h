@@ -1,0 +1,68 @@
+#pragma once
+// The popover of one plugin: a popup window holding the page that fits the
+// plugin's content, kept current while the script sends new content, sized to
+// its page and kept on screen next to the point it was opened at. It announces
+// its showing and closing ("popoverWillShow", "popoverShow",
+// "popoverWillClose", "popoverClose") to the plugin's script module. A new one
+// is made for every opening; once closed it is not shown again. Main thread.
+#include <QDateTime>
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Plugin/SurfaceData/PopOver.h"
+#include "Popover/PopoverResizeDelegate.h"
+#include "Service/OptionalMenuItem.h"
+#include "Util/Rx/Disposable.h"
+
+class PopUpBaseViewController;
+class VxPopUpWindow;
+
+class VxPopUp : public QObject, public PopoverResizeDelegate {
+    Q_OBJECT
+  public:
+    explicit VxPopUp(QString pluginIdentifier, QObject* parent = nullptr);
+    ~VxPopUp() override;
+
+    const QString& pluginIdentifier() const { return pluginIdentifier_; }
+    // True once the window has closed.
+    bool closed() const { return closed_; }
+    // Entries the page adds to the end of its more menu; set before loading.
+    OptionalMenuItems additionalMenuItems;
+    // Run once, at the first resize after it was set (an opener that shows the
+    // popover only when the page knows its height).
+    std::function<void()> doAfterSizeReady;
+
+    // Installs a new list and tabs page and hands it the rows or tabs.
+    void load(const QList<SurfaceData::PopOverItem>& popovers, const std::optional<QDateTime>& lastUpdatedTime);
+    void load(const QList<SurfaceData::PopOverTab>& tabs, const std::optional<QDateTime>& lastUpdatedTime);
+
+    // Opens the window next to the screen point, below it when there is room.
+    void show(const QPoint& anchor);
+    // 0 closes at once; a delay closes later unless the pointer is then in the page.
+    void close(double afterSeconds = 0);
+
+    void resizePopover(const QSize& size) override;
+
+    PopUpBaseViewController* page() const { return page_.get(); }
+    QWidget* window() const;
+
+    // The content's time as the pages take it: nothing when it was never set.
+    static std::optional<QDateTime> lastUpdatedDate(const SurfaceData::PopOver& popover);
+
+  private:
+    template <typename Content>
+    void installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime);
+    void reloadOnPopoverUpdate(const QString& identifier);
+    void post(const QString& name);
+    void place();
+
+    QString pluginIdentifier_;
+    bool closed_ = false;
+    std::optional<QPoint> anchor_;
+    std::unique_ptr<PopUpBaseViewController> page_;
+    std::unique_ptr<VxPopUpWindow> window_;  // after the page: it goes first, with the page's view
+    rx::DisposeBag disposeBag_;
+};

@@ -1,0 +1,37 @@
+#include "Popover/VxPopUpCellModel.h"
+
+#include <QFileInfo>
+
+#include "Service/PluginService.h"
+#include "Util/Log.h"
+
+VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier) {
+    VxPopUpCellModel model;
+    model.pluginIdentifier = pluginIdentifier;
+    model.uniqueID = item.uniqueID;
+    model.acUniqueID = item.accessory ? item.accessory->uniqueID.value_or(QString()) : QString();
+    model.onClickID = item.onClickID;
+    // Line feeds go (with the carriage return of a pair); a lone carriage return stays.
+    model.title = QString(item.title).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
+    model.displayStyle = item.display();
+    if (model.uniqueID.isEmpty()) logError(QStringLiteral("invalid uniqueID"));
+    if (model.displayStyle.kind == SurfaceData::PopOverItemDisplay::Kind::mainImage) {
+        model.imageURL = resolveImageURL(model.displayStyle.url, pluginIdentifier);
+    }
+    return model;
+}
+
+std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, const QString& pluginIdentifier) {
+    if (location.isEmpty()) return std::nullopt;
+    // Case-sensitive on purpose: "HTTP..." is read as a file name.
+    if (location.startsWith(QLatin1String("http"))) {
+        const QUrl url(location, QUrl::StrictMode);
+        const bool web = url.scheme() == u"http" || url.scheme() == u"https";
+        if (url.isValid() && web && !url.host().isEmpty()) return url;
+        return std::nullopt;
+    }
+    // Plugin-supplied paths never leave the plugin's folder.
+    const std::optional<QString> path = PluginService::shared().sandboxed(location, pluginIdentifier);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    return QUrl::fromLocalFile(*path);
+}

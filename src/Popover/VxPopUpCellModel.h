@@ -1,0 +1,24 @@
+#pragma once
+// One row of a popover list: what its cell shows and what a click or a switch
+// change reports. Made once from the plugin's item, never changed after.
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+#include "Plugin/SurfaceData/PopOverItem.h"
+
+struct VxPopUpCellModel {
+    QString pluginIdentifier;
+    QString uniqueID;    // reported on a click
+    QString acUniqueID;  // the accessory's, reported on a switch change; empty without accessory
+    QString onClickID;
+    QString title;       // without line feeds, so a title stays on its lines
+    std::optional<QUrl> imageURL;  // image rows whose location resolved
+    SurfaceData::PopOverItemDisplay displayStyle;
+
+    static VxPopUpCellModel make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier);
+
+    // Where an image row's picture comes from: an http or https address, or a
+    // file inside the plugin's folder. Nothing for anything else.
+    static std::optional<QUrl> resolveImageURL(const QString& location, const QString& pluginIdentifier);
+};

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include "Popover/VxPopUpCellModel.h"
+#include "support/InstalledPlugin.h"
+#include "support/LogCapture.h"
+#include "support/PluginFolders.h"
+
+namespace {
+
+VxPopUpCellModel model(const char* json) {
+    const auto item = SurfaceData::PopOverItem::fromJSON(nlohmann::json::parse(json));
+    return VxPopUpCellModel::make(*item, "plugin.a");
+}
+
+TEST(VxPopUpCellModel, TakesTheItemsFieldsAndDropsLineFeeds) {
+    const VxPopUpCellModel row = model(R"({"title": "a\r\nb\nc\rd", "uniqueID": "r1", "onClickID": "o",
+                                           "accessory": {"uniqueID": "s1", "style": "switch", "isOn": false}})");
+    EXPECT_EQ(row.title, "abc\rd");
+    EXPECT_EQ(row.uniqueID, "r1");
+    EXPECT_EQ(row.acUniqueID, "s1");
+    EXPECT_EQ(row.onClickID, "o");
+    EXPECT_EQ(row.pluginIdentifier, "plugin.a");
+
+    LogCapture log;
+    EXPECT_EQ(model(R"({"title": "no id"})").acUniqueID, "");
+    EXPECT_EQ(log.errors(), QStringList{"invalid uniqueID"});
+}
+
+TEST(VxPopUpCellModel, RowKindsFollowTheAccessory) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"style": "switch", "isOn": false})", "SwitchPopUpCell"},
+        {R"({"style": "switch", "url": "https://example.org/a.png"})", "MainImagePopUpCell"},
+        {R"({"title": "3 days"})", "MainTextPopUpCell"},
+        {R"({"badge": "2"})", "MiniPopUpCell"},
+        {"null", "MiniPopUpCell"},
+    };
+    for (const auto& [accessory, cell] : cases) {
+        const std::string json = std::string(R"({"title": "t", "uniqueID": "u", "accessory": )") + accessory + "}";
+        EXPECT_EQ(model(json.c_str()).displayStyle.cellIdentifier(), cell) << accessory;
+    }
+}
+
+TEST(VxPopUpCellModel, ImagesComeFromTheWebOrThePluginFolderOnly) {
+    QTemporaryDir root;
+    const QString folder = makePluginFolder(root.path(), "plugin", "{}", {"icons/logo.png"});
+    writeFile(root.path() + "/secret.png");
+    InstalledPlugin installed("plugin.a", folder);
+    const std::pair<QString, std::optional<QUrl>> cases[] = {
+        {"https://example.org/a.png", QUrl("https://example.org/a.png")},
+        {"http://example.org/a.png", QUrl("http://example.org/a.png")},
+        {"icons/logo.png", QUrl::fromLocalFile(folder + "/icons/logo.png")},
+        {folder + "/icons/logo.png", QUrl::fromLocalFile(folder + "/icons/logo.png")},
+        {"", std::nullopt},
+        {"HTTPS://example.org/a.png", std::nullopt},  // upper case reads as a file name
+        {"httpx://example.org/a.png", std::nullopt},
+        {"http://", std::nullopt},
+        {"icons/missing.png", std::nullopt},
+        {"../secret.png", std::nullopt},
+        {root.path() + "/secret.png", std::nullopt},
+        {"/etc/hostname", std::nullopt},
+    };
+    for (const auto& [location, expected] : cases) {
+        EXPECT_EQ(VxPopUpCellModel::resolveImageURL(location, "plugin.a"), expected) << location.toStdString();
+    }
+    EXPECT_EQ(VxPopUpCellModel::resolveImageURL("icons/logo.png", "not.installed"), std::nullopt);
+}
+
+}  // namespace

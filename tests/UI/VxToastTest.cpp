@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "UI/VxToast.h"
+
+namespace {
+
+QWidget* toastWindow() { return VxToast::shared().windowController().window(); }
+QString toastText() {
+    return static_cast<VxToastViewController*>(VxToast::shared().windowController().contentViewController())
+        ->titleLabel()
+        ->text();
+}
+
+TEST(VxToast, ShowsTheMessageThenFadesAndCloses) {
+    VxToast::shared().show("Plugin reloaded");
+    EXPECT_TRUE(toastWindow()->isVisible());
+    EXPECT_EQ(toastWindow()->windowOpacity(), 1.0);
+    EXPECT_EQ(toastText(), "Plugin reloaded");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !toastWindow()->isVisible(); }, 5000));
+}
+
+TEST(VxToast, ALaterMessageReplacesTheFirstAndGetsItsFullTime) {
+    VxToast::shared().show("first");
+    QTest::qWait(VxToast::kShownMs / 2);
+    VxToast::shared().show("second");
+    EXPECT_EQ(toastText(), "second");
+    // By now the first message's fade would have closed the window.
+    QTest::qWait(VxToast::kShownMs / 2 + VxToast::kFadeMs + 100);
+    EXPECT_TRUE(toastWindow()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !toastWindow()->isVisible(); }, 5000));
+}
+
+}  // namespace
