@@ -7,7 +7,15 @@
 
 namespace {
 
-const QLatin1StringView kQtImageStandIn{"application/x-qt-image"};
+// Formats the toolkit lists that no owner offers as content: Qt's image
+// stand-in and the requests of the X11 selection protocol itself.
+bool isContentFormat(const QString& format) {
+    static const QStringList kNotContent{
+        QStringLiteral("application/x-qt-image"), QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"), QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"),
+        QStringLiteral("INSERT_SELECTION"), QStringLiteral("INSERT_PROPERTY")};
+    return !kNotContent.contains(format);
+}
 
 QList<QByteArray> localFileLines(const QByteArray& uriList) {
     QList<QByteArray> lines;
@@ -41,7 +49,7 @@ QStringList localFilesOf(const QByteArray& uriList) {
 QList<PasteboardItem> pasteboardItems(const QMimeData& content) {
     PasteboardItem whole;
     for (const QString& format : content.formats()) {
-        if (format == kQtImageStandIn) continue;
+        if (!isContentFormat(format)) continue;
         whole.types.append({format, content.data(format)});
     }
     const QList<QByteArray> files = localFileLines(whole.data(PasteboardType::fileURL));

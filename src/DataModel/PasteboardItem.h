@@ -19,8 +19,8 @@ struct PasteboardItem {
 };
 
 // The items of the clipboard's content: one per local file when it lists two
-// or more files, else one holding every type. Qt's own image stand-in type is
-// left out: it is no type an owner offers.
+// or more files, else one holding every type. Formats that are no content
+// (Qt's image stand-in, X11 selection requests such as TARGETS) are left out.
 QList<PasteboardItem> pasteboardItems(const QMimeData& content);
 
 // Password managers mark the secrets they copy; such content is never recorded.

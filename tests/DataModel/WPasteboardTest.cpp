@@ -124,12 +124,14 @@ TEST(PasteboardItem, aListOfFilesBecomesOneItemPerFileAndComesBackWhole) {
     copied.setData("text/uri-list", "file:///tmp/a\r\nfile:///tmp/b\r\n");
     copied.setData("text/plain", "a\nb");
     copied.setData("application/x-qt-image", "stand-in");
+    copied.setData("TARGETS", "atoms");
     const QList<PasteboardItem> items = pasteboardItems(copied);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].data("text/uri-list"), "file:///tmp/a\r\n");
     EXPECT_EQ(items[1].data("text/uri-list"), "file:///tmp/b\r\n");
     EXPECT_EQ(items[1].data("text/plain"), "a\nb");
     EXPECT_FALSE(items[0].has("application/x-qt-image"));
+    EXPECT_FALSE(items[0].has("TARGETS"));
 
     QList<QMap<QString, QByteArray>> contents;
     for (const PasteboardItem& part : items) contents.append(WPasteboard::make(part, {}, kReceived, kReceived)->cachedData);
