@@ -21,13 +21,6 @@ const QStringList kPrivacyApps{
     QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("com.lastpass.LastPass"),
 };
 
-QList<QString> entryIDs(const QList<WPasteboard>& list) {
-    QList<QString> ids;
-    ids.reserve(list.size());
-    for (const WPasteboard& entry : list) ids.append(entry.entryID);
-    return ids;
-}
-
 QList<WPasteboard> groupOf(const QList<WPasteboard>& list, const std::optional<QDateTime>& timestamp) {
     QList<WPasteboard> group;
     for (const WPasteboard& entry : list) {
@@ -37,8 +30,8 @@ QList<WPasteboard> groupOf(const QList<WPasteboard>& list, const std::optional<Q
 }
 
 QList<WPasteboard> without(const QList<WPasteboard>& list, const QList<WPasteboard>& removed) {
-    const QList<QString> removedIDs = entryIDs(removed);
-    const QSet<QString> gone(removedIDs.begin(), removedIDs.end());
+    QSet<QString> gone;
+    for (const WPasteboard& entry : removed) gone.insert(entry.entryID);
     QList<WPasteboard> kept;
     for (const WPasteboard& entry : list) {
         if (!gone.contains(entry.entryID)) kept.append(entry);
@@ -155,13 +148,22 @@ void PasteboardService::removeCachedImages(const WPasteboard& entry) {
 
 QList<WPasteboard> PasteboardService::filteredCache() {
     const QDateTime now = dependencies_.now();
+    const auto isExpired = [&](const WPasteboard& entry) {
+        return !entry.timestamp || entry.timestamp->addSecs(kRetentionHours * 3600) <= now;
+    };
+    const auto isGone = [](const WPasteboard& entry) { return entry.filePath && !QFileInfo::exists(*entry.filePath); };
+    const QList<WPasteboard> list = cachedHistory.value();
+    // Most ticks change nothing: the list is then handed back without copying an entry.
+    if (std::none_of(list.begin(), list.end(), [&](const WPasteboard& entry) { return isExpired(entry) || isGone(entry); }))
+        return list;
+
     QList<WPasteboard> kept;
     QList<WPasteboard> expired;
-    for (const WPasteboard& entry : cachedHistory.value()) {
-        if (!entry.timestamp || entry.timestamp->addSecs(kRetentionHours * 3600) <= now) {
+    for (const WPasteboard& entry : list) {
+        if (isExpired(entry)) {
             removeCachedImages(entry);
             expired.append(entry);
-        } else if (!entry.filePath || QFileInfo::exists(*entry.filePath)) {
+        } else if (!isGone(entry)) {
             kept.append(entry);
         }
     }
@@ -185,7 +187,9 @@ QList<WPasteboard> PasteboardService::filteredCache(const QList<WPasteboard>& ne
 
 void PasteboardService::publishIfChanged(const QList<WPasteboard>& list) {
     // Entries are compared by their rows, so the list always names the rows the table holds.
-    if (entryIDs(list) != entryIDs(cachedHistory.value())) cachedHistory.accept(list);
+    const QList<WPasteboard> current = cachedHistory.value();
+    const auto sameRow = [](const WPasteboard& a, const WPasteboard& b) { return a.entryID == b.entryID; };
+    if (!std::equal(list.begin(), list.end(), current.begin(), current.end(), sameRow)) cachedHistory.accept(list);
 }
 
 void PasteboardService::clear(int minutes) {
