@@ -56,6 +56,8 @@ public:
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
+    // The menu's reload of all plugins: a toast and an update check when done.
+    void reloadAllPlugin();
 
     // --- Launch and life cycle, main thread ---
     // The launch steps; a launch from the autostart entry shows no window at the end.

@@ -3,7 +3,9 @@
 #include <QString>
 
 namespace VxAppNotification {
+// Posted by the plugin service when plugins were reloaded; key: list of plugin identifiers.
 inline const QString pluginReload = QStringLiteral("pluginReload");
+inline const QString pluginReloadKeyIdentifier = QStringLiteral("pluginReloadKeyIdentifier");
 inline const QString popoverClicked = QStringLiteral("popoverClicked");
 inline const QString popoverSwitchChanged = QStringLiteral("popoverSwitchChanged");
 inline const QString popoverWillShow = QStringLiteral("popoverWillShow");
@@ -14,9 +16,15 @@ inline const QString miniWinClicked = QStringLiteral("miniWinClicked");
 inline const QString miniWinSwitchChanged = QStringLiteral("miniWinSwitchChanged");
 inline const QString miniWinListChanged = QStringLiteral("miniWinListChanged");
 inline const QString menuBarClicked = QStringLiteral("menuBarClicked");
+// A plugin's lifecycle, turned into the script events "load", "unload" and "query".
 inline const QString tavoOnLoad = QStringLiteral("tavoOnLoad");
 inline const QString tavoOnUnload = QStringLiteral("tavoOnUnload");
 inline const QString tavoOnQuery = QStringLiteral("tavoOnQuery");
+inline const QString tavoKeyPluginID = QStringLiteral("tavoKeyPluginID");
+inline const QString tavoKeyQuery = QStringLiteral("tavoKeyQuery");
+inline const QString tavoKeyKeyword = QStringLiteral("tavoKeyKeyword");
+// What a plugin hands back with `tavo.returnString`.
+inline const QString tavoHandlerOutput = QStringLiteral("Config.TavoHandler.Output");
 inline const QString netChange = QStringLiteral("netChange");
 inline const QString pluginSettingsRowChanged = QStringLiteral("pluginSettingsRow.changed");
 inline const QString pluginSettingsRowEndEditing = QStringLiteral("pluginSettingsRow.endEditing");

@@ -4,7 +4,7 @@
 
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
-#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptText.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Plugin/JSEngine/TimerJS.h"
@@ -109,8 +109,8 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
     evaluate(kStrictDirective + *text, scriptPath);
 
     postToMain([self = shared_from_this()] {
-        NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnLoad,
-                                                 {{ScriptNotifications::tavoKeyPluginID, self->identifier()}});
+        NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnLoad,
+                                                 {{VxAppNotification::tavoKeyPluginID, self->identifier()}});
     });
     // Never emits: the subscription only anchors the plugin's keep-alive lifetime.
     return Result::create([](rx::EmitterPtr<std::optional<QString>>) { return rx::Disposable(); });

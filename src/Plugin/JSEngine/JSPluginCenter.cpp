@@ -4,7 +4,7 @@
 
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/TimerJS.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -18,7 +18,7 @@ JSPluginCenter& JSPluginCenter::shared() {
 
 JSPluginCenter::JSPluginCenter() {
     disposeBag_.add(NotificationCenter::defaultCenter()
-                        .notifications(ScriptNotifications::pluginReload)
+                        .notifications(VxAppNotification::pluginReload)
                         .subscribe([this](const Notification& notification) { pluginDidReload(notification); }));
 }
 
@@ -60,7 +60,7 @@ void JSPluginCenter::removeEngine(const QString& pluginID) {
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
-    const QVariant value = notification.userInfo.value(ScriptNotifications::pluginReloadKeyIdentifier);
+    const QVariant value = notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier);
     const QVariantList identifiers = value.toList();
     const bool allTexts = std::all_of(identifiers.cbegin(), identifiers.cend(),
                                       [](const QVariant& item) { return item.typeId() == QMetaType::QString; });
@@ -70,8 +70,8 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
         std::vector<JSEvent> droppedEvents;
         std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
         // Posted while this call still holds the engine, so the script gets "unload" before it goes.
-        NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnUnload,
-                                                 {{ScriptNotifications::tavoKeyPluginID, pluginID}});
+        NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnUnload,
+                                                 {{VxAppNotification::tavoKeyPluginID, pluginID}});
         removed.reset();
     }
 }

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
@@ -52,8 +52,8 @@ TEST(JSEngineTest, ScriptErrorsAreLoggedWithLocationAndTheHostCarriesOn) {
         LogCapture log;
         int loads = 0;
         const auto token = NotificationCenter::defaultCenter().addObserver(
-            ScriptNotifications::tavoOnLoad, [&, id = plugin](const Notification& note) {
-                if (note.userInfo.value(ScriptNotifications::tavoKeyPluginID) == id) ++loads;
+            VxAppNotification::tavoOnLoad, [&, id = plugin](const Notification& note) {
+                if (note.userInfo.value(VxAppNotification::tavoKeyPluginID) == id) ++loads;
             });
         auto engine = runPlugin(plugin, fixture(plugin));
         ASSERT_TRUE(engine);
@@ -99,10 +99,10 @@ TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
     )");
     auto engine = runPlugin("engine.listener-error", plugin.folder());
     ASSERT_TRUE(engine);
-    NotificationCenter::defaultCenter().post(ScriptNotifications::tavoOnQuery,
-                                             {{ScriptNotifications::tavoKeyPluginID, "engine.listener-error"},
-                                              {ScriptNotifications::tavoKeyQuery, "q"},
-                                              {ScriptNotifications::tavoKeyKeyword, "k"}});
+    NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnQuery,
+                                             {{VxAppNotification::tavoKeyPluginID, "engine.listener-error"},
+                                              {VxAppNotification::tavoKeyQuery, "q"},
+                                              {VxAppNotification::tavoKeyKeyword, "k"}});
     EXPECT_EQ(eval(*engine, "ran"), "1");
     EXPECT_FALSE(log.pluginLines("engine.listener-error", "listener failed").empty());
     stopPlugin("engine.listener-error");

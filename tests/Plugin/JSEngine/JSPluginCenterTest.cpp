@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
@@ -67,12 +67,12 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
     drainMain();
     QStringList unloaded;
     const auto token = NotificationCenter::defaultCenter().addObserver(
-        ScriptNotifications::tavoOnUnload, [&](const Notification& note) {
-            unloaded.append(note.userInfo.value(ScriptNotifications::tavoKeyPluginID).toString());
+        VxAppNotification::tavoOnUnload, [&](const Notification& note) {
+            unloaded.append(note.userInfo.value(VxAppNotification::tavoKeyPluginID).toString());
         });
 
-    NotificationCenter::defaultCenter().post(ScriptNotifications::pluginReload,
-                                             {{ScriptNotifications::pluginReloadKeyIdentifier,
+    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
+                                             {{VxAppNotification::pluginReloadKeyIdentifier,
                                                QStringList{kPlugin, "center.without-engine"}}});
     EXPECT_EQ(log.pluginLines(kPlugin, "unloading").size(), 1u);
     EXPECT_EQ(unloaded, QStringList({kPlugin, "center.without-engine"}));
@@ -81,8 +81,8 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
 
     // Lists that are missing, empty or not all texts are ignored.
     for (const QVariant& ids : {QVariant(), QVariant(QStringList()), QVariant(QVariantList{kPlugin, 3})}) {
-        NotificationCenter::defaultCenter().post(ScriptNotifications::pluginReload,
-                                                 {{ScriptNotifications::pluginReloadKeyIdentifier, ids}});
+        NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
+                                                 {{VxAppNotification::pluginReloadKeyIdentifier, ids}});
     }
     EXPECT_EQ(unloaded.size(), 2);
     NotificationCenter::defaultCenter().removeObserver(token);

@@ -1,13 +1,17 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include "Plugin/JSEngine/JSEngine.h"
-#include "Plugin/JSEngine/ScriptNotifications.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/TextFormatting.h"
 
 std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
     auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine));
@@ -20,9 +24,9 @@ TavoHandler::~TavoHandler() { logDebug(QStringLiteral("TavoHandler Deinit")); }
 void TavoHandler::registerNotifications() {
     const std::weak_ptr<TavoHandler> weakSelf = std::static_pointer_cast<TavoHandler>(shared_from_this());
     const std::pair<QString, QString> events[] = {
-        {ScriptNotifications::tavoOnLoad, QStringLiteral("load")},
-        {ScriptNotifications::tavoOnUnload, QStringLiteral("unload")},
-        {ScriptNotifications::tavoOnQuery, QStringLiteral("query")},
+        {VxAppNotification::tavoOnLoad, QStringLiteral("load")},
+        {VxAppNotification::tavoOnUnload, QStringLiteral("unload")},
+        {VxAppNotification::tavoOnQuery, QStringLiteral("query")},
     };
     for (const auto& [notificationName, eventName] : events) {
         disposeBag_.add(NotificationCenter::defaultCenter().notifications(notificationName).subscribe(
@@ -34,17 +38,17 @@ void TavoHandler::registerNotifications() {
 
 void TavoHandler::fireLifecycleEvent(const Notification& notification, const QString& eventName) {
     const QVariantMap& info = notification.userInfo;
-    if (!info.contains(ScriptNotifications::tavoKeyPluginID) ||
-        info.value(ScriptNotifications::tavoKeyPluginID).toString() != identifier()) {
+    if (!info.contains(VxAppNotification::tavoKeyPluginID) ||
+        info.value(VxAppNotification::tavoKeyPluginID).toString() != identifier()) {
         return;
     }
     QVariantList params;
-    if (notification.name == ScriptNotifications::tavoOnQuery) {
-        if (!info.contains(ScriptNotifications::tavoKeyQuery) || !info.contains(ScriptNotifications::tavoKeyKeyword)) {
+    if (notification.name == VxAppNotification::tavoOnQuery) {
+        if (!info.contains(VxAppNotification::tavoKeyQuery) || !info.contains(VxAppNotification::tavoKeyKeyword)) {
             return;
         }
-        params = {info.value(ScriptNotifications::tavoKeyQuery).toString(),
-                  info.value(ScriptNotifications::tavoKeyKeyword).toString()};
+        params = {info.value(VxAppNotification::tavoKeyQuery).toString(),
+                  info.value(VxAppNotification::tavoKeyKeyword).toString()};
     }
     logDebug(QStringLiteral("will fire event: ") + notification.name);
     if (const auto engine = this->engine()) engine->fireEvent(eventName, params, QStringLiteral("tavo"), QString());
@@ -53,8 +57,8 @@ void TavoHandler::fireLifecycleEvent(const Notification& notification, const QSt
 void TavoHandler::returnString(const QString& text) {
     pluginVerbose(QStringLiteral("$.return: ") + text + QLatin1Char(')'), identifier());
     postToMain([text] {
-        NotificationCenter::defaultCenter().post(ScriptNotifications::tavoHandlerOutput,
-                                                 {{ScriptNotifications::tavoHandlerOutput, text}});
+        NotificationCenter::defaultCenter().post(VxAppNotification::tavoHandlerOutput,
+                                                 {{VxAppNotification::tavoHandlerOutput, text}});
     });
 }
 
@@ -80,6 +84,24 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
              return call.undefined();
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},
+        {"_formatBytes",
+         [](TavoHandler&, ScriptCall& call) {
+             return call.value(formatBytes(static_cast<qint64>(call.number(0))));
+         }},
+        {"_openURL",
+         [](TavoHandler&, ScriptCall& call) {
+             const QUrl url(call.string(0));
+             return call.value(url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url));
+         }},
+        {"_runAppleScript",
+         [](TavoHandler& self, ScriptCall& call) {
+             // There is no AppleScript on this system; the script learns it through its callback.
+             if (const auto callback = call.callback(1, self.engine())) {
+                 callback->call({QStringLiteral("Failed to execute apple script: AppleScript is not available "
+                                                "on this system.")});
+             }
+             return call.undefined();
+         }},
         {"require",
          [](TavoHandler& self, ScriptCall& call) {
              const auto engine = self.engine();
