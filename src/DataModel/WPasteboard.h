@@ -1,23 +1,78 @@
 #pragma once
-// The stored part of one clipboard-history entry. The table has no key of its
-// own; entries of one clipboard change share their timestamp.
+// One clipboard-history entry: what one clipboard item held, when it was
+// copied and from which application. An entry is a file (`filePath`), a text
+// (`string`) or an image (`imageCacheKey`, `thumbnailCacheKey`); `cachedData`
+// keeps every type the item offered. The entries of one clipboard change
+// share their `timestamp` and form a group.
+//
+// Each row has a key of its own (`entryID`), so deleting an entry never takes
+// another row with it. The history keeps entries without their bytes: it
+// reads the summary columns only, holding at most `kPreviewLength` characters
+// of `string` and no `cachedData`; `withContent()` reads the rest. The
+// summary columns come first in the table, so reading them never walks
+// through the large values.
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "DataModel/DBTable.h"
 
+struct PasteboardItem;
+
+// What the history knows of the application a copy came from.
+struct PasteboardSource {
+    std::optional<QString> name;
+    std::optional<QString> identifier;
+    bool hasIcon = false;
+};
+
 struct WPasteboard : DBTable<WPasteboard> {
+    enum class Kind { file, text, image };
+
+    static constexpr qsizetype kMaxTypeBytes = 10 * 1024 * 1024;
+    static constexpr qsizetype kPreviewLength = 2000;
+
+    QString entryID;
     std::optional<QDateTime> timestamp;
-    QMap<QString, QByteArray> cachedData;  // every type the item offered, by type name
+    QMap<QString, QByteArray> cachedData;  // every type the item offered, by MIME type
+    QString contentDigest;                 // SHA-256 over cachedData in hex, for equality without the bytes
     std::optional<QString> string;
     std::optional<QString> imageCacheKey;
+    std::optional<QString> thumbnailCacheKey;  // not stored: entries read back have none
     std::optional<QString> filePath;
     std::optional<QString> sourceAppName;
     std::optional<QString> sourceAppId;
     std::optional<QString> sourceAppIconCacheKey;
 
     static const DBColumnList<WPasteboard>& columns();
+    // Every column but the full text and the bytes.
+    static QStringList summaryColumns();
+
+    // The entry of one clipboard item, or none when one type holds more than
+    // kMaxTypeBytes or the item has no local file, plain text or image type.
+    // `now` names the image ("PasteboardImage <seconds since 1970>").
+    static std::optional<WPasteboard> make(const PasteboardItem& item, const PasteboardSource& source,
+                                           const QDateTime& receiveDate, const QDateTime& now);
+
+    static QString digestOf(const QMap<QString, QByteArray>& data);
+    static QString imageKeyAt(const QDateTime& time);
+    static QString iconKeyOf(const QString& applicationId);
+    // The thumbnail's key of an image key (what `thumbnailCacheKey` holds before the row is stored).
+    static QString thumbnailKeyOf(const QString& imageKey);
+
+    Kind kind() const;
+    // The bytes of the first image type the entry holds, for decoding.
+    QByteArray imageData() const;
+    // The entry as the history keeps it: no bytes, the text cut to its preview.
+    WPasteboard summary() const;
+    // Deletes the rows of these entries, by their own keys, in one transaction.
+    static bool removeEntries(const QList<WPasteboard>& entries);
+    // The stored entry with its full text and bytes; none when its row is gone.
+    std::optional<WPasteboard> withContent() const;
+
+    // Two files are equal by path; anything else by the types and bytes offered.
+    bool operator==(const WPasteboard& other) const;
 };

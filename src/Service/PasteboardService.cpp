@@ -1,8 +1,241 @@
 #include "Service/PasteboardService.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSet>
+
+#include "DataModel/PasteboardItem.h"
+#include "Service/PasteboardImages.h"
+#include "Util/Log.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+// Linux password managers by desktop id; the flatpak ids are listed beside the packaged ones.
+const QStringList kPrivacyApps{
+    QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("keepassxc"),
+    QStringLiteral("keepass2"),                QStringLiteral("bitwarden"),
+    QStringLiteral("com.bitwarden.desktop"),   QStringLiteral("1password"),
+    QStringLiteral("seahorse"),                QStringLiteral("org.gnome.seahorse.Application"),
+    QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("com.lastpass.LastPass"),
+};
+
+QList<WPasteboard> groupOf(const QList<WPasteboard>& list, const std::optional<QDateTime>& timestamp) {
+    QList<WPasteboard> group;
+    for (const WPasteboard& entry : list) {
+        if (entry.timestamp == timestamp) group.append(entry);
+    }
+    return group;
+}
+
+QList<WPasteboard> without(const QList<WPasteboard>& list, const QList<WPasteboard>& removed) {
+    QSet<QString> gone;
+    for (const WPasteboard& entry : removed) gone.insert(entry.entryID);
+    QList<WPasteboard> kept;
+    for (const WPasteboard& entry : list) {
+        if (!gone.contains(entry.entryID)) kept.append(entry);
+    }
+    return kept;
+}
+
+std::optional<QString> present(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+void deleteRows(const QList<WPasteboard>& entries) {
+    if (entries.isEmpty()) return;
+    if (!WPasteboard::removeEntries(entries)) logError(QStringLiteral("Failed to delete pasteboard items."));
+}
+
+}  // namespace
+
 PasteboardService& PasteboardService::shared() {
-    static PasteboardService* service = new PasteboardService();
+    static PasteboardService* service = new PasteboardService({generalClipboard(), makeActiveWindowMonitor(),
+                                                               makePasteKeystroke(), ImageCache::shared(),
+                                                               [] { return QDateTime::currentDateTimeUtc(); }});
     return *service;
 }
 
-rx::Observable<bool> PasteboardService::setup() { return rx::Observable<bool>::just(true); }
+PasteboardService::PasteboardService(Dependencies dependencies)
+    : cachedHistory(QList<WPasteboard>{}), privacyApps(kPrivacyApps), dependencies_(std::move(dependencies)) {
+    timer_.setInterval(kTickMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { checkPasteboard(); });
+}
+
+rx::Observable<bool> PasteboardService::setup() {
+    lastChangeCount_ = dependencies_.clipboard.changeCount();
+    cachedHistory.accept(WPasteboard::all({}, WPasteboard::summaryColumns()));
+    timer_.start();
+    dependencies_.activeWindows->start([this](const SourceApplication& application) { activeAppChanged(application); });
+    return rx::Observable<bool>::just(true);
+}
+
+void PasteboardService::activeAppChanged(const SourceApplication& application) {
+    checkPasteboard();
+    currentApp_ = application;
+}
+
+bool PasteboardService::isPrivate(const SourceApplication& application) const {
+    return privacyApps.contains(application.identifier, Qt::CaseInsensitive);
+}
+
+void PasteboardService::checkPasteboard() {
+    publishIfChanged(filteredCache());
+
+    const quint64 count = dependencies_.clipboard.changeCount();
+    if (count == lastChangeCount_) return;
+    const QMimeData* content = dependencies_.clipboard.content();
+    if (content == nullptr) return;
+    lastChangeCount_ = count;
+    if (!currentApp_ || isPrivate(*currentApp_) || carriesSecretHint(*content)) return;
+
+    NotificationCenter::defaultCenter().post(pasteboardDidChangeNotification,
+                                             {{QStringLiteral("formats"), content->formats()}});
+    const QList<WPasteboard> entries = makeEntries(*content, dependencies_.now());
+    cachedPastingItem_.reset();
+    if (entries.isEmpty()) return;
+
+    if (!WPasteboard::insert(entries)) logError(QStringLiteral("Failed to insert pasteboard items."));
+    QList<WPasteboard> list = filteredCache(entries);
+    for (const WPasteboard& entry : entries) list.append(entry.summary());
+    publishIfChanged(list);
+}
+
+QList<WPasteboard> PasteboardService::makeEntries(const QMimeData& content, const QDateTime& receiveDate) {
+    const PasteboardSource source{present(currentApp_->name), present(currentApp_->identifier),
+                                  !currentApp_->icon.isNull()};
+    QList<WPasteboard> entries;
+    for (const PasteboardItem& item : pasteboardItems(content)) {
+        std::optional<WPasteboard> entry = WPasteboard::make(item, source, receiveDate, dependencies_.now());
+        if (!entry) continue;
+        cacheSourceIcon(*entry);
+        cacheImages(*entry);
+        // A group pasted from the history keeps the application it was first copied from.
+        if (cachedPastingItem_) {
+            entry->sourceAppName = cachedPastingItem_->sourceAppName;
+            entry->sourceAppId = cachedPastingItem_->sourceAppId;
+            entry->sourceAppIconCacheKey = cachedPastingItem_->sourceAppIconCacheKey;
+        }
+        entries.append(std::move(*entry));
+    }
+    return entries;
+}
+
+void PasteboardService::cacheSourceIcon(const WPasteboard& entry) {
+    // One icon serves every entry of its application.
+    if (!entry.sourceAppIconCacheKey || dependencies_.images.contains(*entry.sourceAppIconCacheKey)) return;
+    dependencies_.images.store(*entry.sourceAppIconCacheKey, PasteboardImages::icon(currentApp_->icon),
+                               [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
+}
+
+void PasteboardService::cacheImages(const WPasteboard& entry) {
+    if (!entry.imageCacheKey) return;
+    const QImage image = QImage::fromData(entry.imageData());
+    if (image.isNull()) return;
+    dependencies_.images.store(*entry.imageCacheKey, image, [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
+    dependencies_.images.store(*entry.thumbnailCacheKey, PasteboardImages::thumbnail(image),
+                               [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
+}
+
+void PasteboardService::removeCachedImages(const WPasteboard& entry) {
+    if (!entry.imageCacheKey) return;
+    dependencies_.images.remove(*entry.imageCacheKey, [] { logInfo(QStringLiteral("Cached image removed.")); });
+    // Entries read back from the table have no thumbnail key, but their thumbnail is on disk all the same.
+    dependencies_.images.remove(entry.thumbnailCacheKey.value_or(WPasteboard::thumbnailKeyOf(*entry.imageCacheKey)),
+                                [] { logInfo(QStringLiteral("Cached thumbnail removed.")); });
+}
+
+QList<WPasteboard> PasteboardService::filteredCache() {
+    const QDateTime now = dependencies_.now();
+    const auto isExpired = [&](const WPasteboard& entry) {
+        return !entry.timestamp || entry.timestamp->addSecs(kRetentionHours * 3600) <= now;
+    };
+    const auto isGone = [](const WPasteboard& entry) { return entry.filePath && !QFileInfo::exists(*entry.filePath); };
+    const QList<WPasteboard> list = cachedHistory.value();
+    // Most ticks change nothing: the list is then handed back without copying an entry.
+    if (std::none_of(list.begin(), list.end(), [&](const WPasteboard& entry) { return isExpired(entry) || isGone(entry); }))
+        return list;
+
+    QList<WPasteboard> kept;
+    QList<WPasteboard> expired;
+    for (const WPasteboard& entry : list) {
+        if (isExpired(entry)) {
+            removeCachedImages(entry);
+            expired.append(entry);
+        } else if (!isGone(entry)) {
+            kept.append(entry);
+        }
+    }
+    deleteRows(expired);
+    return kept;
+}
+
+QList<WPasteboard> PasteboardService::filteredCache(const QList<WPasteboard>& newEntries) {
+    const QList<WPasteboard> list = cachedHistory.value();
+    for (const WPasteboard& newEntry : newEntries) {
+        const auto equal = std::find(list.begin(), list.end(), newEntry);
+        if (equal == list.end()) continue;
+        const QList<WPasteboard> group = groupOf(list, equal->timestamp);
+        if (group != newEntries) continue;
+        // The same copy again: it moves to the newest place, images stay with the new entries.
+        deleteRows(group);
+        return without(list, group);
+    }
+    return list;
+}
+
+void PasteboardService::publishIfChanged(const QList<WPasteboard>& list) {
+    // Entries are compared by their rows, so the list always names the rows the table holds.
+    const QList<WPasteboard> current = cachedHistory.value();
+    const auto sameRow = [](const WPasteboard& a, const WPasteboard& b) { return a.entryID == b.entryID; };
+    if (!std::equal(list.begin(), list.end(), current.begin(), current.end(), sameRow)) cachedHistory.accept(list);
+}
+
+void PasteboardService::clear(int minutes) {
+    const QDateTime now = dependencies_.now();
+    QList<WPasteboard> kept;
+    QList<WPasteboard> removed;
+    for (const WPasteboard& entry : cachedHistory.value()) {
+        const QDateTime limit = entry.timestamp ? entry.timestamp->addSecs(qint64(minutes) * 60) : now;
+        if (limit < now) {
+            kept.append(entry);
+        } else {
+            removeCachedImages(entry);
+            removed.append(entry);
+        }
+    }
+    deleteRows(removed);
+    cachedHistory.accept(kept);
+}
+
+void PasteboardService::copy(const QString& string) {
+    auto* content = new QMimeData();
+    content->setText(string);
+    dependencies_.clipboard.setContent(content);
+}
+
+void PasteboardService::paste(const QList<WPasteboard>& items) {
+    QTimer::singleShot(kPasteDelayMs, QCoreApplication::instance(), [this, items] { pasteNow(items); });
+}
+
+void PasteboardService::pasteNow(const QList<WPasteboard>& items) {
+    cachedPastingItem_ = items.isEmpty() ? std::nullopt : std::optional(items.first());
+    QList<QMap<QString, QByteArray>> contents;
+    for (const WPasteboard& item : items) {
+        const std::optional<WPasteboard> stored = item.cachedData.isEmpty() ? item.withContent() : item;
+        if (!stored) {
+            logWarning(QStringLiteral("A pasted clipboard entry is no longer stored; left out."));
+            continue;
+        }
+        contents.append(stored->cachedData);
+    }
+    dependencies_.clipboard.setContent(mimeDataOf(contents));
+    dependencies_.pasteKeystroke->send();
+}
+
+std::optional<QString> PasteboardService::currentPasteboardString() const {
+    const QMimeData* content = dependencies_.clipboard.content();
+    if (content == nullptr || !content->hasText()) return std::nullopt;
+    return content->text();
+}

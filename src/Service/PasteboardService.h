@@ -1,14 +1,87 @@
 #pragma once
-// Minimal stand-in until the clipboard history is built: only its start-up step.
+// The clipboard history. Watches the clipboard once a second, records each
+// new copy as one group of WPasteboard entries (one per item, sharing the
+// capture time), keeps them 24 hours and publishes the list, oldest group
+// first, on `cachedHistory`. It also writes entries back and pastes them with
+// the paste key, copies plain text and clears the latest entries.
+//
+// Copies are not recorded while no application is known to be active, from
+// the password managers in `privacyApps`, or when they carry the password
+// manager's secret hint. The list holds entries without their bytes (see
+// WPasteboard). Main thread only.
+#include <QDateTime>
+#include <QList>
+#include <QLatin1StringView>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "DataModel/WPasteboard.h"
+#include "Platform/ActiveWindow.h"
+#include "Platform/Clipboard.h"
+#include "Platform/PasteKeystroke.h"
+#include "Service/ImageCache.h"
 #include "Util/Rx/Observable.h"
+#include "Util/Rx/Relay.h"
 
 class PasteboardService {
-public:
+  public:
+    struct Dependencies {
+        Clipboard& clipboard;
+        std::unique_ptr<ActiveWindowMonitor> activeWindows;
+        std::unique_ptr<PasteKeystroke> pasteKeystroke;
+        ImageCache& images;
+        std::function<QDateTime()> now;
+    };
+
+    static constexpr QLatin1StringView pasteboardDidChangeNotification{"pasteboardDidChangeNotification"};
+    static constexpr int kRetentionHours = 24;
+    static constexpr int kTickMs = 1000;
+    static constexpr int kPasteDelayMs = 100;
+
+    // Made on first use with the system clipboard, window monitor, paste key and image cache.
     static PasteboardService& shared();
 
-    // Delivers true and completes.
+    explicit PasteboardService(Dependencies dependencies);
+    PasteboardService(const PasteboardService&) = delete;
+    PasteboardService& operator=(const PasteboardService&) = delete;
+
+    // Loads the stored history, starts the watch and delivers true. What is on
+    // the clipboard already is never recorded.
     rx::Observable<bool> setup();
 
-private:
-    PasteboardService() = default;
+    rx::Relay<QList<WPasteboard>> cachedHistory;
+    // Desktop ids of password managers, compared ignoring case.
+    QStringList privacyApps;
+
+    // Puts plain text on the clipboard; the next tick records it like any copy.
+    void copy(const QString& string);
+    // 0.1 s later writes the entries (one group) back to the clipboard and types the paste key.
+    void paste(const QList<WPasteboard>& items);
+    // Removes every entry captured within the last `minutes` and publishes the rest.
+    void clear(int minutes);
+    std::optional<QString> currentPasteboardString() const;
+
+    // A tick first, so a copy made just before the switch keeps its source.
+    void activeAppChanged(const SourceApplication& application);
+    void checkPasteboard();
+
+  private:
+    QList<WPasteboard> filteredCache();
+    QList<WPasteboard> filteredCache(const QList<WPasteboard>& newEntries);
+    QList<WPasteboard> makeEntries(const QMimeData& content, const QDateTime& receiveDate);
+    void cacheImages(const WPasteboard& entry);
+    void cacheSourceIcon(const WPasteboard& entry);
+    void removeCachedImages(const WPasteboard& entry);
+    void publishIfChanged(const QList<WPasteboard>& list);
+    void pasteNow(const QList<WPasteboard>& items);
+    bool isPrivate(const SourceApplication& application) const;
+
+    Dependencies dependencies_;
+    QTimer timer_;
+    quint64 lastChangeCount_ = 0;
+    std::optional<SourceApplication> currentApp_;
+    std::optional<WPasteboard> cachedPastingItem_;
 };

@@ -1,0 +1,24 @@
+#pragma once
+// The system clipboard as the history watches it. X11 has no change counter,
+// so one is kept here: it grows with every change of the clipboard's content,
+// the application's own writes included.
+#include <QtGlobal>
+
+class QMimeData;
+
+class Clipboard {
+  public:
+    virtual ~Clipboard() = default;
+
+    // Readable from any thread.
+    virtual quint64 changeCount() const = 0;
+    // The current content, null when the clipboard cannot be read. Main thread only.
+    virtual const QMimeData* content() const = 0;
+    // Replaces the content and takes the data over. Main thread only.
+    virtual void setContent(QMimeData* content) = 0;
+};
+
+// The application's clipboard (the X11 CLIPBOARD selection, not the primary
+// selection). Made on first use, which must be on the main thread after the
+// application object exists; never released.
+Clipboard& generalClipboard();

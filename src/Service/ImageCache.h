@@ -1,0 +1,41 @@
+#pragma once
+// Images kept under a text key, in memory and on disk (one PNG file per key in
+// a folder readable by the user only), so the clipboard history finds its
+// images, thumbnails and application icons again after a restart. Main thread
+// only; files are written and removed in order on a background queue of the
+// cache's own, and each completion runs on the main thread when its file work
+// is done.
+#include <QCache>
+#include <QImage>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+
+class ImageCache {
+  public:
+    using Completion = std::function<void()>;
+
+    // The cache in the "images" folder of the application's cache folder.
+    static ImageCache& shared();
+
+    explicit ImageCache(QString folder);
+    ~ImageCache();  // waits for the file work still queued
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    void store(const QString& key, const QImage& image, Completion done = {});
+    // From memory, else from disk; none when the key holds no image.
+    std::optional<QImage> image(const QString& key);
+    bool contains(const QString& key) const;
+    void remove(const QString& key, Completion done = {});
+
+    QString filePathOf(const QString& key) const;
+
+  private:
+    void runOnDisk(std::function<void()> work, Completion done);
+
+    QString folder_;
+    QCache<QString, QImage> memory_;  // cost in KiB
+    QThreadPool disk_;
+};

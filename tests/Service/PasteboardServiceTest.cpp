@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Service/PasteboardService.h"
+#include "support/FakeActiveWindow.h"
+#include "support/FakeClipboard.h"
+#include "support/FakePasteKeystroke.h"
+#include "support/TempDatabase.h"
+
+namespace {
+
+const SourceApplication kEditor{QStringLiteral("Text Editor"), QStringLiteral("org.gnome.TextEditor"), {}};
+const SourceApplication kTerminal{QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), {}};
+
+QByteArray pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList texts(const QList<WPasteboard>& list) {
+    QStringList result;
+    for (const WPasteboard& entry : list) result.append(entry.string.value_or(entry.filePath.value_or("?")));
+    return result;
+}
+
+class PasteboardServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto windows = std::make_unique<FakeActiveWindowMonitor>();
+        auto keystroke = std::make_unique<FakePasteKeystroke>();
+        windows_ = windows.get();
+        keystroke_ = keystroke.get();
+        service_ = makeService(std::move(windows), std::move(keystroke));
+    }
+
+    std::unique_ptr<PasteboardService> makeService(std::unique_ptr<FakeActiveWindowMonitor> windows,
+                                                   std::unique_ptr<FakePasteKeystroke> keystroke) {
+        auto service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
+            clipboard_, std::move(windows), std::move(keystroke), images_, [this] { return now_; }});
+        service->setup().subscribe([](bool) {});
+        return service;
+    }
+
+    // Another application's copy, seen by the next tick a second later.
+    void copyAndTick(const QMap<QString, QByteArray>& types) {
+        clipboard_.copyFromElsewhere(types);
+        tick();
+    }
+    void copyAndTick(const char* text) { copyAndTick(QMap<QString, QByteArray>{{QStringLiteral("text/plain"), text}}); }
+    void tick(int seconds = 1) {
+        now_ = now_.addSecs(seconds);
+        service_->checkPasteboard();
+    }
+
+    QList<WPasteboard> history() const { return service_->cachedHistory.value(); }
+    static QList<WPasteboard> rows() { return WPasteboard::all({}, WPasteboard::summaryColumns()); }
+    static QStringList rowIDs() {
+        QStringList ids;
+        for (const WPasteboard& row : rows()) ids.append(row.entryID);
+        return ids;
+    }
+    QStringList historyIDs() const {
+        QStringList ids;
+        for (const WPasteboard& entry : history()) ids.append(entry.entryID);
+        return ids;
+    }
+
+    TempDatabase database_;
+    QTemporaryDir cacheFolder_;
+    ImageCache images_{cacheFolder_.path()};
+    FakeClipboard clipboard_;
+    QDateTime now_ = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    FakeActiveWindowMonitor* windows_ = nullptr;
+    FakePasteKeystroke* keystroke_ = nullptr;
+    std::unique_ptr<PasteboardService> service_;
+};
+
+}  // namespace
+
+TEST_F(PasteboardServiceTest, recordsOnlyCopiesMadeAfterLaunchInAKnownApplication) {
+    clipboard_.copyText("on the clipboard before launch");
+    SetUp();
+    tick();
+    copyAndTick("before any window was active");
+    EXPECT_TRUE(history().isEmpty());
+
+    windows_->activate(kEditor);
+    copyAndTick("after");
+    ASSERT_EQ(texts(history()), QStringList{"after"});
+    EXPECT_EQ(history()[0].sourceAppId, kEditor.identifier);
+    EXPECT_EQ(history()[0].sourceAppName, kEditor.name);
+    EXPECT_EQ(history()[0].timestamp, now_);
+    EXPECT_EQ(rowIDs(), historyIDs());
+}
+
+TEST_F(PasteboardServiceTest, aCopyMadeJustBeforeASwitchKeepsItsApplication) {
+    windows_->activate(kEditor);
+    clipboard_.copyText("typed in the editor");
+    windows_->activate(kTerminal);
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].sourceAppId, kEditor.identifier);
+}
+
+TEST_F(PasteboardServiceTest, filesCopiedTogetherFormOneGroup) {
+    QTemporaryDir folder;
+    const QString a = folder.filePath("a.txt"), b = folder.filePath("b.txt");
+    for (const QString& path : {a, b}) QFile(path).open(QIODevice::WriteOnly);
+    const auto uri = [](const QString& path) { return QUrl::fromLocalFile(path).toEncoded() + "\r\n"; };
+    windows_->activate(kEditor);
+
+    copyAndTick({{"text/uri-list", uri(a) + uri(b)}, {"text/plain", "a.txt\nb.txt"}});
+    ASSERT_EQ(texts(history()), (QStringList{a, b}));
+    EXPECT_EQ(history()[0].timestamp, history()[1].timestamp);
+    EXPECT_FALSE(history()[0].string);
+
+    copyAndTick({{"text/uri-list", uri(a)}, {"text/plain", "a.txt"}});
+    EXPECT_EQ(texts(history()), (QStringList{a, b, a}));
+
+    // A file that is gone leaves the list but keeps its row.
+    QFile::remove(b);
+    tick();
+    EXPECT_EQ(texts(history()), (QStringList{a, a}));
+    EXPECT_EQ(rows().size(), 3);
+}
+
+TEST_F(PasteboardServiceTest, aRepeatedCopyMovesToTheNewestPlaceWithOneRow) {
+    windows_->activate(kEditor);
+    copyAndTick("A");
+    copyAndTick("A");
+    ASSERT_EQ(texts(history()), QStringList{"A"});
+    EXPECT_EQ(history()[0].timestamp, now_);  // the list names the row the table kept
+    EXPECT_EQ(rowIDs(), historyIDs());
+
+    copyAndTick("B");
+    copyAndTick("A");
+    EXPECT_EQ(texts(history()), (QStringList{"B", "A"}));
+    EXPECT_EQ(rowIDs(), historyIDs());
+
+    service_->clear(2880);
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(PasteboardServiceTest, entriesExpireAfterADayWithTheirRowsAndImages) {
+    windows_->activate(kEditor);
+    copyAndTick(QMap<QString, QByteArray>{{"image/png", pngBytes(400, 300)}});
+    copyAndTick("text");
+    const WPasteboard image = history()[0];
+    ASSERT_TRUE(image.imageCacheKey);
+    QTRY_VERIFY(QFile::exists(images_.filePathOf(*image.thumbnailCacheKey)));
+    EXPECT_EQ(images_.image(*image.thumbnailCacheKey)->size(), QSize(200, 200));
+
+    // A later launch reads the entries back without thumbnail keys; the thumbnail still goes.
+    service_ = makeService(std::make_unique<FakeActiveWindowMonitor>(), std::make_unique<FakePasteKeystroke>());
+    ASSERT_EQ(history().size(), 2);
+    EXPECT_FALSE(history()[0].thumbnailCacheKey);
+    tick(24 * 3600 - 1);
+    EXPECT_EQ(texts(history()), QStringList{"text"});
+    EXPECT_EQ(rowIDs(), historyIDs());
+    QTRY_VERIFY(!QFile::exists(images_.filePathOf(*image.imageCacheKey)));
+    QTRY_VERIFY(!QFile::exists(images_.filePathOf(*image.thumbnailCacheKey)));
+    EXPECT_FALSE(images_.image(*image.imageCacheKey));
+}
+
+TEST_F(PasteboardServiceTest, clearRemovesTheLatestMinutes) {
+    windows_->activate(kEditor);
+    copyAndTick("ten minutes ago");
+    tick(5 * 60 - 1);
+    copyAndTick("five minutes ago");
+    tick(4 * 60 - 1);
+    copyAndTick("a minute ago");
+    tick(60 - 1);
+
+    service_->clear(5);
+    EXPECT_EQ(texts(history()), QStringList{"ten minutes ago"});
+    EXPECT_EQ(rowIDs(), historyIDs());
+    service_->clear(2880);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
+    struct Case {
+        const char* name;
+        QString application;
+        QMap<QString, QByteArray> extra;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"password manager", "org.keepassxc.KeePassXC", {}, false},
+        {"id in another case", "KEEPASSXC", {}, false},
+        {"secret hint", "org.gnome.TextEditor", {{"x-kde-passwordManagerHint", "secret"}}, false},
+        {"other hint", "org.gnome.TextEditor", {{"x-kde-passwordManagerHint", "other"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->clear(2880);
+        windows_->activate({QStringLiteral("App"), c.application, {}});
+        QMap<QString, QByteArray> types = c.extra;
+        types.insert("text/plain", "hunter2");
+        copyAndTick(types);
+        EXPECT_EQ(history().size(), c.recorded ? 1 : 0);
+        EXPECT_EQ(rows().size(), c.recorded ? 1 : 0);
+    }
+}
+
+TEST_F(PasteboardServiceTest, pastingWritesTheGroupBackAndKeepsItsSource) {
+    windows_->activate(kEditor);
+    copyAndTick({{"text/plain", "A"}, {"text/html", "<b>A</b>"}});
+    copyAndTick("B");
+    windows_->activate(kTerminal);
+
+    service_->paste({history()[0]});
+    EXPECT_EQ(keystroke_->sent, 0);  // after a short delay
+    QTRY_COMPARE(keystroke_->sent, 1);
+    EXPECT_EQ(clipboard_.content()->data("text/html"), "<b>A</b>");
+    EXPECT_EQ(service_->currentPasteboardString(), QStringLiteral("A"));
+
+    tick();
+    ASSERT_EQ(texts(history()), (QStringList{"B", "A"}));
+    EXPECT_EQ(history()[1].sourceAppId, kEditor.identifier);
+    EXPECT_EQ(rowIDs(), historyIDs());
+}
+
+TEST_F(PasteboardServiceTest, anUnreadableClipboardIsTriedAgain) {
+    windows_->activate(kEditor);
+    clipboard_.readable = false;
+    copyAndTick("later");
+    EXPECT_TRUE(history().isEmpty());
+    clipboard_.readable = true;
+    tick();
+    EXPECT_EQ(texts(history()), QStringList{"later"});
+}

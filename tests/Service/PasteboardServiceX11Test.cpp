@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRasterWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Service/PasteboardService.h"
+#include "support/TempDatabase.h"
+#include "support/XvfbServer.h"
+
+namespace {
+
+bool onX11() {
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// The window the paste key lands in; it pastes the clipboard's text as a text field would.
+class PasteTarget final : public QRasterWindow {
+  public:
+    QString received;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) received += QGuiApplication::clipboard()->text();
+    }
+};
+
+// What a window manager does when a window gets the focus: names it on the root window.
+void announceActiveWindow(xcb_window_t window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+    free(atom);
+    // A round trip, so the change is made before the connection goes.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+void copyWithXclip(const QByteArray& text) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    // xclip stays in the background serving the text; the started process ends at once.
+    ASSERT_TRUE(xclip.waitForFinished());
+}
+
+// Runs on a private X server in a child process started by PasteboardServiceX11.UnderXvfb.
+class PasteboardServiceOnX11 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!onX11()) GTEST_SKIP() << "needs X11; PasteboardServiceX11.UnderXvfb runs it";
+        // This program, as a desktop entry names it.
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QDir().mkpath(applications);
+        QFile entry(applications + QStringLiteral("/tavo-test-source.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Source\nExec=" +
+                    QCoreApplication::applicationFilePath().toUtf8() + "\n");
+        entry.close();
+
+        service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
+            generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), images,
+            [] { return QDateTime::currentDateTimeUtc(); }});
+        service->setup().subscribe([](bool) {});
+    }
+
+    QList<WPasteboard> history() const { return service->cachedHistory.value(); }
+
+    TempDatabase database;
+    QTemporaryDir cacheFolder;
+    ImageCache images{cacheFolder.path()};
+    std::unique_ptr<PasteboardService> service;
+};
+
+}  // namespace
+
+TEST(PasteboardServiceX11, UnderXvfb) {
+    if (onX11()) GTEST_SKIP() << "already on X11";
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) GTEST_SKIP() << "xclip is missing";
+    XvfbServer server;
+    if (!server.start()) GTEST_SKIP() << "no Xvfb could be started";
+    QString output;
+    EXPECT_EQ(server.runTests(QStringLiteral("PasteboardServiceOnX11.*"), &output), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
+}
+
+TEST_F(PasteboardServiceOnX11, RecordsAnotherProgramsCopyAndPastesItBack) {
+    PasteTarget target;
+    target.resize(200, 40);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    target.requestActivate();
+    announceActiveWindow(static_cast<xcb_window_t>(target.winId()));
+    QTest::qWait(200);  // the property change reaches the monitor
+
+    copyWithXclip("copied by xclip");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
+    EXPECT_EQ(history()[0].string, QStringLiteral("copied by xclip"));
+    EXPECT_EQ(history()[0].sourceAppId, QStringLiteral("tavo-test-source"));
+    EXPECT_EQ(history()[0].sourceAppName, QStringLiteral("Test Source"));
+
+    copyWithXclip("copied later");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 2; }, 5000));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&target));
+    service->paste({history()[0]});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.received == QStringLiteral("copied by xclip"); }, 5000))
+        << target.received.toStdString();
+
+    // Other programs read the entry from the clipboard too.
+    QProcess reader;
+    reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_EQ(reader.readAllStandardOutput(), "copied by xclip");
+}
