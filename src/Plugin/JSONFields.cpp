@@ -1,5 +1,8 @@
 #include "Plugin/JSONFields.h"
 
+#include <cmath>
+#include <limits>
+
 #include "Util/Log.h"
 
 using nlohmann::json;
@@ -61,13 +64,54 @@ void read(const json& object, const char* key, QString& field) {
     if (text) field = *text;
 }
 
-void read(const json& object, const char* key, bool& field) {
+
+void read(const json& object, const char* key, std::optional<bool>& field) {
     const json* value = member(object, key);
     if (value == nullptr) return;
     if (value->is_boolean())
         field = value->get<bool>();
     else
         logIgnored(key, "true or false");
+}
+
+void read(const json& object, const char* key, bool& field) {
+    std::optional<bool> flag;
+    read(object, key, flag);
+    if (flag) field = *flag;
+}
+
+void read(const json& object, const char* key, std::optional<float>& field) {
+    const json* value = member(object, key);
+    if (value == nullptr) return;
+    // Converting a double beyond the float range is undefined, so such numbers are refused.
+    if (value->is_number()) {
+        const double number = value->get<double>();
+        if (std::abs(number) <= double(std::numeric_limits<float>::max())) {
+            field = static_cast<float>(number);
+            return;
+        }
+    }
+    logIgnored(key, "a number");
+}
+
+void read(const json& object, const char* key, float& field) {
+    std::optional<float> number;
+    read(object, key, number);
+    if (number) field = *number;
+}
+
+const json* objectMember(const json& object, const char* key) {
+    const json* value = member(object, key);
+    if (value == nullptr || value->is_object()) return value;
+    logIgnored(key, "an object");
+    return nullptr;
+}
+
+const json* arrayMember(const json& object, const char* key) {
+    const json* value = member(object, key);
+    if (value == nullptr || value->is_array()) return value;
+    logIgnored(key, "a list");
+    return nullptr;
 }
 
 void read(const json& object, const char* key, QStringList& field) {

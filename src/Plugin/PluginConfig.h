@@ -10,8 +10,25 @@
 #include <optional>
 
 #include "Plugin/PrefItem.h"
+#include "Plugin/SurfaceData/DockData.h"
+#include "Plugin/SurfaceData/MenuBarData.h"
+#include "Plugin/SurfaceData/MiniWinData.h"
+#include "Plugin/SurfaceData/PopOver.h"
 
 struct PluginConfig {
+    // What plugins send to the surfaces, named as the plugin API names them.
+    using PopOver = SurfaceData::PopOver;
+    using PopoverType = SurfaceData::PopoverType;
+    using PopOverTab = SurfaceData::PopOverTab;
+    using PopOverItem = SurfaceData::PopOverItem;
+    using PopOverItemDisplay = SurfaceData::PopOverItemDisplay;
+    using PopOverWebViewData = SurfaceData::PopOverWebViewData;
+    using MenuBarData = SurfaceData::MenuBarData;
+    using MenuBarText = SurfaceData::MenuBarText;
+    using MiniWinData = SurfaceData::MiniWinData;
+    using Accessory = SurfaceData::Accessory;
+    using DockData = SurfaceData::DockData;
+
     QString name;
     QString version;
     QString downloadURL;

@@ -1,0 +1,25 @@
+#include "Plugin/SurfaceData/MiniWinData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Plugin/JSONFields.h"
+
+namespace SurfaceData {
+
+std::optional<MiniWinData> MiniWinData::fromJSON(const nlohmann::json& object) {
+    if (!object.is_object()) return std::nullopt;
+    MiniWinData data;
+    JSONFields::read(object, "onClickID", data.onClickID);
+    JSONFields::read(object, "uniqueID", data.jsID);
+    JSONFields::read(object, "title", data.title);
+    JSONFields::read(object, "detail", data.detail);
+    JSONFields::read(object, "accessory", data.accessory);
+    return data;
+}
+
+bool MiniWinData::isSameContent(const MiniWinData& other) const {
+    return jsID == other.jsID && title == other.title && detail == other.detail &&
+           onClickID == other.onClickID && accessory == other.accessory;
+}
+
+}  // namespace SurfaceData
