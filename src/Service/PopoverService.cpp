@@ -6,3 +6,7 @@ PopoverService& PopoverService::shared() {
 }
 
 void PopoverService::clearData(const QStringList&) {}
+
+bool PopoverService::hasContent(const QString&) const { return false; }
+
+void PopoverService::showPopover(const QString&, const QPoint&) {}

@@ -52,10 +52,17 @@ public:
     void hideMiniWindow();
     void toggleMiniWindow();
     void toggleMiniWithPasteHistory();
+    // The application menu's commands.
+    void showPreference();
+    void about();
+    // Sends the quit event and leaves the event loop.
+    void quit();
     void hideDockIcon();
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
+    // The menu's reload of all plugins: a toast and an update check when done.
+    void reloadAllPlugin();
 
     // --- Launch and life cycle, main thread ---
     // The launch steps; a launch from the autostart entry shows no window at the end.

@@ -5,3 +5,5 @@
 void VxAppShell::showMiniWindow() { logError(QStringLiteral("No miniWindowController found.")); }
 
 void VxAppShell::checkForUpdates(bool /*inBackground*/) { logError(QStringLiteral("No app delegate found?")); }
+
+void VxAppShell::showPreferences(PreferTab /*tab*/) { logError(QStringLiteral("No preferences window found.")); }

@@ -4,6 +4,8 @@
 // these defaults only report that there is nothing to show.
 #include <QString>
 
+#include "Service/PreferTab.h"
+
 class VxAppShell {
 public:
     virtual ~VxAppShell() = default;
@@ -12,6 +14,8 @@ public:
     virtual void hideMiniWindow() {}
     virtual void toggleMiniWindow() {}
     virtual void toggleMiniWithPasteHistory() {}
+    // Brings the preferences window forward on that pane.
+    virtual void showPreferences(PreferTab tab);
     // Shown: our windows appear in the task bar and the main menu is available.
     virtual void setDockIconShown(bool /*shown*/) {}
     virtual void showPluginSettings(const QString& /*identifier*/) {}

@@ -1,11 +1,13 @@
 #include "Plugin/JSEngine/Handler.h"
 #include "Plugin/JSEngine/Handler/ConsoleHandler.h"
+#include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
 // once its class and resource script exist.
 const std::vector<HandlerType>& handlerTypes() {
     static const std::vector<HandlerType> types{
         HandlerType::of<ConsoleHandler>(),
+        HandlerType::of<MenuBarHandler>(),
     };
     return types;
 }

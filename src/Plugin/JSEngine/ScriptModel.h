@@ -1,0 +1,21 @@
+#pragma once
+// Plugin data handed to a native module as a script object (a menu-bar item, a
+// popover, a mini-window item...) becomes the module's model here: the object
+// travels as JSON and the model's own `fromJSON` decides what it accepts.
+#include <JavaScriptCore/JavaScript.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// The object as JSON; nothing for an absent value, null, undefined, an array,
+// any other value that is no plain object, or an object JSON cannot hold
+// (a cycle, a throwing toJSON).
+std::optional<nlohmann::json> scriptObjectJSON(JSContextRef ctx, JSValueRef value);
+
+// `Model` has `static std::optional<Model> fromJSON(const nlohmann::json&)`.
+template <typename Model>
+std::optional<Model> modelFrom(JSContextRef ctx, JSValueRef value) {
+    const std::optional<nlohmann::json> object = scriptObjectJSON(ctx, value);
+    if (!object) return std::nullopt;
+    return Model::fromJSON(*object);
+}

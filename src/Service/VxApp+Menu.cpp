@@ -1,0 +1,17 @@
+// Commands of the application menu that open the application's own windows or end it.
+#include <QCoreApplication>
+
+#include "Service/VxApp.h"
+#include "Util/ReportingClient.h"
+
+void VxApp::showPreference() { shell().showPreferences(PreferTab::general); }
+
+void VxApp::about() { shell().showPreferences(PreferTab::about); }
+
+void VxApp::quit() {
+    trackEvent(VxEvent::quitApp, {{QStringLiteral("from"), QStringLiteral("mainMenu")}});
+    QCoreApplication::quit();
+}
+
+// TEMPORARY until the plugin service's reload lands.
+void VxApp::reloadAllPlugin() {}
