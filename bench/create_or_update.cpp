@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <nlohmann/json.hpp>
 
 #include "DataModel/MainDB.h"
 #include "DataModel/WPlugin.h"
-#include "support/PluginFolders.h"
+#include "support/BenchPluginFolders.h"
 #include "support/TempDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -15,32 +14,7 @@ namespace {
 
 constexpr int kPluginCount = 200;
 
-QStringList makeFolders(const QString& parent) {
-    QStringList folders;
-    for (int i = 0; i < kPluginCount; ++i) {
-        const std::string identifier = "com.example.plugin" + std::to_string(i);
-        const nlohmann::json manifest{
-            {"name", "Plugin " + std::to_string(i)},
-            {"version", "1.0." + std::to_string(i)},
-            {"identifier", identifier},
-            {"description", "A plugin made for the benchmark."},
-            {"configURL", "https://example.com/" + identifier + "/config.json"},
-            {"displayOn", {"menubar", "mini", "popover"}},
-            {"queryKeywords", {"bench", "plugin"}},
-            {"preferences",
-             {{{"title", "City"}, {"type", "text"}, {"key", "city"}, {"value", "Bern"}},
-              {{"title", "Unit"},
-               {"type", "popup"},
-               {"key", "unit"},
-               {"options", {"C", "F"}},
-               {"default", 0}}}},
-        };
-        folders.append(makePluginFolder(parent, QString::fromStdString(identifier),
-                                        QByteArray::fromStdString(manifest.dump()),
-                                        {"index.js", "icon.png"}));
-    }
-    return folders;
-}
+QStringList makeFolders(const QString& parent) { return makeBenchPluginFolders(parent, kPluginCount); }
 
 // A reload writes all rows in one transaction, so the disk is synced once, not once per plugin.
 void reloadAll(const QStringList& folders) {

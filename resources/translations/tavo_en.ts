@@ -171,6 +171,10 @@
         <source>Preferences…</source>
         <translation>Preferences…</translation>
     </message>
+    <message id="Toast-AllPluginsReloaded">
+        <source>All plugins reloaded.</source>
+        <translation>All plugins reloaded.</translation>
+    </message>
     <message id="Menu-Quit">
         <source>Quit Tavo</source>
         <translation>Quit Tavo</translation>

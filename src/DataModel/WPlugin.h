@@ -14,6 +14,9 @@
 #include "Plugin/Interpreter.h"
 #include "Plugin/PluginConfig.h"
 #include "Util/Path.h"
+#include "Util/Rx/Observable.h"
+
+struct Output;
 
 struct WPlugin : DBTable<WPlugin> {
     std::optional<qint64> dbID;  // assigned by the database on first insert, never reused
@@ -72,6 +75,9 @@ struct WPlugin : DBTable<WPlugin> {
     // written, when the manifest or the interpreter is unusable or storing fails.
     static std::optional<WPlugin> createOrUpdate(const QString& folderPath,
                                                  const FirstInstallPolicy& policy = {});
+
+    // Runs the entry script with these arguments (Plugin/ScriptRunner.h).
+    rx::Observable<Output> run(const QStringList& arguments) const;
 };
 
 using WPluginRef = std::shared_ptr<WPlugin>;

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "Extension/ImageOps.h"
-#include "Plugin/PluginSandbox.h"
 #include "Service/PluginService.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/Log.h"
@@ -27,12 +26,6 @@ std::optional<QStringList> reloadedIdentifiers(const QVariant& value) {
     return identifiers;
 }
 
-std::optional<QString> sandboxedPath(const QString& path, const QString& identifier) {
-    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
-    if (!plugin) return std::nullopt;
-    return PluginSandbox::resolve(path, plugin->folder);
-}
-
 }  // namespace
 
 MenuBarIconLoader::MenuBarIconLoader() {
@@ -48,7 +41,7 @@ MenuBarIconLoader::MenuBarIconLoader() {
 MenuBarIconLoader::~MenuBarIconLoader() { reloadSubscription_.dispose(); }
 
 std::optional<QImage> MenuBarIconLoader::menuBarIcon(const QString& path, const QString& identifier, qreal scale) {
-    const std::optional<QString> file = sandboxedPath(path, identifier);
+    const std::optional<QString> file = PluginService::shared().sandboxed(path, identifier);
     if (!file) {
         pluginError(QStringLiteral("Invalid icon path"), identifier);
         return std::nullopt;

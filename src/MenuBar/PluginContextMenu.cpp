@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
@@ -83,7 +84,14 @@ QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const Q
         });
     }
     if (refresh) {
-        items << entry(menu, qtTrId("Menu-Refresh"), [owner] { trackEvent(VxEvent::menuRefresh, fromMenu(owner)); });
+        items << entry(menu, qtTrId("Menu-Refresh"), [identifier, owner] {
+            // Finishes by itself; nothing needs to hold the subscription.
+            PluginService::shared().reloadAndRunPlugin(identifier).subscribe(
+                [](const rx::Unit&) {},
+                [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
+                [] { logInfo(QStringLiteral("Reloaded.")); });
+            trackEvent(VxEvent::menuRefresh, fromMenu(owner));
+        });
     }
     if (settings || refresh) items << separator(menu);
     items << entry(menu, qtTrId("Menu-OpenInFinder"), [identifier, owner] {

@@ -1,11 +1,101 @@
 #include "Service/PluginService.h"
 
+#include <QTimer>
+
+#include "DataModel/MainDB.h"
+#include "DataModel/StoreEvents.h"
+#include "Platform/SleepWakeMonitor.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Service/AppConsoleDestination.h"
+#include "Service/DockService.h"
+#include "Service/MenuBarService.h"
+#include "Service/MiniWinService.h"
+#include "Service/PopoverService.h"
+#include "Util/Log.h"
+#include "Util/Logger.h"
+#include "Util/MainThread.h"
+#include "Util/ReportingClient.h"
+
+namespace {
+
+constexpr int kDailyMilliseconds = 86400 * 1000;
+
+void forwardStoreEvent(StoreEvent event) {
+    switch (event) {
+        case StoreEvent::failedToOpenDB:
+            trackEvent(VxEvent::failedToOpenDB);
+            return;
+        case StoreEvent::pluginCantLoadConfig:
+            trackEvent(VxEvent::pluginCantLoadConfig);
+            return;
+    }
+}
+
+}  // namespace
+
 PluginService& PluginService::shared() {
-    static PluginService* service = new PluginService();
+    static PluginService* service = new PluginService();  // lives for the whole process
     return *service;
 }
 
-rx::Observable<bool> PluginService::setup() { return rx::Observable<bool>::just(true); }
+PluginService::PluginService() {
+    runQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.run"));
+    updateQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.update"));
+    installJavaScriptRunner();
+}
+
+rx::Observable<bool> PluginService::setup() {
+    logInfo(QStringLiteral("Setup"));
+    addLogDestination(std::make_shared<AppConsoleDestination>(), LogLevel::verbose);
+    setStoreEventSink(&forwardStoreEvent);
+    runQueue_.setMaxThreadCount(8);
+    updateQueue_.setMaxThreadCount(3);
+
+    wakeMonitor_ = std::make_unique<SleepWakeMonitor>();
+    QObject::connect(wakeMonitor_.get(), &SleepWakeMonitor::didWake, wakeMonitor_.get(), [this] {
+        resetUpdateTimer();
+        JSPluginCenter::shared().fireTimersAfterWake();
+    });
+    resetUpdateTimer();
+
+    return MainDB::shared()
+        .setupTables()
+        .flatMap([](const rx::Unit&) {
+            logInfo(QStringLiteral("Main DB setup."));
+            return loadBins();
+        })
+        .flatMap([this](const rx::Unit&) {
+            logInfo(QStringLiteral("setup plugin service"));
+            return reloadAllPluginsAndRun();
+        });
+}
+
+void PluginService::resetUpdateTimer() {
+    if (!isMainThread()) {
+        postToMain([this] { resetUpdateTimer(); });
+        return;
+    }
+    pluginUpdateCheckTimer_ = std::make_unique<QTimer>();
+    pluginUpdateCheckTimer_->setInterval(kDailyMilliseconds);
+    QObject::connect(pluginUpdateCheckTimer_.get(), &QTimer::timeout, pluginUpdateCheckTimer_.get(),
+                     [this] { checkPluginUpdates(); });
+    pluginUpdateCheckTimer_->start();
+    checkPluginUpdates();
+}
+
+void PluginService::checkPluginUpdates() {
+    logInfo(QStringLiteral("Plugin update checks are not available in this build."));
+}
+
+void PluginService::clearSurfaceData(const QList<WPlugin>& plugins) {
+    QStringList identifiers;
+    identifiers.reserve(plugins.size());
+    for (const WPlugin& plugin : plugins) identifiers.append(plugin.identifier);
+    DockService::shared().clearData(identifiers);
+    MenuBarService::shared().clearData(identifiers);
+    MiniWinService::shared();  // made here so it observes the reload; its items stay
+    PopoverService::shared().clearData(identifiers);
+}
 
 std::optional<WPlugin> PluginService::plugin(const QString& identifier) const {
     return WPlugin::findOne({.where = WPlugin::col(u"identifier") == identifier});

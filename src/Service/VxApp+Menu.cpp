@@ -12,6 +12,3 @@ void VxApp::quit() {
     trackEvent(VxEvent::quitApp, {{QStringLiteral("from"), QStringLiteral("mainMenu")}});
     QCoreApplication::quit();
 }
-
-// TEMPORARY until the plugin service's reload lands.
-void VxApp::reloadAllPlugin() {}

@@ -20,6 +20,8 @@ public:
     virtual void setDockIconShown(bool /*shown*/) {}
     virtual void showPluginSettings(const QString& /*identifier*/) {}
     virtual void checkForUpdates(bool inBackground);
+    // Shows a short text in the toast window, which fades out by itself.
+    virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
 };

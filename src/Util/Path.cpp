@@ -56,7 +56,7 @@ bool moveItem(const QString& from, const QString& to) {
 
 QString xdgRoot(const char* variable, const QString& fallback) {
     const QString value = qEnvironmentVariable(variable);
-    // The base directory specification ignores relative values.
+    // XDG base directories must be absolute; a relative value is ignored.
     if (!value.isEmpty() && QDir::isAbsolutePath(value)) return value;
     return QDir::homePath() + fallback;
 }

@@ -117,7 +117,9 @@ TEST_F(HotKeyServiceOnX11, KeyHeldByAnotherClientIsRefused) {
         EXPECT_FALSE(
             service->registerHotKey("app.x-hotkey-2057", KeyCombination::key(9, KeyModifier::option), [] {}));
     }
-    // The refusal left nothing half-grabbed: once the other client is gone the key is free.
-    EXPECT_TRUE(
-        service->registerHotKey("app.x-hotkey-2057", KeyCombination::key(9, KeyModifier::option), [] {}));
+    // The refusal left nothing half-grabbed: once the other client is gone the key is free. The server
+    // drops the other client's grabs when it notices the closed connection, which may come a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return service->registerHotKey("app.x-hotkey-2057", KeyCombination::key(9, KeyModifier::option), [] {});
+    }));
 }

@@ -1,13 +1,17 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
 #include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/TextFormatting.h"
 
 std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
     auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine));
@@ -80,6 +84,24 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
              return call.undefined();
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},
+        {"_formatBytes",
+         [](TavoHandler&, ScriptCall& call) {
+             return call.value(formatBytes(static_cast<qint64>(call.number(0))));
+         }},
+        {"_openURL",
+         [](TavoHandler&, ScriptCall& call) {
+             const QUrl url(call.string(0));
+             return call.value(url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url));
+         }},
+        {"_runAppleScript",
+         [](TavoHandler& self, ScriptCall& call) {
+             // There is no AppleScript on this system; the script learns it through its callback.
+             if (const auto callback = call.callback(1, self.engine())) {
+                 callback->call({QStringLiteral("Failed to execute apple script: AppleScript is not available "
+                                                "on this system.")});
+             }
+             return call.undefined();
+         }},
         {"require",
          [](TavoHandler& self, ScriptCall& call) {
              const auto engine = self.engine();

@@ -1,0 +1,80 @@
+// The full reload of 200 plugin folders (folders read into rows in one
+// transaction, stale rows dropped, list published, enabled plugins queued), and
+// what a child-process run costs beyond the program it starts.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "Plugin/ScriptRunner.h"
+#include "Service/PluginService.h"
+#include "Util/Path.h"
+#include "support/BenchPluginFolders.h"
+#include "support/TempDatabase.h"
+#include "support/TestEnvironment.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPluginCount = 200;
+
+bool reloadAll() {
+    bool delivered = false;
+    PluginService::shared().reloadAllPluginsAndRun().subscribe([&](const bool& value) { delivered = value; });
+    return delivered;
+}
+
+// Stored rows, disabled, so that the measured reloads queue no runs. The
+// plugins are empty shell scripts: the first reload runs each once.
+void BM_ReloadAll200Plugins(benchmark::State& state) {
+    TempDatabase db;
+    makeBenchPluginFolders(Path::plugins().string(), kPluginCount, "index.sh");
+    reloadAll();
+    PluginService::shared().runQueue().waitForDone();
+    WPlugin disabled;
+    WPlugin::update(disabled, {"enabled"});
+    for (auto _ : state) {
+        if (!reloadAll()) state.SkipWithError("reload failed");
+    }
+}
+
+
+// The program alone: spawned and waited for, nothing read.
+void BM_SpawnBashTrue(benchmark::State& state) {
+    char bash[] = "/bin/bash";
+    char dashC[] = "-c";
+    char command[] = "true";
+    char* argv[] = {bash, dashC, command, nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, bash, nullptr, nullptr, argv, environ) != 0) state.SkipWithError("spawn failed");
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+
+// The same program through the shell runner: environment, process group, both pipes read.
+void BM_ShellRunnerTrue(benchmark::State& state) {
+    const ScriptRunner::Run run = ScriptRunner::shell({"true"}, std::nullopt, {}, 0);
+    for (auto _ : state) {
+        run.subscribe([](const std::optional<QString>& output) { benchmark::DoNotOptimize(output); });
+    }
+}
+
+BENCHMARK(BM_ReloadAll200Plugins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnBashTrue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellRunnerTrue)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestEnvironment environment;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Starting a plugin's entry script: JavaScript in a script engine of its own,
+// every other interpreter as a child process (Plugin/ScriptProcess.h) whose
+// standard output is the run's result. Every runner is cold: nothing starts
+// until it is subscribed, each subscription starts anew, and a child-process
+// run blocks the subscribing thread until the child has exited.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "Plugin/Interpreter.h"
+#include "Plugin/Output.h"
+#include "Util/Rx/Observable.h"
+
+namespace ScriptRunner {
+
+using Run = rx::Observable<std::optional<QString>>;
+
+// "/bin/bash -c args[0] args[1...]": args[0] is the command text, the rest its
+// positional parameters. `timeout` in seconds, 0 or less for none.
+Run shell(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier, double timeout);
+// The python of the path table with "-B", then args (the script first).
+Run python(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier);
+// The interpreter of the path table with args; AppleScript is refused, this system has none.
+Run runWithInterpreter(Interpreter interpreter, const QStringList& args, const std::optional<QString>& cwd,
+                       const QString& identifier);
+// The plugin's own program, `cwd`/args[0], without arguments.
+Run bin(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier);
+// A script engine for the plugin, through the runner the script-engine layer installed.
+Run javaScript(const QStringList& args, const QString& cwd, const QString& identifier, bool keepAlive);
+
+// The script engine lives in a layer above this one; it installs how JavaScript
+// plugins start. Without it a JavaScript run fails.
+using JavaScriptRunner =
+    std::function<Run(const QStringList& args, const QString& cwd, const QString& identifier, bool keepAlive)>;
+void setJavaScriptRunner(JavaScriptRunner runner);
+
+// Runs `script` in the plugin folder `cwd` with the interpreter's runner;
+// empty arguments are dropped and the script goes first. Each text the runner
+// delivers is decoded into an Output; a decoding failure ends the run.
+rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd, const QStringList& arguments,
+              const QString& identifier, bool keepAlive);
+
+}  // namespace ScriptRunner

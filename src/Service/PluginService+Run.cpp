@@ -1,0 +1,63 @@
+// Running plugins on the run queue, and how JavaScript plugins start.
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Plugin/ScriptProcess.h"
+#include "Plugin/ScriptRunner.h"
+#include "Service/PluginService.h"
+#include "Util/Log.h"
+
+namespace {
+
+// How a failed run reads in the log. A script's standard error is its output,
+// which stays out of the log; only its size is told.
+QString describeRunError(const VxError& error) {
+    if (error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout) {
+        return QStringLiteral("script(") + QString::number(error.message().toUtf8().size()) +
+               QStringLiteral(" bytes on standard error)");
+    }
+    return describeError(error);
+}
+
+// A script that printed nothing usable.
+bool hasNoField(const Output& output) {
+    return !output.error && !output.dockData && !output.menuBarData && !output.miniWinData && !output.context &&
+           !output.rawStdOut;
+}
+
+ScriptRunner::Run runJavaScript(const QStringList& args, const QString& cwd, const QString& identifier,
+                                bool keepAlive) {
+    using Run = ScriptRunner::Run;
+    if (identifier.isEmpty()) return Run::error(VxError::app(QStringLiteral("No identifier speicified.")));
+    const std::shared_ptr<JSEngine> engine =
+        JSEngine::create({.identifier = identifier, .folder = cwd, .script = args.value(0), .keepAlive = keepAlive});
+    if (!engine->setup()) return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
+    logDebug(QStringLiteral("Run js: ") + args.value(0));
+    return engine->run();
+}
+
+}  // namespace
+
+void PluginService::installJavaScriptRunner() { ScriptRunner::setJavaScriptRunner(&runJavaScript); }
+
+void PluginService::runEnabledPlugins() {
+    for (const WPlugin& plugin : WPlugin::find({.where = WPlugin::col(u"enabled") == true})) run(plugin);
+}
+
+void PluginService::run(const WPlugin& plugin) {
+    runQueue_.start([this, plugin] {
+        pluginInfo(QStringLiteral("run: ") + plugin.identifier, plugin.identifier);
+        rx::Disposable subscription = plugin.run({}).subscribe(
+            // What a script prints reaches no surface from here.
+            [](const Output& output) {
+                if (hasNoField(output)) logError(QStringLiteral("Error: true"));
+            },
+            [](const VxError& error) { logError(QStringLiteral("Error: ") + describeRunError(error)); });
+        if (plugin.keepAlive) {
+            // An earlier run's subscription is dropped, not disposed.
+            std::lock_guard guard(lock_);
+            keepAliveSubscriptions_.insert(plugin.identifier, subscription);
+        } else {
+            disposeBag_.add(subscription);
+        }
+    });
+}

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <csignal>
+
+#include "Plugin/ScriptProcess.h"
+#include "Plugin/ScriptRunner.h"
+#include "support/LogCapture.h"
+#include "support/PluginFolders.h"
+#include "support/RunResult.h"
+
+namespace {
+
+using Text = std::optional<QString>;
+using Result = RunResult<Text>;
+
+// Ended: no such process, or a zombie nobody reaps (as under a container's init).
+bool hasEnded(pid_t pid) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loadBins().subscribe([](const rx::Unit&) {}); }
+
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    // A script file in the test's folder, executable.
+    QString script(const QString& name, const QByteArray& text) const {
+        const QString path = dir_.path() + '/' + name;
+        writeFile(path, text);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    Result bash(const QString& command, double timeout = 0) const {
+        return Result::of(ScriptRunner::shell({command}, dir_.path(), "com.example.test", timeout));
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ScriptRunnerTest, StandardOutputIsTheResultAndStandardErrorAloneTheFailure) {
+    struct Case {
+        const char* command;
+        Text output;                   // delivered text; nullopt: the run fails
+        std::optional<QString> error;  // the script error's text
+    };
+    const std::vector<Case> cases{
+        {"printf '{}'", QString("{}"), {}},
+        {"echo out; echo err >&2", QString("out\n"), {}},
+        {"echo 'broken input' >&2; exit 1", std::nullopt, QString("broken input\n")},
+        {"true", QString(""), {}},
+        {"printf 'partial'; exit 3", QString("partial"), {}},
+        {"printf '\\xff\\xfe'", QString(""), {}},
+    };
+    for (const Case& c : cases) {
+        const Result result = bash(c.command);
+        EXPECT_EQ(result.value, c.output ? std::optional<Text>(c.output) : std::nullopt) << c.command;
+        EXPECT_EQ(result.completed, c.output.has_value()) << c.command;
+        if (c.error) {
+            ASSERT_TRUE(result.error) << c.command;
+            EXPECT_EQ(*result.error, VxError::script(*c.error)) << c.command;
+        } else {
+            EXPECT_FALSE(result.error) << c.command;
+        }
+    }
+}
+
+TEST_F(ScriptRunnerTest, StandardErrorAndOutputStayOutOfTheLog) {
+    LogCapture log;
+    bash("echo secret-out; echo secret-err >&2");
+    bash("echo secret-err >&2");
+    EXPECT_FALSE(log.contains("secret"));
+    EXPECT_FALSE(log.pluginLines("com.example.test", "Cost: ").empty());
+}
+
+TEST_F(ScriptRunnerTest, ChildSeesOnlyTheLocale) {
+    const Result result = Result::of(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
+    ASSERT_TRUE(result.value);
+    EXPECT_EQ(**result.value, "LC_ALL=" + ScriptRunner::childLocale() + "\n");
+}
+
+TEST_F(ScriptRunnerTest, ChildRunsInThePluginFolderOrTheApplicationsWhenThatIsMissing) {
+    EXPECT_EQ(bash("pwd").value, Text(dir_.path() + "\n"));
+
+    LogCapture log;
+    const Result result =
+        Result::of(ScriptRunner::shell({"pwd"}, dir_.path() + "/missing", "com.example.test", 0));
+    EXPECT_EQ(result.value, Text(QDir::currentPath() + "\n"));
+    EXPECT_TRUE(log.errors().contains("cwd is not exists."));
+}
+
+TEST_F(ScriptRunnerTest, TimeOutKillsTheScriptAndWhatItStarted) {
+    const QString pidFile = dir_.path() + "/child.pid";
+    QElapsedTimer clock;
+    clock.start();
+    const Result result = bash("sleep 60 & echo $! > " + pidFile + "; sleep 60", 0.5);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(result.error, VxError::script(ScriptRunner::kTaskTimeout));
+    EXPECT_FALSE(result.value);
+
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t child = file.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(child); }, 5000));
+}
+
+TEST_F(ScriptRunnerTest, MegabytesOnEitherStreamDoNotStallTheRun) {
+    const QString python = bins().value("python");
+    ASSERT_FALSE(python.isEmpty());
+    const QString writer = script("writer.py",
+                                  "import sys\n"
+                                  "sys.stderr.write('e' * 8000000)\n"
+                                  "sys.stdout.write('o' * 3000000)\n"
+                                  "sys.stderr.write('e' * 8000000)\n");
+    const Result result = Result::of(ScriptRunner::python({writer}, dir_.path(), "com.example.test"));
+    ASSERT_TRUE(result.value);
+    EXPECT_EQ((*result.value)->size(), 3000000);
+}
+
+TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
+    const std::optional<QString> cwd = dir_.path();
+    struct Case {
+        const char* name;
+        ScriptRunner::Run run;
+        QString error;
+    };
+    const std::vector<Case> cases{
+        {"shell", ScriptRunner::shell({}, cwd, {}, 0), "args is empty?"},
+        {"python", ScriptRunner::python({}, cwd, {}), "args is empty?"},
+        {"bin", ScriptRunner::bin({}, cwd, {}), "args is empty?"},
+        {"bin without folder", ScriptRunner::bin({"tool"}, std::nullopt, {}), "No plugin folder to run tool in."},
+        {"osascript", ScriptRunner::runWithInterpreter(Interpreter::osascript, {"a.scpt"}, cwd, {}),
+         "AppleScript is not available on Linux."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Result::of(c.run).error, VxError::app(c.error)) << c.name;
+    }
+
+    writeFile(dir_.path() + "/not-executable", "#!/bin/sh\n");
+    const Result notExecutable = Result::of(ScriptRunner::bin({"not-executable"}, cwd, {}));
+    ASSERT_TRUE(notExecutable.error);
+    EXPECT_EQ(notExecutable.error->kind(), VxError::Kind::app);
+    EXPECT_TRUE(notExecutable.error->message().startsWith("Can't start "));
+}
+
+TEST_F(ScriptRunnerTest, PluginRunsPutTheScriptFirstDropEmptyArgumentsAndDecodeTheOutput) {
+    script("args.py", "import sys, json\nprint(json.dumps({'context': '|'.join(sys.argv)}))");
+    script("args", "#!/bin/sh\necho \"{\\\"context\\\": \\\"$#\\\"}\"");
+    struct Case {
+        Interpreter interpreter;
+        QString script;
+        QString context;
+    };
+    const std::vector<Case> cases{
+        // The shell's script is a command text; the arguments are its positional parameters.
+        {Interpreter::shell, "printf '{\"context\": \"%s|%s\"}' \"$0\" \"$1\"", "a|b"},
+        {Interpreter::python, "args.py", "args.py|a|b"},
+        {Interpreter::bin, "args", "0"},  // a program gets no arguments
+    };
+    for (const Case& c : cases) {
+        const auto result = RunResult<Output>::of(
+            ScriptRunner::runScript(c.interpreter, c.script, dir_.path(), {"", "a", "", "b"}, "id", false));
+        ASSERT_TRUE(result.value) << caseName(c.interpreter).toStdString();
+        EXPECT_EQ(result.value->context, c.context) << caseName(c.interpreter).toStdString();
+    }
+
+    const auto notJSON = RunResult<Output>::of(
+        ScriptRunner::runScript(Interpreter::shell, "echo plain", dir_.path(), {}, "id", false));
+    EXPECT_EQ(notJSON.error, VxError::app("Failed to decode script json result."));
+}
+
+TEST_F(ScriptRunnerTest, RunnersAreColdAndRunAgainOnEachSubscription) {
+    const QString counter = dir_.path() + "/count";
+    const ScriptRunner::Run run = ScriptRunner::shell({"echo x >> " + counter}, dir_.path(), {}, 0);
+    EXPECT_FALSE(QFile::exists(counter));
+    Result::of(run);
+    Result::of(run);
+    QFile file(counter);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "x\nx\n");
+}
+
+TEST_F(ScriptRunnerTest, InterpretersAreLookedUpOnce) {
+    EXPECT_FALSE(bins().value("python").isEmpty());
+    EXPECT_FALSE(bins().contains("osascript"));
+    const QHash<QString, QString> before = bins();
+    LogCapture log;
+    RunResult<rx::Unit> again = RunResult<rx::Unit>::of(loadBins());
+    EXPECT_TRUE(again.completed);
+    EXPECT_TRUE(log.errors().contains("Don't load bins twice."));
+    EXPECT_EQ(bins(), before);
+}
+
+}  // namespace

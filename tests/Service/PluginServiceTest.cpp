@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Service/PluginService.h"
+#include "Service/VxApp.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/NotificationCenter.h"
+#include "Util/Path.h"
+#include "support/LogCapture.h"
+#include "support/PluginFolders.h"
+#include "support/RunResult.h"
+#include "support/TempDatabase.h"
+
+namespace {
+
+using nlohmann::json;
+
+QByteArray manifest(const QString& identifier, json extra = json::object()) {
+    json object{{"name", "Plugin " + identifier.toStdString()},
+                {"version", "1.0"},
+                {"identifier", identifier.toStdString()},
+                {"script", "index.sh"}};
+    object.update(extra);
+    return QByteArray::fromStdString(object.dump());
+}
+
+QStringList identifiersOf(const QList<WPlugin>& plugins) {
+    QStringList identifiers;
+    for (const WPlugin& plugin : plugins) identifiers.append(plugin.identifier);
+    return identifiers;
+}
+
+class ToastShell : public VxAppShell {
+public:
+    void showToast(const QString& text) override { toasts.append(text); }
+    QStringList toasts;
+};
+
+class PluginServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        VxApp::shared();  // sets the logger up once, before any capture
+        loadBins().subscribe([](const rx::Unit&) {});
+    }
+
+    void SetUp() override {
+        QDir(pluginsFolder()).removeRecursively();
+        reloads_ = NotificationCenter::defaultCenter().addObserver(
+            VxAppNotification::pluginReload, [this](const Notification& notification) {
+                posted_.append(notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier).toStringList());
+            });
+    }
+
+    void TearDown() override {
+        service().runQueue().waitForDone();
+        NotificationCenter::defaultCenter().removeObserver(reloads_);
+    }
+
+    static PluginService& service() { return PluginService::shared(); }
+    static QString pluginsFolder() { return Path::plugins().string(); }
+
+    static QString addPlugin(const QString& name, const QByteArray& config, const QByteArray& script = "echo '{}'") {
+        const QString folder = makePluginFolder(pluginsFolder(), name, config);
+        writeFile(folder + "/index.sh", script);
+        QFile::setPermissions(folder + "/index.sh", QFile::permissions(folder + "/index.sh") | QFileDevice::ExeOwner);
+        return folder;
+    }
+
+    static RunResult<bool> reloadAll() {
+        auto result = RunResult<bool>::of(service().reloadAllPluginsAndRun());
+        service().runQueue().waitForDone();
+        return result;
+    }
+
+    TempDatabase db_;
+    NotificationCenter::Token reloads_ = 0;
+    QList<QStringList> posted_;
+};
+
+TEST_F(PluginServiceTest, ReloadFollowsAddedChangedBrokenAndRemovedFolders) {
+    addPlugin("a", manifest("com.example.a"));
+    addPlugin("b", manifest("com.example.b"));
+    addPlugin("c", manifest("com.example.c"));
+    writeFile(pluginsFolder() + "/not-a-folder.txt");
+    addPlugin(".hidden", manifest("com.example.hidden"));
+    ASSERT_TRUE(reloadAll().value);
+    EXPECT_EQ(identifiersOf(service().plugins.value()),
+              QStringList({"com.example.a", "com.example.b", "com.example.c"}));
+
+    // The user's choices on b must survive its manifest breaking for a while.
+    WPlugin b = *service().plugin("com.example.b");
+    b.enabled = false;
+    b.category = "news";
+    ASSERT_TRUE(WPlugin::update(b, {"enabled", "category"}, {.where = WPlugin::col(u"identifier") == b.identifier}));
+
+    addPlugin("a", manifest("com.example.a", {{"version", "2.0"}}));
+    writeFile(pluginsFolder() + "/b/config.json", "{\"name\": ");
+    QDir(pluginsFolder() + "/c").removeRecursively();
+    addPlugin("d", manifest("com.example.d"));
+
+    LogCapture log;
+    const RunResult<bool> result = reloadAll();
+    EXPECT_EQ(result.value, true);
+    EXPECT_TRUE(result.completed);
+
+    const QList<WPlugin> plugins = service().plugins.value();
+    EXPECT_EQ(identifiersOf(plugins), QStringList({"com.example.a", "com.example.b", "com.example.d"}));
+    EXPECT_EQ(plugins[0].version, "2.0");
+    EXPECT_FALSE(plugins[1].enabled);
+    EXPECT_EQ(plugins[1].category, "news");
+    EXPECT_FALSE(service().plugin("com.example.c"));
+    EXPECT_TRUE(log.contains("Plugins to delete: [\"com.example.c\"]"));
+    EXPECT_EQ(posted_.last(), QStringList({"com.example.a", "com.example.b", "com.example.d"}));
+    // Enabled plugins ran, the disabled one did not.
+    EXPECT_FALSE(log.pluginLines("com.example.d", "run: com.example.d").empty());
+    EXPECT_TRUE(log.pluginLines("com.example.b", "run: ").empty());
+}
+
+TEST_F(PluginServiceTest, EmptyPluginsFolderDeletesEveryRow) {
+    addPlugin("a", manifest("com.example.a"));
+    reloadAll();
+    QDir(pluginsFolder() + "/a").removeRecursively();
+
+    LogCapture log;
+    EXPECT_EQ(reloadAll().value, true);
+    EXPECT_TRUE(service().plugins.value().isEmpty());
+    EXPECT_EQ(posted_.last(), QStringList());
+    EXPECT_TRUE(log.contains("No plugin found."));
+}
+
+TEST_F(PluginServiceTest, RunsReportWhatTheScriptAnswered) {
+    addPlugin("ok", manifest("com.example.ok"), "echo '{}'");
+    addPlugin("silent", manifest("com.example.silent"), "true");
+    addPlugin("failing", manifest("com.example.failing"), "echo 'token=abc' >&2");
+    LogCapture log;
+    reloadAll();
+    const QStringList errors = log.errors();
+    EXPECT_EQ(errors.count("Error: true"), 1);  // the silent one
+    EXPECT_TRUE(errors.contains("Error: script(10 bytes on standard error)"));
+    EXPECT_FALSE(log.contains("token=abc"));
+}
+
+TEST_F(PluginServiceTest, JavaScriptPluginRunsInItsOwnEngine) {
+    const QString folder = pluginsFolder() + "/hello-js";
+    QDir().mkpath(folder);
+    for (const char* name : {"config.json", "index.js"})
+        QFile::copy(QStringLiteral(TAVO_TEST_FIXTURES "/plugins/hello-js/") + name, folder + '/' + name);
+
+    reloadAll();
+    const auto engine = JSPluginCenter::shared().engine("com.example.hello-js");
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->cwd(), folder);
+    JSPluginCenter::shared().removeEngine("com.example.hello-js");
+}
+
+TEST_F(PluginServiceTest, ReloadOnePluginReplacesItInPlaceOrAppendsIt) {
+    addPlugin("a", manifest("com.example.a"));
+    addPlugin("b", manifest("com.example.b"));
+    reloadAll();
+    addPlugin("a", manifest("com.example.a", {{"name", "Renamed"}}));
+    addPlugin("com.example.new", manifest("com.example.new"));
+
+    for (const char* identifier : {"com.example.a", "com.example.new"}) {
+        const auto result = RunResult<rx::Unit>::of(service().reloadAndRunPlugin(identifier));
+        EXPECT_TRUE(result.completed) << identifier;
+        EXPECT_EQ(posted_.last(), QStringList({identifier}));
+    }
+    const QList<WPlugin> plugins = service().plugins.value();
+    EXPECT_EQ(identifiersOf(plugins), QStringList({"com.example.a", "com.example.b", "com.example.new"}));
+    EXPECT_EQ(plugins[0].name, "Renamed");
+}
+
+TEST_F(PluginServiceTest, ReloadOnePluginRefusesWhatItCannotRead) {
+    struct Case {
+        QString identifier;
+        VxError error;
+    };
+    const std::vector<Case> cases{
+        {"com.example.absent", VxError::db("Can't createOrUpdate plugin for: com.example.absent")},
+        {"../escape", VxError::app("Invalid plugin identifier: ../escape")},
+    };
+    for (const Case& c : cases) {
+        const int posts = posted_.size();
+        const auto result = RunResult<rx::Unit>::of(service().reloadAndRunPlugin(c.identifier));
+        EXPECT_EQ(result.error, c.error) << c.identifier.toStdString();
+        EXPECT_EQ(posted_.size(), posts);
+    }
+}
+
+TEST_F(PluginServiceTest, SandboxResolvesAgainstTheInstalledFolder) {
+    const QString folder = addPlugin("p", manifest("com.example.p"));
+    reloadAll();
+    const QString canonical = QDir(folder).canonicalPath();
+    struct Case {
+        QString path;
+        std::optional<QString> expected;  // below the canonical folder; nullopt: refused
+    };
+    const std::vector<Case> cases{
+        {"icons/a.png", "/icons/a.png"},
+        {folder + "/index.sh", "/index.sh"},
+        {folder, ""},
+        {"/etc/hosts", "/etc/hosts"},  // absolute paths elsewhere are taken relative to the folder
+        {folder + "-sibling/x", folder + "-sibling/x"},  // a sibling only shares the prefix
+        {"../q/x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> expected =
+            c.expected ? std::optional<QString>(canonical + *c.expected) : std::nullopt;
+        EXPECT_EQ(service().sandboxed(c.path, "com.example.p"), expected) << c.path.toStdString();
+    }
+
+    LogCapture log;
+    EXPECT_FALSE(service().sandboxed("a", "com.example.unknown"));
+    EXPECT_TRUE(log.errors().contains("No plugin found for identifier: com.example.unknown"));
+}
+
+TEST_F(PluginServiceTest, MenuReloadShowsAToastWhenDone) {
+    ToastShell shell;
+    VxApp::shared().installShell(&shell);
+    VxApp::shared().reloadAllPlugin();
+    VxApp::shared().installShell(nullptr);
+    EXPECT_EQ(shell.toasts, QStringList({"All plugins reloaded."}));
+}
+
+TEST_F(PluginServiceTest, SetupCreatesTheTablesAndLoadsThePlugins) {
+    TempDatabase bare(TempDatabase::Tables::leaveOut);
+    addPlugin("a", manifest("com.example.a"));
+    const auto result = RunResult<bool>::of(service().setup());
+    service().runQueue().waitForDone();
+    EXPECT_EQ(result.value, true);
+    EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.a"}));
+    EXPECT_EQ(service().runQueue().maxThreadCount(), 8);
+    EXPECT_EQ(service().updateQueue().maxThreadCount(), 3);
+}
+
+}  // namespace
