@@ -43,19 +43,14 @@ void MenuBarItem::setMenuBarData(std::optional<MenuBarData> data) {
     render();
 }
 
-QImage MenuBarItem::image() { return imageAtScale(screenScale()); }
-
-QImage MenuBarItem::imageAtScale(qreal scale) {
+QImage MenuBarItem::image() {
+    const qreal scale = screenScale();
     if (!data_) {
         QImage icon = defaultMenuBarIcon(scale);
-        contentLength_ = icon.width() / scale;
         icon.setDevicePixelRatio(scale);
         return icon;
     }
-    const MenuBarComposition composition =
-        composeMenuBarImage({data_->title, data_->detail, customIconImage(scale)}, kHeight, scale);
-    contentLength_ = composition.contentLength;
-    return composition.image;
+    return composeMenuBarImage({data_->title, data_->detail, customIconImage(scale)}, kHeight, scale).image;
 }
 
 QImage MenuBarItem::customIconImage(qreal scale) {

@@ -27,12 +27,6 @@ public:
 
     // What to draw (nothing: the application icon); redraws at once.
     void setMenuBarData(std::optional<SurfaceData::MenuBarData> data);
-    const std::optional<SurfaceData::MenuBarData>& menuBarData() const { return data_; }
-    // The width of the image drawn last, in points; 1 when it drew nothing.
-    qreal length() const { return contentLength_ > 0 ? contentLength_ : 1.0; }
-
-    // The image at an explicit scale (points per pixel).
-    QImage imageAtScale(qreal scale);
 
 signals:
     void activated(QPoint screenPoint);
@@ -50,6 +44,5 @@ private:
 
     MenuBarIconLoader& icons_;
     std::optional<SurfaceData::MenuBarData> data_;
-    qreal contentLength_ = 0;
     AppearanceWatch appearance_;
 };
