@@ -34,8 +34,6 @@ AppSearchService& AppSearchService::shared() {
 
 AppSearchService::AppSearchService(Options options)
     : appsUpdated(std::vector<MDSearchItem>{}), options_(std::move(options)), launches_(options_.launchRecordPath) {
-    searchQueue_.setObjectName("com.tavo.appSearchQueue");
-    searchQueue_.setMaxThreadCount(1);
     rescanDelay_.setSingleShot(true);
     rescanDelay_.setInterval(kRescanDelayMs);
     connect(&rescanDelay_, &QTimer::timeout, this, &AppSearchService::startQuery);
@@ -55,7 +53,7 @@ rx::Observable<bool> AppSearchService::setup() {
 void AppSearchService::startQuery() {
     queryStarted_ = true;
     watchFolders();
-    searchQueue_.start([this, folders = options_.folders, localeKeys = options_.localeKeys,
+    searchQueue_.async([this, folders = options_.folders, localeKeys = options_.localeKeys,
                         lastUsed = launches_.lastUsedDates()] {
         auto items = readSearchItems(folders, localeKeys, lastUsed);
         QMetaObject::invokeMethod(
@@ -96,7 +94,7 @@ void AppSearchService::search(QStringView terms) {
         return;
     }
     const quint64 searchID = ++latestSearch_;
-    searchQueue_.start([this, searchID, text, items = cachedParsedResults_] {
+    searchQueue_.async([this, searchID, text, items = cachedParsedResults_] {
         if (latestSearch_ != searchID) return;
         auto results = rankedSearchResults(*items, text);
         if (results.empty()) logInfo("No results for this term.");

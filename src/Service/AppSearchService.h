@@ -9,13 +9,13 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "Util/SerialQueue.h"
 #include "Util/AppSearch/LaunchRecord.h"
 #include "Util/AppSearch/MDSearchItem.h"
 #include "Util/Rx/Observable.h"
@@ -60,7 +60,7 @@ private:
 
     Options options_;
     LaunchRecord launches_;
-    QThreadPool searchQueue_;
+    SerialQueue searchQueue_{QStringLiteral("com.tavo.appSearchQueue")};
     QFileSystemWatcher watcher_;
     QTimer rescanDelay_;
     bool queryStarted_ = false;

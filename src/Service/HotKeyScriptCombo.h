@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Platform/KeyCombination.h"
+#include "Plugin/JSEngine/ScriptHotKeys.h"
 
 // Reads {"keyCode": integer, "modifiers": integer}, both non-negative. The
 // right-hand Shift, Option and Control count as the left-hand ones; the
@@ -15,3 +16,11 @@ std::optional<KeyCombination> keyCombinationFromScript(const QVariant& value);
 // The plugin identifier, "-hotkey-" and the decimal sum of modifiers and key code.
 // Unique for real keys: modifiers are multiples of 256 and key codes stay below 128.
 QString hotKeyEventID(const QString& pluginIdentifier, const KeyCombination& combination);
+
+// The same keys on either side of the engine's hot-key hook, which knows no platform types.
+inline ScriptKeyCombo scriptKeyCombo(const KeyCombination& combination) {
+    return {combination.keyCode, combination.modifiers};
+}
+inline KeyCombination keyCombination(const ScriptKeyCombo& combo) {
+    return KeyCombination::key(combo.keyCode, combo.modifiers);
+}

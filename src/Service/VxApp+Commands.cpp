@@ -44,3 +44,5 @@ void VxApp::showPluginSettings(const QString& identifier) { shell().showPluginSe
 void VxApp::checkForUpdates() { shell().checkForUpdates(false); }
 
 void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }
+
+void VxApp::showToast(const QString& text) { shell().showToast(text); }

@@ -30,6 +30,7 @@ void VxApp::enterMainApp(bool launchedAtLogin) {
         shell().setDockIconShown(true);
     }
     forwardNetworkChanges();
+    connectHotKeys();
     upgradeIfNeeded([this, launchedAtLogin] { setupServices(launchedAtLogin); });
     shell().checkForUpdates(true);
 }

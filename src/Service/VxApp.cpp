@@ -14,8 +14,6 @@ VxApp& VxApp::shared() {
 }
 
 VxApp::VxApp() {
-    diskQueue_.setMaxThreadCount(1);
-    diskQueue_.setObjectName(QStringLiteral("app.tavo.vxapp.disk"));
     setupLogger();
     appearance_ = std::make_unique<AppearanceMonitor>();
     isDarkMode.accept(readIsDarkMode());

@@ -4,13 +4,13 @@
 // commands go to the shell that the application layer installs.
 #include <QList>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+#include "Util/SerialQueue.h"
 #include "Service/AppInfo.h"
 #include "Service/NetworkType.h"
 #include "Service/ServicesChain.h"
@@ -43,7 +43,7 @@ public:
     void setUpgradedAtLaunchPluginList(const QStringList& identifiers);
 
     // The serial queue on which downloaded packages are handled and written.
-    QThreadPool& diskQueue() { return diskQueue_; }
+    SerialQueue& diskQueue() { return diskQueue_; }
 
     // --- Window commands, main thread ---
     // The application layer's windows; the shell must outlive the application object's use.
@@ -58,6 +58,8 @@ public:
     // Sends the quit event and leaves the event loop.
     void quit();
     void hideDockIcon();
+    // The shared toast window shows the text briefly.
+    void showToast(const QString& text);
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
@@ -72,6 +74,9 @@ public:
     // unless launched at login, shows the mini window.
     void setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups = defaultServiceSetups());
     void upgradeIfNeeded(const std::function<void()>& completed);
+    // Points the application's hot keys at the window commands and usage events,
+    // and lets scripts bind keys; before any plugin runs.
+    void connectHotKeys();
     void listenOnNetworkEvents();
     void applicationShouldHandleReopen(bool hasVisibleWindows);
     // Links and package files opened with the application.
@@ -100,7 +105,7 @@ private:
     mutable std::mutex mutex_;
     std::optional<AppInfo> appInfo_;
     QStringList upgradedAtLaunchPluginList_;
-    QThreadPool diskQueue_;
+    SerialQueue diskQueue_{QStringLiteral("app.tavo.vxapp.disk")};
     MonitorHandler monitorHandler_;
     rx::DisposeBag disposeBag_;
     VxAppShell* shell_ = nullptr;

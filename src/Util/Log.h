@@ -62,6 +62,10 @@ inline void pluginInfo(const QString& message, const QString& identifier = {},
                        std::source_location where = std::source_location::current()) {
     logAt(LogLevel::info, message, where, LogContext::plugin(identifier));
 }
+inline void pluginWarning(const QString& message, const QString& identifier = {},
+                          std::source_location where = std::source_location::current()) {
+    logAt(LogLevel::warning, message, where, LogContext::plugin(identifier));
+}
 inline void pluginError(const QString& message, const QString& identifier = {},
                         std::source_location where = std::source_location::current()) {
     logAt(LogLevel::error, message, where, LogContext::plugin(identifier));

@@ -3,26 +3,21 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
 #include "Service/HotKeyService.h"
 #include "Util/MainThread.h"
 #include "support/HotKeyUserDefaults.h"
-#include "support/XvfbServer.h"
+#include "support/XvfbTestRun.h"
 
 namespace {
-
-bool onX11() {
-    return QGuiApplication::platformName() == QStringLiteral("xcb");
-}
 
 // Runs on a private X server in a child process started by HotKeyServiceX11.UnderXvfb.
 class HotKeyServiceOnX11 : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onX11()) GTEST_SKIP() << "needs X11; HotKeyServiceX11.UnderXvfb runs it";
+        if (!onX11Platform()) GTEST_SKIP() << "needs X11; HotKeyServiceX11.UnderXvfb runs it";
         service = std::make_unique<HotKeyService>(makeHotKeyRegistry(), defaults);
         service->setActions({
             [this] {
@@ -72,14 +67,7 @@ class OtherClientGrab {
 
 }  // namespace
 
-TEST(HotKeyServiceX11, UnderXvfb) {
-    if (onX11()) GTEST_SKIP() << "already on X11";
-    XvfbServer server;
-    if (!server.start()) GTEST_SKIP() << "no Xvfb could be started";
-    QString output;
-    EXPECT_EQ(server.runTests(QStringLiteral("HotKeyServiceOnX11.*"), &output), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
-}
+TEST(HotKeyServiceX11, UnderXvfb) { runTestsUnderXvfb(QStringLiteral("HotKeyServiceOnX11.*")); }
 
 TEST_F(HotKeyServiceOnX11, PressedCombinationsRunTheirActions) {
     service->installGlobalToggleHotkeyObserver();  // Alt+Space and Alt+V

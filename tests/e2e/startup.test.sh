@@ -1,16 +1,7 @@
 #!/usr/bin/env bash
 # Start-up, a second start handing its link to the first, and a clean quit.
 set -euo pipefail
-logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
-
-wait_for_line() {  # text, seconds
-    for _ in $(seq $(($2 * 10))); do
-        grep -qF -- "$1" "$logs"/*.log 2>/dev/null && return 0
-        sleep 0.1
-    done
-    echo "missing log line: $1" >&2
-    return 1
-}
+source "$(dirname "$0")/log-lines.sh"
 
 "$TAVO_BIN" &
 pid=$!

@@ -1,7 +1,9 @@
 #pragma once
 // A hot-key registry without a desktop: keys listed in `takenByOthers` are
-// refused as if another program held them; `press` runs a key's handler.
+// refused as if another program held them, keys already registered under
+// another identifier as the real registry does; `press` runs a key's handler.
 #include <QList>
+#include <algorithm>
 #include <map>
 
 #include "Platform/HotKeyRegistry.h"
@@ -18,7 +20,9 @@ class FakeHotKeyRegistry final : public HotKeyRegistry {
 
     bool registerHotKey(const QString& identifier, const KeyCombination& combination,
                         Handler handler) override {
-        if (registrations.contains(identifier) || takenByOthers.contains(combination)) return false;
+        const bool heldHere = std::ranges::any_of(
+            registrations, [&](const auto& held) { return held.second.combination == combination; });
+        if (registrations.contains(identifier) || heldHere || takenByOthers.contains(combination)) return false;
         registrations.emplace(identifier, Registration{combination, std::move(handler)});
         return true;
     }

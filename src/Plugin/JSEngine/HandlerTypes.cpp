@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/Handler.h"
 #include "Plugin/JSEngine/Handler/ConsoleHandler.h"
+#include "Plugin/JSEngine/Handler/HotKeyHandler.h"
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
@@ -7,6 +8,7 @@
 const std::vector<HandlerType>& handlerTypes() {
     static const std::vector<HandlerType> types{
         HandlerType::of<ConsoleHandler>(),
+        HandlerType::of<HotKeyHandler>(),
         HandlerType::of<MenuBarHandler>(),
     };
     return types;

@@ -88,11 +88,7 @@ std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::engines() const {
 
 bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
                                          std::shared_ptr<ScriptCallback> callback) {
-    std::shared_ptr<ScriptHotKeys> hotKeys;
-    {
-        std::lock_guard guard(lock_);
-        hotKeys = hotKeys_;
-    }
+    const std::shared_ptr<ScriptHotKeys> hotKeys = this->hotKeys();
     const auto onPress = [eventID, pluginID] {
         postToMain([eventID, pluginID] { JSPluginCenter::shared().fireHotKeyEvent(eventID, pluginID); });
     };
@@ -173,6 +169,11 @@ void JSPluginCenter::fireTimersAfterWake() {
 void JSPluginCenter::setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys) {
     std::lock_guard guard(lock_);
     hotKeys_ = std::move(hotKeys);
+}
+
+std::shared_ptr<ScriptHotKeys> JSPluginCenter::hotKeys() const {
+    std::lock_guard guard(lock_);
+    return hotKeys_;
 }
 
 void JSPluginCenter::setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop) {

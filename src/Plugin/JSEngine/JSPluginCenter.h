@@ -52,6 +52,8 @@ public:
 
     // Filled by the services once they exist.
     void setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys);
+    // Null until the services installed it.
+    std::shared_ptr<ScriptHotKeys> hotKeys() const;
     void setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop);
 
 private:

@@ -1,16 +1,22 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
 #include <QDesktopServices>
+#include <map>
+#include <mutex>
 #include <QJsonDocument>
 #include <QUrl>
 
 #include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/ScriptRunner.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
+#include "Service/NotificationService.h"
+#include "Service/VxApp.h"
 #include "Util/NotificationCenter.h"
+#include "Util/SerialQueue.h"
 #include "Util/TextFormatting.h"
 
 std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
@@ -71,6 +77,58 @@ void TavoHandler::returnObj(const QVariant& object) const {
     pluginVerbose(QStringLiteral("$.return: ") + QString::fromUtf8(json) + QLatin1Char(')'), identifier());
 }
 
+namespace {
+// One queue per plugin, kept for the whole process: a command may outlive the
+// module that started it, and different plugins' commands run side by side.
+SerialQueue& commandQueue(const QString& identifier) {
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<SerialQueue>> queues;
+    std::lock_guard lock(mutex);
+    auto& queue = queues[identifier];
+    if (!queue) queue = std::make_unique<SerialQueue>(QStringLiteral("app.tavo.tavohandler"));
+    return *queue;
+}
+}  // namespace
+
+void TavoHandler::runCommand(const QString& command, double timeout, std::shared_ptr<ScriptCallback> callback) {
+    const auto engine = this->engine();
+    if (!engine) {
+        logError(QStringLiteral("engine is nil!"));
+        return;
+    }
+    const std::weak_ptr<TavoHandler> weakSelf = std::static_pointer_cast<TavoHandler>(shared_from_this());
+    const QString id = identifier();
+    commandQueue(id).async([weakSelf, command, cwd = engine->cwd(), id, timeout = std::max(0.0, timeout), callback] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        self->disposeBag_.add(
+            ScriptRunner::shell({command}, cwd, id, timeout)
+                .observeOnMain()
+                .subscribe(
+                    [id, callback](const std::optional<QString>& output) {
+                        // The output itself stays out of the log: it may hold anything.
+                        pluginVerbose(QStringLiteral("stdOut: %1 characters").arg(output ? output->size() : 0), id);
+                        if (!output) pluginError(QStringLiteral("No stdOut."), id);
+                        if (!callback) return;
+                        output ? callback->call({QVariant(), *output}) : callback->call({QStringLiteral("No stdOut.")});
+                    },
+                    [id, callback](const VxError& error) {
+                        pluginError(error.message(), id);
+                        if (callback) callback->call({error.message()});
+                    }));
+    });
+}
+
+void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
+    postToMain([type, title, body] {
+        if (type == QLatin1String("system")) {
+            NotificationService::shared().postSystemNotification(title, body);
+        } else {
+            VxApp::shared().showToast(title);
+        }
+    });
+}
+
 std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
     static const HostMethod<TavoHandler> table[] = {
         {"returnString",
@@ -92,6 +150,21 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          [](TavoHandler&, ScriptCall& call) {
              const QUrl url(call.string(0));
              return call.value(url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url));
+         }},
+        {"_runCommand",
+         [](TavoHandler& self, ScriptCall& call) {
+             const QString command = call.string(0);
+             const double timeout = call.number(1);
+             self.runCommand(command, timeout, call.callback(2, self.engine()));
+             return call.undefined();
+         }},
+        {"_postNotification",
+         [](TavoHandler&, ScriptCall& call) {
+             const QString type = call.string(0);
+             const QString title = call.string(1);
+             const auto body = call.isAbsent(2) ? std::nullopt : std::optional<QString>(call.string(2));
+             postNotification(type, title, body);
+             return call.undefined();
          }},
         {"_runAppleScript",
          [](TavoHandler& self, ScriptCall& call) {

@@ -5,7 +5,10 @@
 #include "Plugin/JSEngine/Handler.h"
 #include "Util/Rx/Disposable.h"
 
+#include <optional>
+
 struct Notification;
+class ScriptCallback;
 
 class TavoHandler final : public ScriptModule<TavoHandler> {
 public:
@@ -20,6 +23,11 @@ public:
 
     void returnString(const QString& text);
     void returnObj(const QVariant& object) const;
+    // Runs the command with bash in the plugin folder, after this plugin's earlier
+    // commands; the callback gets (null, output) or (message) on the main thread.
+    void runCommand(const QString& command, double timeout, std::shared_ptr<ScriptCallback> callback);
+    // "system": a desktop notification; anything else: the toast shows the title.
+    static void postNotification(const QString& type, const QString& title, const std::optional<QString>& body);
 
     using ScriptModule::ScriptModule;
 

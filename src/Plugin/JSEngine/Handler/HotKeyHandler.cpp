@@ -1,0 +1,66 @@
+#include "Plugin/JSEngine/Handler/HotKeyHandler.h"
+
+#include <QUuid>
+
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Service/HotKeyScriptCombo.h"
+#include "Util/Log.h"
+
+QString HotKeyHandler::bind(const QVariant& combo, std::shared_ptr<ScriptCallback> callback) const {
+    const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
+    if (!combination) return {};
+    const QString eventID = hotKeyEventID(identifier(), *combination);
+    const bool registered = JSPluginCenter::shared().registerHotkeyEvent(scriptKeyCombo(*combination), eventID,
+                                                                         identifier(), std::move(callback));
+    return registered ? eventID : QString();
+}
+
+void HotKeyHandler::unbind(const QVariant& combo) const {
+    const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
+    if (!combination) {
+        logError(QStringLiteral("Invalid key combo."));
+        return;
+    }
+    const QString eventID = hotKeyEventID(identifier(), *combination);
+    JSPluginCenter& center = JSPluginCenter::shared();
+    if (const auto hotKeys = center.hotKeys()) hotKeys->unregisterHotKey(eventID);
+    center.removeEvent(eventID);
+}
+
+bool HotKeyHandler::assignable(const QVariant& combo) const {
+    const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
+    if (!combination) return false;
+    const auto hotKeys = JSPluginCenter::shared().hotKeys();
+    // The desktop's own shortcuts are grabs of other programs, so a trial
+    // registration finds them along with everything else that holds the keys.
+    const QString trialID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!hotKeys || !hotKeys->registerHotKey(scriptKeyCombo(*combination), trialID, [] {})) {
+        pluginWarning(QStringLiteral("Taken by system"), identifier());
+        return false;
+    }
+    hotKeys->unregisterHotKey(trialID);
+    return true;
+}
+
+std::span<const HostMethod<HotKeyHandler>> HotKeyHandler::methods() {
+    static const HostMethod<HotKeyHandler> table[] = {
+        {"_bind",
+         [](HotKeyHandler& self, ScriptCall& call) {
+             const auto engine = self.engine();
+             if (!engine || call.isAbsent(1)) return call.value(QString());
+             const QVariant combo = script::toVariant(call.context(), call.argument(0));
+             return call.value(self.bind(combo, call.callback(1, engine)));
+         }},
+        {"_unbind",
+         [](HotKeyHandler& self, ScriptCall& call) {
+             self.unbind(script::toVariant(call.context(), call.argument(0)));
+             return call.undefined();
+         }},
+        {"_assignable",
+         [](HotKeyHandler& self, ScriptCall& call) {
+             return call.value(self.assignable(script::toVariant(call.context(), call.argument(0))));
+         }},
+    };
+    return table;
+}

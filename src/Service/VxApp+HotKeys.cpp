@@ -1,0 +1,18 @@
+// What the global hot keys reach: the mini window's commands, usage events and scripts.
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Service/HotKeyService.h"
+#include "Service/ScriptHotKeysAdapter.h"
+#include "Service/VxApp.h"
+#include "Util/ReportingClient.h"
+
+void VxApp::connectHotKeys() {
+    HotKeyService& hotKeys = HotKeyService::shared();
+    hotKeys.setActions({
+        [this] { toggleMiniWindow(); },
+        [this] { toggleMiniWithPasteHistory(); },
+        [](const QString& name, const QMap<QString, QString>& properties) {
+            if (const std::optional<VxEvent> event = enumFromCaseName<VxEvent>(name)) trackEvent(*event, properties);
+        },
+    });
+    JSPluginCenter::shared().setHotKeys(std::make_shared<ScriptHotKeysAdapter>(hotKeys));
+}

@@ -1,0 +1,11 @@
+# Sourced by end-to-end scripts: waits for the application's day log to hold a line.
+logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+
+wait_for_line() {  # text, seconds
+    for _ in $(seq $(($2 * 10))); do
+        grep -qF -- "$1" "$logs"/*.log 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "missing log line: $1" >&2
+    return 1
+}
