@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "MenuBar/MenuBarController.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -14,9 +15,13 @@ bool hasVisibleWindows() {
 
 AppDelegate::AppDelegate(LaunchArguments arguments) : arguments_(std::move(arguments)) {}
 
+AppDelegate::~AppDelegate() = default;
+
 void AppDelegate::applicationDidFinishLaunching() {
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    // The status items follow the menu-bar service from the moment it starts.
+    menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
     if (!arguments_.urls.isEmpty()) app.application(arguments_.urls);
 }

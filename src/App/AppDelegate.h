@@ -3,14 +3,18 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <memory>
 
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
+
+class MenuBarController;
 
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
     explicit AppDelegate(LaunchArguments arguments);
+    ~AppDelegate() override;
 
     // Once, when the event loop is about to run.
     void applicationDidFinishLaunching();
@@ -21,4 +25,5 @@ public:
 private:
     LaunchArguments arguments_;
     AppShell shell_;
+    std::unique_ptr<MenuBarController> menuBar_;
 };

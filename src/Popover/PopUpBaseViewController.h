@@ -4,7 +4,7 @@
 // switches between light and dark.
 #include <QPointer>
 
-#include "Service/OptionalMenuItem.h"
+#include "MenuBar/PluginContextMenu.h"
 #include "UI/VxView.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"

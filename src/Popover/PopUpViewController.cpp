@@ -153,7 +153,7 @@ void PopUpViewController::onMoreButtonClicked() {
     const OptionalMenuItems optional =
         OptionalMenuItems{OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable} +
         additionalMenuItems;
-    menu->addActions(VxApp::shared().generalPluginContextMenuItems(viewModel.pluginIdentifier, optional, menu));
+    menu->addActions(generalPluginContextMenuItems(viewModel.pluginIdentifier, optional, menu));
     if (menu->isEmpty()) {
         logInfo(QStringLiteral("No entries for the plugin menu."));
         delete menu;

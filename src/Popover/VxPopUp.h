@@ -14,7 +14,7 @@
 
 #include "Plugin/SurfaceData/PopOver.h"
 #include "Popover/PopoverResizeDelegate.h"
-#include "Service/OptionalMenuItem.h"
+#include "MenuBar/PluginContextMenu.h"
 #include "Util/Rx/Disposable.h"
 
 class PopUpBaseViewController;

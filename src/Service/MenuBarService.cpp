@@ -1,10 +1,158 @@
 #include "Service/MenuBarService.h"
 
+#include "DataModel/Surface.h"
+#include "Service/PluginService.h"
+#include "Service/PopoverService.h"
+#include "Service/VxApp.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/NotificationCenter.h"
+#include "Util/PreferKey.h"
+#include "Util/ReportingClient.h"
+
+using SurfaceData::MenuBarData;
+
 MenuBarService& MenuBarService::shared() {
     static MenuBarService* service = new MenuBarService();
     return *service;
 }
 
-rx::Observable<bool> MenuBarService::setup() { return rx::Observable<bool>::just(true); }
+rx::Observable<bool> MenuBarService::setup() {
+    disposeBag_.add(PluginService::shared()
+                        .plugins.asObservable()
+                        .map([](const QList<WPlugin>& plugins) {
+                            QList<WPlugin> chosen;
+                            for (const WPlugin& plugin : plugins) {
+                                if (hasSurface(plugin.selectedOn, Surface::menubar)) chosen.append(plugin);
+                            }
+                            return chosen;
+                        })
+                        .observeOnMain()
+                        .subscribe([this](const QList<WPlugin>& chosen) { refreshSelection(chosen); }));
+    // A missing value counts as off for both settings; the application registers both as on.
+    disposeBag_.add(observePrefer(PreferKey::showMenuBar).observeOnMain().subscribe([this](const QVariant& value) {
+        setShouldShowMenuBar(value.toBool());
+    }));
+    disposeBag_.add(observePrefer(PreferKey::showTavoIconMenuBar).observeOnMain().subscribe([this](const QVariant&) {
+        publish();
+    }));
+    logInfo(QStringLiteral("Setup"));
+    return rx::Observable<bool>::just(true);
+}
 
-void MenuBarService::clearData(const QStringList&) {}
+rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier) {
+    return rx::Observable<rx::Unit>::create([this, data = std::move(data), identifier](rx::EmitterPtr<rx::Unit> emitter) {
+        if (!PluginService::shared().plugin(identifier)) {
+            emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+            return rx::Disposable();
+        }
+        {
+            std::lock_guard lock(lock_);
+            menuBarData_.insert(identifier, data);
+        }
+        // The data of a plugin without an item waits until the plugin is chosen.
+        postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
+            if (alive.expired()) return;
+            if (selectedIdentifiers.value().contains(identifier)) publish();
+        });
+        emitter->onNext(rx::Unit{});
+        emitter->onCompleted();
+        return rx::Disposable();
+    });
+}
+
+std::optional<MenuBarData> MenuBarService::menuBarData(const QString& identifier) const {
+    std::lock_guard lock(lock_);
+    const auto found = menuBarData_.constFind(identifier);
+    if (found == menuBarData_.cend()) return std::nullopt;
+    return *found;
+}
+
+void MenuBarService::clearData(const QStringList& identifiers) {
+    std::lock_guard lock(lock_);
+    for (const QString& identifier : identifiers) menuBarData_.remove(identifier);
+}
+
+QList<WPlugin> MenuBarService::menuBarPlugins(const QList<WPlugin>& plugins) {
+    QList<WPlugin> offered;
+    for (const WPlugin& plugin : plugins) {
+        if (hasSurface(plugin.displayOn, Surface::menubar)) offered.append(plugin);
+    }
+    return offered;
+}
+
+MenuBarClickBehavior MenuBarService::clickBehavior(const QString& identifier) const {
+    const std::optional<MenuBarData> data = menuBarData(identifier);
+    if ((data && data->registeredOnClick) || PopoverService::shared().hasContent(identifier)) {
+        return MenuBarClickBehavior::mouseEvents;
+    }
+    return MenuBarClickBehavior::standardMenu;
+}
+
+void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& anchor) {
+    const std::optional<MenuBarData> data = menuBarData(identifier);
+    NotificationCenter::defaultCenter().post(
+        VxAppNotification::menuBarClicked,
+        {{VxAppNotification::menuBarPluginID, identifier},
+         {VxAppNotification::menuBarUniqueID, data ? data->jsID : QString()}});
+    if (PopoverService::shared().hasContent(identifier)) PopoverService::shared().showPopover(identifier, anchor);
+}
+
+void MenuBarService::menuToggle() {
+    trackEvent(VxEvent::menuToggle);
+    VxApp::shared().toggleMiniWindow();
+}
+
+void MenuBarService::refreshSelection(const QList<WPlugin>& chosen) {
+    QStringList identifiers;
+    chosenPlugins_.clear();
+    for (const WPlugin& plugin : chosen) {
+        if (!plugin.enabled) continue;
+        identifiers.append(plugin.identifier);
+        chosenPlugins_.append(plugin);
+    }
+    selectedIdentifiers.accept(identifiers);
+    publish();
+    const MenuBarState shown = state.value();
+    logDebug(QStringLiteral("menubaritem selected count: %1").arg(shown.items.size() + (shown.showsPlaceholder ? 1 : 0)));
+}
+
+void MenuBarService::setShouldShowMenuBar(bool show) {
+    shouldShowMenuBar_ = show;
+    publish();
+}
+
+void MenuBarService::publish() {
+    MenuBarState next;
+    next.showsPlaceholder = preferBool(PreferKey::showTavoIconMenuBar);
+    if (!shouldShowMenuBar_) {
+        logDebug(QStringLiteral("shouldShowMenuBar == false. removed all items."));
+    } else {
+        for (const WPlugin& plugin : chosenPlugins_) {
+            if (!qualifies(plugin)) {
+                logError(QStringLiteral("Invalid plugin for menu bar (%1)").arg(plugin.identifier));
+                continue;
+            }
+            next.items.append({plugin.identifier, displayData(plugin)});
+        }
+    }
+    state.accept(next);
+}
+
+MenuBarData MenuBarService::displayData(const WPlugin& plugin) const {
+    MenuBarData data;
+    if (std::optional<MenuBarData> sent = menuBarData(plugin.identifier)) {
+        data = std::move(*sent);
+        data.pluginID = plugin.dbID;
+    } else {
+        // A plugin that has sent nothing shows its manifest's icon.
+        data.icon = plugin.menuBarIcon;
+    }
+    data.plugin = std::make_shared<const WPlugin>(plugin);
+    return data;
+}
+
+bool MenuBarService::qualifies(const WPlugin& plugin) {
+    return plugin.enabled && hasSurface(plugin.selectedOn, Surface::menubar) && plugin.dbID.has_value();
+}

@@ -1,19 +1,95 @@
 #pragma once
-// Minimal stand-in until the menu-bar service is built: only its start-up step.
-#include "Util/Rx/Observable.h"
-
+// The plugins' status items in the panel: which plugins get one, the data their
+// scripts send, and where a click goes. The service holds the state and
+// publishes it on the main thread; the items themselves (MenuBar/) observe it.
+#include <QHash>
+#include <QList>
+#include <QPoint>
 #include <QStringList>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "DataModel/DBEvent.h"
+#include "DataModel/WPlugin.h"
+#include "Plugin/SurfaceData/MenuBarData.h"
+#include "Util/Rx/Disposable.h"
+#include "Util/Rx/Observable.h"
+#include "Util/Rx/Relay.h"
+
+// How an item answers a primary click: with its menu, or by handing the click
+// to the plugin (script event and popover).
+enum class MenuBarClickBehavior { standardMenu, mouseEvents };
+
+// One plugin item as it should be drawn: the data always carries the plugin row.
+struct MenuBarItemState {
+    QString identifier;
+    SurfaceData::MenuBarData data;
+};
+
+// Everything the panel should show, published whole on every refresh.
+struct MenuBarState {
+    bool showsPlaceholder = false;  // the application's own item
+    QList<MenuBarItemState> items;  // in the plugin list's order
+};
 
 class MenuBarService {
 public:
-    static MenuBarService& shared();
+    // The application's own item, keyed like a plugin.
+    static constexpr const char* kPlaceholderIdentifier = "app.tavo.preverved.none";
 
-    // Delivers true and completes.
+    static MenuBarService& shared();
+    // Tests make their own; the application uses shared().
+    MenuBarService() = default;
+    MenuBarService(const MenuBarService&) = delete;
+    MenuBarService& operator=(const MenuBarService&) = delete;
+
+    // Enabled plugins chosen for the menu bar, in the plugin list's order.
+    rx::Relay<QStringList> selectedIdentifiers;
+    // What the panel shows. Published on the main thread only.
+    rx::Relay<MenuBarState> state;
+
+    // The start-up step: follows the plugin list, the plugins' enabled changes and
+    // the two settings; delivers true.
     rx::Observable<bool> setup();
 
-    // Drops the in-memory data of these plugins (their folders were reloaded).
+    // Stores what a plugin's script sent and has its item redrawn on the main
+    // thread. Fails with "No plugin found for <identifier>" for an unknown
+    // plugin, storing nothing. Any thread.
+    rx::Observable<rx::Unit> update(SurfaceData::MenuBarData data, const QString& identifier);
+    // The data the plugin sent last, as sent. Any thread.
+    std::optional<SurfaceData::MenuBarData> menuBarData(const QString& identifier) const;
+    // Drops the data of these plugins (their folders were reloaded); no redraw. Any thread.
     void clearData(const QStringList& identifiers);
 
+    // The plugins whose manifest offers the menu bar, order kept.
+    static QList<WPlugin> menuBarPlugins(const QList<WPlugin>& plugins);
+
+    // Whether a primary click on the plugin's item goes to the plugin: it asked for
+    // clicks, or it has popover content. Main thread.
+    MenuBarClickBehavior clickBehavior(const QString& identifier) const;
+    // A primary click on an item that hands clicks to its plugin: posts
+    // "menuBarClicked" and opens the plugin's popover at the item. Main thread.
+    void statusItemClicked(const QString& identifier, const QPoint& anchor);
+    // The menu's toggle entry.
+    void menuToggle();
+
 private:
-    MenuBarService() = default;
+    void refreshSelection(const QList<WPlugin>& chosen);
+    void applyEnabledChanges(const DBEventBatch<WPlugin>& batch);
+    void setShouldShowMenuBar(bool show);
+    // Recomputes and publishes `state`. Main thread.
+    void publish();
+    SurfaceData::MenuBarData displayData(const WPlugin& plugin) const;
+    static bool qualifies(const WPlugin& plugin);
+
+    rx::DisposeBag disposeBag_;
+    // Redraws queued for the main thread check it, so that they never outlive the service.
+    std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);
+    // Main thread only.
+    QList<WPlugin> chosenPlugins_;
+    bool shouldShowMenuBar_ = true;
+
+    mutable std::recursive_mutex lock_;  // guards menuBarData_
+    QHash<QString, SurfaceData::MenuBarData> menuBarData_;
 };

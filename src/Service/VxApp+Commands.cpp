@@ -49,8 +49,3 @@ void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }
 void VxApp::showToast(const QString& text) {
     postToMain([this, text] { shell().showToast(text); });
 }
-
-QList<QAction*> VxApp::generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
-                                                     QObject* parent) {
-    return shell().generalPluginContextMenuItems(identifier, optional, parent);
-}

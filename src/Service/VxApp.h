@@ -52,15 +52,17 @@ public:
     void hideMiniWindow();
     void toggleMiniWindow();
     void toggleMiniWithPasteHistory();
+    // The application menu's commands.
+    void showPreference();
+    void about();
+    // Sends the quit event and leaves the event loop.
+    void quit();
     void hideDockIcon();
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
     // Any thread: the toast is shown on the main thread.
     void showToast(const QString& text);
-    // Main thread: new entries of a plugin's menu, owned by `parent`.
-    QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
-                                                  QObject* parent);
     // The menu's reload of all plugins: a toast and an update check when done.
     void reloadAllPlugin();
 

@@ -21,6 +21,9 @@ inline const QString miniWinKeyUniqueID = QStringLiteral("miniWinUniqueID");
 inline const QString miniWinKeySwitchIsOn = QStringLiteral("miniWinSwitchIsOn");
 inline const QString miniWinListChanged = QStringLiteral("miniWinListChanged");
 inline const QString menuBarClicked = QStringLiteral("menuBarClicked");
+// "menuBarClicked": the plugin whose item was clicked and the unique id its script gave the item.
+inline const QString menuBarPluginID = QStringLiteral("menuBarPluginID");
+inline const QString menuBarUniqueID = QStringLiteral("menuBarUniqueID");
 // A plugin's lifecycle, turned into the script events "load", "unload" and "query".
 inline const QString tavoOnLoad = QStringLiteral("tavoOnLoad");
 inline const QString tavoOnUnload = QStringLiteral("tavoOnUnload");

@@ -2,13 +2,9 @@
 // The window commands of VxApp. The application layer owns the windows, so it
 // installs a shell at start-up; until it does (and for windows not built yet)
 // these defaults only report that there is nothing to show.
-#include <QList>
 #include <QString>
 
-#include "Service/OptionalMenuItem.h"
-
-class QAction;
-class QObject;
+#include "Service/PreferTab.h"
 
 class VxAppShell {
 public:
@@ -18,6 +14,8 @@ public:
     virtual void hideMiniWindow() {}
     virtual void toggleMiniWindow() {}
     virtual void toggleMiniWithPasteHistory() {}
+    // Brings the preferences window forward on that pane.
+    virtual void showPreferences(PreferTab tab);
     // Shown: our windows appear in the task bar and the main menu is available.
     virtual void setDockIconShown(bool /*shown*/) {}
     virtual void showPluginSettings(const QString& /*identifier*/) {}
@@ -26,10 +24,4 @@ public:
     virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
-    // New menu entries for one plugin (its header, links and the optional
-    // entries asked for), owned by `parent`; none until the menus are built.
-    virtual QList<QAction*> generalPluginContextMenuItems(const QString& /*identifier*/,
-                                                          const OptionalMenuItems& /*optional*/, QObject* /*parent*/) {
-        return {};
-    }
 };

@@ -4,23 +4,9 @@
 
 #include "MenuBar/VxMenuExtraBase.h"
 #include "Service/VxApp.h"
+#include "support/FakeStatusItem.h"
 
 namespace {
-
-class FakeStatusItem : public StatusItemHost {
-public:
-    void setImage(const QImage& image) override { images.append(image); }
-    void setTitle(const QString&) override {}
-    void setLabel(const QString&) override {}
-    void setToolTip(const QString&) override {}
-    void setVisible(bool visible) override { visible_ = visible; }
-    bool isVisible() const override { return visible_; }
-
-    QList<QImage> images;
-
-private:
-    bool visible_ = false;
-};
 
 class TestExtra : public VxMenuExtraBase {
 public:

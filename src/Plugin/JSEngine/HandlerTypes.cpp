@@ -3,6 +3,7 @@
 #include "Plugin/JSEngine/Handler/HotKeyHandler.h"
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 #include "Plugin/JSEngine/Handler/PopoverHandler.h"
+#include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
 // once its class and resource script exist.
@@ -12,6 +13,7 @@ const std::vector<HandlerType>& handlerTypes() {
         HandlerType::of<HotKeyHandler>(),
         HandlerType::of<MiniWindowHandler>(),
         HandlerType::of<PopoverHandler>(),
+        HandlerType::of<MenuBarHandler>(),
     };
     return types;
 }

@@ -4,7 +4,7 @@
 
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Plugin/JSEngine/ScriptRecord.h"
+#include "Plugin/JSEngine/ScriptModel.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/PopoverService.h"
 #include "Service/VxAppNotifications.h"
@@ -47,7 +47,7 @@ PopoverHandler::~PopoverHandler() { logDebug(QStringLiteral("deinit")); }
 void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback,
                             bool noUpdateEmits) {
     pluginVerbose(QStringLiteral("jsonObject: ") + script::describe(ctx, json), identifier());
-    const std::optional<SurfaceData::PopOver> popover = script::mapRecord<SurfaceData::PopOver>(ctx, json);
+    const std::optional<SurfaceData::PopOver> popover = modelFrom<SurfaceData::PopOver>(ctx, json);
     if (!popover) {
         pluginError(kInvalidJSON, identifier());
         answer(callback, kInvalidJSON);

@@ -1,0 +1,62 @@
+#include "MenuBar/MainMenuItems.h"
+
+#include <QKeySequence>
+
+#include "Service/VxApp.h"
+
+namespace {
+
+QAction* separator(QObject* parent) {
+    auto* action = new QAction(parent);
+    action->setSeparator(true);
+    return action;
+}
+
+QAction* command(QObject* parent, const char* titleID, void (VxApp::*method)(), const QKeySequence& keys = {}) {
+    auto* action = new QAction(qtTrId(titleID), parent);
+    action->setShortcut(keys);
+    QObject::connect(action, &QAction::triggered, [method] { (VxApp::shared().*method)(); });
+    return action;
+}
+
+}  // namespace
+
+QString toggleKeyLabel(std::optional<TavoAppHotKey> choice) {
+    if (!choice) return {};
+    switch (*choice) {
+        case TavoAppHotKey::disabled: return {};
+        // A double tap is two presses of the modifier, written like a key sequence.
+        case TavoAppHotKey::doubleOption: return QStringLiteral("Alt, Alt");
+        case TavoAppHotKey::doubleControl: return QStringLiteral("Ctrl, Ctrl");
+        case TavoAppHotKey::optionSpace: return QKeySequence(Qt::ALT | Qt::Key_Space).toString(QKeySequence::NativeText);
+        case TavoAppHotKey::controlSpace:
+            return QKeySequence(Qt::CTRL | Qt::Key_Space).toString(QKeySequence::NativeText);
+    }
+    return {};
+}
+
+QAction* toggleMenuItem(QObject* parent, std::function<void()> action) {
+    QString title = qtTrId("Menu-ToggleTavo");
+    // Text after a tab is shown in the menu's key column.
+    if (const QString keys = toggleKeyLabel(currentHotKeyChoice<TavoAppHotKey>()); !keys.isEmpty()) {
+        title += QLatin1Char('\t') + keys;
+    }
+    auto* item = new QAction(title, parent);
+    QObject::connect(item, &QAction::triggered, std::move(action));
+    return item;
+}
+
+QList<QAction*> mainMenuItems(QObject* parent) {
+    return {
+        toggleMenuItem(parent, [] { VxApp::shared().toggleMiniWindow(); }),
+        separator(parent),
+        command(parent, "Menu-Preferences", &VxApp::showPreference, QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+        separator(parent),
+        command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
+        separator(parent),
+        command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
+        separator(parent),
+        command(parent, "Menu-About", &VxApp::about),
+        command(parent, "Menu-Quit", &VxApp::quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+    };
+}

@@ -1,0 +1,71 @@
+#include "MenuBar/MenuBarController.h"
+
+#include <QMenu>
+
+#include "MenuBar/MenuBarMenus.h"
+#include "Util/Log.h"
+
+namespace {
+const QString kPlaceholder = QString::fromLatin1(MenuBarService::kPlaceholderIdentifier);
+}  // namespace
+
+MenuBarController::MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory, QObject* parent)
+    : QObject(parent), service_(service), factory_(std::move(factory)) {
+    subscription_ = service_.state.asObservable().observeOnMain().subscribe(
+        [this](const MenuBarState& state) { apply(state); });
+}
+
+MenuBarController::~MenuBarController() {
+    subscription_.dispose();
+    if (openMenu_) delete openMenu_;
+}
+
+MenuBarItem* MenuBarController::item(const QString& identifier) const {
+    const auto found = items_.find(identifier);
+    return found != items_.end() ? found->second.get() : nullptr;
+}
+
+QStringList MenuBarController::itemIdentifiers() const {
+    QStringList identifiers;
+    for (const auto& [identifier, item] : items_) identifiers.append(identifier);
+    return identifiers;
+}
+
+void MenuBarController::apply(const MenuBarState& state) {
+    QStringList wanted;
+    if (state.showsPlaceholder) wanted.append(kPlaceholder);
+    for (const MenuBarItemState& shown : state.items) wanted.append(shown.identifier);
+    // Releasing an item takes it off the panel.
+    std::erase_if(items_, [&](const auto& entry) { return !wanted.contains(entry.first); });
+
+    if (state.showsPlaceholder && !item(kPlaceholder)) add(kPlaceholder);
+    for (const MenuBarItemState& shown : state.items) {
+        if (!item(shown.identifier)) add(shown.identifier);
+        item(shown.identifier)->setMenuBarData(shown.data);
+    }
+}
+
+void MenuBarController::add(const QString& identifier) {
+    logDebug(QStringLiteral("create statusitem for :") + identifier);
+    auto made = std::make_unique<MenuBarItem>(identifier, icons_, factory_);
+    connect(made.get(), &MenuBarItem::activated, this, [this, identifier](QPoint point) { activated(identifier, point); });
+    connect(made.get(), &MenuBarItem::contextMenuRequested, this,
+            [this, identifier](QPoint point) { showMenu(identifier, point); });
+    items_[identifier] = std::move(made);
+}
+
+void MenuBarController::activated(const QString& identifier, QPoint point) {
+    if (identifier != kPlaceholder && service_.clickBehavior(identifier) == MenuBarClickBehavior::mouseEvents) {
+        service_.statusItemClicked(identifier, point);
+    } else {
+        showMenu(identifier, point);
+    }
+}
+
+void MenuBarController::showMenu(const QString& identifier, QPoint point) {
+    if (openMenu_) openMenu_->close();
+    QMenu* menu = dropDownMenu(identifier);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    openMenu_ = menu;
+    menu->popup(point);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Shows what the menu-bar service publishes: makes, redraws and removes the
+// status items, and turns their clicks into a menu or the plugin's click.
+// Main thread only.
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "MenuBar/MenuBarIconLoader.h"
+#include "MenuBar/MenuBarItem.h"
+#include "Service/MenuBarService.h"
+
+
+
+class MenuBarController : public QObject {
+    Q_OBJECT
+public:
+    // Without a factory the status item suited to the desktop is made.
+    explicit MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory = {},
+                               QObject* parent = nullptr);
+    ~MenuBarController() override;
+
+    // The live item of a plugin, or of the application under the placeholder identifier.
+    MenuBarItem* item(const QString& identifier) const;
+    QStringList itemIdentifiers() const;
+    // The menu opened last, while it is open.
+    QMenu* openMenu() const { return openMenu_; }
+
+private:
+    void apply(const MenuBarState& state);
+    void add(const QString& identifier);
+    void activated(const QString& identifier, QPoint point);
+    void showMenu(const QString& identifier, QPoint point);
+
+    MenuBarService& service_;
+    VxMenuExtraBase::HostFactory factory_;
+    MenuBarIconLoader icons_;
+    std::map<QString, std::unique_ptr<MenuBarItem>> items_;
+    QPointer<QMenu> openMenu_;
+    rx::Disposable subscription_;
+};

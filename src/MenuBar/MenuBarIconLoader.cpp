@@ -1,0 +1,109 @@
+#include "MenuBar/MenuBarIconLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Extension/ImageOps.h"
+#include "Service/PluginService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+constexpr qreal kBoxWidth = 20;
+constexpr qreal kBoxHeight = 18;
+
+// The identifiers of a "pluginReload" notification; nothing unless a list of texts.
+std::optional<QStringList> reloadedIdentifiers(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
+    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+    QStringList identifiers;
+    for (const QVariant& item : value.toList()) {
+        if (item.typeId() != QMetaType::QString) return std::nullopt;
+        identifiers.append(item.toString());
+    }
+    return identifiers;
+}
+
+}  // namespace
+
+MenuBarIconLoader::MenuBarIconLoader() {
+    reloadSubscription_ = NotificationCenter::defaultCenter()
+                              .notifications(VxAppNotification::pluginReload)
+                              .subscribe([this](const Notification& notification) {
+                                  const std::optional<QStringList> identifiers = reloadedIdentifiers(
+                                      notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier));
+                                  if (identifiers) invalidate(*identifiers);
+                              });
+}
+
+MenuBarIconLoader::~MenuBarIconLoader() { reloadSubscription_.dispose(); }
+
+std::optional<QImage> MenuBarIconLoader::menuBarIcon(const QString& path, const QString& identifier, qreal scale) {
+    const std::optional<QString> file = PluginService::shared().sandboxed(path, identifier);
+    if (!file) {
+        pluginError(QStringLiteral("Invalid icon path"), identifier);
+        return std::nullopt;
+    }
+    if (!QFileInfo(*file).isFile()) {
+        pluginError(QStringLiteral("No such file: ") + *file, identifier);
+        return std::nullopt;
+    }
+    const Key key{identifier, path, scale};
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto cached = cache_.constFind(key); cached != cache_.cend()) return *cached;
+    }
+    std::optional<QImage> icon = load(*file, iconBox(scale), identifier);
+    if (icon) {
+        std::lock_guard lock(mutex_);
+        cache_.insert(key, *icon);
+    }
+    return icon;
+}
+
+std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, const QString& identifier) const {
+    QFile reader(file);
+    if (!reader.open(QIODevice::ReadOnly)) {
+        pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
+        return std::nullopt;
+    }
+    const QByteArray bytes = reader.readAll();
+    if (reader.error() != QFileDevice::NoError) {
+        pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
+        return std::nullopt;
+    }
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        pluginError(QStringLiteral("Invalid image file: ") + file, identifier);
+        return std::nullopt;
+    }
+    image.setDevicePixelRatio(1);
+    const QSize target = fittedSize(image.size(), box);
+    if (target == image.size()) return image;
+    std::optional<QImage> fitted = resized(image, target);
+    if (!fitted) pluginError(QStringLiteral("Failed to resize menu bar icon image."), identifier);
+    return fitted;
+}
+
+void MenuBarIconLoader::invalidate(const QStringList& identifiers) {
+    std::lock_guard lock(mutex_);
+    cache_.removeIf([&](const QHash<Key, QImage>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+}
+
+QSize MenuBarIconLoader::iconBox(qreal scale) {
+    return QSize(qRound(kBoxWidth * scale), qRound(kBoxHeight * scale));
+}
+
+QSize MenuBarIconLoader::fittedSize(QSize size, QSize box) {
+    if (size.width() <= box.width() && size.height() <= box.height()) return size;
+    QSizeF target(size);
+    if (target.height() > box.height()) {
+        target = QSizeF(size.width() * qreal(box.height()) / size.height(), box.height());
+    }
+    if (target.width() > box.width()) {
+        target = QSizeF(box.width(), size.height() * qreal(box.width()) / size.width());
+    }
+    return QSize(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
+}

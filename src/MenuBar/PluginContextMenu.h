@@ -1,0 +1,21 @@
+#pragma once
+// The one per-plugin menu, shown by a plugin's status item, its popover, its
+// mini-window row and its rows in the preferences. The caller names the
+// optional commands it wants; the order of the entries is fixed here.
+#include <QAction>
+#include <QList>
+#include <QMenu>
+
+enum class OptionalMenuItem { settings, refresh, category, remove, removeFromMenubar, disable };
+using OptionalMenuItems = QList<OptionalMenuItem>;
+
+// Entries for the plugin, owned by `menu` (which the caller adds them to). Usage
+// events name the menu by its object name ("Unknown" when it has none). An
+// unknown plugin gets no header. The category, remove, hide-from-menu-bar,
+// disable and update commands need plugin-state changes the plugin service does
+// not offer yet; they are not shown.
+QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
+                                              QMenu* menu);
+
+// The header's title: the name (cut to 25 characters and "…" from 26 on), a space and the version.
+QString pluginMenuHeaderTitle(const QString& name, const QString& version);

@@ -1,0 +1,89 @@
+#include "Plugin/JSEngine/Handler/MenuBarHandler.h"
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptModel.h"
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Service/MenuBarService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/NotificationCenter.h"
+
+using SurfaceData::MenuBarData;
+
+namespace {
+
+void answer(const std::shared_ptr<ScriptCallback>& callback, const QVariant& error) {
+    if (callback) callback->call({error});
+}
+
+const QVariant kSuccess = QVariant::fromValue(nullptr);
+
+}  // namespace
+
+MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine)
+    : ScriptModule(std::move(identifier), std::move(engine)) {
+    // The closure holds only what it needs, so the subscription may outlive nothing but the bag.
+    disposeBag_.add(NotificationCenter::defaultCenter()
+                        .notifications(VxAppNotification::menuBarClicked)
+                        .subscribe([identifier = this->identifier(), weakEngine = std::weak_ptr<JSEngine>(this->engine())](
+                                       const Notification& notification) {
+                            const QVariant pluginID = notification.userInfo.value(VxAppNotification::menuBarPluginID);
+                            const QVariant uniqueID = notification.userInfo.value(VxAppNotification::menuBarUniqueID);
+                            if (pluginID.typeId() != QMetaType::QString || pluginID.toString() != identifier) return;
+                            if (uniqueID.typeId() != QMetaType::QString) return;
+                            if (const auto engine = weakEngine.lock()) {
+                                engine->fireEvent(QStringLiteral("onClick"), {}, QString::fromLatin1(kName),
+                                                  uniqueID.toString());
+                            }
+                        }));
+}
+
+void MenuBarHandler::setMenuBar(const std::optional<MenuBarData>& data,
+                                const std::shared_ptr<ScriptCallback>& callback) {
+    if (!data) {
+        pluginError(QStringLiteral("Invalid json data."), identifier());
+        answer(callback, QStringLiteral("Invalid json data."));
+        return;
+    }
+    send(*data, callback);
+}
+
+void MenuBarHandler::setIcon(const QString& iconPath, const std::shared_ptr<ScriptCallback>& callback) {
+    // Read and write are two steps: a concurrent setMenuBar of the same plugin may be overwritten.
+    MenuBarData data = MenuBarService::shared().menuBarData(identifier()).value_or(MenuBarData{});
+    // The path is checked against the plugin folder when the icon is drawn.
+    data.icon = iconPath;
+    send(data, callback);
+}
+
+void MenuBarHandler::send(const MenuBarData& data, const std::shared_ptr<ScriptCallback>& callback) {
+    // The update finishes during subscription, so nothing is kept: a plugin that
+    // updates its item every second would otherwise pile up finished subscriptions.
+    MenuBarService::shared().update(data, identifier()).subscribe(
+        [callback](const rx::Unit&) { answer(callback, kSuccess); },
+        [callback, identifier = identifier()](const VxError& error) {
+            pluginError(describeError(error), identifier);
+            answer(callback, QStringLiteral("Failed to update db."));
+        });
+}
+
+std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {
+    static const HostMethod<MenuBarHandler> table[] = {
+        {"_setMenuBar",
+         [](MenuBarHandler& self, ScriptCall& call) {
+             logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
+             self.setMenuBar(modelFrom<MenuBarData>(call.context(), call.argument(0)),
+                             call.callback(1, self.engine()));
+             return call.undefined();
+         }},
+        {"_setIcon",
+         [](MenuBarHandler& self, ScriptCall& call) {
+             const QString path = call.string(0);
+             if (!call.threw()) self.setIcon(path, call.callback(1, self.engine()));
+             return call.undefined();
+         }},
+    };
+    return table;
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "DataModel/Surface.h"
+#include "MenuBar/MenuBarController.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/NotificationCenter.h"
+#include "support/FakeStatusItem.h"
+#include "support/TempDatabase.h"
+
+using SurfaceData::MenuBarData;
+using SurfaceData::MenuBarText;
+
+namespace {
+
+const QString kApp = QString::fromLatin1(MenuBarService::kPlaceholderIdentifier);
+
+MenuBarItemState pluginItem(const QString& identifier, const QString& title) {
+    WPlugin row;
+    row.identifier = identifier;
+    row.name = identifier + " name";
+    MenuBarData data;
+    data.plugin = std::make_shared<const WPlugin>(row);
+    data.title = MenuBarText{title};
+    return {identifier, data};
+}
+
+QStringList texts(const QMenu* menu) {
+    QStringList result;
+    for (const QAction* action : menu->actions()) result << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
+    return result;
+}
+
+class MenuBarControllerTest : public ::testing::Test {
+protected:
+    FakeStatusItem* host(const QString& identifier) const {
+        MenuBarItem* item = controller.item(identifier);
+        return item != nullptr ? static_cast<FakeStatusItem*>(item->vxGetStatusItem()) : nullptr;
+    }
+
+    TempDatabase database;
+    MenuBarService service;
+    MenuBarController controller{service, [](const QString&) { return std::make_unique<FakeStatusItem>(); }};
+};
+
+TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
+    service.state.accept({true, {pluginItem("one", "First"), pluginItem("two", "Second")}});
+    EXPECT_EQ(controller.itemIdentifiers(), QStringList({"app.tavo.preverved.none", "one", "two"}));
+    ASSERT_NE(host("one"), nullptr);
+    EXPECT_EQ(host("one")->label, "First");
+    EXPECT_EQ(host("one")->title, "one name");
+    EXPECT_TRUE(host("one")->isVisible());
+    EXPECT_FALSE(host("one")->images.last().isNull());
+    EXPECT_FALSE(host(kApp)->images.last().isNull()) << "the application item shows its icon";
+
+    FakeStatusItem* kept = host("two");
+    service.state.accept({false, {pluginItem("two", "Changed")}});
+    EXPECT_EQ(controller.itemIdentifiers(), QStringList({"two"}));
+    EXPECT_EQ(host("two"), kept) << "a surviving item keeps its place";
+    EXPECT_EQ(kept->label, "Changed");
+}
+
+TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
+    WPlugin row;
+    row.identifier = "clicky";
+    row.name = "Clicky";
+    row.version = "2.0";
+    ASSERT_TRUE(WPlugin::insert(row));
+    MenuBarData data;
+    data.jsID = "u-1";
+    data.registeredOnClick = true;
+    service.update(data, "clicky").subscribe([](const rx::Unit&) {});
+    service.state.accept({true, {pluginItem("clicky", "C"), pluginItem("plain", "P")}});
+    QList<QVariantMap> clicks;
+    rx::Disposable watch = NotificationCenter::defaultCenter()
+                               .notifications(VxAppNotification::menuBarClicked)
+                               .subscribe([&](const Notification& notification) { clicks << notification.userInfo; });
+
+    host(kApp)->click({5, 5});
+    ASSERT_NE(controller.openMenu(), nullptr);
+    EXPECT_EQ(texts(controller.openMenu()),
+              QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "-", "Check for Updates…", "-",
+                           "About Tavo", "Quit Tavo"}));
+
+    host("plain")->click({5, 5});
+    ASSERT_NE(controller.openMenu(), nullptr);
+    EXPECT_EQ(controller.openMenu()->objectName(), "menubarItem");
+    EXPECT_EQ(texts(controller.openMenu()),
+              QStringList({"Options", "Refresh", "-", "Show in File Manager", "-", "Show Tavo"}))
+        << "an uninstalled plugin's menu has no header";
+    controller.openMenu()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    host("clicky")->click({5, 5});
+    EXPECT_EQ(controller.openMenu(), nullptr);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.first().value(VxAppNotification::menuBarUniqueID).toString(), "u-1");
+
+    host("clicky")->rightClick({5, 5});
+    ASSERT_NE(controller.openMenu(), nullptr) << "the secondary click always opens the menu";
+    EXPECT_EQ(texts(controller.openMenu()).first(), "Clicky 2.0");
+    watch.dispose();
+    service.clearData({"clicky"});
+}
+
+}  // namespace
