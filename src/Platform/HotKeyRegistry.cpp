@@ -1,5 +1,7 @@
 #include "Platform/HotKeyRegistry.h"
 
+#include "Platform/X11Connection.h"
+
 #include <QGuiApplication>
 
 #include "Platform/XcbHotKeyRegistry.h"
@@ -20,10 +22,8 @@ class UnavailableHotKeyRegistry final : public HotKeyRegistry {
 }  // namespace
 
 std::unique_ptr<HotKeyRegistry> makeHotKeyRegistry() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 != nullptr && x11->connection() != nullptr) {
-        return std::make_unique<XcbHotKeyRegistry>(x11->connection());
+    if (xcb_connection_t* connection = applicationX11Connection()) {
+        return std::make_unique<XcbHotKeyRegistry>(connection);
     }
     return std::make_unique<UnavailableHotKeyRegistry>();
 }

@@ -13,13 +13,9 @@
 
 #include "Service/PasteboardService.h"
 #include "support/TempDatabase.h"
-#include "support/XvfbServer.h"
+#include "support/XvfbTestRun.h"
 
 namespace {
-
-bool onX11() {
-    return QGuiApplication::platformName() == QStringLiteral("xcb");
-}
 
 // The window the paste key lands in; it pastes the clipboard's text as a text field would.
 class PasteTarget final : public QRasterWindow {
@@ -60,7 +56,7 @@ void copyWithXclip(const QByteArray& text) {
 class PasteboardServiceOnX11 : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onX11()) GTEST_SKIP() << "needs X11; PasteboardServiceX11.UnderXvfb runs it";
+        if (!onX11Platform()) GTEST_SKIP() << "needs X11; PasteboardServiceX11.UnderXvfb runs it";
         // This program, as a desktop entry names it.
         const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         QDir().mkpath(applications);
@@ -87,13 +83,8 @@ class PasteboardServiceOnX11 : public ::testing::Test {
 }  // namespace
 
 TEST(PasteboardServiceX11, UnderXvfb) {
-    if (onX11()) GTEST_SKIP() << "already on X11";
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) GTEST_SKIP() << "xclip is missing";
-    XvfbServer server;
-    if (!server.start()) GTEST_SKIP() << "no Xvfb could be started";
-    QString output;
-    EXPECT_EQ(server.runTests(QStringLiteral("PasteboardServiceOnX11.*"), &output), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
+    runTestsUnderXvfb(QStringLiteral("PasteboardServiceOnX11.*"));
 }
 
 TEST_F(PasteboardServiceOnX11, RecordsAnotherProgramsCopyAndPastesItBack) {
