@@ -111,7 +111,7 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
                         pluginVerbose(QStringLiteral("stdOut: %1 characters").arg(output ? output->size() : 0), id);
                         if (!output) pluginError(QStringLiteral("No stdOut."), id);
                         if (!callback) return;
-                        output ? callback->call({QVariant(), *output}) : callback->call({QStringLiteral("No stdOut.")});
+                        output ? callback->call({QVariant::fromValue(nullptr), *output}) : callback->call({QStringLiteral("No stdOut.")});
                     },
                     [id, callback](const VxError& error) {
                         pluginError(error.message(), id);
@@ -129,7 +129,7 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
     }
     disposeBag_.add(FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
         [callback](const RssChannel& channel) {
-            callback->call({QVariant(), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
+            callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
         },
         [id = identifier(), callback](const VxError& error) {
             pluginError(QStringLiteral("Error: ") + error.message(), id);
