@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "support/FixtureFeeds.h"
+#include "support/LogCapture.h"
 
 using namespace scripttest;
 
@@ -27,7 +29,31 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
     auto engine = runPlugin("tavo.command", plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "answers.length") == "3"; }));
+    EXPECT_EQ(eval(*engine, "answers[0][0] === null"), "true");
     EXPECT_EQ(eval(*engine, "JSON.stringify(answers)").toStdString(),
               ("[[null,\"" + QDir(plugin.folder()).canonicalPath() + "\"],[null,\"second\"],[null,\"\"]]").toStdString());
     stopPlugin("tavo.command");
+}
+
+TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
+    FeedService::shared().setFetch(fixtureFeeds());
+    TempPlugin plugin(QStringLiteral(
+        "var answers = {};\n"
+        "function keep(name) { return function () { answers[name] = Array.prototype.slice.call(arguments); }; }\n"
+        "tavo._parseFeed('https://feeds.test/news.rss', '', keep('rss'));\n"
+        "tavo._parseFeed('https://feeds.test/atom.xml', '', keep('atom'));\n"
+        "tavo._parseFeed('http://[::1', '', keep('invalid'));\n"
+        "tavo._parseFeed('https://feeds.test/news.rss', '');\n"));
+    LogCapture log;
+    auto engine = runPlugin("tavo.feed", plugin.folder());
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(waitFor([&] { return eval(*engine, "Object.keys(answers).length") == "3"; }));
+    EXPECT_EQ(eval(*engine, "JSON.stringify(answers.invalid)"), R"(["Invalid url."])");
+    EXPECT_EQ(eval(*engine, "JSON.stringify(answers.atom)"), R"(["Not a RSS Feed."])");
+    EXPECT_EQ(eval(*engine, "answers.rss.length + ' ' + (answers.rss[0] === null)"), "2 true");
+    EXPECT_EQ(eval(*engine, "var c = JSON.parse(answers.rss[1]); c.title + ' / ' + c.items[0].guid"),
+              "Harbour News / tides-2024-06-03");
+    EXPECT_EQ(log.pluginLines("tavo.feed", "Error: Not a RSS Feed.").size(), 1u);
+    stopPlugin("tavo.feed");
+    FeedService::shared().setFetch(fetchFeedDocument);
 }

@@ -13,6 +13,7 @@
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
+#include "Service/FeedService.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"
 #include "Util/NotificationCenter.h"
@@ -110,13 +111,30 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
                         pluginVerbose(QStringLiteral("stdOut: %1 characters").arg(output ? output->size() : 0), id);
                         if (!output) pluginError(QStringLiteral("No stdOut."), id);
                         if (!callback) return;
-                        output ? callback->call({QVariant(), *output}) : callback->call({QStringLiteral("No stdOut.")});
+                        output ? callback->call({QVariant::fromValue(nullptr), *output}) : callback->call({QStringLiteral("No stdOut.")});
                     },
                     [id, callback](const VxError& error) {
                         pluginError(error.message(), id);
                         if (callback) callback->call({error.message()});
                     }));
     });
+}
+
+void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallback> callback) {
+    if (!callback) return;
+    const QUrl url(urlText, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        callback->call({QStringLiteral("Invalid url.")});
+        return;
+    }
+    disposeBag_.add(FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
+        [callback](const RssChannel& channel) {
+            callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
+        },
+        [id = identifier(), callback](const VxError& error) {
+            pluginError(QStringLiteral("Error: ") + error.message(), id);
+            callback->call({error.message()});
+        }));
 }
 
 void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
@@ -156,6 +174,12 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
              const QString command = call.string(0);
              const double timeout = call.number(1);
              self.runCommand(command, timeout, call.callback(2, self.engine()));
+             return call.undefined();
+         }},
+        {"_parseFeed",
+         [](TavoHandler& self, ScriptCall& call) {
+             const QString url = call.string(0);
+             self.parseFeed(url, call.callback(2, self.engine()));
              return call.undefined();
          }},
         {"_postNotification",

@@ -26,6 +26,9 @@ public:
     // Runs the command with bash in the plugin folder, after this plugin's earlier
     // commands; the callback gets (null, output) or (message) on the main thread.
     void runCommand(const QString& command, double timeout, std::shared_ptr<ScriptCallback> callback);
+    // Reads the RSS feed at the address; the callback gets (null, the channel as
+    // JSON text) or (message) on the main thread.
+    void parseFeed(const QString& urlText, std::shared_ptr<ScriptCallback> callback);
     // "system": a desktop notification; anything else: the toast shows the title.
     static void postNotification(const QString& type, const QString& title, const std::optional<QString>& body);
 
