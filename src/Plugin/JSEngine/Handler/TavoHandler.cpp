@@ -100,10 +100,9 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
     const std::weak_ptr<TavoHandler> weakSelf = std::static_pointer_cast<TavoHandler>(shared_from_this());
     const QString id = identifier();
     commandQueue(id).async([weakSelf, command, cwd = engine->cwd(), id, timeout = std::max(0.0, timeout), callback] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        self->disposeBag_.add(
-            ScriptRunner::shell({command}, cwd, id, timeout)
+        if (weakSelf.expired()) return;
+        // Not kept in the module's bag: a finished run would stay there for the module's whole life.
+        ScriptRunner::shell({command}, cwd, id, timeout)
                 .observeOnMain()
                 .subscribe(
                     [id, callback](const std::optional<QString>& output) {
@@ -116,7 +115,7 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
                     [id, callback](const VxError& error) {
                         pluginError(error.message(), id);
                         if (callback) callback->call({error.message()});
-                    }));
+                    });
     });
 }
 
@@ -127,14 +126,14 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
         callback->call({QStringLiteral("Invalid url.")});
         return;
     }
-    disposeBag_.add(FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
+    FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
         [callback](const RssChannel& channel) {
             callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
         },
         [id = identifier(), callback](const VxError& error) {
             pluginError(QStringLiteral("Error: ") + error.message(), id);
             callback->call({error.message()});
-        }));
+        });
 }
 
 void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
