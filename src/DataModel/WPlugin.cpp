@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Plugin/PluginSandbox.h"
+
 const DBColumnList<WPlugin>& WPlugin::columns() {
     static const DBColumnList<WPlugin> list{
         "WPlugin",
@@ -37,21 +39,6 @@ const DBColumnList<WPlugin>& WPlugin::columns() {
     return list;
 }
 
-namespace {
-
-// The item `relative` names below `folder`, when it exists and, with every
-// symlink resolved, stays inside the folder (compared by whole components).
-std::optional<QString> itemInside(const QString& folder, const QString& relative) {
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString target = QFileInfo(folder + QLatin1Char('/') + relative).canonicalFilePath();
-    if (root.isEmpty() || target.isEmpty()) return std::nullopt;
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    if (!target.startsWith(prefix)) return std::nullopt;
-    return target;
-}
-
-}  // namespace
-
 QString WPlugin::description() const {
     const QString key = dbID ? QStringLiteral("Optional(%1)").arg(*dbID) : QStringLiteral("nil");
     return QStringLiteral("dbID: ") + key + QStringLiteral(" plugin identifier: ") + identifier;
@@ -64,7 +51,7 @@ Category WPlugin::resolvedCategory() const {
 
 std::optional<QByteArray> WPlugin::iconImageData() const {
     if (!icon || icon->isEmpty()) return std::nullopt;
-    const auto path = itemInside(folder, *icon);
+    const auto path = PluginSandbox::resolve(*icon, folder);
     if (!path) return std::nullopt;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -75,7 +62,7 @@ std::optional<Path> WPlugin::readmeFile() const {
     for (const Path& entry : Path(folder).children()) {
         const QString name = QFileInfo(entry.string()).fileName().toLower();
         if (name != QStringLiteral("readme.md") && name != QStringLiteral("readme.markdown")) continue;
-        if (itemInside(folder, QFileInfo(entry.string()).fileName())) return entry;
+        if (PluginSandbox::resolve(QFileInfo(entry.string()).fileName(), folder)) return entry;
     }
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSet>
 
+#include "Util/Path.h"
+
 namespace {
 // Real entries are a few kilobytes; anything far larger is not read.
 constexpr qint64 kMaxEntrySize = 1024 * 1024;
@@ -23,7 +25,7 @@ QString desktopFileID(const QDir& folder, const QString& filePath) {
 }  // namespace
 
 QStringList applicationFolders() {
-    QStringList folders{environmentFolder("XDG_DATA_HOME", QDir::homePath() + "/.local/share") + "/applications"};
+    QStringList folders{Path::applicationSupport().string() + "/applications"};
     const QString dataDirs = environmentFolder("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts)) {
         const QString folder = QDir::cleanPath(dir + "/applications");
