@@ -1,8 +1,8 @@
 #include "Service/AppInfo.h"
+#include "Util/PrivateFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -38,9 +38,5 @@ std::optional<AppInfo> readAppInfo(const QString& filePath) {
 }
 
 bool writeAppInfo(const AppInfo& info, const QString& filePath) {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
 }

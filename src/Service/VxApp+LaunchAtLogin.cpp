@@ -1,13 +1,13 @@
 // Launching at login through an XDG autostart entry.
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include "BuildInfo.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/VxError.h"
+#include "Util/PrivateFile.h"
 
 namespace {
 
@@ -38,15 +38,11 @@ bool writeEntry() {
     } catch (const VxError&) {
         return false;
     }
-    QSaveFile file(autostartEntry().string());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
                           QString::fromLatin1(BuildInfo::kName) + QStringLiteral("\nExec=") + execArgument(program) +
                           QLatin1Char(' ') + QLatin1String(VxApp::kLoginLaunchArgument) +
                           QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    return file.commit();
+    return writePrivateFile(autostartEntry().string(), entry.toUtf8());
 }
 
 bool removeEntry() {

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/VxError.h"
+#include "Util/PrivateFile.h"
 
 namespace {
 qint64 sequenceOf(const QJsonValue& event) { return event.toObject().value(QStringLiteral("seq")).toInteger(); }
@@ -71,11 +71,7 @@ void EventQueue::save() {
     } catch (const VxError&) {
         return;  // already logged by mkdir
     }
-    QSaveFile file(filePath_);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(QJsonDocument(events_).toJson(QJsonDocument::Compact));
-        if (file.commit()) return;
-    }
-    logError(QStringLiteral("Failed to save usage events: ") + file.errorString());
+    QString error;
+    if (writePrivateFile(filePath_, QJsonDocument(events_).toJson(QJsonDocument::Compact), &error)) return;
+    logError(QStringLiteral("Failed to save usage events: ") + error);
 }

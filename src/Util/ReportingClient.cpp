@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 
@@ -12,6 +11,7 @@
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/VxError.h"
+#include "Util/PrivateFile.h"
 
 namespace {
 constexpr int kFlushIntervalMs = 10 * 60 * 1000;
@@ -19,14 +19,6 @@ constexpr int kFlushIntervalMs = 10 * 60 * 1000;
 QString readText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-}
-
-bool writePrivateFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(content);
-    return file.commit();
 }
 
 QJsonObject crashBody(const CrashRecord& report, const QList<ErrorAttachment>& attachments) {

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include "BuildInfo.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/VxError.h"
+#include "Util/PrivateFile.h"
 
 UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
     QFile file(filePath_);
@@ -92,15 +92,9 @@ bool UserDefaults::save() {
     } catch (const VxError&) {
         return false;  // mkdir logged why
     }
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logError(QStringLiteral("Failed to write settings: ") + file.errorString());
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(stored_).toJson());
-    if (!file.commit()) {
-        logError(QStringLiteral("Failed to write settings: ") + file.errorString());
+    QString error;
+    if (!writePrivateFile(filePath_, QJsonDocument(stored_).toJson(), &error)) {
+        logError(QStringLiteral("Failed to write settings: ") + error);
         return false;
     }
     return true;
