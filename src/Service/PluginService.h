@@ -29,6 +29,8 @@ public:
     rx::Relay<QList<WPlugin>> plugins;
     // Batches of row changes made by state changes (category, enabled).
     rx::Subject<DBEventBatch<WPlugin>> pluginChanges;
+    // The plugins for which an update check found a newer version.
+    rx::Relay<QStringList> pluginUpdateList;
 
     // The start-up step, main thread: plugin console logging, queues, the wake
     // observer and the update timer at once; on subscription the tables, the

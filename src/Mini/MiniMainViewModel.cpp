@@ -1,0 +1,3 @@
+#include "Mini/MiniMainViewModel.h"
+
+MiniMainViewModel::~MiniMainViewModel() = default;

@@ -1,0 +1,3 @@
+#include "Mini/MiniWindow.h"
+
+MiniWindow::MiniWindow(QWidget* parent) : VxPanel(parent) {}

@@ -1,0 +1,17 @@
+#pragma once
+// The mini window's panel: frameless, floating above ordinary windows, movable
+// by its background, and asking its key hooks first.
+#include <QKeyEvent>
+#include <functional>
+
+#include "UI/VxPanel.h"
+
+class MiniWindow : public VxPanel {
+    Q_OBJECT
+  public:
+    explicit MiniWindow(QWidget* parent = nullptr);
+
+    // Asked first for every key press (release) that reaches the panel; true consumes it.
+    std::function<bool(QKeyEvent*)> keyDownBlock;
+    std::function<bool(QKeyEvent*)> keyUpBlock;
+};
