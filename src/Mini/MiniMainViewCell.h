@@ -24,8 +24,9 @@ class MiniMainViewCell : public QWidget {
     // A new cell of the class named by a display style's cellIdentifier(); nothing for an unknown name.
     static MiniMainViewCell* makeCell(const QString& identifier, QWidget* parent = nullptr);
 
-    // Set by the owner before setupViews(), in this order: mouseEnteredBlock,
+    // Set by the owner before setupViews(), in this order: row, mouseEnteredBlock,
     // delegate, viewModel, a new disposeBag.
+    qint64 row = -1;  // the row's position in the list
     std::function<void()> mouseEnteredBlock;
     std::function<void()> mouseExitedBlock;
     MiniMainViewCellDelegate* delegate = nullptr;
