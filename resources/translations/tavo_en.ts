@@ -439,5 +439,10 @@
         <source>Quick</source>
         <translation>Quick</translation>
     </message>
+    <!-- Mini window rows -->
+    <message id="Mini-AddPlugins">
+        <source>Add plugins…</source>
+        <translation>Add plugins…</translation>
+    </message>
 </context>
 </TS>
