@@ -12,6 +12,7 @@ constexpr int kBadgePixelSize = 12;
 PluginBadgeView::PluginBadgeView(QWidget* parent) : VxView(parent), label_(new MiniRowLabel(this)) {
     setFixedHeight(kBadgeHeight);
     setMaximumWidth(kBadgeMaxWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // the title gives way, not the badge
     setMasksToBounds(true);
     setBackgroundColor(miniBadgeBackgroundColor());
     label_->setAlignment(Qt::AlignCenter);

@@ -6,7 +6,8 @@ namespace {
 
 using Kind = MiniWinDisplayStyle::Kind;
 
-// Accessory texts are cut rather than squeezing the row's title away.
+// Accessory texts keep their width and the title gives way, up to this width;
+// beyond it they are cut.
 constexpr int kAccessoryMaxWidth = 240;
 constexpr int kMainTextPixelSize = 14;
 constexpr int kSideTextPixelSize = 12;
@@ -14,6 +15,7 @@ constexpr int kSideTextPixelSize = 12;
 MiniRowLabel* accessoryLabel(QWidget* cell, int pixelSize) {
     auto* label = new MiniRowLabel(cell);
     label->setMaximumWidth(kAccessoryMaxWidth);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = label->font();
     font.setPixelSize(pixelSize);

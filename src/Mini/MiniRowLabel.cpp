@@ -1,6 +1,8 @@
 #include "Mini/MiniRowLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 MiniRowLabel::MiniRowLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -25,7 +27,9 @@ QString MiniRowLabel::shownText() const {
 
 QSize MiniRowLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(oneLineText()) + margins.left() + margins.right(),
+    // Rounded up: a width rounded down would cut the text it was measured for.
+    const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(oneLineText())));
+    return {textWidth + margins.left() + margins.right(),
             fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
