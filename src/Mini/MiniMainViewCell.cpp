@@ -25,21 +25,9 @@ constexpr qsizetype kMoveToTopPosition = 3;
 
 using IconStyle = MiniMainViewCellModel::IconStyle;
 
-void setPixelSize(QWidget* widget, int pixels) {
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    widget->setFont(font);
-}
-
 // Application, link, calculator, web-search and clipboard rows: no plugin behind them.
 bool isPluginRow(const MiniMainViewCellModel& model) {
     return model.category != Category::apps && model.category != Category::paste;
-}
-
-QAction* separator(QObject* parent) {
-    auto* action = new QAction(parent);
-    action->setSeparator(true);
-    return action;
 }
 
 }  // namespace
@@ -52,8 +40,8 @@ MiniMainViewCell::MiniMainViewCell(QWidget* parent)
       textLayout_(new QVBoxLayout),
       accessoryLayout_(new QHBoxLayout) {
     iconView_->setFixedSize(kIconSize, kIconSize);
-    setPixelSize(titleLabel_, kTitlePixelSize);
-    setPixelSize(detailLabel_, kDetailPixelSize);
+    titleLabel_->setPixelSize(kTitlePixelSize);
+    detailLabel_->setPixelSize(kDetailPixelSize);
 
     textLayout_->setSpacing(2);
     textLayout_->addStretch();
@@ -129,7 +117,8 @@ std::unique_ptr<QMenu> MiniMainViewCell::makeContextMenu() {
     // A shorter list (an unknown plugin has no header) gets the item at its end.
     const QList<QAction*> items = menu->actions();
     QAction* before = items.size() > kMoveToTopPosition ? items[kMoveToTopPosition] : nullptr;
-    menu->insertActions(before, {moveToTopItem, separator(menu.get())});
+    menu->insertAction(before, moveToTopItem);
+    menu->insertSeparator(before);
     return menu;
 }
 

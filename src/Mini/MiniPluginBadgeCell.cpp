@@ -16,9 +16,7 @@ PluginBadgeView::PluginBadgeView(QWidget* parent) : VxView(parent), label_(new M
     setMasksToBounds(true);
     setBackgroundColor(miniBadgeBackgroundColor());
     label_->setAlignment(Qt::AlignCenter);
-    QFont font = label_->font();
-    font.setPixelSize(kBadgePixelSize);
-    label_->setFont(font);
+    label_->setPixelSize(kBadgePixelSize);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kBadgePadding, 0, kBadgePadding, 0);
     layout->addWidget(label_);

@@ -17,9 +17,7 @@ MiniRowLabel* accessoryLabel(QWidget* cell, int pixelSize) {
     label->setMaximumWidth(kAccessoryMaxWidth);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    label->setPixelSize(pixelSize);
     return label;
 }
 
@@ -44,42 +42,29 @@ void MiniPluginMainTextCell::setupViews() {
     });
 }
 
-MiniPluginPrefixCell::MiniPluginPrefixCell(QWidget* parent)
+MiniPluginSideTextCell::MiniPluginSideTextCell(Side side, QWidget* parent)
     : MiniMainViewCell(parent),
-      prefixTextLabel_(accessoryLabel(this, kSideTextPixelSize)),
+      side_(side),
+      sideTextLabel_(accessoryLabel(this, kSideTextPixelSize)),
       mainTextLabel_(accessoryLabel(this, kMainTextPixelSize)) {
-    accessoryLayout()->addWidget(prefixTextLabel_);
-    accessoryLayout()->addWidget(mainTextLabel_);
+    accessoryLayout()->addWidget(side.beforeMainText ? sideTextLabel_ : mainTextLabel_);
+    accessoryLayout()->addWidget(side.beforeMainText ? mainTextLabel_ : sideTextLabel_);
 }
 
-void MiniPluginPrefixCell::setupViews() {
+void MiniPluginSideTextCell::setupViews() {
     MiniMainViewCell::setupViews();
     if (viewModel == nullptr) return;
-    styleLabel(prefixTextLabel_, miniPrefixTextColor());
+    styleLabel(sideTextLabel_, side_.color());
     styleLabel(mainTextLabel_, miniMainTextColor());
     bindDisplayStyle([this](const MiniWinDisplayStyle& style) {
-        const bool shown = style.kind == Kind::prefixText;
-        prefixTextLabel_->setText(shown ? style.prefix : QString());
+        const bool shown = style.kind == side_.kind;
+        sideTextLabel_->setText(shown ? style.*side_.text : QString());
         mainTextLabel_->setText(shown ? style.title : QString());
     });
 }
+
+MiniPluginPrefixCell::MiniPluginPrefixCell(QWidget* parent)
+    : MiniPluginSideTextCell({Kind::prefixText, &MiniWinDisplayStyle::prefix, miniPrefixTextColor, true}, parent) {}
 
 MiniPluginPostfixCell::MiniPluginPostfixCell(QWidget* parent)
-    : MiniMainViewCell(parent),
-      mainTextLabel_(accessoryLabel(this, kMainTextPixelSize)),
-      postfixTextLabel_(accessoryLabel(this, kSideTextPixelSize)) {
-    accessoryLayout()->addWidget(mainTextLabel_);
-    accessoryLayout()->addWidget(postfixTextLabel_);
-}
-
-void MiniPluginPostfixCell::setupViews() {
-    MiniMainViewCell::setupViews();
-    if (viewModel == nullptr) return;
-    styleLabel(postfixTextLabel_, miniPostfixTextColor());
-    styleLabel(mainTextLabel_, miniMainTextColor());
-    bindDisplayStyle([this](const MiniWinDisplayStyle& style) {
-        const bool shown = style.kind == Kind::postfixText;
-        postfixTextLabel_->setText(shown ? style.detail : QString());
-        mainTextLabel_->setText(shown ? style.title : QString());
-    });
-}
+    : MiniPluginSideTextCell({Kind::postfixText, &MiniWinDisplayStyle::detail, miniPostfixTextColor, false}, parent) {}

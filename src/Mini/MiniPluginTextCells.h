@@ -15,28 +15,39 @@ class MiniPluginMainTextCell : public MiniMainViewCell {
     MiniRowLabel* mainTextLabel_;
 };
 
-class MiniPluginPrefixCell : public MiniMainViewCell {
+// The main text with a smaller text beside it.
+class MiniPluginSideTextCell : public MiniMainViewCell {
     Q_OBJECT
   public:
-    explicit MiniPluginPrefixCell(QWidget* parent = nullptr);
     void setupViews() override;
-    MiniRowLabel* prefixTextLabel() const { return prefixTextLabel_; }
     MiniRowLabel* mainTextLabel() const { return mainTextLabel_; }
 
+  protected:
+    struct Side {
+        MiniWinDisplayStyle::Kind kind;          // the style that has the side text
+        QString MiniWinDisplayStyle::*text;      // which of its texts it is
+        const VxColor& (*color)();
+        bool beforeMainText;
+    };
+    MiniPluginSideTextCell(Side side, QWidget* parent);
+    MiniRowLabel* sideTextLabel() const { return sideTextLabel_; }
+
   private:
-    MiniRowLabel* prefixTextLabel_;
+    Side side_;
+    MiniRowLabel* sideTextLabel_;
     MiniRowLabel* mainTextLabel_;
 };
 
-class MiniPluginPostfixCell : public MiniMainViewCell {
+class MiniPluginPrefixCell : public MiniPluginSideTextCell {
+    Q_OBJECT
+  public:
+    explicit MiniPluginPrefixCell(QWidget* parent = nullptr);
+    MiniRowLabel* prefixTextLabel() const { return sideTextLabel(); }
+};
+
+class MiniPluginPostfixCell : public MiniPluginSideTextCell {
     Q_OBJECT
   public:
     explicit MiniPluginPostfixCell(QWidget* parent = nullptr);
-    void setupViews() override;
-    MiniRowLabel* postfixTextLabel() const { return postfixTextLabel_; }
-    MiniRowLabel* mainTextLabel() const { return mainTextLabel_; }
-
-  private:
-    MiniRowLabel* mainTextLabel_;
-    MiniRowLabel* postfixTextLabel_;
+    MiniRowLabel* postfixTextLabel() const { return sideTextLabel(); }
 };

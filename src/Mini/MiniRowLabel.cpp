@@ -15,6 +15,12 @@ void MiniRowLabel::setTextColor(const VxColor& color) {
     update();
 }
 
+void MiniRowLabel::setPixelSize(int pixels) {
+    QFont shown = font();
+    shown.setPixelSize(pixels);
+    setFont(shown);
+}
+
 QString MiniRowLabel::oneLineText() const {
     QString line = text();
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));

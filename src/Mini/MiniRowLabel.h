@@ -15,6 +15,7 @@ class MiniRowLabel : public QLabel {
 
     const std::optional<VxColor>& textColor() const { return textColor_; }
     void setTextColor(const VxColor& color);
+    void setPixelSize(int pixels);
     // The text shown in the current width.
     QString shownText() const;
 

@@ -16,9 +16,7 @@ MiniSearchResultCell::MiniSearchResultCell(QWidget* parent)
     : MiniMainViewCell(parent), hotkeyLabel_(new MiniRowLabel(this)) {
     hotkeyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hotkeyLabel_->setTextColor(miniDetailColor());
-    QFont font = hotkeyLabel_->font();
-    font.setPixelSize(kHotkeyPixelSize);
-    hotkeyLabel_->setFont(font);
+    hotkeyLabel_->setPixelSize(kHotkeyPixelSize);
     // Wide enough for every hint, so the texts do not shift as the highlight moves.
     hotkeyLabel_->setMinimumWidth(hotkeyLabel_->fontMetrics().horizontalAdvance(
         QKeySequence(Qt::CTRL | Qt::Key_9).toString(QKeySequence::NativeText)));
