@@ -20,8 +20,8 @@ constexpr int kDetailPixelSize = 12;
 constexpr qreal kRoundedIconRadius = 4.0;
 constexpr qreal kFocusRingRadius = 8.0;
 constexpr qreal kFocusRingWidth = 2.0;
-// Where the row menu puts "move to top": after the plugin's header lines.
-constexpr qsizetype kMoveToTopPosition = 3;
+// Where the row menu puts "move to top": after the plugin's header and its separator.
+constexpr qsizetype kMoveToTopPosition = 2;
 
 using IconStyle = MiniMainViewCellModel::IconStyle;
 

@@ -157,11 +157,11 @@ TEST(MiniMainViewCell, RowMenuPutsMoveToTopAfterThePluginHeader) {
 
     const std::unique_ptr<QMenu> menu = cell->makeContextMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(titles(*menu), QStringList({"Menu Plugin 3", "-", "Options", "Move to Top", "-", "Refresh", "-",
+    EXPECT_EQ(titles(*menu), QStringList({"Menu Plugin 3", "-", "Move to Top", "-", "Options", "Refresh", "-",
                                           "Show in File Manager"}));
     EXPECT_EQ(menu->objectName(), "miniWinCell");
 
-    menu->actions()[3]->trigger();
+    menu->actions()[2]->trigger();
     EXPECT_EQ(delegate.movedToTop, QStringList{"menu.plugin"});
 }
 
