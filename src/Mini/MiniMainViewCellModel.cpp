@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <utility>
+#include <vector>
 
 #include "DataModel/WPlugin.h"
 #include "Service/PopoverService.h"
@@ -18,6 +20,34 @@ QString withoutLineBreaks(QString text) {
     text.remove(QStringLiteral("\r\n"));
     text.remove(u'\n');
     return text;
+}
+
+struct PendingIcon {
+    std::weak_ptr<MiniMainViewCellModel> model;
+    std::shared_ptr<const WPlugin> plugin;
+};
+
+// Rows made during one turn of the main thread; main thread only.
+std::vector<PendingIcon>& pendingIcons() {
+    static std::vector<PendingIcon> pending;
+    return pending;
+}
+
+// Icon files are read a turn later, so building a list never waits for them. The
+// rows of one turn share one queued read, which skips rows already replaced by a
+// newer list.
+void loadIconNextTurn(std::weak_ptr<MiniMainViewCellModel> model, std::shared_ptr<const WPlugin> plugin) {
+    if (pendingIcons().empty()) {
+        postToMain([] {
+            for (const PendingIcon& pending : std::exchange(pendingIcons(), {})) {
+                const auto row = pending.model.lock();
+                if (!row) continue;
+                const std::optional<QByteArray> data = pending.plugin->iconImageData();
+                row->icon.accept(data ? QImage::fromData(*data) : QImage());
+            }
+        });
+    }
+    pendingIcons().push_back({std::move(model), std::move(plugin)});
 }
 
 }  // namespace
@@ -39,13 +69,7 @@ void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinDat
     title.accept(withoutLineBreaks(miniWinData.title));
     detail.accept(withoutLineBreaks(miniWinData.detail));
 
-    // The icon file is read a turn later, so building a list never waits for icon files.
-    postToMain([weak = weak_from_this(), plugin = miniWinData.plugin] {
-        const auto model = weak.lock();
-        if (!model) return;
-        const std::optional<QByteArray> data = plugin->iconImageData();
-        model->icon.accept(data ? QImage::fromData(*data) : QImage());
-    });
+    loadIconNextTurn(weak_from_this(), miniWinData.plugin);
 
     displayStyle.accept(MiniWinDisplayStyle::fromData(miniWinData));
 

@@ -107,15 +107,16 @@ void MiniMainViewModel::buildSearchCellModels() {
 
     // The name is matched with the text as typed, the keywords with the trimmed text.
     const QString lowerQuery = text.toLower();
-    std::vector<std::pair<SearchRank, MiniWinData>> matches;
-    for (const MiniWinData& item : sources_.allMiniWinData()) {
+    const QList<MiniWinData> items = sources_.allMiniWinData();
+    std::vector<std::pair<SearchRank, const MiniWinData*>> matches;
+    for (const MiniWinData& item : items) {
         if (!item.plugin || !item.plugin->enabled) continue;
         if (!item.plugin->name.toLower().contains(lowerQuery) && !item.plugin->queryKeywords.contains(term)) continue;
-        matches.emplace_back(searchRank(*item.plugin, term, lowerQuery), item);
+        matches.emplace_back(searchRank(*item.plugin, term, lowerQuery), &item);
     }
     std::stable_sort(matches.begin(), matches.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& match : matches) models.append(pluginRow(match.second));
+    for (const auto& match : matches) models.append(pluginRow(*match.second));
 
     if (latestCalculatorResult_) {
         models.append(MiniMainViewCellModel::calculatorRow(*latestCalculatorResult_, models.size()));
