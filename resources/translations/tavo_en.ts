@@ -439,6 +439,7 @@
         <source>Quick</source>
         <translation>Quick</translation>
     </message>
+    <!-- Mini window search and clipboard rows, engine names -->
     <message id="Open in browser">
         <source>Open in browser</source>
         <translation>Open in browser</translation>
@@ -502,6 +503,11 @@
     <message id="Ask">
         <source>Ask</source>
         <translation>Ask</translation>
+    </message>
+    <!-- Mini window rows -->
+    <message id="Mini-AddPlugins">
+        <source>Add plugins…</source>
+        <translation>Add plugins…</translation>
     </message>
 </context>
 </TS>
