@@ -424,8 +424,8 @@
         <translation>Search</translation>
     </message>
     <message id="Search-WebTitle">
-        <source>Search the web for "%1"</source>
-        <translation>Search the web for "%1"</translation>
+        <source>Search %1 for "%2"</source>
+        <translation>Search %1 for "%2"</translation>
     </message>
     <message id="Tab-Fav">
         <source>Favorites</source>
@@ -438,6 +438,71 @@
     <message id="Tab-Quick">
         <source>Quick</source>
         <translation>Quick</translation>
+    </message>
+    <!-- Mini window search and clipboard rows, engine names -->
+    <message id="Open in browser">
+        <source>Open in browser</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message id="Click to copy">
+        <source>Click to copy</source>
+        <translation>Click to copy</translation>
+    </message>
+    <message id="characters">
+        <source>characters</source>
+        <translation>characters</translation>
+    </message>
+    <message id="Image:">
+        <source>Image:</source>
+        <translation>Image:</translation>
+    </message>
+    <message id="Size">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="File:">
+        <source>File:</source>
+        <translation>File:</translation>
+    </message>
+    <message id="etc.">
+        <source>etc.</source>
+        <translation>etc.</translation>
+    </message>
+    <message id="files copied">
+        <source>files copied</source>
+        <translation>files copied</translation>
+    </message>
+    <message id="Google">
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message id="DuckDuckGo">
+        <source>DuckDuckGo</source>
+        <translation>DuckDuckGo</translation>
+    </message>
+    <message id="Bing">
+        <source>Bing</source>
+        <translation>Bing</translation>
+    </message>
+    <message id="Baidu">
+        <source>Baidu</source>
+        <translation>Baidu</translation>
+    </message>
+    <message id="Wikipedia">
+        <source>Wikipedia</source>
+        <translation>Wikipedia</translation>
+    </message>
+    <message id="Yahoo">
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message id="Yandex">
+        <source>Yandex</source>
+        <translation>Yandex</translation>
+    </message>
+    <message id="Ask">
+        <source>Ask</source>
+        <translation>Ask</translation>
     </message>
     <!-- Mini window rows -->
     <message id="Mini-AddPlugins">

@@ -1,4 +1,132 @@
 #include "Mini/MiniMainViewCellModel.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <utility>
+#include <vector>
+
+#include "DataModel/WPlugin.h"
+#include "Service/PopoverService.h"
+#include "Service/VxAppNotifications.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/NotificationCenter.h"
+
+namespace {
+
+// Plugin texts are shown on one line: line breaks are dropped, not turned into spaces.
+QString withoutLineBreaks(QString text) {
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(u'\n');
+    return text;
+}
+
+struct PendingIcon {
+    std::weak_ptr<MiniMainViewCellModel> model;
+    std::shared_ptr<const WPlugin> plugin;
+};
+
+// Rows made during one turn of the main thread; main thread only.
+std::vector<PendingIcon>& pendingIcons() {
+    static std::vector<PendingIcon> pending;
+    return pending;
+}
+
+// Icon files are read a turn later, so building a list never waits for them. The
+// rows of one turn share one queued read, which skips rows already replaced by a
+// newer list.
+void loadIconNextTurn(std::weak_ptr<MiniMainViewCellModel> model, std::shared_ptr<const WPlugin> plugin) {
+    if (pendingIcons().empty()) {
+        postToMain([] {
+            for (const PendingIcon& pending : std::exchange(pendingIcons(), {})) {
+                const auto row = pending.model.lock();
+                if (!row) continue;
+                const std::optional<QByteArray> data = pending.plugin->iconImageData();
+                row->icon.accept(data ? QImage::fromData(*data) : QImage());
+            }
+        });
+    }
+    pendingIcons().push_back({std::move(model), std::move(plugin)});
+}
+
+}  // namespace
+
 MiniMainViewCellModel::MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category)
-    : identifier(std::move(identifier)), uniqueID(std::move(uniqueID)), index(index), category(category) {}
+    : identifier(std::move(identifier)),
+      uniqueID(std::move(uniqueID)),
+      index(index),
+      category(category),
+      titleColor(QGuiApplication::palette().color(QPalette::Text)) {}
+
+void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinData) {
+    if (!miniWinData.plugin) return;
+    const WPlugin& plugin = *miniWinData.plugin;
+    onClickID = miniWinData.onClickID;
+    acUniqueID = miniWinData.accessory ? miniWinData.accessory->uniqueID.value_or(QString()) : QString();
+    isJSPlugin = plugin.interpreter == caseName(Interpreter::javascript);
+    category = plugin.resolvedCategory();
+    title.accept(withoutLineBreaks(miniWinData.title));
+    detail.accept(withoutLineBreaks(miniWinData.detail));
+
+    loadIconNextTurn(weak_from_this(), miniWinData.plugin);
+
+    displayStyle.accept(MiniWinDisplayStyle::fromData(miniWinData));
+
+    // The popover service publishes on the thread that changed the content.
+    disposeBag.add(PopoverService::shared().popoverUpdated.asObservable().subscribe(
+        [weak = weak_from_this()](const QString& changed) {
+            const auto model = weak.lock();
+            if (model && changed == model->identifier) {
+                model->hasPopovers = PopoverService::shared().hasContent(model->identifier);
+            }
+        }));
+    hasPopovers = PopoverService::shared().hasContent(plugin.identifier);
+}
+
+bool MiniMainViewCellModel::executeForCurRow() {
+    if (calcResult) {
+        actions->copyText(title.value());
+        actions->showToast(qtTrId("Copy-Success"));
+        return true;
+    }
+    if (url) {
+        // Every scheme the link test accepts opens as typed (QUrl keeps schemes in lower case);
+        // anything else is a bare host and path.
+        static const QStringList openedAsTyped{"https", "http", "file", "ftp", "mailto"};
+        if (openedAsTyped.contains(url->scheme())) {
+            actions->openURL(*url);
+        } else if (const QUrl secure(QStringLiteral("https://") + url->toString(), QUrl::StrictMode); secure.isValid()) {
+            actions->openURL(secure);
+        }
+        return true;
+    }
+    if (searchItem) {
+        postToMain([actions = actions, item = *searchItem] {
+            if (!actions->launch(item)) logError(QStringLiteral("Failed to open item path: ") + item.path);
+        });
+        return true;
+    }
+    if (webSearchItem && !webSearchItem->term.isEmpty()) {
+        actions->webSearch(*webSearchItem);
+        return true;
+    }
+    if (pasteboardItems) {
+        actions->paste(*pasteboardItems);
+        return true;
+    }
+    if (const MiniWinDisplayStyle style = displayStyle.value(); style.kind == MiniWinDisplayStyle::Kind::switch_) {
+        displayStyle.accept(MiniWinDisplayStyle::switchStyle(!style.isOn));
+        postSwitchChanged(identifier, !style.isOn, acUniqueID.value_or(QString()));
+        return false;
+    }
+    return false;
+}
+
+void MiniMainViewCellModel::postSwitchChanged(const QString& pluginID, bool isOn, const QString& acUniqueID) {
+    NotificationCenter::defaultCenter().post(
+        VxAppNotification::miniWinSwitchChanged,
+        {{VxAppNotification::miniWinKeyPluginID, pluginID},
+         {VxAppNotification::miniWinKeyUniqueID, acUniqueID},
+         {VxAppNotification::miniWinKeySwitchIsOn, isOn}});
+}

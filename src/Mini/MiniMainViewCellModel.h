@@ -11,10 +11,13 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include "DataModel/Category.h"
 #include "DataModel/WPasteboard.h"
+#include "Mini/MiniRowActions.h"
 #include "Mini/MiniWinDisplayStyle.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Service/SearchEngine.h"
@@ -26,7 +29,7 @@
 // The refresh indicator of a row's icon: turning while the plugin runs again.
 enum class MiniMainViewCellImageViewState { standby = 0, onRefresh = 1 };
 
-class MiniMainViewCellModel {
+class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCellModel> {
   public:
     // How the cell clips the icon. `default_`: see MiniWinDisplayStyle::Kind.
     enum class IconStyle { default_ = 0, rounded = 1, circle = 2 };
@@ -60,6 +63,8 @@ class MiniMainViewCellModel {
 
     // Draws the count as a red badge into the upper-right quarter of the image and returns it.
     static QImage badgedImage(QImage image, int count);
+    // The icon of a row's built-in image ("Link", "Calculator"), 64 pixels square.
+    static QImage namedIcon(const QString& name);
 
     const QString identifier;
     const QString uniqueID;
@@ -86,7 +91,16 @@ class MiniMainViewCellModel {
     std::optional<SearchItem> webSearchItem;
     std::optional<QList<WPasteboard>> pasteboardItems;
 
+    // What the built-in action acts on; the lists pass theirs on to the rows they make.
+    std::shared_ptr<const MiniRowActions> actions = MiniRowActions::live();
+
     rx::DisposeBag disposeBag;
+
+  private:
+    // The pieces of pasteboardRow(), each replacing what an earlier one set.
+    void showPasteboardText(const QString& text);
+    void showPasteboardImage(const WPasteboard& entry, const QImage& image);
+    void showPasteboardFiles(const QString& path, qsizetype count);
 };
 
 using MiniMainViewCellModelPtr = std::shared_ptr<MiniMainViewCellModel>;

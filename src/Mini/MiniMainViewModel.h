@@ -4,6 +4,7 @@
 // mode, the search histories and the update dot; and the operations the main
 // view's keys and menus call. The rows are rebuilt whole by the list builders
 // whenever a source publishes. Main thread.
+#include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -41,6 +42,8 @@ class MiniMainViewModel {
         rx::Observable<QList<WPasteboard>> cachedHistory;
         rx::Observable<QStringList> pluginUpdateList;
         std::function<SearchEngine()> currentSearchEngine;
+        // Given to every row made, for its built-in action.
+        std::shared_ptr<const MiniRowActions> rowActions = MiniRowActions::live();
 
         static Sources live();
     };
@@ -76,12 +79,37 @@ class MiniMainViewModel {
     bool moveCellModel(qint64 from, qint64 to);
     void togglePinned();
 
+    // The Escape monitor: an application-wide filter of key presses, installed
+    // for the life of this object (X11 asks no permission for it).
+    void enableGlobalHotKey();
+    // Escape while the mini window is the active window hides it and is
+    // consumed (true); every other key press is passed on (false).
+    bool localHotkeyHandler(const QKeyEvent& event);
+
     // The list builders; each does nothing unless its own kind of tab is current.
     void buildTabCellModels();
     void buildSearchCellModels();
     void buildPasteboardCellModels();
 
+    // Whether plugin item a comes before b among the matches of a search:
+    // items whose plugin has the trimmed text (term) as a keyword first, then
+    // by how early the typed text (query) occurs in the plugin's name.
+    static bool pluginSearchOrder(const SurfaceData::MiniWinData& a, const SurfaceData::MiniWinData& b,
+                                  const QString& term, const QString& query);
+
   private:
+    void textDidChange(const QString& text);
+    void activationDidChange(bool activated);
+    void tabDidChange(MiniTabIndex tab);
+    void highlightDidChange(qint64 row);
+    void recall(const QStringList& history);
+    MiniMainViewCellModelPtr pluginRow(const SurfaceData::MiniWinData& item) const;
+
     Sources sources_;
+    // What the search and clipboard lists were last triggered with.
+    std::vector<MDSearchItem> latestApps_;
+    std::optional<Decimal> latestCalculatorResult_;
+    QList<WPasteboard> latestHistory_;
+    std::unique_ptr<QObject> escapeMonitor_;
     rx::DisposeBag disposeBag_;
 };

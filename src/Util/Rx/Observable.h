@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
+#include <mutex>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "Util/MainThread.h"
 #include "Util/Rx/Emitter.h"
@@ -200,5 +203,59 @@ private:
 
     SubscribeFunction subscribe_;
 };
+
+// The latest value of every source, as a tuple, each time one of them emits,
+// once all have emitted at least once. Fails with the first error; completes
+// when every source has completed. Emits on the thread of the emitting source.
+template <typename... Ts>
+Observable<std::tuple<Ts...>> combineLatest(const Observable<Ts>&... sources) {
+    static_assert(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 4, "combineLatest takes two to four sources");
+    using Values = std::tuple<Ts...>;
+    return Observable<Values>::create([sources...](EmitterPtr<Values> emitter) {
+        struct State {
+            std::mutex mutex;
+            std::tuple<std::optional<Ts>...> latest;
+            int completed = 0;
+        };
+        auto state = std::make_shared<State>();
+        auto subscriptions = std::make_shared<CompositeDisposable>();
+        auto emitLatest = [emitter, state] {
+            std::optional<Values> values;
+            {
+                std::lock_guard lock(state->mutex);
+                const bool complete = std::apply([](const auto&... each) { return (each.has_value() && ...); },
+                                                 state->latest);
+                if (complete) {
+                    values = std::apply([](const auto&... each) { return Values(*each...); }, state->latest);
+                }
+            }
+            if (values) emitter->onNext(*values);
+        };
+        auto completeOne = [emitter, state] {
+            bool all;
+            {
+                std::lock_guard lock(state->mutex);
+                all = ++state->completed == static_cast<int>(sizeof...(Ts));
+            }
+            if (all) emitter->onCompleted();
+        };
+        auto subscribeEach = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (subscriptions->add(std::get<I>(std::tie(sources...))
+                                    .subscribe(
+                                        [state, emitLatest](const std::tuple_element_t<I, Values>& value) {
+                                            {
+                                                std::lock_guard lock(state->mutex);
+                                                std::get<I>(state->latest) = value;
+                                            }
+                                            emitLatest();
+                                        },
+                                        [emitter](const VxError& error) { emitter->onError(error); },
+                                        completeOne)),
+             ...);
+        };
+        subscribeEach(std::index_sequence_for<Ts...>{});
+        return Disposable([subscriptions] { subscriptions->dispose(); });
+    });
+}
 
 }  // namespace rx

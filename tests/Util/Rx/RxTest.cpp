@@ -215,3 +215,50 @@ TEST(Observable, DebounceEmitsOnlyTheLastOfABurst) {
     ASSERT_TRUE(spinUntil([&] { return completed; }));
     EXPECT_EQ(values, (std::vector<int>{3, 4}));
 }
+
+TEST(Observable, CombineLatestWaitsForEverySourceThenPairsTheNewestValues) {
+    rx::Relay<int> number(1);
+    rx::Subject<QString> text;
+    std::vector<std::tuple<int, QString>> seen;
+    int completions = 0;
+    rx::Disposable subscription =
+        rx::combineLatest(number.asObservable(), text.asObservable())
+            .subscribe([&seen](const std::tuple<int, QString>& v) { seen.push_back(v); }, {},
+                       [&completions] { ++completions; });
+    number.accept(2);  // the subject has not emitted yet
+    EXPECT_TRUE(seen.empty());
+    text.onNext("a");
+    number.accept(3);
+    text.onNext("b");
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, QString>>{{2, "a"}, {3, "a"}, {3, "b"}}));
+
+    text.onCompleted();  // the relay never completes, so neither does the combination
+    EXPECT_EQ(completions, 0);
+    subscription.dispose();
+    number.accept(4);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(Observable, CombineLatestEndsWithTheFirstErrorOrWhenAllComplete) {
+    Recorder failed;
+    rx::Subject<int> a, b;
+    rx::combineLatest(a.asObservable(), b.asObservable())
+        .map([](const std::tuple<int, int>& v) { return std::get<0>(v) + std::get<1>(v); })
+        .subscribe(failed.observer());
+    a.onNext(1);
+    b.onNext(2);
+    b.onError(VxError::app("gone"));
+    a.onNext(5);
+    EXPECT_EQ(failed.values, (std::vector<int>{3}));
+    EXPECT_EQ(failed.errors, (std::vector<QString>{"gone"}));
+
+    Recorder finished;
+    rx::combineLatest(Observable<int>::just(1), Observable<int>::just(2), Observable<int>::just(3),
+                      Observable<int>::just(4))
+        .map([](const std::tuple<int, int, int, int>& v) {
+            return std::get<0>(v) * 1000 + std::get<1>(v) * 100 + std::get<2>(v) * 10 + std::get<3>(v);
+        })
+        .subscribe(finished.observer());
+    EXPECT_EQ(finished.values, (std::vector<int>{1234}));
+    EXPECT_EQ(finished.completions, 1);
+}

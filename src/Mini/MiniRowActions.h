@@ -1,0 +1,28 @@
+#pragma once
+// What a row's built-in action does outside the mini window: the clipboard, the
+// toast, the browser and the launched application. Rows use live() unless
+// they are given other actions, so tests never open a browser or touch the
+// real clipboard.
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "DataModel/WPasteboard.h"
+#include "Service/SearchEngine.h"
+#include "Util/AppSearch/MDSearchItem.h"
+
+struct MiniRowActions {
+    std::function<void(const QString& text)> copyText;
+    std::function<void(const QString& text)> showToast;
+    std::function<void(const QUrl& url)> openURL;
+    // Launches the application or opens the settings panel; false when that failed.
+    std::function<bool(const MDSearchItem& item)> launch;
+    std::function<void(const SearchItem& item)> webSearch;
+    // Writes the entries back to the clipboard and pastes them into the focused application.
+    std::function<void(const QList<WPasteboard>& items)> paste;
+
+    // The application's services; made once.
+    static std::shared_ptr<const MiniRowActions> live();
+};

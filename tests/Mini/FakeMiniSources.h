@@ -1,0 +1,119 @@
+#pragma once
+// Sources and row actions for the mini window's state object that tests drive
+// by hand: relays in place of the services, recorders in place of the
+// clipboard, the browser and the application launcher.
+#include <memory>
+#include <vector>
+
+#include "DataModel/WPlugin.h"
+#include "Mini/MiniMainViewModel.h"
+
+// What the rows asked of the world.
+struct RecordedRowActions {
+    QStringList copied;
+    QStringList toasts;
+    QList<QUrl> opened;
+    QStringList launched;  // paths
+    QList<SearchItem> webSearches;
+    QList<QList<WPasteboard>> pasted;
+    bool launchSucceeds = true;
+
+    std::shared_ptr<const MiniRowActions> actions() {
+        return std::make_shared<const MiniRowActions>(MiniRowActions{
+            [this](const QString& text) { copied.append(text); },
+            [this](const QString& text) { toasts.append(text); },
+            [this](const QUrl& url) { opened.append(url); },
+            [this](const MDSearchItem& item) {
+                launched.append(item.path);
+                return launchSucceeds;
+            },
+            [this](const SearchItem& item) { webSearches.append(item); },
+            [this](const QList<WPasteboard>& items) { pasted.append(items); },
+        });
+    }
+};
+
+struct FakeMiniSources {
+    rx::Relay<QList<SurfaceData::MiniWinData>> miniWinUpdated;
+    QList<SurfaceData::MiniWinData> items;  // what allMiniWinData() answers
+    rx::Relay<std::vector<MDSearchItem>> apps;
+    rx::Relay<std::optional<Decimal>> calculatorResult{std::nullopt};
+    std::optional<Decimal> calculation;  // what the calculator publishes for every text
+    rx::Relay<QList<WPasteboard>> history;
+    rx::Relay<QStringList> pluginUpdates;
+    SearchEngine engine = SearchEngine::google;
+    QStringList searched;
+    QStringList calculated;
+    std::vector<std::pair<QString, qint64>> moves;
+    bool moveAccepted = true;
+    RecordedRowActions rows;
+
+    MiniMainViewModel::Sources sources() {
+        return {
+            miniWinUpdated.asObservable(),
+            [this] { return items; },
+            [this](const QString& identifier, qint64 index) {
+                moves.emplace_back(identifier, index);
+                return moveAccepted;
+            },
+            apps.asObservable(),
+            [this](const QString& terms) { searched.append(terms); },
+            [](const MDSearchItem&) { return QImage(); },
+            calculatorResult.asObservable(),
+            [this](const QString& text) {
+                calculated.append(text);
+                calculatorResult.accept(calculation);
+            },
+            history.asObservable(),
+            pluginUpdates.asObservable(),
+            [this] { return engine; },
+            rows.actions(),
+        };
+    }
+
+    // Lists the items anew, as the mini-window service does after a change.
+    void publishItems(QList<SurfaceData::MiniWinData> newItems) {
+        items = std::move(newItems);
+        miniWinUpdated.accept(items);
+    }
+};
+
+struct PluginSpec {
+    QString identifier;
+    QString name;
+    std::optional<QString> category;
+    std::optional<QString> defaultCategory;
+    bool enabled = true;
+    QStringList queryKeywords;
+};
+
+inline SurfaceData::MiniWinData pluginItem(const PluginSpec& spec, qint64 miniIndex = 0, QString title = "title") {
+    auto plugin = std::make_shared<WPlugin>();
+    plugin->identifier = spec.identifier;
+    plugin->name = spec.name;
+    plugin->category = spec.category;
+    plugin->defaultCategory = spec.defaultCategory;
+    plugin->enabled = spec.enabled;
+    plugin->queryKeywords = spec.queryKeywords;
+    plugin->interpreter = QStringLiteral("javascript");
+    SurfaceData::MiniWinData item;
+    item.plugin = plugin;
+    item.miniIndex = miniIndex;
+    item.jsID = spec.identifier + QStringLiteral(".item");
+    item.title = std::move(title);
+    return item;
+}
+
+inline MDSearchItem appResult(const QString& name, std::optional<QString> bundleID) {
+    MDSearchItem item;
+    item.displayName = name;
+    item.bundleID = std::move(bundleID);
+    item.path = QStringLiteral("/usr/share/applications/") + name + QStringLiteral(".desktop");
+    return item;
+}
+
+inline QStringList identifiersOf(const QList<MiniMainViewCellModelPtr>& models) {
+    QStringList identifiers;
+    for (const auto& model : models) identifiers.append(model->identifier);
+    return identifiers;
+}
