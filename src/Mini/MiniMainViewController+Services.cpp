@@ -1,5 +1,6 @@
 // The application's services behind the main view.
 #include "Mini/MiniMainViewController.h"
+#include "Service/LanguageService.h"
 #include "Service/PasteboardService.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
@@ -10,8 +11,8 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [](int minutes) { PasteboardService::shared().clear(minutes); },
         PasteboardService::shared().cachedHistory.asObservable(),
         [](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); },
-        [] {},
-        [] {},
+        [] { LanguageService::shared().switchInputSourceForSearch(); },
+        [] { LanguageService::shared().restoreInputSource(); },
         // No plugin named: the plugin list opens without a selection.
         [] { VxApp::shared().showPluginSettings(QString()); },
         [] { return QDateTime::currentDateTimeUtc(); },

@@ -132,6 +132,7 @@ TEST_F(MiniMainViewTest, DroppingARowMovesItsItemAndItsCell) {
     showRows({pluginRow("a", "1"), pluginRow("b", "2"), pluginRow("c", "3"), pluginRow("d", "4")});
     MiniRowTableModel* rows = controller->rowsModel();
     QWidget* firstCell = controller->tableView()->indexWidget(rows->index(0, 0));
+    ASSERT_NE(firstCell, nullptr);
     const auto drag = VxPasteboardWriter("a", 0).mimeData();
 
     ASSERT_TRUE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));
