@@ -109,7 +109,8 @@ void MiniMainViewController::reloadTable() {
     QHeaderView* rows = tableView_->verticalHeader();
     for (int row = 0; row < models.size(); ++row) {
         const int height = MiniMainViewRules::rowHeight(models[row]->identifier, viewModel_->rowHeight);
-        if (height != rows->defaultSectionSize()) rows->resizeSection(row, height);
+        // A reset keeps the sizes sections had before, so every row gets its own again.
+        if (rows->sectionSize(row) != height) rows->resizeSection(row, height);
     }
     makeVisibleCells();
     updateWindowHeight(models.size());

@@ -58,6 +58,8 @@ TEST_F(MiniMainViewTest, WindowHeightFollowsModeAndRows) {
 }
 
 TEST_F(MiniMainViewTest, TheFooterRowIsHigher) {
+    showRows({footerRow()});
+    EXPECT_EQ(controller->tableView()->rowHeight(0), 74);
     showRows({pluginRow("a", "1"), footerRow()});
     EXPECT_EQ(controller->tableView()->rowHeight(0), 48);
     EXPECT_EQ(controller->tableView()->rowHeight(1), 74);
