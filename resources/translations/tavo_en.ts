@@ -439,6 +439,11 @@
         <source>Quick</source>
         <translation>Quick</translation>
     </message>
+    <!-- Mini window rows -->
+    <message id="Mini-AddPlugins">
+        <source>Add plugins…</source>
+        <translation>Add plugins…</translation>
+    </message>
     <!-- Mini window main view -->
     <message id="clipings">
         <source>clippings</source>

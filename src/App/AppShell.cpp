@@ -1,10 +1,15 @@
 #include "App/AppShell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "Mini/MiniMainViewController.h"
+#include "Mini/MiniWindowController.h"
+#include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
+#include "Service/VxApp.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -12,6 +17,58 @@
 AppShell::AppShell() { PopoverService::shared().setPresenter(&popovers_); }
 
 AppShell::~AppShell() { PopoverService::shared().setPresenter(nullptr); }
+
+namespace {
+// Brings the application's other visible windows forward with the mini window, without
+// taking the keyboard from the user's application.
+void raiseVisibleWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) window->raise();
+    }
+}
+}  // namespace
+
+MiniWindowController& AppShell::miniWindowController() {
+    if (miniWindowController_ == nullptr) miniWindowController_ = std::make_unique<MiniWindowController>();
+    return *miniWindowController_;
+}
+
+void AppShell::showMiniWindow() {
+    // Showing also raises and activates the panel, so it takes typing at once.
+    miniWindowController().showWindow();
+}
+
+void AppShell::hideMiniWindow() {
+    // Once the panel is gone the window manager gives the keyboard back to the
+    // window the user worked in before; nothing else of ours needs hiding.
+    miniWindowController().close();
+}
+
+void AppShell::toggleMiniWindow() {
+    if (miniWindowController().window()->isVisible()) {
+        VxApp::shared().hideMiniWindow();
+        return;
+    }
+    raiseVisibleWindows();
+    VxApp::shared().showMiniWindow();
+}
+
+void AppShell::toggleMiniWithPasteHistory() {
+    MiniMainViewController* main = miniWindowController().mainViewController();
+    if (main == nullptr) return;
+    MiniMainViewModel& model = main->viewModel();
+    const bool visible = miniWindowController().window()->isVisible();
+    if (visible && model.currentTab.value() == MiniTabIndex::paste) {
+        VxApp::shared().hideMiniWindow();
+        return;
+    }
+    model.currentTab.accept(MiniTabIndex::paste);
+    model.inputViewIsActivated.accept(true);
+    LanguageService::shared().switchInputSourceForSearch();
+    if (!visible) model.windowIsShowedByPasteHotKey = true;
+    raiseVisibleWindows();
+    VxApp::shared().showMiniWindow();
+}
 
 void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
 

@@ -2,8 +2,12 @@
 // The application layer's side of VxApp's window commands. The mini window and
 // the preferences window install themselves here once they exist; until then
 // the inherited commands report that there is nothing to show.
+#include <memory>
+
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
+
+class MiniWindowController;
 
 class AppShell : public VxAppShell {
 public:
@@ -11,11 +15,19 @@ public:
     AppShell();
     ~AppShell() override;
 
+    void showMiniWindow() override;
+    void hideMiniWindow() override;
+    void toggleMiniWindow() override;
+    void toggleMiniWithPasteHistory() override;
     void setDockIconShown(bool shown) override;
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
     void showToast(const QString& text) override;
 
+    // The mini window's controller, made on first use and kept for the process.
+    MiniWindowController& miniWindowController();
+
 private:
     PluginPopoverPresenter popovers_;
+    std::unique_ptr<MiniWindowController> miniWindowController_;
 };

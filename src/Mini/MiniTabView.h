@@ -7,12 +7,16 @@
 #include <QWidget>
 
 #include "Mini/MiniTabIndex.h"
+#include "UI/AppearanceWatch.h"
 #include "Util/Rx/Relay.h"
 
 class MiniTabView : public QWidget {
     Q_OBJECT
   public:
     explicit MiniTabView(QWidget* parent = nullptr);
+
+    // The property of each button that holds its tab's raw value.
+    static constexpr const char* kTagProperty = "tag";
 
     MiniTabIndex selectedIndex = MiniTabIndex::fav;
     rx::Relay<MiniTabIndex> rxSelectedIndex{MiniTabIndex::fav};
@@ -25,4 +29,12 @@ class MiniTabView : public QWidget {
     void didTapButton(QPushButton* sender);
     // Colours the selected tab's title "Text-Highlight", the others "FG_3".
     void refreshButtonTitles();
+
+  private:
+    QPushButton* makeButton(MiniTabIndex tab);
+
+    QPointer<QPushButton> favButton_;
+    QPointer<QPushButton> quickButton_;
+    QPointer<QPushButton> newsButton_;
+    AppearanceWatch appearance_{[this] { refreshButtonTitles(); }};
 };

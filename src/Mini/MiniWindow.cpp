@@ -1,3 +1,56 @@
 #include "Mini/MiniWindow.h"
 
-MiniWindow::MiniWindow(QWidget* parent) : VxPanel(parent) {}
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "UI/WindowDrag.h"
+
+MiniWindow::MiniWindow(QWidget* parent)
+    : VxPanel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("Plugins"));
+    resize(kInitialWidth, kInitialHeight);
+}
+
+void MiniWindow::setVisible(bool visible) {
+    // The first showing picks the place; later ones open where the user left the panel.
+    if (visible && !placed_) {
+        placeOnScreenUnderPointer();
+        placed_ = true;
+    }
+    VxPanel::setVisible(visible);
+}
+
+void MiniWindow::placeOnScreenUnderPointer() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // Centred, its top a sixth of the way down: in the upper third, where the eyes are.
+    move(area.left() + (area.width() - width()) / 2, area.top() + area.height() / 6);
+}
+
+void MiniWindow::keyPressEvent(QKeyEvent* event) {
+    if (keyDownBlock && keyDownBlock(event)) {
+        event->accept();
+        return;
+    }
+    VxPanel::keyPressEvent(event);
+}
+
+void MiniWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (keyUpBlock && keyUpBlock(event)) {
+        event->accept();
+        return;
+    }
+    VxPanel::keyReleaseEvent(event);
+}
+
+void MiniWindow::mousePressEvent(QMouseEvent* event) {
+    if (moveWindowOnPress(this, event)) {
+        event->accept();
+        return;
+    }
+    VxPanel::mousePressEvent(event);
+}

@@ -1,9 +1,72 @@
 #include "Mini/MiniWindowController.h"
 
+#include <QApplication>
+
+#include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindow.h"
+#include "Util/Log.h"
+#include "Util/PreferKey.h"
+#include "Util/ReportingClient.h"
+
+namespace {
+
+// Menus and tool tips are transient views, not windows the user closes.
+bool isClosingWindow(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close || !watched->isWidgetType()) return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+}  // namespace
 
 MiniWindowController::MiniWindowController(QObject* parent)
-    : VxWindowController(std::make_unique<MiniWindow>(), parent) {}
-void MiniWindowController::showWindow() { VxWindowController::showWindow(); }
-void MiniWindowController::selectTab(MiniTabIndex) {}
-MiniMainViewController* MiniWindowController::mainViewController() const { return nullptr; }
+    : MiniWindowController(std::make_unique<MiniMainViewController>(), parent) {}
+
+MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent)
+    : VxWindowController(std::make_unique<MiniWindow>(), parent) {
+    setContentViewController(std::move(content));
+    followPinSetting();
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MiniWindowController::applicationStateChanged);
+}
+
+MiniWindowController::~MiniWindowController() { qApp->removeEventFilter(this); }
+
+void MiniWindowController::followPinSetting() {
+    disposeBag_.add(observePrefer(PreferKey::pinMini).subscribe([this](const QVariant& value) {
+        // Anything but a stored true, such as a hand-edited text, leaves the panel unpinned.
+        pinned.accept(value.typeId() == QMetaType::Bool && value.toBool());
+    }));
+}
+
+void MiniWindowController::showWindow() {
+    VxWindowController::showWindow();
+    trackEvent(VxEvent::miniWinShow);
+}
+
+bool MiniWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (isClosingWindow(watched, event)) trackEvent(VxEvent::miniWinClose);
+    return false;
+}
+
+void MiniWindowController::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) return;
+    trackEvent(VxEvent::appDidResignActive);
+    if (MiniMainViewController* main = mainViewController()) main->closeRowPopover();
+    if (!pinned.value()) close();
+}
+
+void MiniWindowController::selectTab(MiniTabIndex tab) {
+    logInfo(QStringLiteral("Select tab: ") + caseName(tab));
+    MiniMainViewController* main = mainViewController();
+    MiniTabView* tabView = main != nullptr ? main->tabView() : nullptr;
+    if (tabView == nullptr) return;
+    tabView->selectedIndex = tab;
+    tabView->rxSelectedIndex.accept(tab);
+    tabView->refreshButtonTitles();
+}
+
+MiniMainViewController* MiniWindowController::mainViewController() const {
+    return qobject_cast<MiniMainViewController*>(contentViewController());
+}

@@ -2,6 +2,8 @@
 // Owns the mini window's panel and its content, the main view. Follows the
 // pin setting, closes the panel when the application loses activation unless
 // pinned, and selects tabs for Ctrl+1/2/3. Made once and kept for the process.
+#include <memory>
+
 #include "Mini/MiniTabIndex.h"
 #include "UI/VxWindowController.h"
 #include "Util/Rx/Disposable.h"
@@ -12,7 +14,10 @@ class MiniMainViewController;
 class MiniWindowController : public VxWindowController {
     Q_OBJECT
   public:
+    // With the main view as content.
     explicit MiniWindowController(QObject* parent = nullptr);
+    explicit MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent = nullptr);
+    ~MiniWindowController() override;
 
     rx::Relay<bool> pinned{false};
 
@@ -21,6 +26,13 @@ class MiniWindowController : public VxWindowController {
     // The content when it is the main view; nothing otherwise.
     MiniMainViewController* mainViewController() const;
 
+  protected:
+    // Reports every window of the application that is about to close.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void followPinSetting();
+    void applicationStateChanged(Qt::ApplicationState state);
+
     rx::DisposeBag disposeBag_;
 };

@@ -1,0 +1,51 @@
+#include "Mini/MiniRowLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+MiniRowLabel::MiniRowLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void MiniRowLabel::setTextColor(const VxColor& color) {
+    textColor_ = color;
+    update();
+}
+
+void MiniRowLabel::setPixelSize(int pixels) {
+    QFont shown = font();
+    shown.setPixelSize(pixels);
+    setFont(shown);
+}
+
+QString MiniRowLabel::oneLineText() const {
+    QString line = text();
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+QString MiniRowLabel::shownText() const {
+    return fontMetrics().elidedText(oneLineText(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize MiniRowLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    // Rounded up: a width rounded down would cut the text it was measured for.
+    const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(oneLineText())));
+    return {textWidth + margins.left() + margins.right(),
+            fontMetrics().height() + margins.top() + margins.bottom()};
+}
+
+QSize MiniRowLabel::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+void MiniRowLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(textColor_ ? textColor_->current() : palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), int(alignment()), shownText());
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+
+#include "Mini/MiniWindowController.h"
+#include "Util/PreferKey.h"
+#include "support/LogCapture.h"
+#include "support/SentEvents.h"
+
+namespace {
+
+// A controller whose content is a plain view, as before the main view exists.
+class MiniWindowControllerTest : public ::testing::Test {
+  protected:
+    void TearDown() override { setPrefer(PreferKey::pinMini, QVariant()); }
+
+    static void applicationBecomes(Qt::ApplicationState state) {
+        emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(state);
+    }
+
+    MiniWindowController controller{std::make_unique<VxViewController>()};
+};
+
+}  // namespace
+
+TEST_F(MiniWindowControllerTest, PinnedFollowsTheSettingWhileOpen) {
+    const std::vector<std::pair<QVariant, bool>> cases{
+        {true, true}, {false, false}, {QStringLiteral("yes"), false}, {1, false}, {QVariant(), false}};
+    for (const auto& [stored, pinned] : cases) {
+        setPrefer(PreferKey::pinMini, stored);
+        EXPECT_EQ(controller.pinned.value(), pinned) << stored.toString().toStdString();
+    }
+}
+
+TEST_F(MiniWindowControllerTest, ResigningActiveClosesOnlyAnUnpinnedPanel) {
+    struct Case {
+        bool pinned;
+        Qt::ApplicationState state;
+        bool staysOpen;
+        qsizetype resignEvents;
+    };
+    const std::vector<Case> cases{{false, Qt::ApplicationInactive, false, 1},
+                                  {true, Qt::ApplicationInactive, true, 1},
+                                  {false, Qt::ApplicationHidden, false, 1},
+                                  {false, Qt::ApplicationActive, true, 0}};
+    for (const Case& c : cases) {
+        setPrefer(PreferKey::pinMini, c.pinned);
+        const qsizetype shows = sentEventCount(QStringLiteral("miniWinShow"));
+        controller.showWindow();
+        EXPECT_EQ(sentEventCount(QStringLiteral("miniWinShow")), shows + 1);
+        const qsizetype resigns = sentEventCount(QStringLiteral("appDidResignActive"));
+        applicationBecomes(c.state);
+        EXPECT_EQ(controller.window()->isVisible(), c.staysOpen) << c.pinned << " " << c.state;
+        EXPECT_EQ(sentEventCount(QStringLiteral("appDidResignActive")), resigns + c.resignEvents);
+        applicationBecomes(Qt::ApplicationActive);
+        controller.close();
+    }
+}
+
+TEST_F(MiniWindowControllerTest, EveryClosingWindowIsReportedButMenus) {
+    QWidget other;
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    const std::vector<std::pair<QWidget*, qsizetype>> cases{{controller.window(), 1}, {&other, 1}, {&menu, 0}};
+    for (const auto& [window, reported] : cases) {
+        window->show();
+        const qsizetype before = sentEventCount(QStringLiteral("miniWinClose"));
+        window->close();
+        EXPECT_EQ(sentEventCount(QStringLiteral("miniWinClose")), before + reported) << window->metaObject()->className();
+    }
+}
+
+TEST_F(MiniWindowControllerTest, SelectingATabWithoutTheMainViewOnlyLogs) {
+    LogCapture log;
+    controller.selectTab(MiniTabIndex::news);
+    EXPECT_EQ(log.texts(spdlog::level::info), QStringList{QStringLiteral("Select tab: news")});
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "Mini/MiniWindow.h"
+
+namespace {
+
+enum class Hook { none, declines, consumes };
+
+struct Case {
+    const char* name;
+    Hook hook;
+    bool reachesBaseHandling;
+};
+
+class MiniWindowKeys : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+TEST_P(MiniWindowKeys, HookIsAskedFirstAndConsumesOnlyWhenItSaysSo) {
+    const Case& c = GetParam();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        MiniWindow window;
+        int asked = 0;
+        std::function<bool(QKeyEvent*)> hook;
+        if (c.hook != Hook::none) {
+            hook = [&asked, consumes = c.hook == Hook::consumes](QKeyEvent* event) {
+                ++asked;
+                EXPECT_EQ(event->key(), Qt::Key_Down);
+                return consumes;
+            };
+        }
+        (type == QEvent::KeyPress ? window.keyDownBlock : window.keyUpBlock) = hook;
+        QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+        EXPECT_EQ(asked, c.hook == Hook::none ? 0 : 1);
+        // The plain panel ignores keys, so an ignored event went on to it.
+        EXPECT_EQ(!event.isAccepted(), c.reachesBaseHandling) << (type == QEvent::KeyPress ? "press" : "release");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, MiniWindowKeys,
+                         ::testing::Values(Case{"NoHook", Hook::none, true}, Case{"Declines", Hook::declines, true},
+                                           Case{"Consumes", Hook::consumes, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(MiniWindow, OpensCentredInTheUpperThirdThenWhereItWasLeft) {
+    MiniWindow window;
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_NEAR(window.geometry().center().x(), area.center().x(), 1);
+    EXPECT_GE(window.y(), area.top());
+    EXPECT_LT(window.y(), area.top() + area.height() / 3);
+
+    window.close();
+    window.move(window.pos() + QPoint(30, 20));
+    const QPoint moved = window.pos();
+    window.show();
+    EXPECT_EQ(window.pos(), moved) << "only the first showing places the panel";
+}
