@@ -509,5 +509,18 @@
         <source>Add plugins…</source>
         <translation>Add plugins…</translation>
     </message>
+    <!-- Mini window main view -->
+    <message id="clipings">
+        <source>clippings</source>
+        <translation>clippings</translation>
+    </message>
+    <message id="Use">
+        <source>Use</source>
+        <translation>Use</translation>
+    </message>
+    <message id="to add clipings">
+        <source>to add clippings</source>
+        <translation>to add clippings</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,239 @@
+// The list of the mini window's main view: reloads, heights, tabs, the
+// clipboard tip, hover, drops, row refresh and the two menus.
+#include <QLabel>
+#include <QMenu>
+
+#include "Mini/MiniMainViewCell.h"
+#include "Mini/MiniMainViewFixture.h"
+#include "Service/HotKeyChoices.h"
+#include "UI/VxPasteboardWriter.h"
+#include "Util/PreferKey.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+class Resets {
+  public:
+    explicit Resets(MiniRowTableModel* model) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, &context_, [this] { ++count; });
+    }
+    int count = 0;
+
+  private:
+    QObject context_;
+};
+
+QList<MiniMainViewCellModelPtr> manyRows(int count) {
+    QList<MiniMainViewCellModelPtr> rows;
+    for (int i = 0; i < count; ++i) rows.append(MiniMainViewTest::pluginRow(QStringLiteral("p%1").arg(i), "u"));
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
+    Resets resets(controller->rowsModel());
+    for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
+    QTest::qWait(MiniMainViewController::kReloadCushionMs * 4);
+    EXPECT_EQ(resets.count, 1);
+    EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
+}
+
+TEST_F(MiniMainViewTest, ATabSwitchDoesNotWaitForTheCushion) {
+    Resets resets(controller->rowsModel());
+    model().cellModels.accept(manyRows(2));
+    controller->showPasteHistory();
+    EXPECT_GE(resets.count, 1);
+}
+
+TEST_F(MiniMainViewTest, WindowHeightFollowsModeAndRows) {
+    showRows(manyRows(3));
+    EXPECT_EQ(controller->view()->height(), 184);
+    showRows(manyRows(12));
+    EXPECT_EQ(controller->view()->height(), 496);
+    showRows({});
+    EXPECT_EQ(controller->view()->height(), 40);
+    controller->showPasteHistory();  // full mode
+    EXPECT_EQ(controller->view()->height(), 496);
+}
+
+TEST_F(MiniMainViewTest, TheFooterRowIsHigher) {
+    showRows({footerRow()});
+    EXPECT_EQ(controller->tableView()->rowHeight(0), 74);
+    showRows({pluginRow("a", "1"), footerRow()});
+    EXPECT_EQ(controller->tableView()->rowHeight(0), 48);
+    EXPECT_EQ(controller->tableView()->rowHeight(1), 74);
+}
+
+TEST_F(MiniMainViewTest, ChoosingTheCurrentTabOnlyClearsTheHighlight) {
+    enterTabState();
+    ASSERT_EQ(model().currentTab.value(), MiniTabIndex::fav);
+    model().hightlightedRow.accept(0);
+    Resets resets(controller->rowsModel());
+    controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::fav);
+    EXPECT_EQ(model().hightlightedRow.value(), -1);
+    EXPECT_EQ(resets.count, 0);
+
+    controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::news);
+    EXPECT_EQ(model().currentTab.value(), MiniTabIndex::news);
+    EXPECT_GE(resets.count, 1);
+}
+
+TEST_F(MiniMainViewTest, ChoosingATabWhileSearchingReloadsButKeepsTheSearch) {
+    Resets resets(controller->rowsModel());
+    controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::news);
+    EXPECT_EQ(model().currentTab.value(), MiniTabIndex::apps);
+    EXPECT_EQ(resets.count, 1);
+}
+
+TEST_F(MiniMainViewTest, TheClipboardTabExplainsAnEmptyList) {
+    auto* tip = controller->view()->findChild<QLabel*>("noDataTip");
+    ASSERT_NE(tip, nullptr);
+    controller->showPasteHistory();
+    showRows({});
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->textFormat(), Qt::RichText);
+    EXPECT_TRUE(tip->text().contains(">Ctrl + C</span>")) << tip->text().toStdString();
+
+    QTest::keyClicks(controller->inputView(), "zzz");
+    showRows({});
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    EXPECT_EQ(tip->text(), qtTrId("Pasteboard-NoMatching"));
+
+    showRows({pluginRow("a", "1")});
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(MiniMainViewTest, TheCounterCountsTheHistory) {
+    auto* label = controller->view()->findChild<QLabel*>("countLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "0 " + qtTrId("clipings"));
+    history.accept({WPasteboard(), WPasteboard()});
+    QTest::qWait(0);
+    EXPECT_EQ(label->text(), "2 " + qtTrId("clipings"));
+}
+
+// The highlight follows the hovered row's position: two rows may belong to one plugin.
+TEST_F(MiniMainViewTest, HoverHighlightsTheRowUnderThePointerOnceTheListIsStill) {
+    showRows({pluginRow("app.plugin.a", "1"), pluginRow("app.plugin.a", "2")});
+    MiniMainViewCell second;
+    second.row = 1;
+    controller->onCellMouseIn(&second, true);  // the list has just changed under the pointer
+    EXPECT_NE(model().hightlightedRow.value(), 1);
+
+    advanceClock(MiniMainViewController::kHoverHighlightPauseMs);
+    controller->onCellMouseIn(&second, true);
+    EXPECT_EQ(model().hightlightedRow.value(), 1);
+    MiniMainViewCell first;
+    first.row = 0;
+    controller->onCellMouseIn(&first, false);
+    EXPECT_EQ(model().hightlightedRow.value(), 1);
+}
+
+TEST_F(MiniMainViewTest, DroppingARowMovesItsItemAndItsCell) {
+    showRows({pluginRow("a", "1"), pluginRow("b", "2"), pluginRow("c", "3"), pluginRow("d", "4")});
+    MiniRowTableModel* rows = controller->rowsModel();
+    QWidget* firstCell = controller->tableView()->indexWidget(rows->index(0, 0));
+    ASSERT_NE(firstCell, nullptr);
+    const auto drag = VxPasteboardWriter("a", 0).mimeData();
+
+    ASSERT_TRUE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));
+    ASSERT_TRUE(rows->dropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0], std::make_pair(QStringLiteral("a"), qint64(2)));
+    EXPECT_EQ(controller->tableView()->indexWidget(rows->index(1, 0)), firstCell);
+
+    const auto third = VxPasteboardWriter("c", 2).mimeData();
+    ASSERT_TRUE(rows->dropMimeData(third.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(moves[1], std::make_pair(QStringLiteral("c"), qint64(0)));
+}
+
+TEST_F(MiniMainViewTest, DropsOutsideTheRowsOrWithoutARowAreRefused) {
+    showRows({pluginRow("a", "1"), pluginRow("b", "2"), footerRow()});
+    MiniRowTableModel* rows = controller->rowsModel();
+    const auto drag = VxPasteboardWriter("a", 0).mimeData();
+    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 3, 0, {}));   // below the footer
+    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, {}));  // the empty area
+    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, -1, -1, rows->index(1, 0)));  // onto a row
+    EXPECT_TRUE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));  // just above the footer
+
+    QMimeData snippet;
+    snippet.setText(QStringLiteral("from another application"));
+    EXPECT_TRUE(rows->canDropMimeData(&snippet, Qt::CopyAction, 1, 0, {}));
+    EXPECT_FALSE(rows->dropMimeData(&snippet, Qt::CopyAction, 1, 0, {}));
+
+    moveAnswer = false;
+    LogCapture log;
+    EXPECT_FALSE(rows->dropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));
+    EXPECT_TRUE(log.contains("Failed to move cell models"));
+}
+
+TEST_F(MiniMainViewTest, MoveToTopMovesTheFirstRowOfThePlugin) {
+    showRows({pluginRow("a", "1"), pluginRow("b", "2"), pluginRow("b", "3")});
+    controller->onCellMoveToTop("b");
+    controller->onCellMoveToTop("missing");
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0], std::make_pair(QStringLiteral("b"), qint64(0)));
+}
+
+TEST_F(MiniMainViewTest, TheRefreshIndicatorStopsWhenThePluginHasRunOrFailed) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        MiniMainViewCell cell;
+        cell.viewModel = pluginRow("app.plugin.a", "1");
+        cell.viewModel->iconImageViewState.accept(MiniMainViewCellImageViewState::onRefresh);
+        LogCapture log;
+        controller->onCellNeedRefreshPlugin(&cell, "app.plugin.a");
+        EXPECT_EQ(cell.viewModel->iconImageViewState.value(), MiniMainViewCellImageViewState::onRefresh);
+        fails ? reloads->onError(VxError::db("boom")) : reloads->onCompleted();
+        QTest::qWait(0);
+        EXPECT_EQ(cell.viewModel->iconImageViewState.value(), MiniMainViewCellImageViewState::standby);
+        EXPECT_TRUE(log.contains(fails ? "Error: boom" : "Reloaded."));
+        reloads = std::make_shared<rx::Subject<rx::Unit>>();
+    }
+}
+
+TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
+    QMenu* shown = nullptr;
+    controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
+    for (const bool pinned : {false, true}) {
+        setPrefer(PreferKey::pinMini, pinned);
+        model().showDotView.accept(true);
+        controller->showMainContextMenu();
+        ASSERT_NE(shown, nullptr);
+        const QAction* pin = shown->actions().value(3);
+        ASSERT_NE(pin, nullptr);
+        EXPECT_EQ(pin->text(), qtTrId("Menu-Pin"));
+        EXPECT_TRUE(pin->isCheckable());
+        EXPECT_EQ(pin->isChecked(), pinned);
+        EXPECT_FALSE(model().showDotView.value());
+        delete shown;
+    }
+}
+
+TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
+    QMenu* shown = nullptr;
+    controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
+    const std::pair<int, QKeySequence> cases[] = {
+        {int(PasteHistoryHotKey::commandShiftV), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V)},
+        {int(PasteHistoryHotKey::optionV), QKeySequence(Qt::ALT | Qt::Key_V)},
+        {int(PasteHistoryHotKey::disabled), QKeySequence()},
+        {42, QKeySequence()},
+    };
+    for (const auto& [choice, keys] : cases) {
+        setPrefer(PreferKey::togglePasteHistory, choice);
+        controller->showCountViewContextMenu();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->actions().value(0)->shortcut(), keys) << choice;
+        delete shown;
+    }
+    controller->showCountViewContextMenu();
+    const QList<QAction*> items = shown->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[1]->isSeparator());
+    for (int i : {2, 3, 4}) items[i]->trigger();
+    EXPECT_EQ(cleared, (QList<int>{2880, 5, 15}));
+    items[0]->trigger();
+    EXPECT_EQ(shell.hides, 1);
+    delete shown;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A mini window main view on a private state: the view model's sources and the
+// view's services are fakes the test controls; the view is shown offscreen.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Mini/MiniMainViewController.h"
+#include "Mini/MiniRowTableModel.h"
+#include "Service/VxApp.h"
+#include "Service/VxAppNotifications.h"
+#include "UI/VxTableView.h"
+#include "Util/NotificationCenter.h"
+#include "Util/Rx/Subject.h"
+
+class RecordingShell : public VxAppShell {
+  public:
+    void hideMiniWindow() override { ++hides; }
+    int hides = 0;
+};
+
+class MiniMainViewTest : public testing::Test {
+  public:
+    void SetUp() override {
+        VxApp::shared().installShell(&shell);
+        clickToken = NotificationCenter::defaultCenter().addObserver(
+            VxAppNotification::miniWinClicked, [this](const Notification& note) {
+                clicks.append({note.userInfo.value(VxAppNotification::miniWinKeyPluginID).toString(),
+                               note.userInfo.value(VxAppNotification::miniWinKeyUniqueID).toString()});
+            });
+        controller = std::make_unique<MiniMainViewController>(sources(), services());
+        QWidget* view = controller->view();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    }
+
+    void TearDown() override {
+        controller.reset();
+        NotificationCenter::defaultCenter().removeObserver(clickToken);
+        VxApp::shared().installShell(nullptr);
+    }
+
+    MiniMainViewModel::Sources sources() {
+        return {
+            items.asObservable(),
+            [this] { return items.value(); },
+            [this](const QString& identifier, qint64 index) {
+                moves.append({identifier, index});
+                return moveAnswer;
+            },
+            rx::Observable<std::vector<MDSearchItem>>::just({}),
+            [](const QString&) {},
+            [](const MDSearchItem&) { return QImage(); },
+            rx::Observable<std::optional<Decimal>>::just(std::nullopt),
+            [](const QString&) {},
+            history.asObservable(),
+            rx::Observable<QStringList>::just({}),
+            [] { return SearchEngine::google; },
+        };
+    }
+
+    MiniMainViewController::Services services() {
+        return {
+            [this] { return clipboard; },
+            [this](int minutes) { cleared.append(minutes); },
+            history.asObservable(),
+            [this](const QString&) { return reloads->asObservable(); },
+            [this] { ++inputSourceSwitches; },
+            [this] { ++inputSourceRestores; },
+            [] {},
+            [this] { return now; },
+        };
+    }
+
+    MiniMainViewModel& model() { return controller->viewModel(); }
+
+    // Rows put straight on screen, as a list builder would publish them.
+    QList<MiniMainViewCellModelPtr> showRows(const QList<MiniMainViewCellModelPtr>& rows) {
+        model().cellModels.accept(rows);
+        QTest::qWait(MiniMainViewController::kReloadCushionMs * 3);
+        return rows;
+    }
+
+    static MiniMainViewCellModelPtr pluginRow(const QString& identifier, const QString& uniqueID, qint64 index = 0) {
+        return std::make_shared<MiniMainViewCellModel>(identifier, uniqueID, index, Category::fav);
+    }
+    static MiniMainViewCellModelPtr footerRow() {
+        return std::make_shared<MiniMainViewCellModel>(MiniMainViewCellModel::kFavFooterIdentifier,
+                                                       MiniMainViewCellModel::kFavFooterUniqueID,
+                                                       MiniMainViewCellModel::kFavFooterIndex, Category::fav);
+    }
+
+    // The tab state, as after hovering the settings button with nothing typed.
+    void enterTabState() { model().inputViewIsActivated.accept(false); }
+
+    void advanceClock(qint64 ms) { now = now.addMSecs(ms); }
+
+    RecordingShell shell;
+    rx::Relay<QList<SurfaceData::MiniWinData>> items;
+    rx::Relay<QList<WPasteboard>> history;
+    std::shared_ptr<rx::Subject<rx::Unit>> reloads = std::make_shared<rx::Subject<rx::Unit>>();
+    QList<std::pair<QString, qint64>> moves;
+    bool moveAnswer = true;
+    std::optional<QString> clipboard;
+    QList<int> cleared;
+    int inputSourceSwitches = 0;
+    int inputSourceRestores = 0;
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    QList<std::pair<QString, QString>> clicks;
+    NotificationCenter::Token clickToken = 0;
+    std::unique_ptr<MiniMainViewController> controller;
+};
