@@ -75,6 +75,7 @@ void MiniMainViewController::setupTable() {
 
 void MiniMainViewController::selectTab(MiniTabIndex tab) {
     logInfo(QStringLiteral("Select tab: ") + caseName(tab));
+    if (tabView_ == nullptr) return;  // the view is not loaded yet
     tabView_->selectedIndex = tab;
     tabView_->rxSelectedIndex.accept(tab);
     tabView_->refreshButtonTitles();

@@ -58,13 +58,12 @@ void MiniWindowController::applicationStateChanged(Qt::ApplicationState state) {
 }
 
 void MiniWindowController::selectTab(MiniTabIndex tab) {
+    // The tab bar belongs to the main view, which also selects tabs for its own keys.
+    if (MiniMainViewController* main = mainViewController()) {
+        main->selectTab(tab);
+        return;
+    }
     logInfo(QStringLiteral("Select tab: ") + caseName(tab));
-    MiniMainViewController* main = mainViewController();
-    MiniTabView* tabView = main != nullptr ? main->tabView() : nullptr;
-    if (tabView == nullptr) return;
-    tabView->selectedIndex = tab;
-    tabView->rxSelectedIndex.accept(tab);
-    tabView->refreshButtonTitles();
 }
 
 MiniMainViewController* MiniWindowController::mainViewController() const {
