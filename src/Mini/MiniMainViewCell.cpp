@@ -184,4 +184,11 @@ MiniFooterCell::MiniFooterCell(QWidget* parent)
     connect(addPluginButton_, &QPushButton::clicked, this, [this] {
         if (didClickBlock) didClickBlock();
     });
+    applyColors();
+}
+
+void MiniFooterCell::applyColors() {
+    QPalette palette = addPluginButton_->palette();
+    palette.setColor(QPalette::ButtonText, miniDetailColor().current());
+    addPluginButton_->setPalette(palette);
 }

@@ -14,6 +14,7 @@
 #include "Mini/MiniMainViewCellDelegate.h"
 #include "Mini/MiniMainViewCellImageView.h"
 #include "Mini/MiniMainViewCellModel.h"
+#include "UI/AppearanceWatch.h"
 #include "Mini/MiniRowLabel.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Relay.h"
@@ -104,5 +105,8 @@ class MiniFooterCell : public QWidget {
     QPushButton* addPluginButton() const { return addPluginButton_; }
 
   private:
+    void applyColors();
+
     QPushButton* addPluginButton_;
+    AppearanceWatch appearance_{[this] { applyColors(); }};
 };
