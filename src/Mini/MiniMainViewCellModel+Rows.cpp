@@ -1,16 +1,9 @@
 // The search tab's fixed rows: the typed link, the calculator result and the web search.
-#include <QIcon>
-
+#include "Extension/NamedImage.h"
 #include "Mini/MiniMainViewCellModel.h"
 #include "Service/WebSearchService.h"
 
 namespace {
-
-constexpr int kRowIconPixels = 64;
-
-QImage iconImage(const QIcon& icon) {
-    return icon.isNull() ? QImage() : icon.pixmap(kRowIconPixels, kRowIconPixels).toImage();
-}
 
 std::shared_ptr<MiniMainViewCellModel> searchRow(const char* identifier, qint64 index) {
     auto model = std::make_shared<MiniMainViewCellModel>(QString::fromLatin1(identifier),
@@ -21,16 +14,12 @@ std::shared_ptr<MiniMainViewCellModel> searchRow(const char* identifier, qint64 
 
 }  // namespace
 
-QImage MiniMainViewCellModel::namedIcon(const QString& name) {
-    return iconImage(QIcon(QStringLiteral(":/images/") + name + QStringLiteral(".svg")));
-}
-
 std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::openURLRow(const QUrl& url, const QString& title,
                                                                           qint64 index) {
     auto model = searchRow(kOpenURLIdentifier, index);
     model->title.accept(title);
     model->detail.accept(qtTrId("Open in browser"));
-    model->icon.accept(namedIcon(QStringLiteral("Link")));
+    model->icon.accept(namedImage(u"Link"));
     model->url = url;
     return model;
 }
@@ -39,7 +28,7 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::calculatorRow(cons
     auto model = searchRow(kCalculatorIdentifier, index);
     model->title.accept(decimalText(result, 9).value_or(QStringLiteral("Error")));
     model->detail.accept(qtTrId("Click to copy"));
-    model->icon.accept(namedIcon(QStringLiteral("Calculator")));
+    model->icon.accept(namedImage(u"Calculator"));
     model->calcResult = result;
     return model;
 }
@@ -51,7 +40,7 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::webSearchRow(Searc
     // One arg() call fills both places, so a "%1" typed in the term stays as typed.
     model->title.accept(qtTrId("Search-WebTitle").arg(engineName, term));
     model->detail.accept(qtTrId("Open in browser"));
-    model->icon.accept(iconImage(WebSearchService::icon(engine)));
+    model->icon.accept(namedImage(rawValue(engine)));
     model->webSearchItem = SearchItem{engine, term};
     return model;
 }

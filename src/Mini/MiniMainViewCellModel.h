@@ -63,8 +63,6 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
 
     // Draws the count as a red badge into the upper-right quarter of the image and returns it.
     static QImage badgedImage(QImage image, int count);
-    // The icon of a row's built-in image ("Link", "Calculator"), 64 pixels square.
-    static QImage namedIcon(const QString& name);
 
     const QString identifier;
     const QString uniqueID;

@@ -1,7 +1,6 @@
 #include "Service/WebSearchService.h"
 
 #include <QDesktopServices>
-#include <QFile>
 
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
@@ -77,9 +76,4 @@ void WebSearchService::search(const SearchItem& item) const {
     const auto url = searchURL(item);
     if (!url) return;
     if (!openURL_(*url)) logWarning("The browser could not open the web search.");
-}
-
-QIcon WebSearchService::icon(SearchEngine engine) {
-    const QString path = ":/images/" + rawValue(engine);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
 }

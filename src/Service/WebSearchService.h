@@ -2,7 +2,6 @@
 // Searching the web for what was typed: the user's chosen engine, a keyword
 // at the start of a query that picks another engine for one search, and the
 // engine's search address opened in the default browser.
-#include <QIcon>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -36,8 +35,6 @@ public:
     static QString searchBaseURL(SearchEngine engine);
     // The address search() opens; none for an empty term or an address that cannot be built.
     static std::optional<QUrl> searchURL(const SearchItem& item);
-    // Null when the application's images lack one for the engine.
-    static QIcon icon(SearchEngine engine);
 
 private:
     EngineSetting setting_;
