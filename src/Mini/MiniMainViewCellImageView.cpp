@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
+#include "Extension/NamedImage.h"
 #include "Extension/VxColor.h"
 #include "Popover/PopUpLoadingIndicator.h"
 #include "UI/ImageDrawing.h"
@@ -18,17 +18,7 @@ constexpr qreal kBackgroundScale = 0.8;
 constexpr qreal kRefreshImageScale = 2.0;  // sharp on high-density screens as well
 
 QImage refreshImage() {
-    static const QImage image = [] {
-        QSvgRenderer renderer(QStringLiteral(":/images/icon-refresh_hover.svg"));
-        if (!renderer.isValid()) return QImage();
-        QImage drawn(renderer.defaultSize() * kRefreshImageScale, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        renderer.render(&painter);
-        painter.end();
-        drawn.setDevicePixelRatio(kRefreshImageScale);
-        return drawn;
-    }();
+    static const QImage image = namedImage(u"icon-refresh_hover", kRefreshImageScale);
     return image;
 }
 

@@ -122,12 +122,9 @@ void MiniMainViewController::reloadTable() {
 void MiniMainViewController::makeVisibleCells() {
     const QList<MiniMainViewCellModelPtr> models = viewModel_->cellModels.value();
     const int count = std::min(int(models.size()), rowsModel_->rowCount());
-    const int viewportHeight = tableView_->viewport()->height();
-    if (count == 0 || viewportHeight <= 0) return;
-    const int first = std::max(0, tableView_->rowAt(0));
-    const int lastShown = tableView_->rowAt(viewportHeight - 1);
-    const int last = lastShown < 0 ? count - 1 : std::min(lastShown, count - 1);
-    for (int row = first; row <= last; ++row) {
+    const auto shown = tableView_->visibleRowRange(count);
+    if (!shown) return;
+    for (int row = shown->first; row <= shown->second; ++row) {
         const QModelIndex index = rowsModel_->index(row, 0);
         if (tableView_->indexWidget(index) != nullptr) continue;
         if (QWidget* cell = makeCell(row, models[row])) tableView_->setIndexWidget(index, cell);

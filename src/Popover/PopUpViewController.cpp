@@ -210,12 +210,9 @@ void PopUpViewController::reloadRows(int count) {
 void PopUpViewController::makeVisibleCells() {
     const QList<VxPopUpCellModel> models = viewModel.cellModels.value();
     const int count = std::min(int(models.size()), rowsModel_->rowCount(QModelIndex()));
-    const int viewportHeight = tableView_->viewport()->height();
-    if (count == 0 || viewportHeight <= 0) return;
-    const int first = std::max(0, tableView_->rowAt(0));
-    const int lastShown = tableView_->rowAt(viewportHeight - 1);
-    const int last = lastShown < 0 ? count - 1 : std::min(lastShown, count - 1);
-    for (int row = first; row <= last; ++row) {
+    const auto shown = tableView_->visibleRowRange(count);
+    if (!shown) return;
+    for (int row = shown->first; row <= shown->second; ++row) {
         const QModelIndex index = rowsModel_->index(row);
         if (tableView_->indexWidget(index) != nullptr) continue;
         const QString identifier = models[row].displayStyle.cellIdentifier();

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "Util/Log.h"
 
@@ -58,4 +59,12 @@ void VxTableView::enterEvent(QEnterEvent* event) {
 void VxTableView::leaveEvent(QEvent* event) {
     logVerbose("mouseExited");
     QTableView::leaveEvent(event);
+}
+
+std::optional<std::pair<int, int>> VxTableView::visibleRowRange(int count) const {
+    const int viewportHeight = viewport()->height();
+    if (count <= 0 || viewportHeight <= 0) return std::nullopt;
+    const int first = std::max(0, rowAt(0));
+    const int lastShown = rowAt(viewportHeight - 1);
+    return std::pair{first, lastShown < 0 ? count - 1 : std::min(lastShown, count - 1)};
 }

@@ -3,6 +3,8 @@
 // drops double clicks, so a fast second click neither edits nor opens anything.
 #include <QTableView>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class VxTableView : public QTableView {
     Q_OBJECT
@@ -15,6 +17,9 @@ class VxTableView : public QTableView {
     // Return true when the key was handled; otherwise the table handles it as usual.
     std::function<bool(QKeyEvent*)> keyDownBlock;
     std::function<bool(QKeyEvent*)> keyUpBlock;
+
+    // The first and last row on screen among the first `count` rows; nothing when none shows.
+    std::optional<std::pair<int, int>> visibleRowRange(int count) const;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
