@@ -12,6 +12,7 @@
 
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewModel.h"
+#include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     TestEnvironment environment;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installTranslations();  // the web-search row formats its translated title
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
