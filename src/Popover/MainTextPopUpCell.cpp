@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "Extension/VxColor.h"
+#include "Mini/MiniRowColors.h"
 #include "Util/Log.h"
 
 namespace {
@@ -45,6 +45,6 @@ void MainTextPopUpCell::viewModelDidSet() {
 void MainTextPopUpCell::applyColors() {
     MiniPopUpCell::applyColors();
     QPalette palette = mainTextLabel_->palette();
-    palette.setColor(QPalette::WindowText, VxColor::named(u"FG_2")->current());
+    palette.setColor(QPalette::WindowText, miniDetailColor().current());
     mainTextLabel_->setPalette(palette);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Extension/VxColor.h"
+#include "Mini/MiniRowColors.h"
 
 namespace {
 constexpr int kSideMargin = 16;
@@ -33,7 +34,7 @@ void MiniPopUpCell::setViewModel(VxPopUpCellModel model) {
 
 void MiniPopUpCell::applyColors() {
     QPalette palette = titleLabel_->palette();
-    palette.setColor(QPalette::WindowText, VxColor::named(u"MiniWin-TitleColor")->current());
+    palette.setColor(QPalette::WindowText, miniTitleColor().current());
     titleLabel_->setPalette(palette);
     update();
 }
@@ -41,7 +42,7 @@ void MiniPopUpCell::applyColors() {
 void MiniPopUpCell::paintEvent(QPaintEvent*) {
     if (!isMouseIn_) return;
     QPainter painter(this);
-    painter.fillRect(rect(), VxColor::named(u"FG_5").value_or(QColor(Qt::red)).current());
+    painter.fillRect(rect(), miniHighlightColor().current());
 }
 
 void MiniPopUpCell::enterEvent(QEnterEvent* event) {
