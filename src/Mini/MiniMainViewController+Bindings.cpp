@@ -42,6 +42,12 @@ void MiniMainViewController::bindHeader() {
     showMainContextMenuButton_->hoverImage = namedImage(u"icon-tavo-setting_hover");
     disposeBag_.add(showMainContextMenuButton_->mouseIn.asObservable().observeOnMain().subscribe(
         [this](bool mouseIn) { settingsHoverChanged(mouseIn); }));
+    connect(&settingsSpin_, &QVariantAnimation::valueChanged, showMainContextMenuButton_,
+            [this](const QVariant& degrees) { showMainContextMenuButton_->setRotation(degrees.toReal()); });
+    // The button finishes the turn during which the pointer left it.
+    connect(&settingsSpin_, &QVariantAnimation::finished, this, [this] {
+        if (showMainContextMenuButton_ && showMainContextMenuButton_->mouseIn.value()) settingsSpin_.start();
+    });
     connect(showMainContextMenuButton_, &QAbstractButton::clicked, this, [this] { showMainContextMenu(); });
 
     pasteboardButton_->setImage(namedImage(u"pasteboard"));
@@ -138,7 +144,9 @@ void MiniMainViewController::showSettingsImage(bool highlighted) {
 
 // Hovering the settings button with nothing typed returns to the tab state.
 void MiniMainViewController::settingsHoverChanged(bool mouseIn) {
-    if (!mouseIn || recentlyChanged(kSettingsHoverPauseMs)) return;
+    if (!mouseIn) return;
+    if (settingsSpin_.state() != QAbstractAnimation::Running) settingsSpin_.start();
+    if (recentlyChanged(kSettingsHoverPauseMs)) return;
     if (viewModel_->inputViewIsActivated.value() &&
         (viewModel_->inputViewText.value().isEmpty() || inputView_->text().isEmpty())) {
         viewModel_->inputViewIsActivated.accept(false);

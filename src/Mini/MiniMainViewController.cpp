@@ -22,6 +22,8 @@
 namespace {
 
 constexpr qreal kCornerRadius = 4.0;
+constexpr qreal kSettingsSpinDegrees = -360.0;
+constexpr int kSettingsSpinMs = 1840;
 constexpr double kMaskOpacity = 0.5;
 constexpr int kButtonSize = 24;
 constexpr int kButtonSpacing = 8;
@@ -50,12 +52,16 @@ MiniMainViewController::MiniMainViewController(MiniMainViewModel::Sources source
     cellRefreshCushionTimer_.setSingleShot(true);
     cellRefreshCushionTimer_.setInterval(kReloadCushionMs);
     connect(&cellRefreshCushionTimer_, &QTimer::timeout, this, [this] { fireReloadNow(); });
+    settingsSpin_.setStartValue(0.0);
+    settingsSpin_.setEndValue(kSettingsSpinDegrees);
+    settingsSpin_.setDuration(kSettingsSpinMs);
 }
 
 // The bindings reach into the views and the view model: they end before either goes.
 MiniMainViewController::~MiniMainViewController() { disposeBag_.dispose(); }
 
 MiniTabView* MiniMainViewController::tabView() const { return tabView_; }
+VxImageButton* MiniMainViewController::settingsButton() const { return showMainContextMenuButton_; }
 
 void MiniMainViewController::closeRowPopover() {
     if (popUp_ == nullptr) return;

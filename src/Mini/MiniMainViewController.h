@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,7 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     void closeRowPopover();
 
     VxTableView* tableView() const { return tableView_; }
+    VxImageButton* settingsButton() const;
     QLineEdit* inputView() const { return inputView_; }
     MiniRowTableModel* rowsModel() const { return rowsModel_; }
 
@@ -164,6 +166,8 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     // The popover beside a row while one is open.
     std::unique_ptr<VxPopUp> popUp_;
     QTimer cellRefreshCushionTimer_;
+    // One backward turn of the settings button, repeated while the pointer stays on it.
+    QVariantAnimation settingsSpin_;
     QDateTime lastTableChangeTime_;
     bool appeared_ = false;
     std::unique_ptr<AppearanceWatch> appearance_;

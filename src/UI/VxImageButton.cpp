@@ -36,8 +36,20 @@ QSize VxImageButton::sizeHint() const {
     return image_.deviceIndependentSize().toSize();
 }
 
+void VxImageButton::setRotation(qreal degrees) {
+    rotation_ = degrees;
+    update();
+}
+
 void VxImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (rotation_ != 0) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.rotate(rotation_);
+        painter.translate(-centre);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     drawImageFitted(painter, rect(), isDown() && !alternateImage_.isNull() ? alternateImage_ : image_);
 }
 

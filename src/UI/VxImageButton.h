@@ -36,6 +36,10 @@ class VxImageButton : public QAbstractButton {
     // Rebuilds the tinted images from the source with the colours that are set.
     void updateImages();
 
+    // Turns the drawn image about the button's centre, in degrees (negative: anticlockwise).
+    qreal rotation() const { return rotation_; }
+    void setRotation(qreal degrees);
+
     QSize sizeHint() const override;
 
   protected:
@@ -51,5 +55,6 @@ class VxImageButton : public QAbstractButton {
 
     QImage image_;
     QImage alternateImage_;
+    qreal rotation_ = 0;
     AppearanceWatch appearance_{[this] { updateImages(); }};
 };

@@ -6,6 +6,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
 #include "Service/HotKeyChoices.h"
+#include "UI/VxImageButton.h"
 #include "UI/VxPasteboardWriter.h"
 #include "Util/PreferKey.h"
 #include "support/LogCapture.h"
@@ -190,6 +191,30 @@ TEST_F(MiniMainViewTest, TheRefreshIndicatorStopsWhenThePluginHasRunOrFailed) {
         EXPECT_EQ(cell.viewModel->iconImageViewState.value(), MiniMainViewCellImageViewState::standby);
         EXPECT_TRUE(log.contains(fails ? "Error: boom" : "Reloaded."));
         reloads = std::make_shared<rx::Subject<rx::Unit>>();
+    }
+}
+
+// The button turns on every hover; only a hover with nothing typed, once the list is
+// still, returns the window to its tabs.
+TEST_F(MiniMainViewTest, HoveringTheSettingsButtonTurnsItAndMayLeaveAnEmptySearch) {
+    struct Case {
+        QString typed;
+        bool listIsStill;
+        bool tabState;
+    };
+    // The window has just appeared, which counts as a change of the list: the first case comes first.
+    for (const Case& test : {Case{"", false, false}, Case{"", true, true}, Case{"ab", true, false}}) {
+        SCOPED_TRACE(test.typed.toStdString() + (test.listIsStill ? " still" : " changing"));
+        model().inputViewIsActivated.accept(true);
+        model().inputViewText.accept(test.typed);
+        QTest::qWait(MiniMainViewController::kReloadCushionMs * 3);
+        if (test.listIsStill) advanceClock(MiniMainViewController::kSettingsHoverPauseMs);
+        VxImageButton* button = controller->settingsButton();
+        button->mouseIn.accept(true);
+        QTest::qWait(50);
+        EXPECT_NE(button->rotation(), 0.0);
+        EXPECT_EQ(!model().inputViewIsActivated.value(), test.tabState);
+        button->mouseIn.accept(false);
     }
 }
 
