@@ -94,7 +94,8 @@ search_then_tabs() {  # appearance
     shoot search "$1"
     xdotool key ctrl+a BackSpace
     eventually height_is 40 || fail "clearing the search did not empty the list"
-    # A hover right after a list change is ignored, so it is repeated until the tabs show.
+    # The settings button sits at the header's right end (616, 20). A hover right
+    # after a list change is ignored, so it is repeated until the tabs show.
     for _ in $(seq 10); do
         xdotool mousemove 0 0 sleep 0.2 mousemove --window "$panel" 616 20 sleep 0.3
         taller_than 40 && break
