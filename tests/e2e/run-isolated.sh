@@ -15,4 +15,4 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$script"
+xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$script"
