@@ -126,7 +126,9 @@ QIcon AppSearchService::icon(const MDSearchItem& item) {
         return cached->icon;
     }
     const QString& name = item.item.icon;
-    const QIcon icon = QDir::isAbsolutePath(name) ? QIcon(name) : QIcon::fromTheme(name);
+    QIcon icon = QDir::isAbsolutePath(name) ? QIcon(name) : QIcon::fromTheme(name);
+    // An entry without a usable icon still shows as an application.
+    if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
     const QDateTime now = QDateTime::currentDateTime();
     icons_.insert(key, {icon, now});
     logInfo("App icon image cached at " + now.toString(Qt::ISODate) + ".");

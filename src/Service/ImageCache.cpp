@@ -1,5 +1,6 @@
 #include "Service/ImageCache.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,13 @@ void writeFile(const QString& path, const QImage& image) {
 }  // namespace
 
 ImageCache& ImageCache::shared() {
-    static ImageCache* cache = new ImageCache((Path::cacheRoot() + QStringLiteral("images")).string());
+    static ImageCache* cache = [] {
+        auto* made = new ImageCache((Path::cacheRoot() + QStringLiteral("images")).string());
+        // The shared cache is never destroyed: writes still queued when the application
+        // object goes would otherwise run into Qt's teardown (image plugins unloading).
+        qAddPostRoutine([] { shared().disk_.waitForDone(); });
+        return made;
+    }();
     return *cache;
 }
 
