@@ -78,7 +78,7 @@ struct FakeMiniSources {
     }
 };
 
-struct PluginSpec {
+struct PluginTraits {
     QString identifier;
     QString name;
     std::optional<QString> category;
@@ -87,19 +87,19 @@ struct PluginSpec {
     QStringList queryKeywords;
 };
 
-inline SurfaceData::MiniWinData pluginItem(const PluginSpec& spec, qint64 miniIndex = 0, QString title = "title") {
+inline SurfaceData::MiniWinData pluginItem(const PluginTraits& traits, qint64 miniIndex = 0, QString title = "title") {
     auto plugin = std::make_shared<WPlugin>();
-    plugin->identifier = spec.identifier;
-    plugin->name = spec.name;
-    plugin->category = spec.category;
-    plugin->defaultCategory = spec.defaultCategory;
-    plugin->enabled = spec.enabled;
-    plugin->queryKeywords = spec.queryKeywords;
+    plugin->identifier = traits.identifier;
+    plugin->name = traits.name;
+    plugin->category = traits.category;
+    plugin->defaultCategory = traits.defaultCategory;
+    plugin->enabled = traits.enabled;
+    plugin->queryKeywords = traits.queryKeywords;
     plugin->interpreter = QStringLiteral("javascript");
     SurfaceData::MiniWinData item;
     item.plugin = plugin;
     item.miniIndex = miniIndex;
-    item.jsID = spec.identifier + QStringLiteral(".item");
+    item.jsID = traits.identifier + QStringLiteral(".item");
     item.title = std::move(title);
     return item;
 }
