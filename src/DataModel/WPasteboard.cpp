@@ -7,6 +7,7 @@
 #include "DataModel/MainDB.h"
 #include "DataModel/PasteboardItem.h"
 #include "DataModel/PasteboardTypes.h"
+#include "Util/CharacterCount.h"
 #include "Util/Log.h"
 
 namespace {
@@ -42,6 +43,7 @@ const DBColumnList<WPasteboard>& WPasteboard::columns() {
             dbColumn("timestamp", &WPasteboard::timestamp),
             dbColumn("contentDigest", &WPasteboard::contentDigest),
             previewColumn(),
+            dbColumn("stringLength", &WPasteboard::stringLength),
             dbColumn("imageCacheKey", &WPasteboard::imageCacheKey),
             dbColumn("filePath", &WPasteboard::filePath),
             dbColumn("sourceAppName", &WPasteboard::sourceAppName),
@@ -84,6 +86,7 @@ std::optional<WPasteboard> WPasteboard::make(const PasteboardItem& item, const P
     if (!files.isEmpty()) {
         entry.filePath = files.first();
     } else if (auto text = plainText(item)) {
+        entry.stringLength = characterCount(*text);
         entry.string = std::move(text);
     } else if (!entry.imageData().isEmpty()) {
         entry.imageCacheKey = imageKeyAt(now);

@@ -40,6 +40,7 @@ struct WPasteboard : DBTable<WPasteboard> {
     QMap<QString, QByteArray> cachedData;  // every type the item offered, by MIME type
     QString contentDigest;                 // SHA-256 over cachedData in hex, for equality without the bytes
     std::optional<QString> string;
+    std::optional<qint64> stringLength;  // characters of the whole `string`, which the history cuts
     std::optional<QString> imageCacheKey;
     std::optional<QString> thumbnailCacheKey;  // not stored: entries read back have none
     std::optional<QString> filePath;

@@ -53,7 +53,7 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::pasteboardRow(cons
     if (entry.sourceAppIconCacheKey) {
         if (const std::optional<QImage> appIcon = cache.image(*entry.sourceAppIconCacheKey)) model->icon.accept(*appIcon);
     }
-    if (entry.string) model->showPasteboardText(*entry.string);
+    if (entry.string) model->showPasteboardText(*entry.string, entry.stringLength);
     if (entry.imageCacheKey) {
         if (const std::optional<QImage> image = cache.image(*entry.imageCacheKey)) model->showPasteboardImage(entry, *image);
     }
@@ -62,12 +62,13 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::pasteboardRow(cons
     return model;
 }
 
-// The history keeps a preview of long texts only, so the count stops at that preview's length.
-void MiniMainViewCellModel::showPasteboardText(const QString& text) {
+// The history keeps a preview of long texts only; the whole text's length is stored
+// with the entry (entries recorded before it was stored count their preview).
+void MiniMainViewCellModel::showPasteboardText(const QString& text, std::optional<qint64> wholeLength) {
     QString shown = leadingCharacters(text, kTitleCharacters);
     shown.replace(u'\n', u' ');
     title.accept(trimmedSpacesAndTabs(shown));
-    detail.accept(QString::number(characterCount(text)) + u' ' + qtTrId("characters"));
+    detail.accept(QString::number(wholeLength.value_or(characterCount(text))) + u' ' + qtTrId("characters"));
 }
 
 void MiniMainViewCellModel::showPasteboardImage(const WPasteboard& entry, const QImage& image) {

@@ -96,7 +96,7 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
 
   private:
     // The pieces of pasteboardRow(), each replacing what an earlier one set.
-    void showPasteboardText(const QString& text);
+    void showPasteboardText(const QString& text, std::optional<qint64> wholeLength);
     void showPasteboardImage(const WPasteboard& entry, const QImage& image);
     void showPasteboardFiles(const QString& path, qsizetype count);
 };

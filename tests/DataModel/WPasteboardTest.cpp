@@ -102,6 +102,7 @@ TEST(WPasteboard, readsBackWhatWasStoredAndTheSummaryHoldsNoBytes) {
     ASSERT_EQ(summaries.size(), 1);
     EXPECT_TRUE(summaries[0].cachedData.isEmpty());
     EXPECT_EQ(summaries[0].string, longText.left(WPasteboard::kPreviewLength));
+    EXPECT_EQ(summaries[0].stringLength, longText.size());  // the cut text still knows its whole length
     EXPECT_EQ(summaries[0], written);
     EXPECT_EQ(summaries[0].withContent()->cachedData, written.cachedData);
 }

@@ -55,6 +55,11 @@ TEST(MiniClipboardRow, TextShowsItsFirstHundredCharactersOnOneLineAndCountsAll) 
     // Characters as a reader counts them: an emoji and a letter with its accent are one each.
     entry.string = QStringLiteral("\U0001F600e\u0301");
     EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0)->detail.value(), "2 characters");
+
+    // The history holds a preview of long texts; the count is the whole text's.
+    entry.string = QString(WPasteboard::kPreviewLength, u'x');
+    entry.stringLength = 5000;
+    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0)->detail.value(), "5000 characters");
 }
 
 TEST(MiniClipboardRow, FileRowsNameTheFileAndItsFolder) {
