@@ -1,7 +1,6 @@
 #include "DataModel/WPasteboard.h"
 
 #include <QCryptographicHash>
-#include <QLocale>
 #include <QUuid>
 
 #include "DataModel/MainDB.h"
@@ -9,6 +8,7 @@
 #include "DataModel/PasteboardTypes.h"
 #include "Util/CharacterCount.h"
 #include "Util/Log.h"
+#include "Util/TextFormatting.h"
 
 namespace {
 
@@ -109,10 +109,7 @@ QString WPasteboard::digestOf(const QMap<QString, QByteArray>& data) {
 }
 
 QString WPasteboard::imageKeyAt(const QDateTime& time) {
-    const double seconds = static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
-    QString text = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
-    return QStringLiteral("PasteboardImage ") + text;
+    return QStringLiteral("PasteboardImage ") + shortestDecimalText(static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0);
 }
 
 QString WPasteboard::iconKeyOf(const QString& applicationId) {

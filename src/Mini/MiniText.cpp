@@ -1,6 +1,5 @@
 #include "Mini/MiniText.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -23,10 +22,4 @@ QString withoutSpacesAndTabs(QStringView text) {
         if (!isSpaceOrTab(c)) result.append(c);
     }
     return result;
-}
-
-QString shortestDecimalText(double value) {
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.')) text += QStringLiteral(".0");
-    return text;
 }

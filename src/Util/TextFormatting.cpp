@@ -1,6 +1,7 @@
 #include "Util/TextFormatting.h"
 
 #include <QCryptographicHash>
+#include <QLocale>
 #include <QStringList>
 #include <array>
 #include <charconv>
@@ -113,4 +114,10 @@ QString timeAgoText(const QDateTime& date, const QDateTime& now) {
         return qtTrId("Date-JustNow");
     }
     return largestElapsedUnit(date.toLocalTime(), now.toLocalTime()) + qtTrId("Date-Ago");
+}
+
+QString shortestDecimalText(double value) {
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.')) text += QStringLiteral(".0");
+    return text;
 }

@@ -22,3 +22,7 @@ QString formatBytes(qint64 bytes);
 // largest whole elapsed unit ("5min", "3days") followed by "Date-Ago". Both
 // texts are translated by id.
 QString timeAgoText(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+
+// The shortest decimal text that reads back as the same number, always with a
+// fractional part: 640 gives "640.0", 512.5 gives "512.5".
+QString shortestDecimalText(double value);

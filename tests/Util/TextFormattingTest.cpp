@@ -86,3 +86,10 @@ TEST(TextFormatting, TimeAgoText) {
         EXPECT_EQ(timeAgoText(c.date, now), c.expected) << c.date.toString().toStdString();
     }
 }
+
+TEST(TextFormatting, ShortestDecimalAlwaysHasAFraction) {
+    const std::pair<double, QString> cases[] = {
+        {640, "640.0"}, {512.5, "512.5"}, {0, "0.0"}, {0.1, "0.1"}, {1700000000.123, "1700000000.123"}, {-3, "-3.0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(shortestDecimalText(value), text) << value;
+}
