@@ -211,8 +211,7 @@ TEST_F(MiniMainViewTest, HoveringTheSettingsButtonTurnsItAndMayLeaveAnEmptySearc
         if (test.listIsStill) advanceClock(MiniMainViewController::kSettingsHoverPauseMs);
         VxImageButton* button = controller->settingsButton();
         button->mouseIn.accept(true);
-        QTest::qWait(50);
-        EXPECT_NE(button->rotation(), 0.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->rotation() != 0.0; }));
         EXPECT_EQ(!model().inputViewIsActivated.value(), test.tabState);
         button->mouseIn.accept(false);
     }
