@@ -58,9 +58,13 @@ bool MiniMainViewModel::pluginSearchOrder(const MiniWinData& a, const MiniWinDat
 MiniMainViewCellModelPtr MiniMainViewModel::pluginRow(const MiniWinData& item) const {
     auto model = std::make_shared<MiniMainViewCellModel>(item.plugin->identifier, item.jsID, item.miniIndex,
                                                          item.plugin->resolvedCategory());
-    model->actions = sources_.rowActions;
     model->configure(item);
     return model;
+}
+
+void MiniMainViewModel::publish(const QList<MiniMainViewCellModelPtr>& models) {
+    for (const MiniMainViewCellModelPtr& model : models) model->actions = sources_.rowActions;
+    cellModels.accept(models);
 }
 
 void MiniMainViewModel::buildTabCellModels() {
@@ -80,7 +84,7 @@ void MiniMainViewModel::buildTabCellModels() {
             QString::fromLatin1(MiniMainViewCellModel::kFavFooterUniqueID), MiniMainViewCellModel::kFavFooterIndex,
             Category::fav));
     }
-    cellModels.accept(models);
+    publish(models);
 }
 
 void MiniMainViewModel::buildSearchCellModels() {
@@ -128,8 +132,7 @@ void MiniMainViewModel::buildSearchCellModels() {
     QString searched = text;
     if (const auto named = WebSearchService::engineAndTerm(text)) std::tie(engine, searched) = *named;
     models.append(MiniMainViewCellModel::webSearchRow(engine, searched, models.size()));
-    for (const MiniMainViewCellModelPtr& model : models) model->actions = sources_.rowActions;
-    cellModels.accept(models);
+    publish(models);
 }
 
 void MiniMainViewModel::buildPasteboardCellModels() {
@@ -143,10 +146,7 @@ void MiniMainViewModel::buildPasteboardCellModels() {
     QList<WPasteboard> group;
     const auto finishGroup = [&] {
         if (group.isEmpty()) return;
-        if (auto row = MiniMainViewCellModel::pasteboardRow(group, models.size())) {
-            row->actions = sources_.rowActions;
-            models.append(row);
-        }
+        if (auto row = MiniMainViewCellModel::pasteboardRow(group, models.size())) models.append(row);
         group.clear();
     };
     for (qsizetype i = latestHistory_.size() - 1; i >= 0; --i) {
@@ -161,5 +161,5 @@ void MiniMainViewModel::buildPasteboardCellModels() {
     if (models.size() != cellModels.value().size()) {
         NotificationCenter::defaultCenter().post(VxAppNotification::menuBarClicked);
     }
-    cellModels.accept(models);
+    publish(models);
 }

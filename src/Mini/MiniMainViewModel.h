@@ -104,6 +104,8 @@ class MiniMainViewModel {
     void highlightDidChange(qint64 row);
     void recall(const QStringList& history);
     MiniMainViewCellModelPtr pluginRow(const SurfaceData::MiniWinData& item) const;
+    // Gives every row this state object's actions and puts the list on screen.
+    void publish(const QList<MiniMainViewCellModelPtr>& models);
 
     Sources sources_;
     // What the search and clipboard lists were last triggered with.
