@@ -2,10 +2,10 @@
 
 #include <QHash>
 
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 
 Appearance currentAppearance() {
-    return VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
+    return AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 #include "UI/StatusItemFactory.h"
 
 VxMenuExtraBase::VxMenuExtraBase(QString identifier, HostFactory factory, QObject* parent)
@@ -48,5 +48,5 @@ QImage VxMenuExtraBase::updateCanvas(QImage old, const QImage& newImage) const {
 }
 
 QColor VxMenuExtraBase::templateTint() {
-    return VxApp::shared().isDarkMode.value() ? QColor(Qt::white) : QColor(Qt::black);
+    return AppAppearance::shared().isDarkMode.value() ? QColor(Qt::white) : QColor(Qt::black);
 }

@@ -1,7 +1,7 @@
 #include "Popover/PopUpBaseViewController.h"
 
 #include "Popover/VxPopUpView.h"
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 
 VxPopUpView* PopUpBaseViewController::popUpView() { return qobject_cast<VxPopUpView*>(view()); }
 
@@ -15,7 +15,7 @@ void PopUpBaseViewController::viewDidLoad() {
     VxViewController::viewDidLoad();
     if (auto* root = qobject_cast<VxPopUpView*>(view())) root->setMaskView(bgMaskView_);
     const QPointer<PopUpBaseViewController> self(this);
-    disposeBag_.add(VxApp::shared().isDarkMode.asObservable().observeOnMain().subscribe([self](bool dark) {
+    disposeBag_.add(AppAppearance::shared().isDarkMode.asObservable().observeOnMain().subscribe([self](bool dark) {
         if (self != nullptr) self->applyTheme(dark);
     }));
 }

@@ -1,9 +1,12 @@
 #include "Service/AppInfo.h"
-#include "Util/PrivateFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QUuid>
+
+#include "Util/Log.h"
+#include "Util/Path.h"
+#include "Util/PrivateFile.h"
 
 namespace {
 const QString kVersion = QStringLiteral("version");
@@ -39,4 +42,34 @@ std::optional<AppInfo> readAppInfo(const QString& filePath) {
 
 bool writeAppInfo(const AppInfo& info, const QString& filePath) {
     return writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
+}
+
+AppInfoStore& AppInfoStore::shared() {
+    static AppInfoStore* store = new AppInfoStore(&appInfoFilePath);
+    return *store;
+}
+
+AppInfo AppInfoStore::appInfo() {
+    std::lock_guard lock(mutex_);
+    if (!appInfo_) appInfo_ = loadAppInfo().value_or(AppInfo::makeNew());
+    return *appInfo_;
+}
+
+void AppInfoStore::setAppInfo(const AppInfo& info) {
+    std::lock_guard lock(mutex_);
+    appInfo_ = info;
+}
+
+std::optional<AppInfo> AppInfoStore::loadAppInfo() const {
+    const std::optional<QString> path = filePath_();
+    return path ? readAppInfo(*path) : std::nullopt;
+}
+
+bool AppInfoStore::saveAppInfo() {
+    const std::optional<QString> path = filePath_();
+    if (!path || !writeAppInfo(appInfo(), *path)) {
+        logError(QStringLiteral("Failed to save appInfo.dat."));
+        return false;
+    }
+    return true;
 }

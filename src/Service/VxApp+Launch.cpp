@@ -18,8 +18,9 @@ void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
     logInfo(QStringLiteral("home: ") + QDir::homePath());
     const bool crashed = reporting.hasCrashedInLastSession();
     logInfo(QStringLiteral("hasCrashedInLastSession: ") + trueOrFalse(crashed));
-    trackEvent(VxEvent::appLaunched, {{QStringLiteral("theme"), themeName(readIsDarkMode())},
-                                      {QStringLiteral("hasCrashedInLastSession"), trueOrFalse(crashed)}});
+    trackEvent(VxEvent::appLaunched,
+               {{QStringLiteral("theme"), AppAppearance::themeName(AppAppearance::shared().desktopIsDark())},
+                {QStringLiteral("hasCrashedInLastSession"), trueOrFalse(crashed)}});
     enterMainApp(launchedAtLogin);
 }
 

@@ -3,6 +3,7 @@
 // plugins belongs to plugin management.
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
+#include "Util/Log.h"
 #include "Util/ReportingClient.h"
 
 void VxApp::upgradeIfNeeded(const std::function<void()>& completed) {
@@ -17,6 +18,7 @@ void VxApp::upgradeIfNeeded(const std::function<void()>& completed) {
     }
     info.version = appBuildNumber();
     setAppInfo(info);
-    saveAppInfo();
+    const bool saved = saveAppInfo();
+    logInfo(QStringLiteral("Save app info result: ") + trueOrFalse(saved));
     completed();
 }

@@ -23,7 +23,9 @@ void VxApp::setupUserDefaults() {
     if (preferValue(PreferKey::launchAtLogin).isValid()) return;
     if (launchAtLogin(true)) {
         logInfo(QStringLiteral("Auto set launch at login."));
-        setPrefer(PreferKey::launchAtLogin, true);
+        // Unsaved, the choice is made again at the next launch.
+        if (!setPrefer(PreferKey::launchAtLogin, true))
+            logError(QStringLiteral("The launch-at-login choice could not be saved."));
     } else {
         logError(QStringLiteral("Failed to set launch at login by default."));
         trackEvent(VxEvent::failedToSetLaunchAtLogin);

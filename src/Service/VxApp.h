@@ -10,7 +10,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Util/SerialQueue.h"
+#include "Service/AppAppearance.h"
 #include "Service/AppInfo.h"
 #include "Service/NetworkType.h"
 #include "Service/ServicesChain.h"
@@ -18,25 +18,25 @@
 #include "Util/MonitorHandler.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Relay.h"
+#include "Util/SerialQueue.h"
 
-class AppearanceMonitor;
 class NetworkMonitor;
 
 class VxApp {
 public:
-    // Made on first use, which sets up the logger and reads the appearance; never released.
+    // Made on first use, which sets up the logger and has the appearance follow the desktop; never released.
     static VxApp& shared();
 
-    rx::Relay<bool> isDarkMode{false};
+    // The appearance relay of `AppAppearance`, under the application object's name.
+    rx::Relay<bool>& isDarkMode = AppAppearance::shared().isDarkMode;
     rx::Relay<NetworkType> networkType{NetworkType::unknown};
 
-    // --- App-info record (appInfo.dat) ---
-    // Read from disk, else made new, on first use; kept for the run. Any thread.
-    AppInfo appInfo();
-    void setAppInfo(const AppInfo& info);
-    std::optional<AppInfo> loadAppInfo() const;
-    // Writes the current record; false when it could not be written.
-    bool saveAppInfo();
+    // --- App-info record (appInfo.dat), kept by `AppInfoStore` ---
+    AppInfo appInfo() { return appInfoStore_.appInfo(); }
+    void setAppInfo(const AppInfo& info) { appInfoStore_.setAppInfo(info); }
+    std::optional<AppInfo> loadAppInfo() const { return appInfoStore_.loadAppInfo(); }
+    // Writes the current record; false (and logged) when it could not be written.
+    [[nodiscard]] bool saveAppInfo() { return appInfoStore_.saveAppInfo(); }
 
     // The preloaded plugins installed by this launch's upgrade step. Any thread.
     QStringList upgradedAtLaunchPluginList() const;
@@ -82,14 +82,12 @@ public:
     // Links and package files opened with the application.
     void application(const QList<QUrl>& urls);
     void applicationWillTerminate();
-    // The desktop reported an appearance change; re-read 0.1 s later.
-    void appleInterfaceThemeChanged(const QString& description);
 
     // --- Settings ---
     // Registers the setting defaults and switches launching at login on at the first run.
     void setupUserDefaults();
     // Writes or removes the login autostart entry; true when that succeeded.
-    bool launchAtLogin(bool enabled);
+    [[nodiscard]] bool launchAtLogin(bool enabled);
     // Passed by the autostart entry, so the start knows it came from logging in.
     static constexpr const char* kLoginLaunchArgument = "--login-launch";
 
@@ -97,18 +95,15 @@ private:
     VxApp();
     VxAppShell& shell();
     void forwardNetworkChanges();
-    bool readIsDarkMode() const;
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
-    static QString themeName(bool dark);
 
+    AppInfoStore& appInfoStore_ = AppInfoStore::shared();
     mutable std::mutex mutex_;
-    std::optional<AppInfo> appInfo_;
     QStringList upgradedAtLaunchPluginList_;
     SerialQueue diskQueue_{QStringLiteral("app.tavo.vxapp.disk")};
     MonitorHandler monitorHandler_;
     rx::DisposeBag disposeBag_;
     VxAppShell* shell_ = nullptr;
-    std::unique_ptr<AppearanceMonitor> appearance_;
     std::unique_ptr<NetworkMonitor> networkMonitor_;
 };

@@ -1,9 +1,9 @@
 #include "UI/AppearanceWatch.h"
 
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 
 AppearanceWatch::AppearanceWatch(std::function<void()> changed)
-    : subscription_(VxApp::shared()
+    : subscription_(AppAppearance::shared()
                         .isDarkMode.asObservable()
                         .distinctUntilChanged()
                         .skip(1)  // the relay replays the current value; only changes matter

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "Extension/VxColor.h"
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 
 TEST(VxColor, NamedColoursFollowTheApplicationAppearance) {
     const auto title = VxColor::named(u"MiniWin-TitleColor");
     ASSERT_TRUE(title);
     EXPECT_NE(title->resolved(Appearance::light), title->resolved(Appearance::dark));
 
-    VxApp::shared().isDarkMode.accept(true);
+    AppAppearance::shared().isDarkMode.accept(true);
     EXPECT_EQ(currentAppearance(), Appearance::dark);
     EXPECT_EQ(title->current(), title->resolved(Appearance::dark));
-    VxApp::shared().isDarkMode.accept(false);
+    AppAppearance::shared().isDarkMode.accept(false);
     EXPECT_EQ(title->current(), title->resolved(Appearance::light));
 
     for (const char* name :

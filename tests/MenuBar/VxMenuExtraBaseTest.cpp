@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "MenuBar/VxMenuExtraBase.h"
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 #include "support/FakeStatusItem.h"
 
 namespace {
@@ -37,7 +37,7 @@ QImage filled(QSize size, QRgb colour) {
 
 class VxMenuExtraBaseTest : public ::testing::Test {
 protected:
-    void TearDown() override { VxApp::shared().isDarkMode.accept(false); }
+    void TearDown() override { AppAppearance::shared().isDarkMode.accept(false); }
     TestExtra extra;
 };
 
@@ -73,7 +73,7 @@ TEST_F(VxMenuExtraBaseTest, CanvasKeepsTheShapeInTheAppearanceColour) {
         QRgb tint;
     } cases[] = {{false, qRgb(0, 0, 0)}, {true, qRgb(255, 255, 255)}};
     for (const auto& test : cases) {
-        VxApp::shared().isDarkMode.accept(test.dark);
+        AppAppearance::shared().isDarkMode.accept(test.dark);
         QImage image(2, 1, QImage::Format_ARGB32);
         image.setPixel(0, 0, qRgba(200, 50, 10, 255));
         image.setPixel(1, 0, qRgba(0, 0, 0, 0));

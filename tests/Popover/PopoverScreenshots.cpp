@@ -12,8 +12,8 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Popover/PopUpViewController.h"
 #include "Popover/VxPopUp.h"
+#include "Service/AppAppearance.h"
 #include "Service/PopoverService.h"
-#include "Service/VxApp.h"
 #include "support/InstalledPlugin.h"
 
 using namespace scripttest;
@@ -27,7 +27,7 @@ TEST(PopoverScreenshots, LightAndDark) {
     ASSERT_TRUE(engine);
 
     for (const bool dark : {false, true}) {
-        VxApp::shared().isDarkMode.accept(dark);
+        AppAppearance::shared().isDarkMode.accept(dark);
         PluginPopoverPresenter presenter;
         presenter.showPopover(plugin, QPoint(400, 40));
         auto* page = qobject_cast<PopUpViewController*>(presenter.popUp()->page());
@@ -39,7 +39,7 @@ TEST(PopoverScreenshots, LightAndDark) {
         EXPECT_TRUE(presenter.popUp()->window()->grab().save(path)) << path.toStdString();
         presenter.popUp()->close();
     }
-    VxApp::shared().isDarkMode.accept(false);
+    AppAppearance::shared().isDarkMode.accept(false);
     stopPlugin(plugin);
     PopoverService::shared().clearData({plugin});
 }

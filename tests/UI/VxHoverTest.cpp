@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "Extension/VxColor.h"
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 #include "UI/VxHoverActionButton.h"
 #include "UI/VxHoverActionView.h"
 #include "UI/VxImageButton.h"
@@ -124,9 +124,9 @@ TEST(VxImageButton, RetintsOnAppearanceChangeUnlessLocked) {
     }
     locked.lockToApperance = Appearance::light;
 
-    VxApp::shared().isDarkMode.accept(true);
+    AppAppearance::shared().isDarkMode.accept(true);
     EXPECT_EQ(centre(following.image()), QColor(Qt::blue));
     EXPECT_EQ(centre(locked.image()), QColor(Qt::red));
-    VxApp::shared().isDarkMode.accept(false);
+    AppAppearance::shared().isDarkMode.accept(false);
     EXPECT_EQ(centre(following.image()), QColor(Qt::red));
 }

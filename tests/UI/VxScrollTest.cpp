@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 #include "UI/VxDivider.h"
 #include "UI/VxHorizontalScrollView.h"
 #include "UI/VxScroller.h"
@@ -47,9 +47,9 @@ TEST(VxScroller, ThinKnobWithoutTrackFollowsTheAppearanceAtEachPaint) {
     const QImage image = scroller->grab().toImage();
     EXPECT_EQ(image.pixelColor(0, image.height() - 2).alpha(), 0) << "no track below the knob";
     expectColorNear(knobPixel(*scroller), QColor::fromRgbF(0, 0, 0, 0.3f));
-    VxApp::shared().isDarkMode.accept(true);
+    AppAppearance::shared().isDarkMode.accept(true);
     expectColorNear(knobPixel(*scroller), QColor::fromRgbF(1, 1, 1, 0.3f));
-    VxApp::shared().isDarkMode.accept(false);
+    AppAppearance::shared().isDarkMode.accept(false);
 
     content->setFixedSize(50, 50);  // nothing left to scroll: no knob
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "Service/VxApp.h"
+#include "Service/AppAppearance.h"
 #include "UI/FitToSuperview.h"
 #include "UI/VxView.h"
 
@@ -41,9 +41,9 @@ TEST(VxView, PaintsItsBackgroundInTheCurrentAppearance) {
     int appearanceChanges = 0;
     view.willUpdateLayerBlock = [&appearanceChanges] { ++appearanceChanges; };
     EXPECT_EQ(paintedCentre(view), QColor(Qt::white));
-    VxApp::shared().isDarkMode.accept(true);
+    AppAppearance::shared().isDarkMode.accept(true);
     EXPECT_EQ(paintedCentre(view), QColor(Qt::black));
-    VxApp::shared().isDarkMode.accept(false);
+    AppAppearance::shared().isDarkMode.accept(false);
     EXPECT_EQ(appearanceChanges, 2);
 }
 
