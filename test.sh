@@ -4,5 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+"$root/scripts/check-format.sh"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
