@@ -34,7 +34,7 @@ void BM_ReloadAll200Plugins(benchmark::State& state) {
     reloadAll();
     PluginService::shared().runQueue().waitForDone();
     WPlugin disabled;
-    WPlugin::update(disabled, {"enabled"});
+    if (!WPlugin::update(disabled, {"enabled"})) state.SkipWithError("rows could not be disabled");
     for (auto _ : state) {
         if (!reloadAll()) state.SkipWithError("reload failed");
     }

@@ -46,21 +46,21 @@ class DBTable {
         return attempt(QList<R>(), std::source_location::current(), [&] { return select(query, on); });
     }
 
-    static bool insert(const R& object, const QStringList& on = {}) {
+    [[nodiscard]] static bool insert(const R& object, const QStringList& on = {}) {
         return attempt(false, std::source_location::current(), [&] { return write({object}, on, false); });
     }
 
-    static bool insert(const QList<R>& objects, const QStringList& on = {}) {
+    [[nodiscard]] static bool insert(const QList<R>& objects, const QStringList& on = {}) {
         return attempt(false, std::source_location::current(), [&] { return write(objects, on, false); });
     }
 
     // Replaces any row that has the same primary key or unique column.
-    static bool insertOrReplace(const QList<R>& objects, const QStringList& on = {}) {
+    [[nodiscard]] static bool insertOrReplace(const QList<R>& objects, const QStringList& on = {}) {
         return attempt(false, std::source_location::current(), [&] { return write(objects, on, true); });
     }
 
     // Sets the columns named in `on` of every matching row to the object's values.
-    static bool update(const R& object, const QStringList& on, const Query<R>& query = {}) {
+    [[nodiscard]] static bool update(const R& object, const QStringList& on, const Query<R>& query = {}) {
         return attempt(false, std::source_location::current(), [&] {
             if (on.isEmpty()) throw std::runtime_error("no column to update");
             const QStringList names = columnNames(on);
@@ -69,7 +69,7 @@ class DBTable {
         });
     }
 
-    static bool remove(const Query<R>& query = {}) {
+    [[nodiscard]] static bool remove(const Query<R>& query = {}) {
         return attempt(false, std::source_location::current(), [&] {
             DBStatement::remove(table(), selection(query));
             return true;

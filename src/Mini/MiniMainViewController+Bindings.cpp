@@ -118,7 +118,7 @@ void MiniMainViewController::activationChanged(bool activated) {
         AppInfo info = app.appInfo();
         info.highlightMainContextMenuAtFirstRun = false;
         app.setAppInfo(info);
-        app.saveAppInfo();
+        if (!app.saveAppInfo()) logWarning(QStringLiteral("The settings hint will show again at the next launch."));
         showSettingsImage(true);
     } else {
         if (panel != nullptr) panel->makeFirstResponder(inputView_);

@@ -127,7 +127,7 @@ bool MiniMainViewModel::moveCellModel(qint64 from, qint64 to) {
 void MiniMainViewModel::togglePinned() {
     const bool wasPinned = preferBool(PreferKey::pinMini);
     logInfo(QStringLiteral("Will set pinned as: ") + (wasPinned ? QStringLiteral("false") : QStringLiteral("true")));
-    setPrefer(PreferKey::pinMini, !wasPinned);
+    if (!setPrefer(PreferKey::pinMini, !wasPinned)) logError(QStringLiteral("The pin choice could not be saved."));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* mini = qobject_cast<MiniWindow*>(window); mini && mini->isVisible()) {
             mini->raise();

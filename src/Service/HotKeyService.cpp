@@ -59,12 +59,12 @@ const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
 };
 
 HotKeyService& HotKeyService::shared() {
-    static auto* service = new HotKeyService(makeHotKeyRegistry(), UserDefaults::standard());
+    static auto* service = new HotKeyService({makeHotKeyRegistry(), UserDefaults::standard()});
     return *service;
 }
 
-HotKeyService::HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults)
-    : registry_(std::move(registry)), defaults_(defaults), actions_(std::make_shared<SharedActions>()) {}
+HotKeyService::HotKeyService(Dependencies dependencies)
+    : dependencies_(std::move(dependencies)), actions_(std::make_shared<SharedActions>()) {}
 
 HotKeyService::~HotKeyService() {
     globalToggleSub_.dispose();
@@ -87,7 +87,7 @@ void HotKeyService::installGlobalToggleHotkeyObserver() {
 template <typename Choice>
 rx::Disposable HotKeyService::observeChoice(void (HotKeyService::*registerChoice)(Choice)) {
     // No stored integer, or one outside the table, means the usual key.
-    return defaults_.observe(rawValue(HotKeyChoiceTable<Choice>::defaultsKey))
+    return dependencies_.defaults.observe(rawValue(HotKeyChoiceTable<Choice>::defaultsKey))
         .map([](const QVariant& stored) {
             return hotKeyChoice<Choice>(stored).value_or(HotKeyChoiceTable<Choice>::fallback);
         })
@@ -96,7 +96,7 @@ rx::Disposable HotKeyService::observeChoice(void (HotKeyService::*registerChoice
 
 bool HotKeyService::registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
                                    HotKeyRegistry::Handler handler) {
-    if (!registry_->registerHotKey(identifier, keyCombo, std::move(handler))) return false;
+    if (!dependencies_.registry->registerHotKey(identifier, keyCombo, std::move(handler))) return false;
     {
         std::lock_guard lock(lock_);
         hotkeys_.insert_or_assign(identifier, keyCombo);
@@ -114,7 +114,7 @@ void HotKeyService::unregisterHotKey(const QString& identifier) {
         return;
     }
     logInfo(QStringLiteral("unregisterHotKey: ") + identifier);
-    registry_->unregisterHotKey(identifier);
+    dependencies_.registry->unregisterHotKey(identifier);
     hotkeys_.erase(found);
 }
 
@@ -155,7 +155,9 @@ void HotKeyService::saveChoice(Choice hotkey, const char* logPrefix, const char*
     const QString hotkeyTitle = title(hotkey);
     logInfo(QString::fromLatin1(logPrefix) + hotkeyTitle);
     actions_->sendEvent(event, {{QStringLiteral("hotkey"), hotkeyTitle}});
-    defaults_.set(rawValue(HotKeyChoiceTable<Choice>::defaultsKey), rawValue(hotkey));
+    if (!dependencies_.defaults.set(rawValue(HotKeyChoiceTable<Choice>::defaultsKey), rawValue(hotkey))) {
+        logError(QStringLiteral("The hot key choice could not be saved: ") + hotkeyTitle);
+    }
 }
 
 void HotKeyService::saveGlobalToggle(TavoAppHotKey hotkey) {

@@ -17,6 +17,11 @@
 
 class HotKeyService {
   public:
+    struct Dependencies {
+        std::unique_ptr<HotKeyRegistry> registry;  // where keys are grabbed
+        UserDefaults& defaults;                    // the stored choices of the application keys
+    };
+
     // What the application keys do. The application layer sets them; the two
     // toggles run on the main thread, `sendEvent` on the registering thread too.
     struct Actions {
@@ -32,7 +37,7 @@ class HotKeyService {
     // Created on first use with this session's registry and the standard user defaults; never released.
     static HotKeyService& shared();
 
-    HotKeyService(std::unique_ptr<HotKeyRegistry> registry, UserDefaults& defaults);
+    explicit HotKeyService(Dependencies dependencies);
     ~HotKeyService();
     HotKeyService(const HotKeyService&) = delete;
     HotKeyService& operator=(const HotKeyService&) = delete;
@@ -67,8 +72,7 @@ class HotKeyService {
     template <typename Choice>
     void saveChoice(Choice hotkey, const char* logPrefix, const char* event);
 
-    std::unique_ptr<HotKeyRegistry> registry_;
-    UserDefaults& defaults_;
+    Dependencies dependencies_;
     // Shared with the key handlers, which may still be queued when a service goes.
     std::shared_ptr<SharedActions> actions_;
     std::recursive_mutex lock_;  // guards hotkeys_ and the two subscriptions

@@ -14,13 +14,13 @@
 using SurfaceData::MenuBarData;
 
 MenuBarService& MenuBarService::shared() {
-    static MenuBarService* service = new MenuBarService();
+    static MenuBarService* service = new MenuBarService(
+        {PluginService::shared(), PopoverService::shared(), [] { VxApp::shared().toggleMiniWindow(); }});
     return *service;
 }
 
 rx::Observable<bool> MenuBarService::setup() {
-    disposeBag_.add(PluginService::shared()
-                        .plugins.asObservable()
+    disposeBag_.add(dependencies_.plugins.plugins.asObservable()
                         .map([](const QList<WPlugin>& plugins) {
                             QList<WPlugin> chosen;
                             for (const WPlugin& plugin : plugins) {
@@ -42,8 +42,9 @@ rx::Observable<bool> MenuBarService::setup() {
 }
 
 rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier) {
-    return rx::Observable<rx::Unit>::create([this, data = std::move(data), identifier](rx::EmitterPtr<rx::Unit> emitter) {
-        if (!PluginService::shared().plugin(identifier)) {
+    return rx::Observable<rx::Unit>::create([this, data = std::move(data),
+                                             identifier](rx::EmitterPtr<rx::Unit> emitter) {
+        if (!dependencies_.plugins.plugin(identifier)) {
             emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
             return rx::Disposable();
         }
@@ -84,7 +85,7 @@ QList<WPlugin> MenuBarService::menuBarPlugins(const QList<WPlugin>& plugins) {
 
 MenuBarClickBehavior MenuBarService::clickBehavior(const QString& identifier) const {
     const std::optional<MenuBarData> data = menuBarData(identifier);
-    if ((data && data->registeredOnClick) || PopoverService::shared().hasContent(identifier)) {
+    if ((data && data->registeredOnClick) || dependencies_.popovers.hasContent(identifier)) {
         return MenuBarClickBehavior::mouseEvents;
     }
     return MenuBarClickBehavior::standardMenu;
@@ -96,12 +97,12 @@ void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& 
         VxAppNotification::menuBarClicked,
         {{VxAppNotification::menuBarPluginID, identifier},
          {VxAppNotification::menuBarUniqueID, data ? data->jsID : QString()}});
-    if (PopoverService::shared().hasContent(identifier)) PopoverService::shared().showPopover(identifier, anchor);
+    if (dependencies_.popovers.hasContent(identifier)) dependencies_.popovers.showPopover(identifier, anchor);
 }
 
 void MenuBarService::menuToggle() {
     trackEvent(VxEvent::menuToggle);
-    VxApp::shared().toggleMiniWindow();
+    dependencies_.toggleMiniWindow();
 }
 
 void MenuBarService::refreshSelection(const QList<WPlugin>& chosen) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,14 +34,23 @@ struct MenuBarState {
     QList<MenuBarItemState> items;  // in the plugin list's order
 };
 
+class PluginService;
+class PopoverService;
+
 class MenuBarService {
 public:
+    struct Dependencies {
+        PluginService& plugins;                  // the plugin list and the installed rows
+        PopoverService& popovers;                // where clicks on a plugin with content go
+        std::function<void()> toggleMiniWindow;  // the menu's toggle entry
+    };
+
     // The application's own item, keyed like a plugin.
     static constexpr const char* kPlaceholderIdentifier = "app.tavo.preverved.none";
 
     static MenuBarService& shared();
     // Tests make their own; the application uses shared().
-    MenuBarService() = default;
+    explicit MenuBarService(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
     MenuBarService(const MenuBarService&) = delete;
     MenuBarService& operator=(const MenuBarService&) = delete;
 
@@ -83,6 +93,7 @@ private:
     SurfaceData::MenuBarData displayData(const WPlugin& plugin) const;
     static bool qualifies(const WPlugin& plugin);
 
+    Dependencies dependencies_;
     rx::DisposeBag disposeBag_;
     // Redraws queued for the main thread check it, so that they never outlive the service.
     std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);

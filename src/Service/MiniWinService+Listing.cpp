@@ -11,7 +11,8 @@
 
 QList<SurfaceData::MiniWinData> MiniWinService::allMiniWinData() const {
     QStringList running;
-    for (const std::shared_ptr<JSEngine>& engine : JSPluginCenter::shared().engines()) running.append(engine->identifier());
+    for (const std::shared_ptr<JSEngine>& engine : dependencies_.engines.engines())
+        running.append(engine->identifier());
 
     QHash<qint64, std::shared_ptr<const WPlugin>> plugins;
     for (const WPlugin& plugin : WPlugin::find({.where = WPlugin::col(u"identifier").in(running)})) {
@@ -34,7 +35,7 @@ QList<SurfaceData::MiniWinData> MiniWinService::allMiniWinData() const {
 }
 
 std::optional<SurfaceData::MiniWinData> MiniWinService::getJSMiniWinData(const QString& identifier) const {
-    const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(identifier);
+    const std::shared_ptr<JSEngine> engine = dependencies_.engines.engine(identifier);
     if (!engine) {
         logError(QStringLiteral("No engine for (") + identifier + QStringLiteral(" found."));
         return std::nullopt;

@@ -21,7 +21,7 @@ std::optional<WMiniWin> rowRecord(const SurfaceData::MiniWinData& item) {
 
 rx::Observable<rx::Unit> MiniWinService::update(const MiniWinData& miniWinData, const QString& identifier,
                                                bool noUpdateEmits) {
-    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
+    const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin) return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
     if (!plugin->dbID) {
         return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin id for ") + plugin->identifier));
@@ -50,7 +50,7 @@ std::variant<std::monostate, DBEvent<SurfaceData::MiniWinData>, VxError> MiniWin
     const auto ofPlugin = WMiniWin::col(u"pluginID") == *plugin.dbID;
     try {
         // One transaction, so that two threads cannot both give the plugin a first row.
-        MainDB::shared().run([&](SQLite::Database&) {
+        dependencies_.db.run([&](SQLite::Database&) {
             if (const std::optional<WMiniWin> row = WMiniWin::findOne({.where = ofPlugin})) {
                 item.miniID = row->miniID;
                 item.miniIndex = row->miniIndex;

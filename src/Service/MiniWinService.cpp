@@ -5,12 +5,13 @@
 #include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WMiniWin.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/PluginService.h"
 #include "Util/Log.h"
 
 MiniWinService& MiniWinService::shared() {
     // Never destroyed: script threads may still call in while the process exits.
-    static auto* service = new MiniWinService();
+    static auto* service = new MiniWinService({PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()});
     return *service;
 }
 
@@ -21,7 +22,7 @@ rx::Observable<bool> MiniWinService::setup() {
     std::call_once(setUp_, [this] {
         disposeBag_.add(miniWinChanges.asObservable().subscribe(
             [this](const DBEventBatch<MiniWinData>& batch) { itemsDidChange(batch); }));
-        disposeBag_.add(PluginService::shared().pluginChanges.asObservable().subscribe(
+        disposeBag_.add(dependencies_.plugins.pluginChanges.asObservable().subscribe(
             [this](const DBEventBatch<WPlugin>& batch) { pluginsDidChange(batch); }));
     });
     return rx::Observable<bool>::just(true);
@@ -158,7 +159,7 @@ bool MiniWinService::moveMiniWin(const QString& identifier, qint64 index) {
     MiniWinOrder::move(rows, found - rows.begin(), index);
     for (qsizetype position = 0; position < rows.size(); ++position) rows[position].miniIndex = position;
     try {
-        MainDB::shared().run([&rows](SQLite::Database&) {
+        dependencies_.db.run([&rows](SQLite::Database&) {
             for (const WMiniWin& row : rows) {
                 if (!WMiniWin::update(row, {QStringLiteral("miniIndex")}, {.where = WMiniWin::col(u"miniID") == row.miniID}))
                     throw std::runtime_error("a row's place could not be written");

@@ -24,13 +24,25 @@
 #include "Util/Rx/Subject.h"
 #include "Util/VxError.h"
 
+class JSPluginCenter;
+class MainDB;
+class PluginService;
+
 class MiniWinService {
 public:
     using MiniWinData = SurfaceData::MiniWinData;
 
+    struct Dependencies {
+        PluginService& plugins;   // the installed rows and their changes
+        JSPluginCenter& engines;  // the running scripts asked for their items
+        MainDB& db;               // where rows are placed
+    };
+
     static MiniWinService& shared();
     // The application uses `shared()`; tests make services of their own.
-    MiniWinService() = default;
+    explicit MiniWinService(Dependencies dependencies) : dependencies_(dependencies) {}
+    MiniWinService(const MiniWinService&) = delete;
+    MiniWinService& operator=(const MiniWinService&) = delete;
 
     // The item list after each change; a signal to re-read `allMiniWinData()`.
     rx::Relay<QList<MiniWinData>> miniWinUpdated;
@@ -75,6 +87,7 @@ private:
     void pluginsDidChange(const DBEventBatch<WPlugin>& batch);
     void publish(const DBEvent<MiniWinData>& change);
 
+    Dependencies dependencies_;
     mutable std::recursive_mutex lock_;  // guards the members below
     QMap<QString, MiniWinData> allMiniWin_;
     MiniWinOrder::OnboardingSource onboarding_;

@@ -11,13 +11,13 @@ QString describe(const std::optional<QString>& text) {
 }  // namespace
 
 NotificationService& NotificationService::shared() {
-    static NotificationService* service = new NotificationService();
+    static NotificationService* service = new NotificationService({DesktopNotifications::shared()});
     return *service;
 }
 
 rx::Observable<bool> NotificationService::setup() {
     logInfo(QStringLiteral("Setup"));
-    DesktopNotifications::shared().prepare();
+    dependencies_.notifications.prepare();
     return rx::Observable<bool>::just(true);
 }
 
@@ -25,7 +25,7 @@ void NotificationService::postSystemNotification(const std::optional<QString>& t
                                                  const std::optional<QString>& content) {
     logDebug(QStringLiteral("Will post notification: title ") + describe(title) + QStringLiteral(", content ") +
              describe(content));
-    if (!DesktopNotifications::shared().post(title, content)) {
+    if (!dependencies_.notifications.post(title, content)) {
         logError(QStringLiteral("No session bus to post the notification on."));
     }
 }

@@ -6,9 +6,17 @@
 
 #include "Util/Rx/Observable.h"
 
+class DesktopNotifications;
+
 class NotificationService {
 public:
+    struct Dependencies {
+        DesktopNotifications& notifications;  // the desktop's notification server
+    };
+
     static NotificationService& shared();
+    // The application uses `shared()`; tests make services of their own.
+    explicit NotificationService(Dependencies dependencies) : dependencies_(dependencies) {}
 
     // One step of the start-up chain: delivers true and completes.
     rx::Observable<bool> setup();
@@ -17,5 +25,5 @@ public:
     void postSystemNotification(const std::optional<QString>& title, const std::optional<QString>& content);
 
 private:
-    NotificationService() = default;
+    Dependencies dependencies_;
 };

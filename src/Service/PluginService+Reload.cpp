@@ -7,8 +7,8 @@
 #include "DataModel/MainDB.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/PluginIdentifier.h"
+#include "Service/AppInfo.h"
 #include "Service/PluginService.h"
-#include "Service/VxApp.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
@@ -52,7 +52,7 @@ std::variant<QString, VxError> PluginService::pluginsFolder() {
 
 FirstInstallPolicy PluginService::firstInstallPolicy() const {
     FirstInstallPolicy policy;
-    policy.upgradedAtLaunchPluginList = VxApp::shared().upgradedAtLaunchPluginList();
+    policy.upgradedAtLaunchPluginList = dependencies_.upgradedAtLaunchPluginList();
     return policy;
 }
 
@@ -89,11 +89,11 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
     logDebug(QStringLiteral("Plugins count: ") + QString::number(folders.size()));
     const FirstInstallPolicy policy = firstInstallPolicy();
 
-    return Result::create([folders, policy](rx::EmitterPtr<QStringList> emitter) {
+    return Result::create([this, folders, policy](rx::EmitterPtr<QStringList> emitter) {
         QStringList identifiers;
         try {
             // One transaction: one disk sync for the whole scan.
-            MainDB::shared().run([&](SQLite::Database&) {
+            dependencies_.db.run([&](SQLite::Database&) {
                 for (const QString& pluginFolder : folders) {
                     if (const auto row = WPlugin::createOrUpdate(pluginFolder, policy)) {
                         identifiers.append(row->identifier);
@@ -108,7 +108,8 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
         }
         emitter->onNext(identifiers);
         emitter->onCompleted();
-        VxApp::shared().saveAppInfo();
+        if (!dependencies_.appInfo.saveAppInfo())
+            logWarning(QStringLiteral("App info not saved after loading plugins."));
         return rx::Disposable();
     });
 }

@@ -7,10 +7,12 @@
 #include "Platform/SleepWakeMonitor.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppConsoleDestination.h"
+#include "Service/AppInfo.h"
 #include "Service/DockService.h"
 #include "Service/MenuBarService.h"
 #include "Service/MiniWinService.h"
 #include "Service/PopoverService.h"
+#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Logger.h"
 #include "Util/MainThread.h"
@@ -34,11 +36,24 @@ void forwardStoreEvent(StoreEvent event) {
 }  // namespace
 
 PluginService& PluginService::shared() {
-    static PluginService* service = new PluginService();  // lives for the whole process
+    // Lives for the whole process. The surface services are reached when data is
+    // cleared, not here: they are made with this service.
+    static PluginService* service = new PluginService({
+        MainDB::shared(),
+        JSPluginCenter::shared(),
+        AppInfoStore::shared(),
+        [] { return VxApp::shared().upgradedAtLaunchPluginList(); },
+        [](const QStringList& identifiers) {
+            DockService::shared().clearData(identifiers);
+            MenuBarService::shared().clearData(identifiers);
+            MiniWinService::shared();  // made here so it observes the reload; its items stay
+            PopoverService::shared().clearData(identifiers);
+        },
+    });
     return *service;
 }
 
-PluginService::PluginService() {
+PluginService::PluginService(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
     runQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.run"));
     updateQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.update"));
     installJavaScriptRunner();
@@ -54,12 +69,11 @@ rx::Observable<bool> PluginService::setup() {
     wakeMonitor_ = std::make_unique<SleepWakeMonitor>();
     QObject::connect(wakeMonitor_.get(), &SleepWakeMonitor::didWake, wakeMonitor_.get(), [this] {
         resetUpdateTimer();
-        JSPluginCenter::shared().fireTimersAfterWake();
+        dependencies_.engines.fireTimersAfterWake();
     });
     resetUpdateTimer();
 
-    return MainDB::shared()
-        .setupTables()
+    return dependencies_.db.setupTables()
         .flatMap([](const rx::Unit&) {
             logInfo(QStringLiteral("Main DB setup."));
             return loadBins();
@@ -91,10 +105,7 @@ void PluginService::clearSurfaceData(const QList<WPlugin>& plugins) {
     QStringList identifiers;
     identifiers.reserve(plugins.size());
     for (const WPlugin& plugin : plugins) identifiers.append(plugin.identifier);
-    DockService::shared().clearData(identifiers);
-    MenuBarService::shared().clearData(identifiers);
-    MiniWinService::shared();  // made here so it observes the reload; its items stay
-    PopoverService::shared().clearData(identifiers);
+    dependencies_.clearSurfaceData(identifiers);
 }
 
 std::optional<WPlugin> PluginService::plugin(const QString& identifier) const {

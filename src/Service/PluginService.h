@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,12 +19,29 @@
 #include "Util/Rx/Relay.h"
 #include "Util/Rx/Subject.h"
 
+class AppInfoStore;
+class JSPluginCenter;
+class MainDB;
 class QTimer;
 class SleepWakeMonitor;
 
 class PluginService {
 public:
+    struct Dependencies {
+        MainDB& db;
+        JSPluginCenter& engines;  // script timers fire again after a wake
+        AppInfoStore& appInfo;    // saved after every scan of the plugins folder
+        // The preloaded plugins installed by this launch's upgrade step.
+        std::function<QStringList()> upgradedAtLaunchPluginList;
+        // Drops the in-memory data the surface services hold for these plugins.
+        std::function<void(const QStringList&)> clearSurfaceData;
+    };
+
     static PluginService& shared();
+    // The application uses `shared()`; made once per process (the script runner is process-wide).
+    explicit PluginService(Dependencies dependencies);
+    PluginService(const PluginService&) = delete;
+    PluginService& operator=(const PluginService&) = delete;
 
     // Every installed plugin's row, ascending dbID.
     rx::Relay<QList<WPlugin>> plugins;
@@ -74,8 +92,6 @@ public:
     QThreadPool& updateQueue() { return updateQueue_; }
 
 private:
-    PluginService();
-
     // Lets JavaScript plugins start in script engines of their own.
     static void installJavaScriptRunner();
 
@@ -87,6 +103,7 @@ private:
     // What the daily timer does each time it fires.
     void checkPluginUpdates();
 
+    Dependencies dependencies_;
     QThreadPool runQueue_;
     QThreadPool updateQueue_;
     std::unique_ptr<QTimer> pluginUpdateCheckTimer_;

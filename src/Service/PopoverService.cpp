@@ -10,12 +10,12 @@ using SurfaceData::PopOver;
 using SurfaceData::PopoverType;
 
 PopoverService& PopoverService::shared() {
-    static PopoverService* service = new PopoverService();
+    static PopoverService* service = new PopoverService({PluginService::shared()});
     return *service;
 }
 
 rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits) {
-    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
+    const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin) return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
 
     popover.plugin = std::make_shared<const WPlugin>(*plugin);

@@ -12,11 +12,20 @@
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Subject.h"
 
+class PluginService;
 class PopoverPresenter;
 
 class PopoverService {
 public:
+    struct Dependencies {
+        PluginService& plugins;  // the installed rows content is stamped with
+    };
+
     static PopoverService& shared();
+    // The application uses `shared()`; tests make services of their own.
+    explicit PopoverService(Dependencies dependencies) : dependencies_(dependencies) {}
+    PopoverService(const PopoverService&) = delete;
+    PopoverService& operator=(const PopoverService&) = delete;
 
     // The identifier of each plugin whose content was stored with notification,
     // on the storing thread, in the order of the calls.
@@ -42,8 +51,7 @@ public:
     void showPopover(const QString& identifier, const QPoint& anchor);
 
 private:
-    PopoverService() = default;
-
+    Dependencies dependencies_;
     mutable std::recursive_mutex lock_;  // guards allPopovers_
     QHash<QString, SurfaceData::PopOver> allPopovers_;
     PopoverPresenter* presenter_ = nullptr;

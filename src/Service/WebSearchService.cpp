@@ -23,7 +23,9 @@ QStringList splitAtWhitespace(QStringView text) {
 WebSearchService& WebSearchService::shared() {
     static auto* service = new WebSearchService(
         {[] { return preferString(PreferKey::searchEngine); },
-         [](const QString& value) { setPrefer(PreferKey::searchEngine, value); }},
+         [](const QString& value) {
+             if (!setPrefer(PreferKey::searchEngine, value)) logError(QStringLiteral("The search engine could not be saved."));
+         }},
         [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     return *service;
 }

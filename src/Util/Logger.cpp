@@ -173,7 +173,8 @@ void setLogLevel(LogLevel level) {
         for (const auto& destination : *fanOut->destinations()) destination->set_level(toSpdlogLevel(level));
     }
     updateLoggerLevel();
-    setPrefer(PreferKey::logLevel, logLevelName(level));
+    if (!setPrefer(PreferKey::logLevel, logLevelName(level)))
+        logError(QStringLiteral("The log level could not be saved."));
 }
 
 namespace {

@@ -55,10 +55,12 @@ inline QVariant preferValue(PreferKey key) { return UserDefaults::standard().obj
 inline bool preferBool(PreferKey key) { return preferValue(key).toBool(); }
 inline int preferInt(PreferKey key) { return preferValue(key).toInt(); }
 inline QString preferString(PreferKey key) { return preferValue(key).toString(); }
-inline bool setPrefer(PreferKey key, const QVariant& value) { return UserDefaults::standard().set(rawValue(key), value); }
+[[nodiscard]] inline bool setPrefer(PreferKey key, const QVariant& value) {
+    return UserDefaults::standard().set(rawValue(key), value);
+}
 inline rx::Observable<QVariant> observePrefer(PreferKey key) { return UserDefaults::standard().observe(rawValue(key)); }
 
-inline bool removePrefers(const QList<PreferKey>& keys) {
+[[nodiscard]] inline bool removePrefers(const QList<PreferKey>& keys) {
     QStringList raw;
     for (PreferKey key : keys) raw << rawValue(key);
     return UserDefaults::standard().remove(raw);

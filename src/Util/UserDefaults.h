@@ -21,8 +21,8 @@ public:
     QVariant object(const QString& key) const;
     bool contains(const QString& key) const { return object(key).isValid(); }
     // Stores the value; an invalid QVariant removes it. Returns false when the file could not be written.
-    bool set(const QString& key, const QVariant& value);
-    bool remove(const QStringList& keys);
+    [[nodiscard]] bool set(const QString& key, const QVariant& value);
+    [[nodiscard]] bool remove(const QStringList& keys);
     void registerDefaults(const QVariantMap& defaults);
 
     // The key's current value on subscription, then every change of it.

@@ -5,16 +5,10 @@
 #include "DataModel/WPasteboard.h"
 #include "DataModel/WPlugin.h"
 #include "support/LogCapture.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 namespace {
-
-WPlugin pluginNamed(const QString& identifier) {
-    WPlugin plugin;
-    plugin.identifier = identifier;
-    plugin.name = identifier;
-    return plugin;
-}
 
 Query<WPlugin> byIdentifier(const QString& identifier) {
     return {.where = WPlugin::col(u"identifier") == identifier};
@@ -30,7 +24,7 @@ QStringList identifiers(const QList<WPlugin>& plugins) {
 
 TEST(DBTable, everyFieldReadsBackAsWritten) {
     TempDatabase db;
-    WPlugin plugin = pluginNamed("com.example.full");
+    WPlugin plugin = PluginRow("com.example.full").row();
     plugin.createdBy = "";
     plugin.pluginDescription = QString::fromUtf8("Zeichen \xE2\x9C\x93 and \"quotes\"");
     plugin.category = "news";
@@ -67,22 +61,22 @@ TEST(DBTable, everyFieldReadsBackAsWritten) {
 
 TEST(DBTable, keysComeFromTheDatabaseAndAreNeverReused) {
     TempDatabase db;
-    const WPlugin first = pluginNamed("com.example.first");
+    const WPlugin first = PluginRow("com.example.first").row();
     ASSERT_TRUE(WPlugin::insert(first));
     EXPECT_FALSE(first.dbID);
     EXPECT_EQ(WPlugin::findOne(byIdentifier("com.example.first"))->dbID, 1);
 
     ASSERT_TRUE(WPlugin::remove(byIdentifier("com.example.first")));
-    ASSERT_TRUE(WPlugin::insert(pluginNamed("com.example.second")));
+    ASSERT_TRUE(WPlugin::insert(PluginRow("com.example.second").row()));
     EXPECT_EQ(WPlugin::findOne(byIdentifier("com.example.second"))->dbID, 2);
 }
 
 TEST(DBTable, uniqueIdentifierRefusesAnInsertButNotAReplace) {
     TempDatabase db;
-    ASSERT_TRUE(WPlugin::insert(pluginNamed("com.example.same")));
+    ASSERT_TRUE(WPlugin::insert(PluginRow("com.example.same").row()));
     LogCapture log;
 
-    WPlugin again = pluginNamed("com.example.same");
+    WPlugin again = PluginRow("com.example.same").row();
     again.version = "2";
     EXPECT_FALSE(WPlugin::insert(again));
     EXPECT_EQ(log.errors().filter("Error: UNIQUE constraint failed").size(), 1);
@@ -95,9 +89,9 @@ TEST(DBTable, uniqueIdentifierRefusesAnInsertButNotAReplace) {
 
 TEST(DBTable, insertingManyIsAllOrNothing) {
     TempDatabase db;
-    EXPECT_FALSE(WPlugin::insert(QList{pluginNamed("com.example.a"), pluginNamed("com.example.a")}));
+    EXPECT_FALSE(WPlugin::insert(QList{PluginRow("com.example.a").row(), PluginRow("com.example.a").row()}));
     EXPECT_EQ(WPlugin::count(), 0);
-    EXPECT_TRUE(WPlugin::insert(QList{pluginNamed("com.example.a"), pluginNamed("com.example.b")}));
+    EXPECT_TRUE(WPlugin::insert(QList{PluginRow("com.example.a").row(), PluginRow("com.example.b").row()}));
     EXPECT_EQ(WPlugin::count(), 2);
 }
 
@@ -112,8 +106,8 @@ TEST(DBTable, hostileValuesAreOnlyEverCompared) {
         "_",
         "'; DELETE FROM WPlugin; SELECT '",
     };
-    for (const QString& value : hostile) ASSERT_TRUE(WPlugin::insert(pluginNamed(value)));
-    ASSERT_TRUE(WPlugin::insert(pluginNamed("plain")));
+    for (const QString& value : hostile) ASSERT_TRUE(WPlugin::insert(PluginRow(value).row()));
+    ASSERT_TRUE(WPlugin::insert(PluginRow("plain").row()));
 
     for (const QString& value : hostile) {
         SCOPED_TRACE(value.toStdString());
@@ -123,7 +117,7 @@ TEST(DBTable, hostileValuesAreOnlyEverCompared) {
     EXPECT_EQ(WPlugin::count({.where = WPlugin::col(u"identifier").in(QStringList{"%", "--", "nothing"})}),
               2);
 
-    WPlugin renamed = pluginNamed("ignored");
+    WPlugin renamed = PluginRow("ignored").row();
     renamed.name = "'); DROP TABLE WPlugin; --";
     ASSERT_TRUE(WPlugin::update(renamed, {"name"}, byIdentifier("--")));
     EXPECT_EQ(WPlugin::findOne(byIdentifier("--"))->name, renamed.name);
@@ -133,7 +127,7 @@ TEST(DBTable, hostileValuesAreOnlyEverCompared) {
 
 TEST(DBTable, unknownColumnsFailWithoutTouchingTheTable) {
     TempDatabase db;
-    ASSERT_TRUE(WPlugin::insert(pluginNamed("com.example.kept")));
+    ASSERT_TRUE(WPlugin::insert(PluginRow("com.example.kept").row()));
     LogCapture log;
 
     const Query<WPlugin> badCondition{.where = WPlugin::col(u"identifier = '' OR 1") == 1};
@@ -145,8 +139,8 @@ TEST(DBTable, unknownColumnsFailWithoutTouchingTheTable) {
     EXPECT_FALSE(
         WPlugin::remove({.orderBy = {WPlugin::col(u"dbID; DROP TABLE WPlugin").ascending()}, .limit = 1}));
     EXPECT_TRUE(WPlugin::all({}, {"identifier", "nonexistent"}).isEmpty());
-    EXPECT_FALSE(WPlugin::update(pluginNamed("x"), {"name\" = 'x'"}));
-    EXPECT_FALSE(WPlugin::update(pluginNamed("x"), {}));
+    EXPECT_FALSE(WPlugin::update(PluginRow("x").row(), {"name\" = 'x'"}));
+    EXPECT_FALSE(WPlugin::update(PluginRow("x").row(), {}));
 
     EXPECT_EQ(log.errors().filter("Error: no such column: ").size(), 7);
     EXPECT_EQ(WPlugin::count(), 1);
@@ -155,9 +149,9 @@ TEST(DBTable, unknownColumnsFailWithoutTouchingTheTable) {
 
 TEST(DBTable, updateWritesOnlyTheNamedColumnsOfMatchingRows) {
     TempDatabase db;
-    ASSERT_TRUE(WPlugin::insert(QList{pluginNamed("com.example.a"), pluginNamed("com.example.b")}));
+    ASSERT_TRUE(WPlugin::insert(QList{PluginRow("com.example.a").row(), PluginRow("com.example.b").row()}));
 
-    WPlugin change = pluginNamed("ignored");
+    WPlugin change = PluginRow("ignored").row();
     change.enabled = true;
     change.name = "not written";
     ASSERT_TRUE(WPlugin::update(change, {"enabled"}, byIdentifier("com.example.b")));

@@ -4,9 +4,12 @@
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
+#include "Service/PluginService.h"
+#include "Service/PopoverService.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/FakeStatusItem.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 using SurfaceData::MenuBarData;
@@ -17,11 +20,8 @@ namespace {
 const QString kApp = QString::fromLatin1(MenuBarService::kPlaceholderIdentifier);
 
 MenuBarItemState pluginItem(const QString& identifier, const QString& title) {
-    WPlugin row;
-    row.identifier = identifier;
-    row.name = identifier + " name";
     MenuBarData data;
-    data.plugin = std::make_shared<const WPlugin>(row);
+    data.plugin = std::make_shared<const WPlugin>(PluginRow(identifier).name(identifier + " name").row());
     data.title = MenuBarText{title};
     return {identifier, data};
 }
@@ -40,7 +40,7 @@ protected:
     }
 
     TempDatabase database;
-    MenuBarService service;
+    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
     MenuBarController controller{service, [](const QString&) { return std::make_unique<FakeStatusItem>(); }};
 };
 
@@ -62,11 +62,7 @@ TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
 }
 
 TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
-    WPlugin row;
-    row.identifier = "clicky";
-    row.name = "Clicky";
-    row.version = "2.0";
-    ASSERT_TRUE(WPlugin::insert(row));
+    PluginRow("clicky").name("Clicky").version("2.0").store();
     MenuBarData data;
     data.jsID = "u-1";
     data.registeredOnClick = true;

@@ -9,6 +9,7 @@
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -24,14 +25,10 @@ class MenuBarIconLoaderTest : public ::testing::Test {
 protected:
     // A stored plugin whose folder is `root/identifier`.
     QString install(const QString& identifier) {
-        WPlugin row;
-        row.identifier = identifier;
-        row.name = identifier;
-        row.version = "1";
-        row.folder = root.filePath(identifier);
-        QDir().mkpath(row.folder);
-        EXPECT_TRUE(WPlugin::insert(row));
-        return row.folder;
+        const QString folder = root.filePath(identifier);
+        QDir().mkpath(folder);
+        PluginRow(identifier).folder(folder).store();
+        return folder;
     }
 
     TempDatabase database;

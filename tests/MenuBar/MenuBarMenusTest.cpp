@@ -3,6 +3,7 @@
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MainMenuItems.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -24,12 +25,7 @@ TEST(PluginContextMenu, HeaderCutsNamesFromTwentySixCharacters) {
 
 TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {
     TempDatabase database;
-    WPlugin row;
-    row.identifier = "menu.plugin";
-    row.name = "Menu Plugin";
-    row.version = "3";
-    row.createdBy = "Someone";
-    ASSERT_TRUE(WPlugin::insert(row));
+    PluginRow("menu.plugin").name("Menu Plugin").version("3").createdBy("Someone").store();
     QMenu menu;
 
     const QList<QAction*> items = generalPluginContextMenuItems(

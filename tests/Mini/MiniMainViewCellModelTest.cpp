@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "Mini/FakeMiniSources.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/LinkText.h"
 #include "Util/NotificationCenter.h"
+#include "support/DrainMain.h"
 #include "support/LogCapture.h"
 
 using Kind = MiniWinDisplayStyle::Kind;
@@ -151,7 +150,7 @@ TEST(MiniMainViewCellModel, ApplicationRowLaunchesOnALaterTurnAndLogsAFailure) {
     LogCapture log;
     EXPECT_TRUE(row.executeForCurRow());
     EXPECT_TRUE(recorded.launched.isEmpty());
-    QCoreApplication::processEvents();
+    drainMain();
     EXPECT_EQ(recorded.launched, QStringList{"/usr/share/applications/Terminal.desktop"});
     EXPECT_EQ(log.errors(), QStringList{"Failed to open item path: /usr/share/applications/Terminal.desktop"});
 }

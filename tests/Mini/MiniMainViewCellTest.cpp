@@ -10,6 +10,7 @@
 #include "Mini/MiniRowColors.h"
 #include "Popover/PopUpLoadingIndicator.h"
 #include "UI/VxImageButton.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -147,11 +148,7 @@ QStringList titles(const QMenu& menu) {
 
 TEST(MiniMainViewCell, RowMenuPutsMoveToTopAfterThePluginHeader) {
     TempDatabase database;
-    WPlugin plugin;
-    plugin.identifier = "menu.plugin";
-    plugin.name = "Menu Plugin";
-    plugin.version = "3";
-    ASSERT_TRUE(WPlugin::insert(plugin));
+    PluginRow("menu.plugin").name("Menu Plugin").version("3").store();
     RecordingCellDelegate delegate;
     const auto cell = boundCell(makeRowModel("menu.plugin"), &delegate);
 

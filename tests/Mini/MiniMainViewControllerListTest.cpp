@@ -221,7 +221,7 @@ TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
     QMenu* shown = nullptr;
     controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
     for (const bool pinned : {false, true}) {
-        setPrefer(PreferKey::pinMini, pinned);
+        EXPECT_TRUE(setPrefer(PreferKey::pinMini, pinned));
         model().showDotView.accept(true);
         controller->showMainContextMenu();
         ASSERT_NE(shown, nullptr);
@@ -245,7 +245,7 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
         {42, QKeySequence()},
     };
     for (const auto& [choice, keys] : cases) {
-        setPrefer(PreferKey::togglePasteHistory, choice);
+        EXPECT_TRUE(setPrefer(PreferKey::togglePasteHistory, choice));
         controller->showCountViewContextMenu();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->actions().value(0)->shortcut(), keys) << choice;

@@ -186,7 +186,7 @@ TEST_F(MiniMainViewModelTest, MovingARowChecksBothIndexesBeforeAskingTheService)
 }
 
 TEST_F(MiniMainViewModelTest, TogglingPinStoresTheFlipAndReportsTheOldState) {
-    setPrefer(PreferKey::pinMini, false);
+    EXPECT_TRUE(setPrefer(PreferKey::pinMini, false));
     LogCapture log;
     model.togglePinned();
     EXPECT_TRUE(preferBool(PreferKey::pinMini));

@@ -28,7 +28,7 @@ TEST_F(MiniWindowControllerTest, PinnedFollowsTheSettingWhileOpen) {
     const std::vector<std::pair<QVariant, bool>> cases{
         {true, true}, {false, false}, {QStringLiteral("yes"), false}, {1, false}, {QVariant(), false}};
     for (const auto& [stored, pinned] : cases) {
-        setPrefer(PreferKey::pinMini, stored);
+        EXPECT_TRUE(setPrefer(PreferKey::pinMini, stored));
         EXPECT_EQ(controller.pinned.value(), pinned) << stored.toString().toStdString();
     }
 }
@@ -45,7 +45,7 @@ TEST_F(MiniWindowControllerTest, ResigningActiveClosesOnlyAnUnpinnedPanel) {
                                   {false, Qt::ApplicationHidden, false, 1},
                                   {false, Qt::ApplicationActive, true, 0}};
     for (const Case& c : cases) {
-        setPrefer(PreferKey::pinMini, c.pinned);
+        EXPECT_TRUE(setPrefer(PreferKey::pinMini, c.pinned));
         const qsizetype shows = sentEventCount(QStringLiteral("miniWinShow"));
         controller.showWindow();
         EXPECT_EQ(sentEventCount(QStringLiteral("miniWinShow")), shows + 1);

@@ -9,7 +9,7 @@ namespace {
 class AppConsoleDestinationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setPrefer(PreferKey::logLevel, QVariant());  // stored level info
+        EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));  // stored level info
         setupLogger();
         addLogDestination(std::make_shared<AppConsoleDestination>(store, [] {
                               return QDateTime(QDate(2024, 3, 7), QTime(14, 3, 7, 250));

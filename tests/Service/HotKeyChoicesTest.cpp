@@ -76,8 +76,8 @@ TEST(HotKeyChoices, CurrentReadsTheStoredIntegerAfresh) {
         {true, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        defaults.set("toggleApp", c.stored);
-        defaults.set("togglePasteHistory", c.stored);
+        EXPECT_TRUE(defaults.set("toggleApp", c.stored));
+        EXPECT_TRUE(defaults.set("togglePasteHistory", c.stored));
         EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), c.app) << c.stored.toString().toStdString();
         EXPECT_EQ(currentHotKeyChoice<PasteHistoryHotKey>(defaults), c.pasteHistory)
             << c.stored.toString().toStdString();

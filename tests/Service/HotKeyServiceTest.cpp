@@ -16,7 +16,7 @@ class HotKeyServiceTest : public ::testing::Test {
     void SetUp() override {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();
-        service = std::make_unique<HotKeyService>(std::move(fake), defaults);
+        service = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), defaults});
         service->setActions({
             [this] { ++miniWindowToggles; },
             [this] { ++pasteHistoryToggles; },
@@ -53,7 +53,7 @@ TEST_F(HotKeyServiceTest, InstallingRegistersTheStoredChoices) {
 
     // A second installation replaces the observations: each key once, still following changes.
     service->installGlobalToggleHotkeyObserver();
-    defaults.set("togglePasteHistory", 3);
+    EXPECT_TRUE(defaults.set("togglePasteHistory", 3));
     EXPECT_EQ(registry->registrations.size(), 2u);
     EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::command | KeyModifier::shift));
 }
@@ -62,22 +62,22 @@ TEST_F(HotKeyServiceTest, ChangedChoicesReRegisterTheKey) {
     service->installGlobalToggleHotkeyObserver();
     LogCapture log;
 
-    defaults.set("toggleApp", 0);
+    EXPECT_TRUE(defaults.set("toggleApp", 0));
     EXPECT_FALSE(registered(toggleID));
     EXPECT_TRUE(log.messages().contains("Global toggle hotkey disabled."));
 
-    defaults.set("toggleApp", 4);
+    EXPECT_TRUE(defaults.set("toggleApp", 4));
     EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::control));
 
     // Outside the table: the usual key, although no current choice.
-    defaults.set("toggleApp", 9);
+    EXPECT_TRUE(defaults.set("toggleApp", 9));
     EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option));
     EXPECT_EQ(currentHotKeyChoice<TavoAppHotKey>(defaults), std::nullopt);
-    defaults.set("toggleApp", 4);
-    defaults.set("toggleApp", "4");
+    EXPECT_TRUE(defaults.set("toggleApp", 4));
+    EXPECT_TRUE(defaults.set("toggleApp", "4"));
     EXPECT_EQ(registered(toggleID), KeyCombination::key(49, KeyModifier::option)) << "a text is no choice";
 
-    defaults.set("toggleApp", 1);
+    EXPECT_TRUE(defaults.set("toggleApp", 1));
     EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::option));
     EXPECT_EQ(registered(pasteID), KeyCombination::key(9, KeyModifier::option));
 }

@@ -18,7 +18,7 @@ class HotKeyServiceOnX11 : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!onX11Platform()) GTEST_SKIP() << "needs X11; HotKeyServiceX11.UnderXvfb runs it";
-        service = std::make_unique<HotKeyService>(makeHotKeyRegistry(), defaults);
+        service = std::make_unique<HotKeyService>(HotKeyService::Dependencies{makeHotKeyRegistry(), defaults});
         service->setActions({
             [this] {
                 EXPECT_TRUE(isMainThread());
@@ -90,7 +90,7 @@ TEST_F(HotKeyServiceOnX11, PressedCombinationsRunTheirActions) {
 }
 
 TEST_F(HotKeyServiceOnX11, DoubleTappedControlToggles) {
-    defaults.set("toggleApp", rawValue(TavoAppHotKey::doubleControl));
+    EXPECT_TRUE(defaults.set("toggleApp", rawValue(TavoAppHotKey::doubleControl)));
     service->installGlobalToggleHotkeyObserver();
     type({"Control_L", "Control_L"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return miniWindowToggles == 1; }));

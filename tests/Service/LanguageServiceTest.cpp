@@ -37,7 +37,7 @@ TEST_P(LanguageServiceTest, SwitchesToTheFirstLatinLayoutAndBack) {
     FakeKeyboardLayouts& layouts = *owned;
     layouts.configured = c.layouts;
     layouts.locked = c.locked;
-    setPrefer(PreferKey::forceEngOnSearch, c.setting);
+    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, c.setting));
     LanguageService service(std::move(owned));
     for (const Step step : c.steps) {
         switch (step) {
@@ -73,7 +73,7 @@ TEST(LanguageService, RemovedLayoutIsForgottenAtRestore) {
     FakeKeyboardLayouts& layouts = *owned;
     layouts.configured = {kRussian, kEnglish};
     layouts.locked = 0;
-    setPrefer(PreferKey::forceEngOnSearch, true);
+    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, true));
     LanguageService service(std::move(owned));
     service.switchInputSourceForSearch();
     layouts.configured = {kEnglish};
@@ -81,7 +81,7 @@ TEST(LanguageService, RemovedLayoutIsForgottenAtRestore) {
     layouts.configured = {kRussian, kEnglish};
     service.restoreInputSource();
     EXPECT_EQ(layouts.lockRequests, std::vector<qsizetype>{1}) << "the memory went with the first restore";
-    setPrefer(PreferKey::forceEngOnSearch, QVariant());
+    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, QVariant()));
 }
 
 TEST(LanguageService, LanguageCodeIsTheLocaleNameBeforeTheFirstUnderscore) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "DataModel/Surface.h"
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
+#include "Service/PopoverService.h"
 #include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
+#include "support/DrainMain.h"
 #include "support/LogCapture.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 using SurfaceData::MenuBarData;
@@ -19,16 +20,13 @@ namespace {
 constexpr qint64 kMenuBar = static_cast<qint64>(Surface::menubar);
 
 WPlugin plugin(const QString& identifier, bool enabled, qint64 selectedOn, std::optional<qint64> dbID = 1) {
-    WPlugin row;
-    row.identifier = identifier;
-    row.name = identifier;
-    row.version = QStringLiteral("1.0");
-    row.enabled = enabled;
-    row.selectedOn = selectedOn;
-    row.dbID = dbID;
-    row.menuBarIcon = QStringLiteral("manifest-icon.png");
-    row.folder = QStringLiteral("/nonexistent/") + identifier;
-    return row;
+    return PluginRow(identifier)
+        .enabled(enabled)
+        .selectedOn(selectedOn)
+        .dbID(dbID)
+        .menuBarIcon(QStringLiteral("manifest-icon.png"))
+        .folder(QStringLiteral("/nonexistent/") + identifier)
+        .row();
 }
 
 MenuBarData titled(const QString& title, const QString& uniqueID = {}, bool registeredOnClick = false) {
@@ -39,20 +37,16 @@ MenuBarData titled(const QString& title, const QString& uniqueID = {}, bool regi
     return data;
 }
 
-void drainMain() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 class MenuBarServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setPrefer(PreferKey::showMenuBar, true);
-        setPrefer(PreferKey::showTavoIconMenuBar, true);
+        EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, true));
+        EXPECT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, true));
         service.setup().subscribe([](const bool&) {});
     }
     void TearDown() override {
         PluginService::shared().plugins.accept({});
-        removePrefers({PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar});
+        EXPECT_TRUE(removePrefers({PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
     }
 
     // Stores the rows (so the service can look them up) and publishes them as the plugin list.
@@ -87,7 +81,7 @@ protected:
     }
 
     TempDatabase database;
-    MenuBarService service;
+    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
 };
 
 TEST_F(MenuBarServiceTest, ShowsEnabledPluginsChosenForTheMenuBarInListOrder) {
@@ -112,18 +106,18 @@ TEST_F(MenuBarServiceTest, ShowsEnabledPluginsChosenForTheMenuBarInListOrder) {
 TEST_F(MenuBarServiceTest, SettingsHidePluginItemsAndTheApplicationItemSeparately) {
     PluginService::shared().plugins.accept({plugin("chosen", true, kMenuBar)});
 
-    setPrefer(PreferKey::showMenuBar, false);
+    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, false));
     drainMain();
     EXPECT_TRUE(shownIdentifiers().isEmpty());
     EXPECT_TRUE(service.state.value().showsPlaceholder);
 
-    setPrefer(PreferKey::showMenuBar, true);
-    setPrefer(PreferKey::showTavoIconMenuBar, false);
+    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, true));
+    EXPECT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, false));
     drainMain();
     EXPECT_EQ(shownIdentifiers(), QStringList({"chosen"}));
     EXPECT_FALSE(service.state.value().showsPlaceholder);
 
-    removePrefers({PreferKey::showTavoIconMenuBar});
+    EXPECT_TRUE(removePrefers({PreferKey::showTavoIconMenuBar}));
     drainMain();
     EXPECT_FALSE(service.state.value().showsPlaceholder) << "a missing setting counts as off";
 }

@@ -1,25 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLocale>
 
+#include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WMiniWin.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/MiniWinService.h"
 #include "Service/PluginService.h"
+#include "support/DrainMain.h"
 #include "support/LogCapture.h"
-#include "support/StoredMiniPlugin.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 using MiniWinData = SurfaceData::MiniWinData;
 using MiniWinOrder::OnboardingList;
 
 namespace {
-
-void drainMain() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 MiniWinData item(const QString& title) {
     MiniWinData data;
@@ -65,7 +62,7 @@ struct RecordedService {
     // Queued publications refer to the service: let them run before it goes.
     ~RecordedService() { drainMain(); }
 
-    MiniWinService service;
+    MiniWinService service{{PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()}};
     QList<DBEventBatch<MiniWinData>> changes;
     QList<QList<MiniWinData>> updates;
     rx::DisposeBag bag;
@@ -105,8 +102,9 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
         TempDatabase database;
         QLocale::setDefault(QLocale(c.locale));
         int n = 0;
-        for (const auto& category : c.otherCategories) storeMiniPlugin(QString("other%1").arg(n++), category);
-        const WPlugin target = storeMiniPlugin("target", c.category, c.defaultCategory);
+        for (const auto& category : c.otherCategories)
+            miniPluginRow(QString("other%1").arg(n++)).category(category).store();
+        const WPlugin target = miniPluginRow("target").category(c.category).defaultCategory(c.defaultCategory).store();
         RecordedService recorded;
         recorded.service.setOnboardingSource(c.onboarding);
         ASSERT_FALSE(send(recorded.service, item("T"), "target")) << c.name;
@@ -117,7 +115,7 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
 
 TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {
     TempDatabase database;
-    const WPlugin plugin = storeMiniPlugin("com.example.a", "fav");
+    const WPlugin plugin = miniPluginRow("com.example.a").category("fav").store();
     RecordedService recorded;
     MiniWinService& service = recorded.service;
 
@@ -167,7 +165,7 @@ TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {
     EXPECT_EQ(recorded.changes.size(), 3);
     EXPECT_EQ(recorded.updates.size(), 3);
 
-    const WPlugin other = storeMiniPlugin("com.example.b", "fav");
+    const WPlugin other = miniPluginRow("com.example.b").category("fav").store();
     ASSERT_FALSE(send(service, item("quiet first"), other.identifier, true));
     drainMain();
     EXPECT_TRUE(rowOf(other));
@@ -197,10 +195,10 @@ TEST(MiniWinService, movesRenumberTheEnabledRowsOfTheItemsTab) {
         RecordedService recorded;
         QList<WPlugin> tab;
         for (const char* name : {"a", "b", "c", "d"}) {
-            tab.append(storeMiniPlugin(name, "fav"));
+            tab.append(miniPluginRow(name).category("fav").store());
             ASSERT_FALSE(send(recorded.service, item(name), name));
         }
-        const WPlugin other = storeMiniPlugin("e", "news");
+        const WPlugin other = miniPluginRow("e").category("news").store();
         ASSERT_FALSE(send(recorded.service, item("e"), "e"));
         const qint64 otherPlace = rowOf(other)->miniIndex;
         drainMain();
@@ -221,7 +219,7 @@ TEST(MiniWinService, aMoveRenumbersTiesAndGapsInSelectOrder) {
     RecordedService recorded;
     QList<WPlugin> tab;
     for (const char* name : {"a", "b", "c"}) {
-        tab.append(storeMiniPlugin(name, "quick"));
+        tab.append(miniPluginRow(name).category("quick").store());
         ASSERT_FALSE(send(recorded.service, item(name), name));
     }
     const qint64 places[] = {0, 0, 5};
@@ -239,8 +237,8 @@ TEST(MiniWinService, aMoveRenumbersTiesAndGapsInSelectOrder) {
 TEST(MiniWinService, movesAreRefusedForItemsOutsideTheEnabledRowsOfTheirTab) {
     TempDatabase database;
     RecordedService recorded;
-    storeMiniPlugin("enabled", "fav");
-    const WPlugin disabled = storeMiniPlugin("disabled", "fav", {}, false);
+    miniPluginRow("enabled").category("fav").store();
+    const WPlugin disabled = miniPluginRow("disabled").category("fav").enabled(false).store();
     ASSERT_FALSE(send(recorded.service, item("x"), "enabled"));
     ASSERT_FALSE(send(recorded.service, item("y"), "disabled"));
     const qint64 place = rowOf(disabled)->miniIndex;
@@ -260,16 +258,16 @@ TEST(MiniWinService, aCategoryChangeRefreshesTheItemSoThatItMovesFirstInItsNewTa
     RecordedService recorded;
     QList<WPlugin> news;
     for (const char* name : {"n1", "n2"}) {
-        news.append(storeMiniPlugin(name, "news"));
+        news.append(miniPluginRow(name).category("news").store());
         ASSERT_FALSE(send(recorded.service, item(name), name));
     }
-    WPlugin moved = storeMiniPlugin("f1", "fav");
+    WPlugin moved = miniPluginRow("f1").category("fav").store();
     ASSERT_FALSE(send(recorded.service, item("f1"), "f1"));
     drainMain();
     recorded.updates.clear();
 
     // A plugin that does not show in the mini window changes nothing here.
-    WPlugin elsewhere = storeMiniPlugin("menu-only", "fav");
+    WPlugin elsewhere = miniPluginRow("menu-only").category("fav").store();
     elsewhere.displayOn = static_cast<qint64>(Surface::menubar);
     PluginService::shared().pluginChanges.onNext({DBEvent<WPlugin>::updated(elsewhere, {"enabled"})});
     EXPECT_TRUE(recorded.updates.isEmpty());

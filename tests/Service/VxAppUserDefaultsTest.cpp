@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        setPrefer(PreferKey::launchAtLogin, QVariant());
+        EXPECT_TRUE(setPrefer(PreferKey::launchAtLogin, QVariant()));
         // Forget what an earlier launch in this process registered for the login choice.
         UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
     }
@@ -58,7 +58,7 @@ TEST_F(VxAppUserDefaultsTest, FirstLaunchRegistersDefaultsAndSwitchesLoginLaunch
 }
 
 TEST_F(VxAppUserDefaultsTest, StoredChoiceIsNeverChangedAtLaunch) {
-    setPrefer(PreferKey::launchAtLogin, false);
+    EXPECT_TRUE(setPrefer(PreferKey::launchAtLogin, false));
     VxApp::shared().setupUserDefaults();
     EXPECT_EQ(preferValue(PreferKey::launchAtLogin), false);
     EXPECT_FALSE(QFile::exists(entryPath()));
@@ -88,8 +88,8 @@ TEST_F(VxAppUserDefaultsTest, ObserversSeeRegisteredDefaultsAndChanges) {
     rx::Disposable subscription =
         observePrefer(PreferKey::showMenuBar).subscribe([&seen](const QVariant& value) { seen.push_back(value); });
     VxApp::shared().setupUserDefaults();
-    setPrefer(PreferKey::showMenuBar, false);
-    setPrefer(PreferKey::showMenuBar, QVariant());
+    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, false));
+    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, QVariant()));
     subscription.dispose();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(std::vector<QVariant>(seen.end() - 3, seen.end()), (std::vector<QVariant>{true, false, true}));

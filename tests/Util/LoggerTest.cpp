@@ -43,7 +43,7 @@ TEST(Logger, StoredLevelTexts) {
 }
 
 TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
-    setPrefer(PreferKey::logLevel, QVariant());
+    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
     setupLogger();
     EXPECT_EQ(storedLogLevel(), LogLevel::info);
     auto capture = std::make_shared<CapturingSink>();
@@ -59,7 +59,7 @@ TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
     EXPECT_EQ(received, (QStringList{"below the stored level, wanted by this destination", "set log level: error",
                                      "kept"}));
     setLogLevel(LogLevel::info);
-    setPrefer(PreferKey::logLevel, QVariant());
+    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
 }
 
 TEST(Logger, DayFileIsPrivateAndNamesTheCallSite) {

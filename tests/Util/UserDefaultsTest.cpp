@@ -26,9 +26,9 @@ TEST(UserDefaults, StoredValuesOverRegisteredDefaultsAndSurviveReopening) {
     EXPECT_FALSE(reopened.object("pinMini").isValid());  // defaults are registered per launch
 
     reopened.registerDefaults({{"toggleApp", 3}});
-    reopened.set("toggleApp", QVariant());  // no value removes the key: the default shows again
+    EXPECT_TRUE(reopened.set("toggleApp", QVariant()));  // no value removes the key: the default shows again
     EXPECT_EQ(reopened.object("toggleApp").toInt(), 3);
-    reopened.remove({"logLevel"});
+    EXPECT_TRUE(reopened.remove({"logLevel"}));
     EXPECT_FALSE(reopened.contains("logLevel"));
 }
 
@@ -53,11 +53,11 @@ TEST(UserDefaults, ObserversSeeTheCurrentValueThenEveryChangeOfTheirKey) {
     rx::Disposable subscription = defaults.observe("pinMini").subscribe([&seen](const QVariant& v) {
         seen.push_back(v);
     });
-    defaults.set("pinMini", true);
-    defaults.set("showMenuBar", false);
-    defaults.remove({"pinMini"});
+    EXPECT_TRUE(defaults.set("pinMini", true));
+    EXPECT_TRUE(defaults.set("showMenuBar", false));
+    EXPECT_TRUE(defaults.remove({"pinMini"}));
     subscription.dispose();
-    defaults.set("pinMini", true);
+    EXPECT_TRUE(defaults.set("pinMini", true));
     EXPECT_EQ(seen, (std::vector<QVariant>{false, true, false}));
 }
 

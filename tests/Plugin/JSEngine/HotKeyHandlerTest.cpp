@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();
-        service = std::make_unique<HotKeyService>(std::move(fake), settings.defaults);
+        service = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), settings.defaults});
         JSPluginCenter::shared().setHotKeys(std::make_shared<ScriptHotKeysAdapter>(*service));
         engine = runPlugin(kPlugin, fixture("hotkey"));
         ASSERT_TRUE(engine);

@@ -6,7 +6,7 @@
 #include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
-#include "support/StoredMiniPlugin.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 using namespace scripttest;
@@ -56,8 +56,8 @@ TEST(MiniWindowHandler, clicksAndSwitchChangesReachOnlyTheirOwnPlugin) {
     TempDatabase database;
     const QString first = "mini.events.first";
     const QString second = "mini.events.second";
-    storeMiniPlugin(first, "quick");
-    storeMiniPlugin(second, "quick");
+    miniPluginRow(first).category("quick").store();
+    miniPluginRow(second).category("quick").store();
     auto firstEngine = runPlugin(first, fixture("mini-window"));
     auto secondEngine = runPlugin(second, fixture("mini-window"));
     ASSERT_TRUE(firstEngine && secondEngine);
@@ -88,7 +88,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
     TempDatabase database;
     const QStringList plugins{"mini.order.a", "mini.order.b", "mini.order.c"};
     for (const QString& identifier : plugins) {
-        storeMiniPlugin(identifier, "news");
+        miniPluginRow(identifier).category("news").store();
         ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
     }
     const auto order = [&plugins] {
@@ -122,7 +122,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
 TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     TempDatabase database;
     const QString identifier = "mini.callbacks";
-    storeMiniPlugin(identifier, "quick");
+    miniPluginRow(identifier).category("quick").store();
     TempPlugin plugin("var outcomes = []; function note(error) { outcomes.push(error); } require('mini-window');");
     auto engine = runPlugin(identifier, plugin.folder());
     ASSERT_TRUE(engine);
@@ -146,7 +146,7 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     EXPECT_EQ(eval(*engine, "_miniWindow._updateMiniWindow({title: 'quiet'}); 'done'"), "done");
 
     // Any failure of the store reads the same to the script.
-    WPlugin::remove({.where = WPlugin::col(u"identifier") == identifier});
+    EXPECT_TRUE(WPlugin::remove({.where = WPlugin::col(u"identifier") == identifier}));
     EXPECT_EQ(eval(*engine, "outcomes = []; _miniWindow._setMiniWindow({title: 'y'}, note); JSON.stringify(outcomes)"),
               R"(["Failed to update db."])");
     stopPlugin(identifier);

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for script-engine tests: temporary plugin folders, running a plugin
 // as the plugin service would, evaluating expressions in its context.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +10,7 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptValue.h"
+#include "support/DrainMain.h"
 
 namespace scripttest {
 
@@ -47,14 +47,6 @@ inline QString eval(const JSEngine& engine, const QString& expression) {
     JSValueRef exception = nullptr;
     JSValueRef value = JSEvaluateScript(engine.context(), text.ref(), nullptr, nullptr, 1, &exception);
     return script::describe(engine.context(), exception != nullptr ? exception : value);
-}
-
-// Runs what other threads queued for the main thread.
-inline void drainMain() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }

@@ -5,6 +5,7 @@
 #include "Service/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
+#include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
 using namespace scripttest;
@@ -25,12 +26,7 @@ menuBar.onClick(function () { clicks.push('item-1:' + arguments.length); }, 'ite
 class MenuBarHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WPlugin row;
-        row.identifier = kPlugin;
-        row.name = "Handler";
-        row.version = "1";
-        row.folder = plugin.folder();
-        ASSERT_TRUE(WPlugin::insert(row));
+        PluginRow(kPlugin).name("Handler").folder(plugin.folder()).store();
         engine = runPlugin(kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
@@ -92,7 +88,7 @@ TEST_F(MenuBarHandlerTest, SetIconReplacesOnlyTheIcon) {
 }
 
 TEST_F(MenuBarHandlerTest, UninstalledPluginIsToldTheUpdateFailed) {
-    WPlugin::remove({.where = WPlugin::col(u"identifier") == QString(kPlugin)});
+    EXPECT_TRUE(WPlugin::remove({.where = WPlugin::col(u"identifier") == QString(kPlugin)}));
     LogCapture log;
 
     EXPECT_EQ(answersAfter("menuBar.setMenuBar({title: {text: 'x'}}, note); menuBar.setIcon('i.png', note)"),
