@@ -18,15 +18,17 @@ QStringList splitAtWhitespace(QStringView text) {
     }
     return pieces;
 }
+
+void storeSearchEngine(const QString& value) {
+    if (!setPrefer(PreferKey::searchEngine, value)) logError(QStringLiteral("The search engine could not be saved."));
+}
+
 }  // namespace
 
 WebSearchService& WebSearchService::shared() {
-    static auto* service = new WebSearchService(
-        {[] { return preferString(PreferKey::searchEngine); },
-         [](const QString& value) {
-             if (!setPrefer(PreferKey::searchEngine, value)) logError(QStringLiteral("The search engine could not be saved."));
-         }},
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    static auto* service =
+        new WebSearchService({[] { return preferString(PreferKey::searchEngine); }, storeSearchEngine},
+                             [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     return *service;
 }
 
