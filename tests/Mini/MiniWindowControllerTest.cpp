@@ -13,7 +13,7 @@ namespace {
 // A controller whose content is a plain view, as before the main view exists.
 class MiniWindowControllerTest : public ::testing::Test {
   protected:
-    void TearDown() override { setPrefer(PreferKey::pinMini, QVariant()); }
+    void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::pinMini, QVariant())); }
 
     static void applicationBecomes(Qt::ApplicationState state) {
         emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(state);

@@ -16,7 +16,7 @@ protected:
                           }),
                           LogLevel::verbose);
     }
-    void TearDown() override { setPrefer(PreferKey::logLevel, QVariant()); }
+    void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant())); }
 
     QStringList lines() const {
         QStringList result;

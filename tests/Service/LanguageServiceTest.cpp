@@ -26,7 +26,7 @@ struct Case {
 
 class LanguageServiceTest : public ::testing::TestWithParam<Case> {
   protected:
-    void TearDown() override { setPrefer(PreferKey::forceEngOnSearch, QVariant()); }
+    void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, QVariant())); }
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST_P(LanguageServiceTest, SwitchesToTheFirstLatinLayoutAndBack) {
         switch (step) {
             case Step::switchOn: service.switchInputSourceForSearch(); break;
             case Step::restore: service.restoreInputSource(); break;
-            case Step::settingOff: setPrefer(PreferKey::forceEngOnSearch, false); break;
+            case Step::settingOff: EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, false)); break;
         }
     }
     EXPECT_EQ(layouts.lockRequests, c.expectedLocks);
