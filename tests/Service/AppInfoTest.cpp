@@ -51,3 +51,23 @@ TEST(AppInfo, WrittenRecordReadsBackAndIsPrivate) {
     // A write that cannot happen is reported, not passed off as success.
     EXPECT_FALSE(writeAppInfo(info, folder.filePath("missing/appInfo.dat")));
 }
+
+TEST(AppInfoStore, KeepsOneRecordPerRunAndSavesItOnlyWhenAsked) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("appInfo.dat");
+    AppInfoStore store([&] { return std::optional(path); });
+    const AppInfo made = store.appInfo();
+    EXPECT_EQ(store.appInfo(), made) << "the record is made once and kept";
+    EXPECT_FALSE(QFile::exists(path)) << "a new record is not saved by reading it";
+
+    AppInfo changed = made;
+    changed.version = "7";
+    store.setAppInfo(changed);
+    ASSERT_TRUE(store.saveAppInfo());
+    AppInfoStore nextRun([&] { return std::optional(path); });
+    EXPECT_EQ(nextRun.appInfo(), changed);
+
+    AppInfoStore noDataFolder([] { return std::optional<QString>(); });
+    EXPECT_EQ(noDataFolder.loadAppInfo(), std::nullopt);
+    EXPECT_FALSE(noDataFolder.saveAppInfo());
+}
