@@ -85,7 +85,9 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
         const Notification notification = posted(c.name, c.post);
         EXPECT_EQ(notification.name, c.name);
         EXPECT_EQ(notification.userInfo, c.userInfo);
-        if (c.readsBack) EXPECT_TRUE(c.readsBack(notification));
+        if (c.readsBack) {
+            EXPECT_TRUE(c.readsBack(notification));
+        }
     }
 }
 
