@@ -6,7 +6,7 @@
 #include "MenuBar/MenuBarController.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/PluginRow.h"
