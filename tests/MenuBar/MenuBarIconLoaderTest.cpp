@@ -5,8 +5,8 @@
 
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 #include "support/PluginRow.h"

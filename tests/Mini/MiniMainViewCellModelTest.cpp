@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Mini/FakeMiniSources.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/LinkText.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/DrainMain.h"
 #include "support/LogCapture.h"
 

@@ -2,8 +2,8 @@
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/MenuBarService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 #include "support/PluginRow.h"
 #include "support/TempDatabase.h"
