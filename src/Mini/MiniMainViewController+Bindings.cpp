@@ -8,12 +8,12 @@
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniSearchField.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPanel.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 void MiniMainViewController::viewDidLoad() {
     VxViewController::viewDidLoad();

@@ -7,12 +7,11 @@
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
 #include "UI/VxTableView.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
-#include "Util/NotificationCenter.h"
 #include "Util/ReportingClient.h"
+#include "Util/VxAppNotifications.h"
 
 void MiniMainViewController::selectTab(MiniTabIndex tab) {
     logInfo(QStringLiteral("Select tab: ") + caseName(tab));
@@ -71,9 +70,7 @@ void MiniMainViewController::rowClicked(qint64 row) {
 }
 
 void MiniMainViewController::postMiniWinClicked(const MiniMainViewCellModel& model) {
-    NotificationCenter::defaultCenter().post(VxAppNotification::miniWinClicked,
-                                             {{VxAppNotification::miniWinKeyPluginID, model.identifier},
-                                              {VxAppNotification::miniWinKeyUniqueID, model.uniqueID}});
+    VxAppNotification::MiniWinClicked{model.identifier, model.uniqueID}.post();
 }
 
 void MiniMainViewController::onCellMoveToTop(const QString& identifier) {
