@@ -4,6 +4,8 @@
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 #include "Plugin/JSEngine/Handler/PopoverHandler.h"
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
+#include "Plugin/JSEngine/Handler/OSHandler.h"
+#include "Plugin/JSEngine/Handler/PowerManagementHandler.h"
 
 // The modules a script can require, in lookup order. A module is added here
 // once its class and resource script exist.
@@ -14,6 +16,8 @@ const std::vector<HandlerType>& handlerTypes() {
         HandlerType::of<MiniWindowHandler>(),
         HandlerType::of<PopoverHandler>(),
         HandlerType::of<MenuBarHandler>(),
+        HandlerType::of<OSHandler>(),
+        HandlerType::of<PowerManagementHandler>(),
     };
     return types;
 }
