@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "MenuBar/MenuBarController.h"
+#include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -20,6 +21,7 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching() {
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    installSystemModuleServices();
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
