@@ -48,10 +48,11 @@ IOPMService::IOPMService(QDBusConnection systemBus, SystemFiles files, QByteArra
 std::optional<QVariantMap> IOPMService::batteryInfo() const {
     const auto device = upower_->displayDevice();
     if (!device) return powerSupply_.batteryInfo();
-    const bool isBattery = device->value(QStringLiteral("Type")).toUInt() == kBattery &&
-                           device->value(QStringLiteral("IsPresent")).toBool();
+    const QVariantMap& properties = device->properties;
+    const bool isBattery = properties.value(QStringLiteral("Type")).toUInt() == kBattery &&
+                           properties.value(QStringLiteral("IsPresent")).toBool();
     if (!isBattery) return std::nullopt;
-    return mainSourceFromUPower(*device, upower_->onBattery().value_or(false));
+    return mainSourceFromUPower(properties, device->onBattery);
 }
 
 QList<QVariantMap> IOPMService::otherBatteryInfo() const {

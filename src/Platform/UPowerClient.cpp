@@ -21,21 +21,29 @@ constexpr int kBurst = 100;
 
 UPowerClient::UPowerClient(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-std::optional<QVariantMap> UPowerClient::properties(const QString& path, const QString& interface) const {
-    if (!bus_.isConnected()) return std::nullopt;
+QDBusPendingCall UPowerClient::askProperties(const QString& path, const QString& interface) const {
     QDBusMessage request = QDBusMessage::createMethodCall(kService, path, kProperties, QStringLiteral("GetAll"));
     request << interface;
-    const QDBusMessage reply = bus_.call(request, QDBus::Block, kTimeout);
+    return bus_.asyncCall(request, kTimeout);
+}
+
+std::optional<QVariantMap> UPowerClient::properties(QDBusPendingCall call) {
+    call.waitForFinished();
+    const QDBusMessage reply = call.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
     return qdbus_cast<QVariantMap>(reply.arguments().front());
 }
 
-std::optional<QVariantMap> UPowerClient::displayDevice() const { return properties(kDisplayDevice, kDeviceInterface); }
-
-std::optional<bool> UPowerClient::onBattery() const {
-    const auto daemon = properties(kPath, kService);
-    if (!daemon) return std::nullopt;
-    return daemon->value(QStringLiteral("OnBattery")).toBool();
+std::optional<UPowerClient::DisplayDevice> UPowerClient::displayDevice() const {
+    if (!bus_.isConnected()) return std::nullopt;
+    // Both questions travel at once: one round trip, not two.
+    QDBusPendingCall device = askProperties(kDisplayDevice, kDeviceInterface);
+    QDBusPendingCall daemon = askProperties(kPath, kService);
+    auto properties = UPowerClient::properties(device);
+    const auto daemonProperties = UPowerClient::properties(daemon);
+    if (!properties) return std::nullopt;
+    return DisplayDevice{std::move(*properties),
+                         daemonProperties.value_or(QVariantMap()).value(QStringLiteral("OnBattery")).toBool()};
 }
 
 QList<QVariantMap> UPowerClient::devices() const {
@@ -45,7 +53,7 @@ QList<QVariantMap> UPowerClient::devices() const {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     QList<QVariantMap> list;
     for (const QDBusObjectPath& path : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().front())) {
-        if (auto device = properties(path.path(), kDeviceInterface)) list.append(std::move(*device));
+        if (auto device = properties(askProperties(path.path(), kDeviceInterface))) list.append(std::move(*device));
     }
     return list;
 }

@@ -3,6 +3,7 @@
 // devices it knows, and its change signals. Reads may come from any thread and
 // wait at most one second.
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
@@ -13,10 +14,13 @@ class UPowerClient : public QObject {
 public:
     explicit UPowerClient(QDBusConnection bus = QDBusConnection::systemBus());
 
-    // The properties of the display device; nothing when UPower does not answer.
-    std::optional<QVariantMap> displayDevice() const;
-    // Whether the machine runs on battery; nothing when UPower does not answer.
-    std::optional<bool> onBattery() const;
+    struct DisplayDevice {
+        QVariantMap properties;
+        bool onBattery = false;
+    };
+    // The display device's properties and whether the machine runs on battery,
+    // asked together; nothing when UPower does not answer.
+    std::optional<DisplayDevice> displayDevice() const;
     // The properties of every device UPower lists; empty when it does not answer.
     QList<QVariantMap> devices() const;
 
@@ -31,7 +35,8 @@ private slots:
     void signalled();
 
 private:
-    std::optional<QVariantMap> properties(const QString& path, const QString& interface) const;
+    QDBusPendingCall askProperties(const QString& path, const QString& interface) const;
+    static std::optional<QVariantMap> properties(QDBusPendingCall call);
 
     QDBusConnection bus_;
     bool watching_ = false;

@@ -1,33 +1,31 @@
 #include "SystemMonitor/CPUUsage.h"
 
 #include <QJsonArray>
-#include <QList>
 #include <algorithm>
+
+#include "SystemMonitor/KernelText.h"
 
 namespace {
 
 // A counter that went down restarted; what it counted before is unknown.
 quint64 elapsed(quint64 before, quint64 after) { return after >= before ? after - before : 0; }
 
-std::optional<CPUTicks> ticksFromLine(const QByteArray& line) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
+std::optional<CPUTicks> ticksFromLine(QByteArrayView line) {
     // cpuN user nice system idle [iowait irq softirq steal ...]
-    if (fields.size() < 5 || !fields[0].startsWith("cpu") || fields[0].size() == 3) return std::nullopt;
-    bool ok = false;
-    CPUTicks ticks;
-    ticks.cpu = fields[0].sliced(3).toInt(&ok);
-    if (!ok) return std::nullopt;
+    kerneltext::Fields fields(line);
+    const QByteArrayView name = fields.next();
+    const auto cpu = kerneltext::number(name.sliced(3));
+    if (!cpu) return std::nullopt;
     quint64 values[8] = {};
-    for (qsizetype i = 1; i < std::min<qsizetype>(fields.size(), 9); ++i) {
-        values[i - 1] = fields[i].toULongLong(&ok);
-        if (!ok) return std::nullopt;
+    int count = 0;
+    for (QByteArrayView field = fields.next(); !field.isEmpty() && count < 8; field = fields.next()) {
+        const auto value = kerneltext::number(field);
+        if (!value) return std::nullopt;
+        values[count++] = *value;
     }
+    if (count < 4) return std::nullopt;
     const auto& [user, nice, system, idle, iowait, irq, softirq, steal] = values;
-    ticks.user = user;
-    ticks.nice = nice;
-    ticks.system = system + irq + softirq + steal;
-    ticks.idle = idle + iowait;
-    return ticks;
+    return CPUTicks{static_cast<int>(*cpu), user, nice, system + irq + softirq + steal, idle + iowait};
 }
 
 void add(CPUInfo& sum, const CPUInfo& part) {
@@ -43,10 +41,11 @@ void add(CPUInfo& sum, const CPUInfo& part) {
 
 std::optional<CPUSample> parseCPUTicks(QByteArrayView procStat) {
     CPUSample sample;
-    for (const QByteArray& line : procStat.toByteArray().split('\n')) {
-        if (!line.startsWith("cpu")) continue;
+    kerneltext::forEachLine(procStat, [&](QByteArrayView line) {
+        // "cpu " is the sum of all; "cpuN " one processor.
+        if (line.size() < 4 || !line.startsWith("cpu") || line[3] == ' ') return;
         if (const auto ticks = ticksFromLine(line)) sample.push_back(*ticks);
-    }
+    });
     if (sample.empty()) return std::nullopt;
     return sample;
 }

@@ -1,22 +1,20 @@
 #include "SystemMonitor/MemoryReport.h"
 
-#include <QList>
-
+#include "SystemMonitor/KernelText.h"
 #include "Util/TextFormatting.h"
 
 MemInfo parseMemInfo(QByteArrayView procMeminfo) {
     MemInfo fields;
     // "MemTotal:       16318452 kB"
-    for (const QByteArray& line : procMeminfo.toByteArray().split('\n')) {
+    kerneltext::forEachLine(procMeminfo, [&](QByteArrayView line) {
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) continue;
-        const QList<QByteArray> value = line.sliced(colon + 1).simplified().split(' ');
-        bool ok = false;
-        const quint64 number = value.front().toULongLong(&ok);
-        if (!ok) continue;
-        const bool kibibytes = value.size() > 1 && value[1] == "kB";
-        fields.insert(line.first(colon), kibibytes ? number * 1024 : number);
-    }
+        if (colon <= 0) return;
+        kerneltext::Fields values(line.sliced(colon + 1));
+        const auto number = kerneltext::number(values.next());
+        if (!number) return;
+        const bool kibibytes = values.next() == "kB";
+        fields.insert(line.first(colon).toByteArray(), kibibytes ? *number * 1024 : *number);
+    });
     return fields;
 }
 

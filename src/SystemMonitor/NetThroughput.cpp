@@ -1,9 +1,9 @@
 #include "SystemMonitor/NetThroughput.h"
 
-#include <QList>
 #include <cmath>
 #include <limits>
 
+#include "SystemMonitor/KernelText.h"
 #include "Util/TextFormatting.h"
 
 namespace {
@@ -27,19 +27,16 @@ InterfaceEntry firstSight(const InterfaceCounters& counters) {
 std::vector<InterfaceCounters> parseNetDev(QByteArrayView procNetDev) {
     std::vector<InterfaceCounters> interfaces;
     // "  eth0: 1234 10 0 0 0 0 0 0 5678 20 ..." after two header lines.
-    for (const QByteArray& line : procNetDev.toByteArray().split('\n')) {
+    kerneltext::forEachLine(procNetDev, [&](QByteArrayView line) {
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) continue;
-        const QList<QByteArray> fields = line.sliced(colon + 1).simplified().split(' ');
-        if (fields.size() < 9) continue;
-        bool receivedOk = false;
-        bool sentOk = false;
-        InterfaceCounters counters;
-        counters.name = QString::fromUtf8(line.first(colon).trimmed());
-        counters.received = fields[0].toULongLong(&receivedOk);
-        counters.sent = fields[8].toULongLong(&sentOk);
-        if (receivedOk && sentOk && !counters.name.isEmpty()) interfaces.push_back(counters);
-    }
+        if (colon <= 0) return;
+        kerneltext::Fields fields(line.sliced(colon + 1));
+        const auto received = kerneltext::number(fields.next());
+        for (int skipped = 0; skipped < 7; ++skipped) fields.next();
+        const auto sent = kerneltext::number(fields.next());
+        const QString name = QString::fromUtf8(line.first(colon).trimmed());
+        if (received && sent && !name.isEmpty()) interfaces.push_back({name, *received, *sent});
+    });
     return interfaces;
 }
 
@@ -87,18 +84,21 @@ QString primaryInterfaceFromRoutes(QByteArrayView procNetRoute) {
     constexpr unsigned routeUp = 0x1;
     QString primary;
     quint64 lowestMetric = std::numeric_limits<quint64>::max();
-    for (const QByteArray& line : procNetRoute.toByteArray().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 8) continue;
-        bool flagsOk = false;
-        bool metricOk = false;
-        const unsigned flags = fields[3].toUInt(&flagsOk, 16);
-        const quint64 metric = fields[6].toULongLong(&metricOk);
-        const bool isDefault = fields[1] == "00000000" && fields[7] == "00000000";
-        if (flagsOk && metricOk && isDefault && (flags & routeUp) != 0 && metric < lowestMetric) {
-            lowestMetric = metric;
-            primary = QString::fromUtf8(fields[0]);
+    kerneltext::forEachLine(procNetRoute, [&](QByteArrayView line) {
+        kerneltext::Fields fields(line);
+        const QByteArrayView interface = fields.next();
+        const QByteArrayView destination = fields.next();
+        fields.next();  // gateway
+        const auto flags = kerneltext::number(fields.next(), 16);
+        fields.next();  // references
+        fields.next();  // use
+        const auto metric = kerneltext::number(fields.next());
+        const QByteArrayView mask = fields.next();
+        const bool isDefault = destination == "00000000" && mask == "00000000";
+        if (flags && metric && isDefault && (*flags & routeUp) != 0 && *metric < lowestMetric) {
+            lowestMetric = *metric;
+            primary = QString::fromUtf8(interface);
         }
-    }
+    });
     return primary;
 }
