@@ -23,7 +23,8 @@ void SleepInhibitor::take() {
         asking_ = false;
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
         if (reply.isError()) {
-            logWarning(QStringLiteral("No sleep delay: ") + reply.error().message());
+            // Without logind (a container, another init system) sleep simply does not wait.
+            logDebug(QStringLiteral("No sleep delay: ") + reply.error().message());
             return;
         }
         // Released while the answer was on its way: the descriptor closes with the reply.
