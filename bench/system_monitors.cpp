@@ -21,7 +21,11 @@ namespace {
 QByteArray manyProcessors(int count) {
     QByteArray text = "cpu  0 0 0 0 0 0 0 0 0 0\n";
     for (int i = 0; i < count; ++i) {
-        text += QStringLiteral("cpu%1 %2 120 %3 8812345 2345 0 345 0 0 0\n").arg(i).arg(123456 + i).arg(45678 + i).toLatin1();
+        text += QStringLiteral("cpu%1 %2 120 %3 8812345 2345 0 345 0 0 0\n")
+                    .arg(i)
+                    .arg(123456 + i)
+                    .arg(45678 + i)
+                    .toLatin1();
     }
     return text;
 }
@@ -37,11 +41,14 @@ void cpuSample(benchmark::State& state, const MachHost& host) {
     for (auto _ : state) {
         const auto first = host.cpuUsageTick();
         const auto second = host.cpuUsageTick();
-        benchmark::DoNotOptimize(QJsonDocument(cpuUsageBetween(*first, *second).toJson()).toJson(QJsonDocument::Compact));
+        benchmark::DoNotOptimize(
+            QJsonDocument(cpuUsageBetween(*first, *second).toJson()).toJson(QJsonDocument::Compact));
     }
 }
 
-void BM_CPUSample_ThisMachine(benchmark::State& state) { cpuSample(state, MachHost()); }
+void BM_CPUSample_ThisMachine(benchmark::State& state) {
+    cpuSample(state, MachHost());
+}
 BENCHMARK(BM_CPUSample_ThisMachine)->Unit(benchmark::kMicrosecond);
 
 void BM_CPUSample_64Processors(benchmark::State& state) {
@@ -63,7 +70,8 @@ BENCHMARK(BM_CPUReading_64Processors)->Unit(benchmark::kMicrosecond);
 void BM_MemorySample(benchmark::State& state) {
     const MachHost host;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QJsonDocument(*memoryReport(host.memoryStats())).toJson(QJsonDocument::Indented));
+        benchmark::DoNotOptimize(
+            QJsonDocument(*memoryReport(host.memoryStats())).toJson(QJsonDocument::Indented));
     }
 }
 BENCHMARK(BM_MemorySample)->Unit(benchmark::kMicrosecond);

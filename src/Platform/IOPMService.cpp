@@ -21,8 +21,10 @@ QVariantMap mainSourceFromUPower(const QVariantMap& device, bool onBattery) {
         {QStringLiteral("Transport Type"), QStringLiteral("Internal")},
         {QStringLiteral("Is Present"), true},
         {QStringLiteral("Is Charging"), state == kCharging},
-        {QStringLiteral("Power Source State"), onBattery ? QStringLiteral("Battery Power") : QStringLiteral("AC Power")},
-        {QStringLiteral("Current Capacity"), qint64(std::lround(device.value(QStringLiteral("Percentage")).toDouble()))},
+        {QStringLiteral("Power Source State"),
+         onBattery ? QStringLiteral("Battery Power") : QStringLiteral("AC Power")},
+        {QStringLiteral("Current Capacity"),
+         qint64(std::lround(device.value(QStringLiteral("Percentage")).toDouble()))},
         {QStringLiteral("Max Capacity"), qint64(100)},
         {QStringLiteral("Battery Provides Time Remaining"), true},
         // Seconds in UPower, minutes in the record.
@@ -60,7 +62,8 @@ QList<QVariantMap> IOPMService::otherBatteryInfo() const {
     for (const QVariantMap& device : upower_->devices()) {
         const uint type = device.value(QStringLiteral("Type")).toUInt();
         // The machine's own supplies are the main power source, not other devices.
-        if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery) continue;
+        if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery)
+            continue;
         if (!device.contains(QStringLiteral("Percentage"))) continue;
         list.append({{QStringLiteral("Product"), device.value(QStringLiteral("Model"))},
                      {QStringLiteral("DeviceAddress"), device.value(QStringLiteral("Serial"))},
@@ -70,7 +73,9 @@ QList<QVariantMap> IOPMService::otherBatteryInfo() const {
     return list;
 }
 
-bool IOPMService::putDisplayToSleep(bool asleep) const { return setDisplaysAsleep(asleep, display_); }
+bool IOPMService::putDisplayToSleep(bool asleep) const {
+    return setDisplaysAsleep(asleep, display_);
+}
 
 void IOPMService::registerForPowerChange() {
     if (std::exchange(notificationRegistered_, true)) return;

@@ -13,12 +13,12 @@
 #include "Platform/UPowerClient.h"
 
 class IOPMService {
-public:
+  public:
     static constexpr const char* kPowerSourceChanged = "kIOPMServicePowerSourceChangedKey";
 
     // Main thread.
-    explicit IOPMService(QDBusConnection systemBus = QDBusConnection::systemBus(), SystemFiles files = SystemFiles(),
-                         QByteArray display = {});
+    explicit IOPMService(QDBusConnection systemBus = QDBusConnection::systemBus(),
+                         SystemFiles files = SystemFiles(), QByteArray display = {});
 
     // Nothing on a machine without a battery.
     std::optional<QVariantMap> batteryInfo() const;
@@ -31,7 +31,7 @@ public:
     // Main thread; the notice is posted there. Later calls change nothing.
     void registerForPowerChange();
 
-private:
+  private:
     std::unique_ptr<UPowerClient> upower_;
     PowerSupplyFiles powerSupply_;
     QByteArray display_;

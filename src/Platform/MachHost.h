@@ -8,7 +8,7 @@
 #include "SystemMonitor/MemoryReport.h"
 
 class MachHost {
-public:
+  public:
     explicit MachHost(SystemFiles files = SystemFiles()) : files_(std::move(files)) {}
 
     // Every processor's counters; nothing when they cannot be read.
@@ -16,6 +16,6 @@ public:
     // The memory statistics; empty when they cannot be read.
     MemInfo memoryStats() const;
 
-private:
+  private:
     SystemFiles files_;
 };

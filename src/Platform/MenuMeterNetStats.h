@@ -9,14 +9,14 @@
 #include "SystemMonitor/NetThroughput.h"
 
 class MenuMeterNetStats {
-public:
+  public:
     explicit MenuMeterNetStats(SystemFiles files = SystemFiles());
 
     // Every interface but loopback, by name; nothing when the interface list
     // cannot be read (the previous reading then stays the reference).
     std::optional<QHash<QString, InterfaceEntry>> netStatsForInterval(double interval);
 
-private:
+  private:
     std::optional<std::vector<InterfaceCounters>> readInterfaces() const;
 
     SystemFiles files_;

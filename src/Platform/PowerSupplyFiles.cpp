@@ -17,7 +17,8 @@ std::optional<qint64> PowerSupplyFiles::number(const QString& supply, const QStr
 
 std::optional<QString> PowerSupplyFiles::firstBattery() const {
     for (const QString& supply : files_.list(kFolder)) {
-        if (supply.startsWith(QLatin1String("BAT")) && text(supply, QStringLiteral("type")) == u"Battery") return supply;
+        if (supply.startsWith(QLatin1String("BAT")) && text(supply, QStringLiteral("type")) == u"Battery")
+            return supply;
     }
     return std::nullopt;
 }
@@ -42,7 +43,8 @@ std::optional<QVariantMap> PowerSupplyFiles::batteryInfo() const {
         {QStringLiteral("Transport Type"), QStringLiteral("Internal")},
         {QStringLiteral("Is Present"), number(*battery, QStringLiteral("present")).value_or(1) == 1},
         {QStringLiteral("Is Charging"), status == u"Charging"},
-        {QStringLiteral("Power Source State"), onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
+        {QStringLiteral("Power Source State"),
+         onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
         {QStringLiteral("Max Capacity"), qint64(100)},
     };
     if (const auto capacity = number(*battery, QStringLiteral("capacity"))) {
@@ -72,7 +74,9 @@ std::optional<QVariantMap> PowerSupplyFiles::advancedBatteryInfo() const {
     };
 
     // Micro-units in the kernel: µAh, µWh, µV, µA, µW; tenths of a degree.
-    const auto milli = [](std::optional<qint64> micro) { return micro ? std::optional(*micro / 1000) : std::nullopt; };
+    const auto milli = [](std::optional<qint64> micro) {
+        return micro ? std::optional(*micro / 1000) : std::nullopt;
+    };
     const auto voltageMin = read("voltage_min_design");
     // Energy-based batteries give µWh; at the design voltage that is a charge.
     const auto chargeFromEnergy = [&](std::optional<qint64> microWattHours) -> std::optional<qint64> {

@@ -7,7 +7,7 @@
 #include "Platform/SystemFiles.h"
 
 class PowerSupplyFiles {
-public:
+  public:
     explicit PowerSupplyFiles(SystemFiles files = SystemFiles()) : files_(std::move(files)) {}
 
     // The first battery as the main power source ("Current Capacity", "Power
@@ -19,7 +19,7 @@ public:
     // kernel does not give are left out. Nothing without a battery.
     std::optional<QVariantMap> advancedBatteryInfo() const;
 
-private:
+  private:
     std::optional<QString> firstBattery() const;
     QString text(const QString& supply, const QString& name) const;
     std::optional<qint64> number(const QString& supply, const QString& name) const;

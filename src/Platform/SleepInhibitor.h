@@ -8,7 +8,7 @@
 
 class SleepInhibitor : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SleepInhibitor(QDBusConnection bus = QDBusConnection::systemBus());
 
     // Asks logind for the lock unless it is held or asked for; a refusal is logged.
@@ -17,10 +17,10 @@ public:
     void release();
     bool isHeld() const { return lock_.isValid(); }
 
-signals:
+  signals:
     void taken();
 
-private:
+  private:
     QDBusConnection bus_;
     QDBusUnixFileDescriptor lock_;
     bool asking_ = false;

@@ -6,12 +6,12 @@
 #include "Platform/SystemFiles.h"
 
 class SysConfService {
-public:
+  public:
     explicit SysConfService(SystemFiles files = SystemFiles()) : files_(std::move(files)) {}
 
     // The interface of the IPv4 default route with the lowest metric; empty when there is none.
     QString primaryInterfaceName() const;
 
-private:
+  private:
     SystemFiles files_;
 };

@@ -7,7 +7,7 @@
 #include <optional>
 
 class SystemFiles {
-public:
+  public:
     explicit SystemFiles(QString root = QStringLiteral("/")) : root_(std::move(root)) {}
 
     // The whole file; nothing when it cannot be read. `path` is absolute ("/proc/stat").
@@ -15,6 +15,6 @@ public:
     // The names in a folder ("/sys/class/net").
     QStringList list(const QString& folder) const;
 
-private:
+  private:
     QString root_;
 };

@@ -11,7 +11,7 @@
 
 class UPowerClient : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit UPowerClient(QDBusConnection bus = QDBusConnection::systemBus());
 
     struct DisplayDevice {
@@ -27,14 +27,14 @@ public:
     // Main thread: from now on `changed` follows the power sources. Once is enough.
     void watch();
 
-signals:
+  signals:
     // A power source appeared, went or changed; bursts of signals give one.
     void changed();
 
-private slots:
+  private slots:
     void signalled();
 
-private:
+  private:
     QDBusPendingCall askProperties(const QString& path, const QString& interface) const;
     static std::optional<QVariantMap> properties(QDBusPendingCall call);
 

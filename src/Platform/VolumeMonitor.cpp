@@ -40,8 +40,8 @@ VolumeMonitor::VolumeMonitor(QDBusConnection bus) {
     // Every object of the service: the path is left open.
     bus.connect(kService, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage)));
-    const QDBusMessage request = QDBusMessage::createMethodCall(kService, kRoot, objectManager,
-                                                                QStringLiteral("GetManagedObjects"));
+    const QDBusMessage request =
+        QDBusMessage::createMethodCall(kService, kRoot, objectManager, QStringLiteral("GetManagedObjects"));
     bus.callWithCallback(request, this, SLOT(managedObjectsArrived(QDBusMessage)), nullptr, 5000);
 }
 
@@ -98,14 +98,15 @@ void VolumeMonitor::apply(const QString& object, const QString& interface, const
     if (interface != kBlock && interface != kFilesystem) return;
     Volume& volume = volumes_[object];
     if (interface == kBlock && properties.contains(QStringLiteral("IdLabel"))) {
-        const QString oldName = std::exchange(volume.label, properties.value(QStringLiteral("IdLabel")).toString());
+        const QString oldName =
+            std::exchange(volume.label, properties.value(QStringLiteral("IdLabel")).toString());
         if (announce && oldName != volume.label) {
             for (const QString& path : volume.mountPoints) emit didRename(path, volume.label, oldName);
         }
     }
     if (interface == kFilesystem && properties.contains(QStringLiteral("MountPoints"))) {
-        const QStringList before = std::exchange(volume.mountPoints,
-                                                 mountPointsFrom(properties.value(QStringLiteral("MountPoints"))));
+        const QStringList before = std::exchange(
+            volume.mountPoints, mountPointsFrom(properties.value(QStringLiteral("MountPoints"))));
         if (!announce) return;
         for (const QString& path : before) {
             if (!volume.mountPoints.contains(path)) emit didUnmount(path);

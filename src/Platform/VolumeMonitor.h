@@ -11,22 +11,22 @@ class QDBusArgument;
 
 class VolumeMonitor : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit VolumeMonitor(QDBusConnection bus = QDBusConnection::systemBus());
 
-signals:
+  signals:
     void didMount(const QString& path);
     void didUnmount(const QString& path);
     // A mounted volume's label changed; the mount point stays where it is.
     void didRename(const QString& path, const QString& name, const QString& oldName);
 
-private slots:
+  private slots:
     void managedObjectsArrived(const QDBusMessage& reply);
     void interfacesAdded(const QDBusMessage& message);
     void interfacesRemoved(const QDBusMessage& message);
     void propertiesChanged(const QDBusMessage& message);
 
-private:
+  private:
     struct Volume {
         QStringList mountPoints;
         QString label;

@@ -14,7 +14,13 @@ class SleepWakeMonitor;
 class SleepInhibitor;
 class VolumeMonitor;
 
-enum class WorkspaceEvent { workspaceWillSleep, workspaceDidWake, didMountVolume, didUnmountVolume, didRenameVolume };
+enum class WorkspaceEvent {
+    workspaceWillSleep,
+    workspaceDidWake,
+    didMountVolume,
+    didUnmountVolume,
+    didRenameVolume
+};
 
 template <>
 struct EnumCases<WorkspaceEvent> {
@@ -33,7 +39,7 @@ struct WorkspaceNotice {
 };
 
 class WorkspaceEvents : public std::enable_shared_from_this<WorkspaceEvents> {
-public:
+  public:
     explicit WorkspaceEvents(const QDBusConnection& systemBus = QDBusConnection::systemBus());
     ~WorkspaceEvents();
 
@@ -43,7 +49,7 @@ public:
     // has been delivered; after waking the delay is asked for again.
     std::shared_ptr<void> holdSleep();
 
-private:
+  private:
     void changeHolders(int change);
     void publish(WorkspaceEvent event, QVariantList params = {});
 

@@ -19,8 +19,10 @@ bool isInteger(const QVariant& value) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-        case QMetaType::UShort: return true;
-        default: return false;
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -48,32 +50,43 @@ std::optional<QJsonValue> valueOfKind(const QVariant& value, const Field& field)
             if (value.typeId() == QMetaType::Bool) return QJsonValue(value.toBool());
             break;
         case Kind::record:
-            if (value.typeId() == QMetaType::QVariantMap) return QJsonValue(record(value.toMap(), field.fields));
+            if (value.typeId() == QMetaType::QVariantMap)
+                return QJsonValue(record(value.toMap(), field.fields));
             break;
     }
     return std::nullopt;
 }
 
 constexpr Field kBatteryInfo[] = {
-    {"Time to Full Charge", Kind::integer}, {"Transport Type", Kind::text},
-    {"Max Capacity", Kind::integer},        {"DesignCycleCount", Kind::integer},
-    {"Is Charging", Kind::boolean},         {"Is Present", Kind::boolean},
-    {"Power Source State", Kind::text},     {"Is Finishing Charge", Kind::boolean},
-    {"Type", Kind::text},                   {"Current Capacity", Kind::integer},
-    {"Time to Empty", Kind::integer},       {"BatteryHealth", Kind::text},
+    {"Time to Full Charge", Kind::integer},
+    {"Transport Type", Kind::text},
+    {"Max Capacity", Kind::integer},
+    {"DesignCycleCount", Kind::integer},
+    {"Is Charging", Kind::boolean},
+    {"Is Present", Kind::boolean},
+    {"Power Source State", Kind::text},
+    {"Is Finishing Charge", Kind::boolean},
+    {"Type", Kind::text},
+    {"Current Capacity", Kind::integer},
+    {"Time to Empty", Kind::integer},
+    {"BatteryHealth", Kind::text},
     {"Battery Provides Time Remaining", Kind::boolean},
-    {"Name", Kind::text},                   {"Current", Kind::integer},
+    {"Name", Kind::text},
+    {"Current", Kind::integer},
 };
 
-constexpr Field kAdapterDetails[] = {
-    {"Current", Kind::integer}, {"PMUConfiguration", Kind::integer}, {"Voltage", Kind::integer}, {"Watts", Kind::integer}};
+constexpr Field kAdapterDetails[] = {{"Current", Kind::integer},
+                                     {"PMUConfiguration", Kind::integer},
+                                     {"Voltage", Kind::integer},
+                                     {"Watts", Kind::integer}};
 constexpr Field kBatteryData[] = {
-    {"AdapterPower", Kind::integer}, {"CycleCount", Kind::integer}, {"DesignCapacity", Kind::integer},
-    {"PMUConfigured", Kind::integer}, {"QmaxCell0", Kind::integer}, {"QmaxCell1", Kind::integer},
-    {"QmaxCell2", Kind::integer},    {"ResScale", Kind::integer},   {"StateOfCharge", Kind::integer},
-    {"SystemPower", Kind::integer},  {"Voltage", Kind::integer}};
-constexpr Field kChargerData[] = {
-    {"ChargingCurrent", Kind::integer}, {"ChargingVoltage", Kind::integer}, {"NotChargingReason", Kind::integer}};
+    {"AdapterPower", Kind::integer},  {"CycleCount", Kind::integer}, {"DesignCapacity", Kind::integer},
+    {"PMUConfigured", Kind::integer}, {"QmaxCell0", Kind::integer},  {"QmaxCell1", Kind::integer},
+    {"QmaxCell2", Kind::integer},     {"ResScale", Kind::integer},   {"StateOfCharge", Kind::integer},
+    {"SystemPower", Kind::integer},   {"Voltage", Kind::integer}};
+constexpr Field kChargerData[] = {{"ChargingCurrent", Kind::integer},
+                                  {"ChargingVoltage", Kind::integer},
+                                  {"NotChargingReason", Kind::integer}};
 constexpr Field kManufacturerData[] = {{"length", Kind::integer}, {"bytes", Kind::text}};
 constexpr Field kBatteryFCCData[] = {{"DOD0", Kind::integer},
                                      {"DOD1", Kind::integer},
@@ -141,9 +154,12 @@ constexpr Field kAdvancedBatteryInfo[] = {
 
 QJsonValue defaultOf(Kind kind) {
     switch (kind) {
-        case Kind::integer: return 0;
-        case Kind::boolean: return false;
-        default: return QString();
+        case Kind::integer:
+            return 0;
+        case Kind::boolean:
+            return false;
+        default:
+            return QString();
     }
 }
 
@@ -161,12 +177,15 @@ QJsonValue deviceValue(const QVariantMap& device, const char* key) {
 QJsonObject batteryInfoRecord(const QVariantMap& source) {
     QJsonObject object = record(source, kBatteryInfo);
     for (const Field& field : kBatteryInfo) {
-        if (!object.contains(QLatin1String(field.key))) object.insert(QLatin1String(field.key), defaultOf(field.kind));
+        if (!object.contains(QLatin1String(field.key)))
+            object.insert(QLatin1String(field.key), defaultOf(field.kind));
     }
     return object;
 }
 
-QJsonObject advancedBatteryInfoRecord(const QVariantMap& source) { return record(source, kAdvancedBatteryInfo); }
+QJsonObject advancedBatteryInfoRecord(const QVariantMap& source) {
+    return record(source, kAdvancedBatteryInfo);
+}
 
 QJsonArray otherBatteryRecords(const QList<QVariantMap>& devices) {
     QJsonArray list;

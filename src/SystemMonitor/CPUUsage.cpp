@@ -8,7 +8,9 @@
 namespace {
 
 // A counter that went down restarted; what it counted before is unknown.
-quint64 elapsed(quint64 before, quint64 after) { return after >= before ? after - before : 0; }
+quint64 elapsed(quint64 before, quint64 after) {
+    return after >= before ? after - before : 0;
+}
 
 std::optional<CPUTicks> ticksFromLine(QByteArrayView line) {
     // cpuN user nice system idle [iowait irq softirq steal ...]
@@ -51,8 +53,8 @@ std::optional<CPUSample> parseCPUTicks(QByteArrayView procStat) {
 }
 
 QJsonObject CPUInfo::toJson() const {
-    return {{"user", double(user)},   {"system", double(system)}, {"nice", double(nice)},
-            {"idle", double(idle)},   {"inUse", double(inUse)},   {"total", double(total)}};
+    return {{"user", double(user)}, {"system", double(system)}, {"nice", double(nice)},
+            {"idle", double(idle)}, {"inUse", double(inUse)},   {"total", double(total)}};
 }
 
 QJsonObject CPUUsage::toJson() const {

@@ -33,7 +33,7 @@ struct CPUInfo {
 };
 
 struct CPUUsage {
-    CPUInfo overAll;             // the sums over `cpus`
+    CPUInfo overAll;            // the sums over `cpus`
     std::vector<CPUInfo> cpus;  // in the order of the later reading
 
     // {"overAll": {...}, "cpus": [{...}, ...]}

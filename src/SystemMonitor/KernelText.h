@@ -19,7 +19,7 @@ void forEachLine(QByteArrayView text, Visit visit) {
 
 // The fields of a line, one after another.
 class Fields {
-public:
+  public:
     explicit Fields(QByteArrayView line) : rest_(line) {}
 
     // The next field; empty at the end of the line.
@@ -33,7 +33,7 @@ public:
         return field;
     }
 
-private:
+  private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     QByteArrayView rest_;
 };

@@ -19,7 +19,8 @@ Direction advance(quint64 previousCounter, quint64 previousTotal, quint64 counte
 }
 
 InterfaceEntry firstSight(const InterfaceCounters& counters) {
-    return {counters.received, counters.sent, counters.received, counters.sent, std::nullopt, std::nullopt, 0.0};
+    return {
+        counters.received, counters.sent, counters.received, counters.sent, std::nullopt, std::nullopt, 0.0};
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ QJsonObject InterfaceEntry::report() const {
     QJsonObject object;
     const auto put = [&](const char* key, std::optional<quint64> bytes) {
         if (bytes) object.insert(QLatin1String(key), double(*bytes));
-        object.insert(QLatin1String(key) + QLatin1String("_string"), formatBytes(static_cast<qint64>(bytes.value_or(0))));
+        object.insert(QLatin1String(key) + QLatin1String("_string"),
+                      formatBytes(static_cast<qint64>(bytes.value_or(0))));
     };
     const quint64 wholePeak = static_cast<quint64>(std::llround(peak));
     put("peak", wholePeak);
@@ -69,7 +71,8 @@ QHash<QString, InterfaceEntry> NetThroughput::update(const std::vector<Interface
         }
         const Direction in = advance(previous->ifin, previous->totalin, counters.received);
         const Direction out = advance(previous->ifout, previous->totalout, counters.sent);
-        InterfaceEntry entry{counters.received, counters.sent, in.total, out.total, in.delta, out.delta, previous->peak};
+        InterfaceEntry entry{counters.received, counters.sent, in.total,      out.total,
+                             in.delta,          out.delta,     previous->peak};
         if (interval > 0) {
             entry.peak = std::max({entry.peak, double(in.delta) / interval, double(out.delta) / interval});
         }

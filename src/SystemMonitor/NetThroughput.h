@@ -23,7 +23,7 @@ std::vector<InterfaceCounters> parseNetDev(QByteArrayView procNetDev);
 
 // One interface as reported (all byte figures are bytes).
 struct InterfaceEntry {
-    quint64 ifin = 0;   // the counters as read now
+    quint64 ifin = 0;  // the counters as read now
     quint64 ifout = 0;
     quint64 totalin = 0;  // counted since the interface was first seen or restarted
     quint64 totalout = 0;
@@ -40,10 +40,10 @@ struct InterfaceEntry {
 // that is down, new, or whose counter went down (reset, device replaced)
 // starts again from its counters, with no deltas or with deltas of zero.
 class NetThroughput {
-public:
+  public:
     QHash<QString, InterfaceEntry> update(const std::vector<InterfaceCounters>& interfaces, double interval);
 
-private:
+  private:
     QHash<QString, InterfaceEntry> last_;
 };
 

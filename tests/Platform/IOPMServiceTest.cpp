@@ -12,7 +12,7 @@
 namespace {
 
 class IOPMServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon";
         upower = std::make_unique<FakeUPower>(bus.address());
@@ -45,7 +45,8 @@ TEST_F(IOPMServiceTest, LaptopBatteryFromTheDisplayDevice) {
     EXPECT_EQ(info->value("Current").toLongLong(), -1000) << "11.55 W at 11.55 V, discharging";
 
     upower->setOnBattery(false);
-    EXPECT_EQ(offMainThread([&] { return service->batteryInfo(); })->value("Power Source State").toString(), "AC Power");
+    EXPECT_EQ(offMainThread([&] { return service->batteryInfo(); })->value("Power Source State").toString(),
+              "AC Power");
 }
 
 TEST_F(IOPMServiceTest, DesktopHasNoMainBatteryAndPeripheralsAreOtherDevices) {
@@ -64,7 +65,8 @@ TEST_F(IOPMServiceTest, DesktopHasNoMainBatteryAndPeripheralsAreOtherDevices) {
 
 TEST_F(IOPMServiceTest, WithoutUPowerTheKernelFilesAnswer) {
     upower.reset();
-    root.write("/sys/class/power_supply/BAT0/type", "Battery\n").write("/sys/class/power_supply/BAT0/capacity", "33\n");
+    root.write("/sys/class/power_supply/BAT0/type", "Battery\n")
+        .write("/sys/class/power_supply/BAT0/capacity", "33\n");
     const auto info = offMainThread([&] { return service->batteryInfo(); });
     ASSERT_TRUE(info);
     EXPECT_EQ(info->value("Current Capacity").toLongLong(), 33);
@@ -82,7 +84,8 @@ TEST_F(IOPMServiceTest, OneChangeGivesOneNotice) {
 
     upower->changeDisplayDevice({{"State", uint(1)}});
     upower->setOnBattery(false);
-    upower->emitPropertiesChanged("/org/freedesktop/UPower", "org.freedesktop.UPower", {{"OnBattery", false}});
+    upower->emitPropertiesChanged("/org/freedesktop/UPower", "org.freedesktop.UPower",
+                                  {{"OnBattery", false}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, 5000));
     QTest::qWait(300);
     EXPECT_EQ(notices, 1) << "both signals of one change, and a second registration, give one notice";

@@ -5,30 +5,33 @@
 
 namespace {
 
-void writeSupply(const SystemRoot& root, const QString& name, std::initializer_list<std::pair<const char*, const char*>> files) {
+void writeSupply(const SystemRoot& root, const QString& name,
+                 std::initializer_list<std::pair<const char*, const char*>> files) {
     for (const auto& [file, content] : files) {
-        root.write(QStringLiteral("/sys/class/power_supply/%1/%2").arg(name, QLatin1String(file)), QByteArray(content) + '\n');
+        root.write(QStringLiteral("/sys/class/power_supply/%1/%2").arg(name, QLatin1String(file)),
+                   QByteArray(content) + '\n');
     }
 }
 
 TEST(PowerSupplyFiles, ChargeBasedBattery) {
     SystemRoot root;
     writeSupply(root, "AC", {{"type", "Mains"}, {"online", "0"}});
-    writeSupply(root, "BAT0", {{"type", "Battery"},
-                               {"status", "Discharging"},
-                               {"present", "1"},
-                               {"capacity", "57"},
-                               {"cycle_count", "312"},
-                               {"charge_full_design", "5000000"},
-                               {"charge_full", "4500000"},
-                               {"charge_now", "2565000"},
-                               {"voltage_now", "11900000"},
-                               {"current_now", "1250000"},
-                               {"temp", "301"},
-                               {"serial_number", "SN 42"},
-                               {"manufacturer", "ACME"},
-                               {"model_name", "Cell 3"},
-                               {"time_to_empty_now", "7260"}});
+    writeSupply(root, "BAT0",
+                {{"type", "Battery"},
+                 {"status", "Discharging"},
+                 {"present", "1"},
+                 {"capacity", "57"},
+                 {"cycle_count", "312"},
+                 {"charge_full_design", "5000000"},
+                 {"charge_full", "4500000"},
+                 {"charge_now", "2565000"},
+                 {"voltage_now", "11900000"},
+                 {"current_now", "1250000"},
+                 {"temp", "301"},
+                 {"serial_number", "SN 42"},
+                 {"manufacturer", "ACME"},
+                 {"model_name", "Cell 3"},
+                 {"time_to_empty_now", "7260"}});
     const PowerSupplyFiles files(root.files());
 
     const auto info = files.batteryInfo();
@@ -41,12 +44,19 @@ TEST(PowerSupplyFiles, ChargeBasedBattery) {
 
     const auto advanced = files.advancedBatteryInfo();
     ASSERT_TRUE(advanced);
-    const QVariantMap expected{
-        {"CycleCount", 312},          {"DesignCapacity", 5000},         {"MaxCapacity", 4500},
-        {"CurrentCapacity", 2565},    {"Voltage", 11900},               {"Amperage", -1250},
-        {"Temperature", 3010},        {"IsCharging", 0},                {"FullyCharged", 0},
-        {"ExternalConnected", 0},     {"BatterySerialNumber", "SN 42"}, {"Manufacturer", "ACME"},
-        {"DeviceName", "Cell 3"}};
+    const QVariantMap expected{{"CycleCount", 312},
+                               {"DesignCapacity", 5000},
+                               {"MaxCapacity", 4500},
+                               {"CurrentCapacity", 2565},
+                               {"Voltage", 11900},
+                               {"Amperage", -1250},
+                               {"Temperature", 3010},
+                               {"IsCharging", 0},
+                               {"FullyCharged", 0},
+                               {"ExternalConnected", 0},
+                               {"BatterySerialNumber", "SN 42"},
+                               {"Manufacturer", "ACME"},
+                               {"DeviceName", "Cell 3"}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         EXPECT_EQ(advanced->value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
     }
@@ -56,15 +66,16 @@ TEST(PowerSupplyFiles, ChargeBasedBattery) {
 TEST(PowerSupplyFiles, EnergyBasedBatteryOnMains) {
     SystemRoot root;
     writeSupply(root, "ADP1", {{"type", "Mains"}, {"online", "1"}});
-    writeSupply(root, "BAT1", {{"type", "Battery"},
-                               {"status", "Charging"},
-                               {"capacity", "90"},
-                               {"voltage_min_design", "11400000"},
-                               {"energy_full_design", "57000000"},
-                               {"energy_full", "45600000"},
-                               {"energy_now", "41040000"},
-                               {"voltage_now", "12000000"},
-                               {"power_now", "6000000"}});
+    writeSupply(root, "BAT1",
+                {{"type", "Battery"},
+                 {"status", "Charging"},
+                 {"capacity", "90"},
+                 {"voltage_min_design", "11400000"},
+                 {"energy_full_design", "57000000"},
+                 {"energy_full", "45600000"},
+                 {"energy_now", "41040000"},
+                 {"voltage_now", "12000000"},
+                 {"power_now", "6000000"}});
     const PowerSupplyFiles files(root.files());
 
     const auto info = files.batteryInfo();

@@ -26,10 +26,11 @@ TEST(SystemReaders, ProcessorsAndMemoryComeFromTheRootFolder) {
 
 TEST(SystemReaders, InterfaceFlagsDecideLoopbackAndDown) {
     SystemRoot root;
-    root.write("/sys/class/net/lo/flags", "0x9\n")      // up, loopback
+    root.write("/sys/class/net/lo/flags", "0x9\n")       // up, loopback
         .write("/sys/class/net/eth0/flags", "0x1003\n")  // up
         .write("/sys/class/net/eth1/flags", "0x1002\n")  // down
-        .write("/proc/net/dev", procNetDev({{"lo", 100, 100}, {"eth0", 1000, 100}, {"eth1", 50, 50}, {"tun0", 7, 7}}));
+        .write("/proc/net/dev",
+               procNetDev({{"lo", 100, 100}, {"eth0", 1000, 100}, {"eth1", 50, 50}, {"tun0", 7, 7}}));
     MenuMeterNetStats sampler(root.files());  // first reading
 
     root.write("/proc/net/dev",

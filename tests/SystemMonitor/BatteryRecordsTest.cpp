@@ -14,8 +14,8 @@ TEST(BatteryRecords, MainSourceHasEveryKeyAndOnlyValuesOfTheirKind) {
     const QJsonObject filled = batteryInfoRecord({{"Current Capacity", qint64(57)},
                                                   {"Is Charging", true},
                                                   {"Power Source State", "AC Power"},
-                                                  {"Max Capacity", "100"},    // text for a number
-                                                  {"Is Present", 1},          // number for a Boolean
+                                                  {"Max Capacity", "100"},  // text for a number
+                                                  {"Is Present", 1},        // number for a Boolean
                                                   {"Unknown Key", "dropped"}});
     EXPECT_EQ(filled.size(), 15);
     EXPECT_EQ(filled["Current Capacity"], QJsonValue(57));
@@ -29,8 +29,8 @@ TEST(BatteryRecords, BatteryFiguresKeepOnlyKnownKeysOfTheirKind) {
     EXPECT_EQ(advancedBatteryInfoRecord({}), QJsonObject());
     const QJsonObject record = advancedBatteryInfoRecord({
         {"CycleCount", qint64(312)},
-        {"Voltage", "11900"},                                    // wrong kind: left out
-        {"IOReportLegend", QVariantList{1, 2}},                  // a list where a record belongs
+        {"Voltage", "11900"},                    // wrong kind: left out
+        {"IOReportLegend", QVariantList{1, 2}},  // a list where a record belongs
         {"ChargerData", QVariantMap{{"ChargingCurrent", 1500}, {"Other", 1}}},
         {"BatterySerialNumber", "SN 42"},
         {"NotAKey", 1},
@@ -44,10 +44,12 @@ TEST(BatteryRecords, OtherDevicesHaveFourKeys) {
     EXPECT_EQ(otherBatteryRecords({}), QJsonArray());
     const QJsonArray devices = otherBatteryRecords({{{"BatteryPercent", qint64(40)}, {"DeviceAddress", "AA"}},
                                                     {{"Product", "Keys"}, {"BatteryPercent", QVariant()}}});
-    EXPECT_EQ(devices, (QJsonArray{
-                           QJsonObject{{"name", ""}, {"productID", ""}, {"deviceAddress", "AA"}, {"batteryPercent", 40}},
-                           QJsonObject{{"name", "Keys"}, {"productID", ""}, {"deviceAddress", ""}, {"batteryPercent", ""}},
-                       }));
+    EXPECT_EQ(
+        devices,
+        (QJsonArray{
+            QJsonObject{{"name", ""}, {"productID", ""}, {"deviceAddress", "AA"}, {"batteryPercent", 40}},
+            QJsonObject{{"name", "Keys"}, {"productID", ""}, {"deviceAddress", ""}, {"batteryPercent", ""}},
+        }));
 }
 
 }  // namespace

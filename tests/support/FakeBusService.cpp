@@ -29,7 +29,8 @@ void FakeBusService::emitSignal(const QString& path, const QString& interface, c
     bus_.send(signal);
 }
 
-void FakeBusService::emitPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed) {
+void FakeBusService::emitPropertiesChanged(const QString& path, const QString& interface,
+                                           const QVariantMap& changed) {
     emitSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
                {interface, changed, QStringList()});
 }

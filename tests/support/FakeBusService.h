@@ -10,7 +10,7 @@
 #include <future>
 
 class FakeBusService : public QDBusVirtualObject {
-public:
+  public:
     FakeBusService(const QString& address, const QString& service, const QString& rootPath);
     ~FakeBusService() override;
 
@@ -18,15 +18,16 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
     QDBusConnection& bus() { return bus_; }
-    void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& arguments);
+    void emitSignal(const QString& path, const QString& interface, const QString& name,
+                    const QVariantList& arguments);
     // PropertiesChanged for the properties in `changed`.
     void emitPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed);
 
-protected:
+  protected:
     // The reply's arguments; nothing gives an error reply.
     virtual std::optional<QVariantList> handle(const QDBusMessage& message) = 0;
 
-private:
+  private:
     QString connectionName_;
     QDBusConnection bus_;
 };
@@ -36,6 +37,7 @@ private:
 template <typename Work>
 auto offMainThread(Work work) {
     auto result = std::async(std::launch::async, std::move(work));
-    QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+    QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                    10000);
     return result.get();
 }

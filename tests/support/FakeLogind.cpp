@@ -1,11 +1,13 @@
 #include "support/FakeLogind.h"
 
-#include <QDBusUnixFileDescriptor>
 #include <poll.h>
 #include <unistd.h>
 
+#include <QDBusUnixFileDescriptor>
+
 FakeLogind::FakeLogind(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1")) {}
+    : FakeBusService(address, QStringLiteral("org.freedesktop.login1"),
+                     QStringLiteral("/org/freedesktop/login1")) {}
 
 FakeLogind::~FakeLogind() {
     for (const int fd : locks_) close(fd);

@@ -6,7 +6,7 @@
 #include "support/FakeBusService.h"
 
 class FakeLogind : public FakeBusService {
-public:
+  public:
     explicit FakeLogind(const QString& address);
     ~FakeLogind() override;
 
@@ -15,9 +15,9 @@ public:
     int heldLocks();
     int locksTaken() const { return static_cast<int>(locks_.size()); }
 
-protected:
+  protected:
     std::optional<QVariantList> handle(const QDBusMessage& message) override;
 
-private:
+  private:
     QList<int> locks_;  // our end of each lock's pipe: it ends when the holder closes theirs
 };

@@ -16,7 +16,8 @@ Q_DECLARE_METATYPE(InterfaceMap)
 Q_DECLARE_METATYPE(ManagedObjects)
 
 FakeUDisks::FakeUDisks(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2")) {
+    : FakeBusService(address, QStringLiteral("org.freedesktop.UDisks2"),
+                     QStringLiteral("/org/freedesktop/UDisks2")) {
     qDBusRegisterMetaType<QList<QByteArray>>();
     qDBusRegisterMetaType<InterfaceMap>();
     qDBusRegisterMetaType<ManagedObjects>();
@@ -46,9 +47,8 @@ void FakeUDisks::relabel(const QString& label) {
 
 std::optional<QVariantList> FakeUDisks::handle(const QDBusMessage& message) {
     if (message.member() != u"GetManagedObjects") return std::nullopt;
-    const ManagedObjects objects{
-        {QDBusObjectPath(kDevice),
-         {{kBlock, {{QStringLiteral("IdLabel"), label_}}},
-          {kFilesystem, {{QStringLiteral("MountPoints"), mountPointsValue()}}}}}};
+    const ManagedObjects objects{{QDBusObjectPath(kDevice),
+                                  {{kBlock, {{QStringLiteral("IdLabel"), label_}}},
+                                   {kFilesystem, {{QStringLiteral("MountPoints"), mountPointsValue()}}}}}};
     return QVariantList{QVariant::fromValue(objects)};
 }

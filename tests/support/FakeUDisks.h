@@ -6,7 +6,7 @@
 #include "support/FakeBusService.h"
 
 class FakeUDisks : public FakeBusService {
-public:
+  public:
     explicit FakeUDisks(const QString& address);
 
     // Each sends what UDisks2 sends for the change.
@@ -14,10 +14,10 @@ public:
     void unmount();
     void relabel(const QString& label);
 
-protected:
+  protected:
     std::optional<QVariantList> handle(const QDBusMessage& message) override;
 
-private:
+  private:
     QVariant mountPointsValue() const;
 
     QStringList mountPoints_;

@@ -7,7 +7,7 @@
 #include "support/FakeBusService.h"
 
 class FakeUPower : public FakeBusService {
-public:
+  public:
     explicit FakeUPower(const QString& address);
 
     // Machines and devices as UPower describes them.
@@ -21,10 +21,10 @@ public:
     // Changes the display device and sends PropertiesChanged, as a plugged-in adapter does.
     void changeDisplayDevice(const QVariantMap& changed);
 
-protected:
+  protected:
     std::optional<QVariantList> handle(const QDBusMessage& message) override;
 
-private:
+  private:
     bool onBattery_ = false;
     QVariantMap displayDevice_;
     QHash<QString, QVariantMap> devices_;  // by object name below .../devices/

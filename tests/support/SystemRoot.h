@@ -10,7 +10,7 @@
 #include "support/ProcTexts.h"
 
 class SystemRoot {
-public:
+  public:
     // `path` is absolute ("/proc/stat").
     const SystemRoot& write(const QString& path, const QByteArray& content) const {
         const QString file = dir_.path() + path;
@@ -23,6 +23,6 @@ public:
     QString path() const { return dir_.path(); }
     SystemFiles files() const { return SystemFiles(dir_.path()); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };

@@ -35,7 +35,9 @@ int intervalMilliseconds(double seconds) {
 
 void answer(const std::shared_ptr<ScriptCallback>& callback, const QJsonObject& result,
             QJsonDocument::JsonFormat format) {
-    if (callback) callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(result).toJson(format))});
+    if (callback)
+        callback->call(
+            {QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(result).toJson(format))});
 }
 
 void fail(const std::shared_ptr<ScriptCallback>& callback, const QString& message) {
@@ -49,7 +51,8 @@ OSHandler::Dependencies& OSHandler::dependencies() {
     return current;
 }
 
-std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier, const std::weak_ptr<JSEngine>& engine) {
+std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier,
+                                             const std::weak_ptr<JSEngine>& engine) {
     auto handler = std::make_shared<OSHandler>(identifier, engine, dependencies());
     handler->observeEvents();
     return handler;

@@ -15,7 +15,7 @@ class ScriptCallback;
 class WorkspaceEvents;
 
 class OSHandler final : public ScriptModule<OSHandler> {
-public:
+  public:
     static constexpr const char* kName = "os";
 
     struct Dependencies {
@@ -28,7 +28,8 @@ public:
     // The collaborators of handlers made from now on; the application sets them at start-up.
     static Dependencies& dependencies();
 
-    static std::shared_ptr<OSHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine);
+    static std::shared_ptr<OSHandler> create(const QString& identifier,
+                                             const std::weak_ptr<JSEngine>& engine);
     OSHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
 
     static std::span<const HostMethod<OSHandler>> methods();
@@ -41,7 +42,7 @@ public:
     void memoryStats(const std::shared_ptr<ScriptCallback>& callback) const;
     bool interfaceThemeIsDark() const;
 
-private:
+  private:
     void observeEvents();
     // Runs `work` on the main thread after the interval unless this handler has gone by then.
     void afterInterval(double seconds, std::function<void(const OSHandler&)> work) const;

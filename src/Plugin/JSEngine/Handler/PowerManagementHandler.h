@@ -11,7 +11,7 @@ class IOPMService;
 class ScriptCallback;
 
 class PowerManagementHandler final : public ScriptModule<PowerManagementHandler> {
-public:
+  public:
     static constexpr const char* kName = "pm";
 
     struct Dependencies {
@@ -38,7 +38,7 @@ public:
     void watchPowerChange(std::shared_ptr<ScriptCallback> callback);
     void unwatchPowerChange();
 
-private:
+  private:
     void stopObserving();
 
     Dependencies dependencies_;

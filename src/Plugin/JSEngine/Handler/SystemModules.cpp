@@ -7,6 +7,7 @@
 #include "Service/WorkspaceEvents.h"
 
 void installSystemModuleServices() {
-    OSHandler::dependencies() = {SystemFiles(), std::make_shared<WorkspaceEvents>(), &VxApp::shared().isDarkMode};
+    OSHandler::dependencies() = {SystemFiles(), std::make_shared<WorkspaceEvents>(),
+                                 &VxApp::shared().isDarkMode};
     PowerManagementHandler::dependencies() = {std::make_shared<IOPMService>()};
 }

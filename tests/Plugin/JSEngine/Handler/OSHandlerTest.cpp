@@ -27,7 +27,7 @@ function answer() { answers.push(Array.prototype.slice.call(arguments)); }
 )");
 
 class OSHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root.write("/proc/stat", procStat({{0, 100, 0, 50, 1000}, {1, 200, 10, 20, 900}}))
             .write("/proc/meminfo", "MemTotal: 2000000 kB\nAnonPages: 16000 kB\nMemAvailable: 1000000 kB\n")
@@ -45,7 +45,9 @@ protected:
 
     QString run(const QString& expression) const { return eval(*engine, expression); }
     int answerCount() const { return run("answers.length").toInt(); }
-    bool waitForAnswers(int count) const { return QTest::qWaitFor([&] { return answerCount() >= count; }, 5000); }
+    bool waitForAnswers(int count) const {
+        return QTest::qWaitFor([&] { return answerCount() >= count; }, 5000);
+    }
     QJsonObject answerJson(int index) const {
         return QJsonDocument::fromJson(run(QStringLiteral("answers[%1][1]").arg(index)).toUtf8()).object();
     }

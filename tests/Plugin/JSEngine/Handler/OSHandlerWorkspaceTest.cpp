@@ -26,13 +26,14 @@ var events = [];
 )");
 
 class OSHandlerWorkspaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon";
         logind = std::make_unique<FakeLogind>(bus.address());
         udisks = std::make_unique<FakeUDisks>(bus.address());
         udisks->mount("/media/user/USB");
-        workspace = std::make_shared<WorkspaceEvents>(QDBusConnection::connectToBus(bus.address(), "workspace"));
+        workspace =
+            std::make_shared<WorkspaceEvents>(QDBusConnection::connectToBus(bus.address(), "workspace"));
         OSHandler::dependencies() = {SystemFiles(), workspace, nullptr};
         engine = runPlugin(kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
@@ -61,12 +62,14 @@ protected:
 };
 
 TEST_F(OSHandlerWorkspaceTest, SleepWaitsForTheScriptsAndTheLockIsTakenAgainOnWaking) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000)) << "held while a script listens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000))
+        << "held while a script listens";
 
     logind->prepareForSleep(true);
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events(), R"([["workspaceWillSleep"]])");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000)) << "let go once the script heard it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000))
+        << "let go once the script heard it";
 
     logind->prepareForSleep(false);
     ASSERT_TRUE(waitForEvents(2));
