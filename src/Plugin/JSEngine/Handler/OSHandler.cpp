@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/MachHost.h"
@@ -35,9 +36,8 @@ int intervalMilliseconds(double seconds) {
 
 void answer(const std::shared_ptr<ScriptCallback>& callback, const QJsonObject& result,
             QJsonDocument::JsonFormat format) {
-    if (callback)
-        callback->call(
-            {QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(result).toJson(format))});
+    if (!callback) return;
+    callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(result).toJson(format))});
 }
 
 void fail(const std::shared_ptr<ScriptCallback>& callback, const QString& message) {
