@@ -44,4 +44,22 @@ TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {
     EXPECT_EQ(submenu, QStringList({"Website", "by Someone"}));
 }
 
+TEST(PluginContextMenu, AuthorLineTreatsAnEmptyAuthorAsNone) {
+    const std::pair<std::optional<QString>, QString> cases[] = {
+        {"Someone", "by Someone"}, {"", "No author info"}, {"  ", "No author info"}, {std::nullopt, "No author info"}};
+    for (const auto& [createdBy, line] : cases) {
+        TempDatabase database;
+        WPlugin row;
+        row.identifier = "menu.plugin";
+        row.name = "Menu Plugin";
+        row.version = "3";
+        row.createdBy = createdBy;
+        ASSERT_TRUE(WPlugin::insert(row));
+        QMenu menu;
+        const QList<QAction*> items = generalPluginContextMenuItems("menu.plugin", {}, &menu);
+        ASSERT_NE(items.first()->menu(), nullptr);
+        EXPECT_EQ(items.first()->menu()->actions().last()->text(), line);
+    }
+}
+
 }  // namespace
