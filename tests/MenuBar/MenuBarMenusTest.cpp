@@ -16,6 +16,23 @@ TEST(MainMenuItems, ToggleEntryNamesTheCurrentHotKey) {
     for (const auto& [choice, label] : cases) EXPECT_EQ(toggleKeyLabel(choice), label);
 }
 
+TEST(MainMenuItems, PasteHistoryKeysAsTheDesktopSeesThem) {
+    const std::pair<std::optional<PasteHistoryHotKey>, QKeySequence> cases[] = {
+        {PasteHistoryHotKey::commandShiftV, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V)},
+        {PasteHistoryHotKey::optionV, QKeySequence(Qt::ALT | Qt::Key_V)},
+        {PasteHistoryHotKey::commandOptionC, QKeySequence(Qt::META | Qt::ALT | Qt::Key_C)},
+        {PasteHistoryHotKey::disabled, QKeySequence()},
+        {std::nullopt, QKeySequence()},
+    };
+    for (const auto& [choice, keys] : cases) EXPECT_EQ(pasteHistoryKeys(choice), keys);
+}
+
+TEST(MainMenuItems, ToggleEntryNamesNoKeyWhileItIsNotHeld) {
+    // Without a desktop the application holds no key: the entry is the bare title.
+    QObject parent;
+    EXPECT_EQ(toggleMenuItem(&parent, [] {})->text(), qtTrId("Menu-ToggleTavo"));
+}
+
 TEST(PluginContextMenu, HeaderCutsNamesFromTwentySixCharacters) {
     const QString twentyFive(25, QLatin1Char('n'));
     EXPECT_EQ(pluginMenuHeaderTitle(twentyFive, "1.0"), twentyFive + " 1.0");
