@@ -14,6 +14,7 @@
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/PopoverResizeDelegate.h"
 #include "Popover/VxPopUpView.h"
+#include "UI/PanelBackdrop.h"
 #include "Service/VxApp.h"
 #include "Service/VxAppNotifications.h"
 #include "UI/VxDivider.h"
@@ -192,13 +193,7 @@ MiniPopUpCell* PopUpViewController::cell(int row) const {
 }
 
 void PopUpViewController::applyTheme(bool) {
-    const VxColor background = VxColor::named(u"BG_1").value_or(QColor(Qt::red));
-    const auto halfTransparent = [&](Appearance appearance) {
-        QColor color = background.resolved(appearance);
-        color.setAlphaF(float(color.alphaF() * kBackgroundAlpha));
-        return color;
-    };
-    bgMaskView()->setBackgroundColor(VxColor(halfTransparent(Appearance::light), halfTransparent(Appearance::dark)));
+    bgMaskView()->setBackgroundColor(panelFill(VxColor::named(u"BG_1").value_or(QColor(Qt::red)), kBackgroundAlpha));
 }
 
 void PopUpViewController::reloadRows(int count) {
