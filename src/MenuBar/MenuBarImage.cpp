@@ -1,6 +1,7 @@
 #include "MenuBar/MenuBarImage.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "MenuBar/MenuBarText.h"
@@ -17,6 +18,9 @@ constexpr qreal kTrailingGap = 2;
 // The icon and the single text line sit this far above the item's bottom edge.
 constexpr qreal kIconBottom = 2;
 constexpr qreal kSingleLineBottom = 3;
+// The tile's text height is the panel's; the text shrinks to fit to no less than this share.
+constexpr qreal kTileHeight = 22;
+constexpr qreal kTileSmallestShrink = 0.6;
 
 // One or two laid-out lines and where each goes, in points from the top.
 struct TextBlock {
@@ -86,4 +90,23 @@ MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal hei
         if (text->lower) drawLine(painter, *text->lower, text->lowerTop, width, text->lineHeight);
     }
     return result;
+}
+
+QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
+    if (side <= 0) return {};
+    MenuBarComposition text = composeMenuBarImage({parts.title, parts.detail, QImage()}, kTileHeight, side / kTileHeight);
+    if (text.image.isNull()) return {};
+    QImage lines = std::move(text.image);
+    lines.setDevicePixelRatio(1);  // measured and placed in pixels from here on
+    const qreal shrink = std::clamp(qreal(side) / lines.width(), kTileSmallestShrink, 1.0);
+    const QSizeF drawn(lines.width() * shrink, lines.height() * shrink);
+
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Centred when it fits; otherwise its start shows, which is what a reader needs first.
+    const qreal left = drawn.width() <= side ? (side - drawn.width()) / 2 : 0;
+    painter.drawImage(QRectF(QPointF(left, (side - drawn.height()) / 2), drawn), lines);
+    return tile;
 }
