@@ -6,6 +6,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
 #include "Service/HotKeyChoices.h"
+#include "Service/HotKeyService.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPasteboardWriter.h"
 #include "Util/PreferKey.h"

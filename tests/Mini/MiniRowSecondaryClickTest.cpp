@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "FakeMiniSources.h"
-#include "MiniMainViewFixture.h"
+#include "Mini/FakeMiniSources.h"
+#include "Mini/MiniMainViewFixture.h"
 #include "Util/Calculator/Decimal.h"
 
 namespace {
