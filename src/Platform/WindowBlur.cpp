@@ -1,23 +1,11 @@
 #include "Platform/WindowBlur.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 #include "Platform/X11Connection.h"
+#include "Platform/XcbAtoms.h"
 
 namespace {
 
 constexpr const char* kBlurHint = "_KDE_NET_WM_BLUR_BEHIND_REGION";
-
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 }  // namespace
 
