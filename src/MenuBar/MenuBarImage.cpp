@@ -92,12 +92,44 @@ MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal hei
     return result;
 }
 
+namespace {
+
+// A one-line title cut in two at the space nearest its middle, as title and detail; none without a space.
+std::optional<std::pair<MenuBarText, MenuBarText>> splitInTwoLines(const MenuBarText& title) {
+    const QString text = menuBarSingleLineText(title.text);
+    int best = -1;
+    for (int index = text.indexOf(QLatin1Char(' ')); index > 0; index = text.indexOf(QLatin1Char(' '), index + 1)) {
+        if (best < 0 || std::abs(index - text.size() / 2) < std::abs(best - text.size() / 2)) best = index;
+    }
+    if (best < 0) return std::nullopt;
+    MenuBarText upper = title;
+    MenuBarText lower = title;
+    upper.text = text.left(best);
+    lower.text = text.mid(best + 1);
+    return std::pair{upper, lower};
+}
+
+QImage tileLines(const MenuBarImageParts& parts, int side) {
+    QImage lines = composeMenuBarImage({parts.title, parts.detail, QImage()}, kTileHeight, side / kTileHeight).image;
+    lines.setDevicePixelRatio(1);  // measured and placed in pixels from here on
+    return lines;
+}
+
+}  // namespace
+
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
     if (side <= 0) return {};
-    MenuBarComposition text = composeMenuBarImage({parts.title, parts.detail, QImage()}, kTileHeight, side / kTileHeight);
-    if (text.image.isNull()) return {};
-    QImage lines = std::move(text.image);
-    lines.setDevicePixelRatio(1);  // measured and placed in pixels from here on
+    QImage lines = tileLines(parts, side);
+    if (lines.isNull()) return {};
+    // Two short lines read better in a square than one line shrunk to a sliver.
+    const bool oneLine = !parts.detail || parts.detail->text.isEmpty();
+    if (oneLine && lines.width() > side) {
+        if (const auto halves = splitInTwoLines(*parts.title)) {
+            if (QImage two = tileLines({halves->first, halves->second, QImage()}, side); two.width() < lines.width()) {
+                lines = std::move(two);
+            }
+        }
+    }
     const qreal shrink = std::clamp(qreal(side) / lines.width(), kTileSmallestShrink, 1.0);
     const QSizeF drawn(lines.width() * shrink, lines.height() * shrink);
 

@@ -15,17 +15,27 @@ using SurfaceData::MenuBarData;
 
 namespace {
 
-// The image centred in a transparent square of `side` pixels.
-QImage squared(QImage image, int side) {
+// The image centred in a transparent square of `side` pixels, drawn `drawn` pixels large.
+QImage squared(QImage image, int side, QSize drawn) {
     if (image.isNull()) return {};
     image.setDevicePixelRatio(1);
     QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
     QPainter painter(&square);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio).boundedTo(image.size());
+    const QSize fitted = drawn.boundedTo(QSize(side, side));
     painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), image);
     return square;
+}
+
+QImage squared(const QImage& image, int side) { return squared(image, side, image.size()); }
+
+// A plugin's icon small enough for a panel at one pixel per point was drawn for
+// that; the larger squares show it enlarged in proportion, as within the box.
+QSize pluginIconSize(const QImage& icon, qreal scale) {
+    const QSize box = MenuBarIconLoader::iconBox(1);
+    if (icon.width() > box.width() || icon.height() > box.height() || scale <= 1) return icon.size();
+    return (QSizeF(icon.size()) * scale).toSize().boundedTo(MenuBarIconLoader::iconBox(scale));
 }
 
 }  // namespace
@@ -67,7 +77,15 @@ QImage MenuBarItem::picture(int side) {
     if (!panelShowsLabels_) {
         if (QImage text = composeMenuBarTile({data_->title, data_->detail, QImage()}, side); !text.isNull()) return text;
     }
-    return squared(customIconImage(scale), side);
+    const QImage icon = customIconImage(scale);
+    return iconPath() ? squared(icon, side, pluginIconSize(icon, scale)) : squared(icon, side);
+}
+
+std::optional<QString> MenuBarItem::iconPath() const {
+    if (!data_ || !data_->plugin) return std::nullopt;
+    if (data_->icon && !data_->icon->isEmpty()) return data_->icon;
+    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty()) return manifestIcon;
+    return std::nullopt;
 }
 
 QImage MenuBarItem::customIconImage(qreal scale) {
@@ -76,10 +94,7 @@ QImage MenuBarItem::customIconImage(qreal scale) {
         return {};
     }
     const QString& identifier = data_->plugin->identifier;
-    if (data_->icon && !data_->icon->isEmpty()) return icons_.menuBarIcon(*data_->icon, identifier, scale).value_or(QImage());
-    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty()) {
-        return icons_.menuBarIcon(*manifestIcon, identifier, scale).value_or(QImage());
-    }
+    if (const std::optional<QString> path = iconPath()) return icons_.menuBarIcon(*path, identifier, scale).value_or(QImage());
     return errorMenuBarIcon(scale);
 }
 

@@ -47,6 +47,8 @@ private:
     QImage customIconImage(qreal scale);
     // The picture in a square of `side` pixels.
     QImage picture(int side);
+    // The icon file the data names, else the manifest's menu-bar icon; none for neither.
+    std::optional<QString> iconPath() const;
     // The texts of the panel entry: its name, and a label for panels that show text.
     void updateTexts();
 

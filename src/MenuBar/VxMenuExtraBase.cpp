@@ -58,10 +58,9 @@ QImage VxMenuExtraBase::templateImage(const QImage& image) {
     QImage result(shape.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
-    for (int dx = -width; dx <= width; dx += width) {
-        for (int dy = -width; dy <= width; dy += width) {
-            if (dx != 0 || dy != 0) painter.drawImage(QPoint(dx, dy), ring);
-        }
+    // Up, down, left and right only: a full ring would clog small text.
+    for (const QPoint offset : {QPoint(-width, 0), QPoint(width, 0), QPoint(0, -width), QPoint(0, width)}) {
+        painter.drawImage(offset, ring);
     }
     painter.drawImage(QPoint(0, 0), ink);
     painter.end();

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 
-for program in xfce4-panel xfwm4 xfconf-query import display; do
+for program in xfce4-panel xfwm4 xfconf-query import convert; do
     command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done
 
@@ -37,11 +37,12 @@ eventually() {  # polls for up to ten seconds
 shots=${TAVO_SCREENSHOT_DIR:-$work}
 
 # A page of text behind everything, as a document would be.
-yes "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. 0123456789" |
-    head -n 60 >"$work/page.txt"
-convert -size 1280x800 xc:'#fbfbf8' -font DejaVu-Sans -pointsize 13 -fill '#222' -annotate +20+40 "@$work/page.txt" \
-    "$work/page.png"
-display -window root "$work/page.png"
+for _ in $(seq 60); do
+    echo "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. 0123456789"
+done >"$work/page.txt"
+convert -size 1280x800 xc:white -font DejaVu-Sans -pointsize 13 -fill black -annotate +20+40 "$(cat "$work/page.txt")" \
+    "$work/page.xbm"
+xsetroot -bitmap "$work/page.xbm" -fg '#222222' -bg '#fbfbf8'
 
 # Xfce's panel along the top, holding only its status tray.
 panel_background() {  # red green blue (0..1)
@@ -166,12 +167,22 @@ PY
 [[ -n "$popover_item" ]] || fail "the popover plugin's item is not in the panel"
 dbus-send --session --type=method_call --dest="$popover_item" /StatusNotifierItem \
     org.kde.StatusNotifierItem.Activate int32:300 int32:28
-popover_shown() { xdotool search --onlyvisible --class tavo 2>/dev/null | while read -r id; do
-    xwininfo -id "$id" | grep -q 'Height: 2[0-9][0-9]' && echo "$id"; done | head -1 | grep -q .; }
-eventually popover_shown || fail "the popover did not open"
+# The popover: a shown window of the application narrower than the mini window.
+popover=""
+find_popover() {
+    local id info
+    for id in $(xdotool search --class tavo 2>/dev/null); do
+        info=$(xwininfo -id "$id")
+        grep -q 'IsViewable' <<<"$info" || continue
+        [[ $(awk '/^  Width:/ { print $2 }' <<<"$info") -lt 600 ]] || continue
+        [[ $(awk '/^  Height:/ { print $2 }' <<<"$info") -gt 100 ]] || continue
+        popover=$id
+        return 0
+    done
+    return 1
+}
+eventually find_popover || fail "the popover did not open"
 sleep 1
-popover=$(xdotool search --onlyvisible --class tavo | while read -r id; do
-    xwininfo -id "$id" | grep -q 'Height: 2[0-9][0-9]' && echo "$id"; done | head -1)
 geometry=$(xwininfo -id "$popover" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }')
 import -window root -crop "$geometry" +repage "$shots/desktop-popover-dark.png"
