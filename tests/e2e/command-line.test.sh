@@ -21,6 +21,12 @@ wait_for_line "All services intialized." 15 || fail "no start"
 # A start that reaches the running instance shows the mini window ("Plugins").
 mini_shown() { xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; }
 
+# The first start shows the mini window; it is put away so that a reopen can be seen.
+for _ in $(seq 50); do mini_shown && break; sleep 0.1; done
+xdotool key Escape
+for _ in $(seq 50); do mini_shown || break; sleep 0.1; done
+! mini_shown || fail "the mini window did not hide"
+
 without_display "$TAVO_BIN" --version >/dev/null || fail "--version with a running instance"
 sleep 1
 ! mini_shown || fail "--version reached the running instance"
