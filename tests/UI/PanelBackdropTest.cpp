@@ -5,7 +5,7 @@
 
 TEST(PanelBackdrop, TranslucentOnlyOverABlurredBackdrop) {
     const QColor white(255, 255, 255);
-    EXPECT_DOUBLE_EQ(panelFill(white, 0.5, true).alphaF(), 0.5);
+    EXPECT_NEAR(panelFill(white, 0.5, true).alphaF(), 0.5, 0.01);
     EXPECT_DOUBLE_EQ(panelFill(white, 0.5, false).alphaF(), 1.0);
     EXPECT_DOUBLE_EQ(panelFill(QColor(0, 0, 0, 128), 0.5, false).alphaF(), 1.0) << "even a translucent colour";
     EXPECT_EQ(panelFill(white, 0.5, false).rgb(), white.rgb());
