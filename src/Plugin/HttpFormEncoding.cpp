@@ -21,7 +21,8 @@ std::string scalarText(const json& value) {
 
 void appendComponents(const std::string& key, const json& value, QByteArrayList& components) {
     if (value.is_object()) {
-        for (const auto& [member, nested] : value.items()) appendComponents(key + "[" + member + "]", nested, components);
+        for (const auto& [member, nested] : value.items())
+            appendComponents(key + "[" + member + "]", nested, components);
     } else if (value.is_array()) {
         for (const json& element : value) appendComponents(key + "[]", element, components);
     } else {
@@ -40,7 +41,8 @@ QByteArray encode(const json& parameters) {
 }
 
 bool parametersGoInQuery(const QString& method) {
-    return method == QLatin1String("GET") || method == QLatin1String("HEAD") || method == QLatin1String("DELETE");
+    return method == QLatin1String("GET") || method == QLatin1String("HEAD") ||
+           method == QLatin1String("DELETE");
 }
 
 bool isToken(const QString& text) {

@@ -10,7 +10,7 @@ namespace {
 
 // An open conversion to UTF-8, closed when it goes.
 class IconvToUtf8 {
-public:
+  public:
     explicit IconvToUtf8(const QByteArray& from) : handle_(iconv_open("UTF-8", from.constData())) {}
     ~IconvToUtf8() {
         if (isOpen()) iconv_close(handle_);
@@ -49,7 +49,7 @@ public:
         return output;
     }
 
-private:
+  private:
     iconv_t handle_;
 };
 

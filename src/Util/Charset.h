@@ -8,7 +8,7 @@
 #include <optional>
 
 class Charset {
-public:
+  public:
     // Nothing when iconv does not know the name. Names holding "/" or "," are
     // refused: they would pass conversion options ("//IGNORE") instead of naming a set.
     static std::optional<Charset> named(const QString& name);
@@ -18,7 +18,7 @@ public:
     // The bytes as text; nothing when they are not valid in this character set.
     std::optional<QString> decode(QByteArrayView bytes) const;
 
-private:
+  private:
     explicit Charset(QByteArray name) : name_(std::move(name)) {}
     QByteArray name_;
 };

@@ -30,7 +30,7 @@ constexpr std::array<uint8_t, 256> kPiSubstitution{
 constexpr size_t kBlock = 16;
 
 class MD2 {
-public:
+  public:
     void block(const uint8_t* input) {
         // Checksum (3.2), then the compression over 18 rounds (3.4).
         uint8_t last = checksum_[kBlock - 1];
@@ -43,7 +43,7 @@ public:
     void finish() { compress(checksum_.data()); }
     QByteArray digest() const { return QByteArray(reinterpret_cast<const char*>(state_.data()), kBlock); }
 
-private:
+  private:
     void compress(const uint8_t* input) {
         for (size_t j = 0; j < kBlock; ++j) {
             state_[kBlock + j] = input[j];

@@ -10,7 +10,7 @@
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -19,7 +19,7 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -36,7 +36,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxSize) {
     QByteArray content(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < content.size()) {
-        const ssize_t count = ::read(file.get(), content.data() + filled, static_cast<size_t>(content.size() - filled));
+        const ssize_t count =
+            ::read(file.get(), content.data() + filled, static_cast<size_t>(content.size() - filled));
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return std::nullopt;
         if (count == 0) break;  // the file shrank while being read

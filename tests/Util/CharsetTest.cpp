@@ -7,11 +7,20 @@ TEST(Charset, KnownNamesInAnyCase) {
         const char* name;
         bool known;
     } cases[] = {
-        {"utf-8", true},        {"UTF-8", true},          {"ISO-8859-1", true}, {"iso-8859-1", true},
-        {"Shift_JIS", true},    {"utf8x", false},         {"", false},          {"UTF-8//IGNORE", false},
-        {"UTF-8//TRANSLIT", false}, {"UTF-8,ISO-8859-1", false}, {"ütf-8", false},
+        {"utf-8", true},
+        {"UTF-8", true},
+        {"ISO-8859-1", true},
+        {"iso-8859-1", true},
+        {"Shift_JIS", true},
+        {"utf8x", false},
+        {"", false},
+        {"UTF-8//IGNORE", false},
+        {"UTF-8//TRANSLIT", false},
+        {"UTF-8,ISO-8859-1", false},
+        {"ütf-8", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Charset::named(QString::fromUtf8(c.name)).has_value(), c.known) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Charset::named(QString::fromUtf8(c.name)).has_value(), c.known) << c.name;
 }
 
 TEST(Charset, DecodesStrictly) {
@@ -21,8 +30,8 @@ TEST(Charset, DecodesStrictly) {
         std::optional<QString> text;
     } cases[] = {
         {"utf-8", "caf\xc3\xa9", QString::fromUtf8("café")},
-        {"UTF-8", "caf\xe9", std::nullopt},                   // Latin-1 bytes are no UTF-8
-        {"UTF-8", "\xe2\x82", std::nullopt},                  // cut off in a sequence
+        {"UTF-8", "caf\xe9", std::nullopt},   // Latin-1 bytes are no UTF-8
+        {"UTF-8", "\xe2\x82", std::nullopt},  // cut off in a sequence
         {"ISO-8859-1", "caf\xe9", QString::fromUtf8("café")},
         {"UTF-16LE", QByteArray("a\0b\0", 4), QString("ab")},
         {"utf-8", "", QString("")},
