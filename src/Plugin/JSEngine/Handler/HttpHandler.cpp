@@ -80,7 +80,8 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
     };
     logVerbose(QStringLiteral("reqData: ") + data.method + u' ' + loggable(data));
     const QString scheme = data.url ? data.url->scheme() : QString();
-    if (!data.isHTTPURL() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    // Only the two web schemes; "httpx" and the like begin with "http" but are no web address.
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         logVerbose(QStringLiteral("Invalid http/https url. url: ") + loggable(data));
         return answer({QStringLiteral("Invalid http/https url.")});
     }

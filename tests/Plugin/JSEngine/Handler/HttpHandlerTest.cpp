@@ -91,6 +91,9 @@ TEST_F(HttpHandlerTest, ResponsesWithAnyStatusAreResults) {
     EXPECT_EQ(parsed[1]["headers"]["X-Note"], "a");
     ASSERT_EQ(secure.requests.size(), 1);
     EXPECT_EQ(secure.requests[0].method, "GET");
+
+    const QString capitals = secure.url("/missing").replace("https:", "HTTPS:");
+    EXPECT_TRUE(answerTo(quoted(capitals)).contains("\"statusCode\":404")) << "the scheme's case does not matter";
 }
 
 TEST_F(HttpHandlerTest, ParametersGoInTheQueryOrTheBody) {
