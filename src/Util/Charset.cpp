@@ -64,11 +64,18 @@ std::optional<Charset> Charset::named(const QString& name) {
 }
 
 std::optional<QString> Charset::decode(QByteArrayView bytes) const {
+    // The common case needs no conversion module, only the check.
+    if (isUtf8()) return textFromUtf8(bytes);
     IconvToUtf8 conversion(name_);
     if (!conversion.isOpen()) return std::nullopt;
     const std::optional<QByteArray> utf8 = conversion.convert(bytes);
     if (!utf8) return std::nullopt;
     return textFromUtf8(*utf8);
+}
+
+bool Charset::isUtf8() const {
+    return name_.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+           name_.compare("UTF8", Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArray> utf8Bytes(QStringView text) {

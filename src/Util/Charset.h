@@ -19,6 +19,7 @@ class Charset {
     std::optional<QString> decode(QByteArrayView bytes) const;
 
   private:
+    bool isUtf8() const;
     explicit Charset(QByteArray name) : name_(std::move(name)) {}
     QByteArray name_;
 };

@@ -15,8 +15,12 @@ namespace {
 // A cache is meant to be small; a larger file is not read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
+std::string compact(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 QString textOf(const json& value) {
-    return QString::fromStdString(value.dump(-1, ' ', false, json::error_handler_t::replace));
+    return QString::fromStdString(compact(value));
 }
 
 QList<CacheTableItem> loadItems(const QString& path) {
@@ -63,9 +67,7 @@ std::optional<QString> CacheStore::filePathFor(const QString& identifier, const 
 }
 
 QString CacheStore::all() const {
-    json array = json::array();
-    for (const CacheTableItem& item : items_) array.push_back(item.toJSON());
-    return textOf(array);
+    return QString::fromUtf8(fileContent());
 }
 
 std::optional<QString> CacheStore::objForKey(const QString& key) const {
@@ -75,22 +77,30 @@ std::optional<QString> CacheStore::objForKey(const QString& key) const {
 }
 
 bool CacheStore::set(const CacheTableItem& item, const QString& key) {
-    QList<CacheTableItem> previous = items_;
-    if (const qsizetype index = indexOf(key); index >= 0) items_.removeAt(index);
+    const qsizetype index = indexOf(key);
+    std::optional<CacheTableItem> replaced;
+    if (index >= 0) replaced = items_.takeAt(index);
     items_.append(item);
-    return save(std::move(previous));
+    if (save()) return true;
+    items_.removeLast();
+    if (replaced) items_.insert(index, std::move(*replaced));
+    return false;
 }
 
 bool CacheStore::remove(const QString& key) {
     const qsizetype index = indexOf(key);
     if (index < 0) return false;
-    QList<CacheTableItem> previous = items_;
-    items_.removeAt(index);
-    return save(std::move(previous));
+    CacheTableItem removed = items_.takeAt(index);
+    if (save()) return true;
+    items_.insert(index, std::move(removed));
+    return false;
 }
 
 bool CacheStore::removeAll() {
-    return save(std::exchange(items_, {}));
+    QList<CacheTableItem> previous = std::exchange(items_, {});
+    if (save()) return true;
+    items_ = std::move(previous);
+    return false;
 }
 
 qsizetype CacheStore::indexOf(const QString& key) const {
@@ -99,12 +109,24 @@ qsizetype CacheStore::indexOf(const QString& key) const {
     return found == items_.end() ? -1 : found - items_.begin();
 }
 
-bool CacheStore::save(QList<CacheTableItem> previous) {
-    if (filePath_ && writePrivateFile(*filePath_, all().toUtf8())) {
+QByteArray CacheStore::fileContent() const {
+    // Written member by member: building a JSON tree of every item first costs
+    // more than the rest of a change.
+    std::string text = "[";
+    for (const CacheTableItem& item : items_) {
+        if (text.size() > 1) text += ',';
+        text += R"({"key":)" + compact(json(item.key.toStdString())) + R"(,"type":)" +
+                compact(json(item.type.toStdString())) + R"(,"value":)" + compact(item.value) + '}';
+    }
+    text += ']';
+    return QByteArray::fromStdString(text);
+}
+
+bool CacheStore::save() const {
+    if (filePath_ && writePrivateFile(*filePath_, fileContent())) {
         logInfo(QStringLiteral("Successfully saved data to file."));
         return true;
     }
     logError(QStringLiteral("Failed to save cache items."));
-    items_ = std::move(previous);
     return false;
 }

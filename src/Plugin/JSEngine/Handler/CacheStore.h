@@ -44,8 +44,10 @@ class CacheStore {
 
   private:
     qsizetype indexOf(const QString& key) const;
-    // Writes the file from `items`; on failure puts `previous` back.
-    bool save(QList<CacheTableItem> previous);
+    // The compact JSON array of the items, as the file holds it.
+    QByteArray fileContent() const;
+    // Writes the file from `items`.
+    bool save() const;
 
     std::optional<QString> filePath_;
     QList<CacheTableItem> items_;
