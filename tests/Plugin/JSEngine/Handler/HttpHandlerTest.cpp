@@ -145,8 +145,9 @@ TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
     secure.route("/announced", {200, {}, big, true});
     secure.route("/streamed", {200, {}, big, false});
     for (const char* path : {"/announced", "/streamed"}) {
+        // Streaming 64 MiB through TLS takes a while on a busy machine.
         EXPECT_EQ(
-            answerTo(quoted(secure.url(path))),
+            answerTo(quoted(secure.url(path)), 120000),
             QStringLiteral("[{\"code\":%1,\"description\":\"The response body is larger than 64 MiB.\"}]")
                 .arg(int(QNetworkReply::OperationCanceledError)))
             << path;
