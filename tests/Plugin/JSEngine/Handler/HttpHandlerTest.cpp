@@ -141,9 +141,10 @@ TEST_F(HttpHandlerTest, RedirectsNeverLeaveHttps) {
 }
 
 TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
-    const QByteArray big(HttpClient::kMaxBodySize + 1, 'x');
-    secure.route("/announced", {200, {}, big, true});
-    secure.route("/streamed", {200, {}, big, false});
+    const QByteArray oversize = QByteArray::number(HttpClient::kMaxBodySize + 1);
+    // Refused on the header alone: the server never has to send that much.
+    secure.route("/announced", {200, {{"Content-Length", oversize}}, "x", false});
+    secure.route("/streamed", {200, {}, QByteArray(HttpClient::kMaxBodySize + 1, 'x'), false});
     for (const char* path : {"/announced", "/streamed"}) {
         // Streaming 64 MiB through TLS takes a while on a busy machine.
         EXPECT_EQ(
