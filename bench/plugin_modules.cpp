@@ -15,6 +15,7 @@
 
 #include "DataModel/WPlugin.h"
 #include "Plugin/JSEngine/Handler/CacheStore.h"
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptValue.h"
@@ -53,7 +54,7 @@ struct Fixture {
         row.folder = folder.path();
         WPlugin::insert(row);
         engine = JSEngine::create({kPlugin, folder.path(), "index.js", false});
-        engine->setup();
+        engine->setup(nativeModules());
         engine->run().subscribe([](const std::optional<QString>&) {});
     }
     ~Fixture() { JSPluginCenter::shared().removeEngine(kPlugin); }
