@@ -8,7 +8,9 @@
 #include "Plugin/JSEngine/Handler/HttpHandler.h"
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
+#include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/Handler/PopoverHandler.h"
+#include "Plugin/JSEngine/Handler/PowerManagementHandler.h"
 #include "Plugin/JSEngine/Handler/PreferencesHandler.h"
 #include "Plugin/JSEngine/Handler/ProcessHandler.h"
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
@@ -22,6 +24,8 @@ const ModuleTable& nativeModules() {
                 HandlerType::of<ConsoleHandler>(),
                 HandlerType::of<HttpHandler>(),
                 HandlerType::of<CryptoHandler>(),
+                HandlerType::of<PowerManagementHandler>(),
+                HandlerType::of<OSHandler>(),
                 HandlerType::of<FSHandler>(),
                 HandlerType::of<PreferencesHandler>(),
                 HandlerType::of<ProcessHandler>(),
