@@ -10,6 +10,7 @@
 #include "Mini/MiniSearchField.h"
 #include "Mini/MiniWindow.h"
 #include "Popover/VxPopUp.h"
+#include "UI/PanelBackdrop.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxView.h"
 #include "Util/ReportingClient.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr qreal kCornerRadius = 4.0;
 constexpr double kMaskOpacity = 0.5;
 constexpr int kMargin = 12;
-
-QColor halfTransparent(QColor color) {
-    color.setAlphaF(float(color.alphaF() * kMaskOpacity));
-    return color;
-}
 
 }  // namespace
 
@@ -70,9 +66,12 @@ QWidget* MiniMainViewController::loadView() {
     rootView_ = root;
 
     bgMaskView_ = new VxView(root);
-    const VxColor mask = VxColor::named(u"BG_1").value_or(QColor(Qt::red));
-    bgMaskView_->setBackgroundColor(VxColor(halfTransparent(mask.resolved(Appearance::light)),
-                                            halfTransparent(mask.resolved(Appearance::dark))));
+    // Whether the window manager blurs behind the panel is asked again at each light/dark switch.
+    const auto applyMask = [mask = bgMaskView_.data()] {
+        mask->setBackgroundColor(panelFill(VxColor::named(u"BG_1").value_or(QColor(Qt::red)), kMaskOpacity));
+    };
+    bgMaskView_->willUpdateLayerBlock = applyMask;
+    applyMask();
     headerView_ = new MiniHeaderView(root);
     tabView_ = headerView_->tabView();
     inputView_ = headerView_->inputContainer()->inputView();
