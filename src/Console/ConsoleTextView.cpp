@@ -1,0 +1,125 @@
+#include "Console/ConsoleTextView.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <algorithm>
+
+#include "Extension/VxColor.h"
+
+ConsoleTextView::ConsoleTextView(QWidget* parent)
+    : QPlainTextEdit(parent), appearance_([this] { applyTheme(); }) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setUndoRedoEnabled(false);
+    setFont(consoleFont());
+    setViewportMargins(kHorizontalInset, kVerticalInset, kHorizontalInset, kVerticalInset);
+    setAutoFillBackground(true);
+    applyTheme();
+}
+
+QFont ConsoleTextView::consoleFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kFontPointSize);
+    font.setWeight(QFont::Light);
+    return font;
+}
+
+void ConsoleTextView::applyTheme() {
+    const QColor background = VxColor::named(u"console-background")->current();
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, background);  // the inset margins around the text
+    colors.setColor(QPalette::Base, background);
+    colors.setColor(QPalette::Text, VxColor::named(u"FG_1")->current());
+    setPalette(colors);
+}
+
+void ConsoleTextView::apply(const ConsoleTextUpdate& update) {
+    if (!update.replacesText) {
+        if (isFilling()) {
+            waiting_ += update.text;
+        } else {
+            appendKeepingPlace(update.text, scrollPlace());
+        }
+        return;
+    }
+    const bool filling = isFilling();
+    if (!filling) {
+        fillPlace_ = scrollPlace();
+        const QTextCursor selection = textCursor();
+        selectionToRestore_ = {selection.anchor(), selection.position()};
+    }
+    clear();
+    waiting_ = update.text;
+    waitingFrom_ = 0;
+    if (!filling) layInNextSlice();  // else the slices already queued carry on with the new text
+}
+
+void ConsoleTextView::layInNextSlice() {
+    // Slices end after a line feed, so every slice adds whole lines.
+    qsizetype length = waiting_.size() - waitingFrom_;
+    if (length > kSliceLength) {
+        const qsizetype lineEnd = waiting_.indexOf(QLatin1Char('\n'), waitingFrom_ + kSliceLength);
+        if (lineEnd >= 0) length = lineEnd + 1 - waitingFrom_;
+    }
+    const QString slice = waiting_.sliced(waitingFrom_, length);
+    waitingFrom_ += length;
+    if (!isFilling()) {
+        waiting_.clear();
+        waitingFrom_ = 0;
+    }
+    appendKeepingPlace(slice, fillPlace_);
+    if (isFilling()) {
+        QTimer::singleShot(0, this, &ConsoleTextView::layInNextSlice);
+        return;
+    }
+    // The selection comes back as far as the new text reaches.
+    const int end = document()->characterCount() - 1;
+    QTextCursor restored(document());
+    restored.setPosition(std::min(selectionToRestore_.anchor, end));
+    restored.setPosition(std::min(selectionToRestore_.position, end), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    restore(fillPlace_);
+}
+
+void ConsoleTextView::appendKeepingPlace(const QString& text, const ScrollPlace& place) {
+    if (text.isEmpty()) return restore(place);
+    const QTextCursor selection = textCursor();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // The text ends with a line feed, which would leave an empty last block behind.
+    QString lines = text;
+    if (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
+    // Each line carries the console's style itself, whatever characters it holds.
+    QTextBlockFormat lineFormat;
+    lineFormat.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    QTextCharFormat characters;
+    characters.setFont(consoleFont());
+    if (document()->isEmpty()) {
+        end.setBlockFormat(lineFormat);
+    } else {
+        end.insertBlock(lineFormat, characters);
+    }
+    end.insertText(lines, characters);
+    if (textCursor().anchor() != anchor || textCursor().position() != position) {
+        QTextCursor kept(document());
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(kept);
+    }
+    restore(place);
+}
+
+ConsoleTextView::ScrollPlace ConsoleTextView::scrollPlace() const {
+    const QScrollBar* bar = verticalScrollBar();
+    return {bar->value() == bar->maximum(), bar->maximum() - bar->value()};
+}
+
+void ConsoleTextView::restore(const ScrollPlace& place) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(place.atEnd ? bar->maximum() : std::max(0, bar->maximum() - place.distanceFromEnd));
+}
