@@ -1,7 +1,9 @@
 #pragma once
 // What the console shows of the store: one plugin or all, lines containing a
-// text (in any case), at or above a level.
+// text (in any case), at or above a level; and the lines a filter lets through,
+// joined a part at a time so a long console never has to be joined at once.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "Service/PluginConsoleData.h"
@@ -15,6 +17,29 @@ struct ConsoleFilter {
 
     // The whole visible line is searched, so a level name matches its lines too.
     bool matches(const PluginLog& entry) const;
-    // The matching lines joined in store order (each ends with its own line feed).
-    QString joinedMatches(const std::vector<PluginLog>& entries) const;
+};
+
+// Store entries seen through a filter, read from the front. Copies share the
+// entries and read on their own.
+class ConsoleLines {
+  public:
+    // Entries looked at per take(), so that a filter few lines pass returns in good time.
+    static constexpr size_t kEntriesPerTake = 20000;
+
+    ConsoleLines() = default;
+    ConsoleLines(std::vector<PluginLog> entries, ConsoleFilter filter);
+
+    // The next matching lines joined in store order, whole lines of about
+    // `characters` in all (one longer line alone), from at most kEntriesPerTake
+    // entries; empty when none of those matched.
+    QString take(qsizetype characters);
+    // Whether lines remain to be read (some of which may not match).
+    bool hasMore() const { return entries_ != nullptr && next_ < entries_->size(); }
+    // Everything still to read, joined, without reading it.
+    QString text() const;
+
+  private:
+    std::shared_ptr<const std::vector<PluginLog>> entries_;
+    ConsoleFilter filter_;
+    size_t next_ = 0;
 };

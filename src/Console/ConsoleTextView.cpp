@@ -37,45 +37,37 @@ void ConsoleTextView::applyTheme() {
 }
 
 void ConsoleTextView::apply(const ConsoleTextUpdate& update) {
-    if (!update.replacesText) {
-        if (isFilling()) {
-            waiting_ += update.text;
-        } else {
-            appendKeepingPlace(update.text, scrollPlace());
-        }
-        return;
-    }
     const bool filling = isFilling();
-    if (!filling) {
-        fillPlace_ = scrollPlace();
-        const QTextCursor selection = textCursor();
-        selectionToRestore_ = {selection.anchor(), selection.position()};
+    if (!filling) fillPlace_ = scrollPlace();
+    if (update.replacesText) {
+        if (!restoreSelection_) {
+            const QTextCursor selection = textCursor();
+            selectionToRestore_ = {selection.anchor(), selection.position()};
+            restoreSelection_ = true;
+        }
+        clear();
+        waiting_.clear();
     }
-    clear();
-    waiting_ = update.text;
-    waitingFrom_ = 0;
-    if (!filling) layInNextSlice();  // else the slices already queued carry on with the new text
+    waiting_.push_back(update.lines);
+    if (!filling) layInNextSlice();  // else the slices already queued carry on
 }
 
 void ConsoleTextView::layInNextSlice() {
-    // Slices end after a line feed, so every slice adds whole lines.
-    qsizetype length = waiting_.size() - waitingFrom_;
-    if (length > kSliceLength) {
-        const qsizetype lineEnd = waiting_.indexOf(QLatin1Char('\n'), waitingFrom_ + kSliceLength);
-        if (lineEnd >= 0) length = lineEnd + 1 - waitingFrom_;
-    }
-    const QString slice = waiting_.sliced(waitingFrom_, length);
-    waitingFrom_ += length;
-    if (!isFilling()) {
-        waiting_.clear();
-        waitingFrom_ = 0;
+    QString slice;
+    while (!waiting_.empty() && slice.size() < kSliceLength) {
+        ConsoleLines& front = waiting_.front();
+        slice += front.take(kSliceLength - slice.size());
+        if (front.hasMore()) break;  // the slice is full, or this turn's share of lines is read
+        waiting_.pop_front();
     }
     appendKeepingPlace(slice, fillPlace_);
     if (isFilling()) {
         QTimer::singleShot(0, this, &ConsoleTextView::layInNextSlice);
         return;
     }
-    // The selection comes back as far as the new text reaches.
+    if (!restoreSelection_) return;
+    // After a new text the selection comes back as far as the text reaches.
+    restoreSelection_ = false;
     const int end = document()->characterCount() - 1;
     QTextCursor restored(document());
     restored.setPosition(std::min(selectionToRestore_.anchor, end));

@@ -2,9 +2,10 @@
 // The console's text: read-only plain text in a fixed-width font on the
 // "console-background" colour. Updates keep the user's selection, follow the
 // end when the end was in view and otherwise keep the distance from the end.
-// A whole new text is laid in a slice at a time, so a long console never holds
-// up the main thread; lines arriving meanwhile queue behind it.
+// Text is laid in a slice at a time, so a long console or a flood of lines never
+// holds up the main thread; lines arriving meanwhile queue behind.
 #include <QPlainTextEdit>
+#include <deque>
 
 #include "Console/MiniConsoleViewModel.h"
 #include "UI/AppearanceWatch.h"
@@ -23,7 +24,7 @@ class ConsoleTextView : public QPlainTextEdit {
 
     void apply(const ConsoleTextUpdate& update);
     // True while part of a new text still waits to be laid in.
-    bool isFilling() const { return waitingFrom_ < waiting_.size(); }
+    bool isFilling() const { return !waiting_.empty(); }
 
     static QFont consoleFont();
 
@@ -45,11 +46,11 @@ class ConsoleTextView : public QPlainTextEdit {
         int position;
     };
 
-    // A new text and the lines that came after it, laid in up to waitingFrom_.
-    QString waiting_;
-    qsizetype waitingFrom_ = 0;
-    // Taken when a new text starts and brought back once it is all in.
+    // What is still to lay in: the rest of a new text, then lines that came after it.
+    std::deque<ConsoleLines> waiting_;
+    // Taken when laying in starts; the selection is brought back once a new text is all in.
     ScrollPlace fillPlace_{true, 0};
     Selection selectionToRestore_{0, 0};
+    bool restoreSelection_ = false;
     AppearanceWatch appearance_;
 };

@@ -27,12 +27,16 @@ struct Shown {
 std::optional<ConsoleTextUpdate> nextUpdate(Shown& shown, const PluginConsoleData& store,
                                             const ConsoleFilter& filter) {
     const bool filterChanged = shown.filter != filter;
-    const PluginConsoleRead read = filterChanged ? store.snapshot() : store.entries(shown.revision);
+    PluginConsoleRead read = filterChanged ? store.snapshot() : store.entries(shown.revision);
     shown.filter = filter;
     shown.revision = read.revision;
-    ConsoleTextUpdate update{read.fromStart, filter.joinedMatches(read.entries)};
-    if (!update.replacesText && update.text.isEmpty()) return std::nullopt;
-    return update;
+    // A whole new text is filtered and joined by its reader, a part at a time; new
+    // lines are few, and an update is only worth sending when one of them matches.
+    if (!read.fromStart &&
+        std::none_of(read.entries.begin(), read.entries.end(), [&](const PluginLog& e) { return filter.matches(e); })) {
+        return std::nullopt;
+    }
+    return ConsoleTextUpdate{read.fromStart, ConsoleLines(std::move(read.entries), filter)};
 }
 
 }  // namespace

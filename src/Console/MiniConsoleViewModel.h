@@ -15,9 +15,9 @@
 // One change of the console text.
 struct ConsoleTextUpdate {
     bool replacesText = false;  // true: the whole text anew; false: lines to add at its end
-    QString text;
+    ConsoleLines lines;
 
-    bool operator==(const ConsoleTextUpdate&) const = default;
+    QString text() const { return lines.text(); }
 };
 
 class MiniConsoleViewModel {

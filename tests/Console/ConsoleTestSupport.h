@@ -34,7 +34,7 @@ class ShownText {
   public:
     explicit ShownText(const MiniConsoleViewModel& model)
         : subscription_(model.consoleText().subscribe([this](const ConsoleTextUpdate& update) {
-              text_ = update.replacesText ? update.text : text_ + update.text;
+              text_ = update.replacesText ? update.text() : text_ + update.text();
               ++updates_;
           })) {}
     ~ShownText() { subscription_.dispose(); }

@@ -86,13 +86,14 @@ TEST_F(MiniConsoleViewModelTest, NewLinesAreAppendedAtTheTickAndClearRebuilds) {
     data.store.add(entry("clock", LogLevel::verbose, "hidden"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 2; }, 2000));
     EXPECT_FALSE(updates[1].replacesText);
-    EXPECT_EQ(updates[1].text, entry("clock", LogLevel::info, "one").msg + entry("clock", LogLevel::debug, "two").msg);
+    EXPECT_EQ(updates[1].text(), entry("clock", LogLevel::info, "one").msg + entry("clock", LogLevel::debug, "two").msg);
 
     // A line still held by the throttle when Clear comes is gone with the rest.
     data.store.add(entry("clock", LogLevel::info, "three"));
     data.store.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 3; }, 2000));
-    EXPECT_EQ(updates[2], (ConsoleTextUpdate{true, ""}));
+    EXPECT_TRUE(updates[2].replacesText);
+    EXPECT_EQ(updates[2].text(), "");
     QTest::qWait(MiniConsoleViewModel::kTextThrottleMs + 100);
     EXPECT_EQ(updates.size(), 3u);
     subscription.dispose();

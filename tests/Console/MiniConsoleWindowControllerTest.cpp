@@ -147,11 +147,16 @@ TEST_F(MiniConsoleWindowControllerTest, ABurstShowsItsFirstLineAtOnceThenCatches
     waitForTick();  // the opening's own tick has passed
     data.store.add(entry("clock", LogLevel::info, "burst 0"));
     EXPECT_TRUE(shown().endsWith("burst 0\n")) << "the first line after a quiet spell shows at once";
+    // One line every 20 ms for about 800 ms: without the throttle every line would be an update.
+    int updates = 0;
+    int blocks = textView()->document()->blockCount();
     for (int i = 1; i <= 40; ++i) {
         data.store.add(entry("clock", LogLevel::info, QStringLiteral("burst %1").arg(i)));
         QTest::qWait(20);
+        if (textView()->document()->blockCount() != blocks) ++updates;
+        blocks = textView()->document()->blockCount();
     }
-    EXPECT_FALSE(shown().endsWith("burst 40\n")) << "the last lines wait for the next tick";
+    EXPECT_LE(updates, 4) << "at most one update per 400 ms";
     waitForTick();
     EXPECT_TRUE(shown().endsWith("burst 40\n"));
     EXPECT_EQ(textView()->document()->blockCount(), 2 + 41);
