@@ -86,16 +86,10 @@ void ConsoleTextView::appendKeepingPlace(const QString& text, const ScrollPlace&
     // The text ends with a line feed, which would leave an empty last block behind.
     QString lines = text;
     if (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
-    // Each line carries the console's style itself, whatever characters it holds.
-    QTextBlockFormat lineFormat;
-    lineFormat.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    // Each line carries the console's font itself, whatever characters it holds.
     QTextCharFormat characters;
     characters.setFont(consoleFont());
-    if (document()->isEmpty()) {
-        end.setBlockFormat(lineFormat);
-    } else {
-        end.insertBlock(lineFormat, characters);
-    }
+    if (!document()->isEmpty()) end.insertBlock(QTextBlockFormat(), characters);
     end.insertText(lines, characters);
     if (textCursor().anchor() != anchor || textCursor().position() != position) {
         QTextCursor kept(document());

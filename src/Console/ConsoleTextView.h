@@ -16,7 +16,6 @@ class ConsoleTextView : public QPlainTextEdit {
     static constexpr int kHorizontalInset = 10;
     static constexpr int kVerticalInset = 5;
     static constexpr int kFontPointSize = 12;
-    static constexpr int kLineHeightPercent = 120;
     // Characters laid in per turn of the event loop while a new text fills in.
     static constexpr qsizetype kSliceLength = 256 * 1024;
 

@@ -11,7 +11,7 @@
 class MiniConsoleWindow : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kInitialWidth = 760;
+    static constexpr int kInitialWidth = 900;
     static constexpr int kInitialHeight = 480;
 
     explicit MiniConsoleWindow(QWidget* parent = nullptr);

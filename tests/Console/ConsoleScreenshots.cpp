@@ -26,7 +26,7 @@ TEST(ConsoleScreenshots, LightAndDark) {
         {"com.example.weather", LogLevel::debug, "GET https://weather.example/forecast"},
         {"net.speed", LogLevel::info, "interface: wlan0"},
         {"com.example.weather", LogLevel::warning, "forecast is 42 minutes old, refreshing"},
-        {"com.example.clock", LogLevel::info, "tick \u23F0"},
+        {"com.example.clock", LogLevel::info, "tick \u2713"},
         {"com.example.weather", LogLevel::error, "request failed: host unreachable"},
         {"net.speed", LogLevel::debug, "\u2193 1.2 MB/s  \u2191 85 KB/s"},
         {"com.example.clock", LogLevel::info, "menu bar updated"},

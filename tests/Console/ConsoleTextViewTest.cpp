@@ -99,8 +99,6 @@ TEST_F(ConsoleTextViewTest, LinesOutsideTheBasicPlaneAreStyledToTheirEnd) {
     view.apply(update(true, lines(0, 2) + emoji));
     const QTextBlock last = view.document()->lastBlock();
     EXPECT_EQ(last.text() + "\n", emoji);
-    EXPECT_EQ(last.blockFormat().lineHeight(), ConsoleTextView::kLineHeightPercent);
-    EXPECT_EQ(last.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
     QTextCursor end(last);
     end.movePosition(QTextCursor::EndOfBlock);
     EXPECT_EQ(end.charFormat().font().pointSize(), ConsoleTextView::kFontPointSize);
