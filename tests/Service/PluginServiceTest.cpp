@@ -5,11 +5,12 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
 #include "support/LogCapture.h"
@@ -151,6 +152,8 @@ TEST_F(PluginServiceTest, JavaScriptPluginRunsInItsOwnEngine) {
     QDir().mkpath(folder);
     for (const char* name : {"config.json", "index.js"})
         QFile::copy(QStringLiteral(TAVO_TEST_FIXTURES "/plugins/hello-js/") + name, folder + '/' + name);
+    // As the application does at launch.
+    JSPluginCenter::shared().setModules(nativeModules());
 
     reloadAll();
     const auto engine = JSPluginCenter::shared().engine("com.example.hello-js");
