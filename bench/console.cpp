@@ -80,7 +80,9 @@ bool spinUntil(const std::function<bool()>& condition, int timeoutMs) {
     return condition();
 }
 
-void spinFor(int milliseconds) { spinUntil([] { return false; }, milliseconds); }
+void spinFor(int milliseconds) {
+    spinUntil([] { return false; }, milliseconds);
+}
 
 double residentMB() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -8,8 +8,7 @@
 
 #include "Extension/VxColor.h"
 
-ConsoleTextView::ConsoleTextView(QWidget* parent)
-    : QPlainTextEdit(parent), appearance_([this] { applyTheme(); }) {
+ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent), appearance_([this] { applyTheme(); }) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);

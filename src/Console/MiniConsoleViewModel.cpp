@@ -24,8 +24,7 @@ struct Shown {
 };
 
 // The update that brings the shown text up to the store and the filter; nothing when nothing changes.
-std::optional<ConsoleTextUpdate> nextUpdate(Shown& shown, const PluginConsoleData& store,
-                                            const ConsoleFilter& filter) {
+std::optional<ConsoleTextUpdate> nextUpdate(Shown& shown, const PluginConsoleData& store, const ConsoleFilter& filter) {
     const bool filterChanged = shown.filter != filter;
     PluginConsoleRead read = filterChanged ? store.snapshot() : store.entries(shown.revision);
     shown.filter = filter;

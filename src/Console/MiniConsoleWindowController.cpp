@@ -24,8 +24,7 @@ QKeySequence clearKeys() { return QKeySequence(Qt::CTRL | Qt::Key_K); }
 template <typename T>
 rx::Disposable reportReload(const rx::Observable<T>& reload, std::function<void()> toast) {
     return reload.observeOnMain().subscribe(
-        [](const T&) {},
-        [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
+        [](const T&) {}, [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
         [toast = std::move(toast)] {
             logInfo(QStringLiteral("Reloaded."));
             toast();
@@ -159,9 +158,8 @@ void MiniConsoleWindowController::reloadPlugins() {
     const QString title = choice->currentIndex() < 0 ? QString() : choice->currentText();
     if (!title.isEmpty() && title.toLower() != QStringLiteral("all")) {
         logDebug(QStringLiteral("Will reload plugin ") + title);
-        disposeBag_.add(reportReload(services_.reloadPlugin(title), [this, title] {
-            services_.showToast(title + QStringLiteral(" reloaded."));
-        }));
+        disposeBag_.add(reportReload(services_.reloadPlugin(title),
+                                     [this, title] { services_.showToast(title + QStringLiteral(" reloaded.")); }));
         return;
     }
     logDebug(QStringLiteral("Will reload all plugins"));

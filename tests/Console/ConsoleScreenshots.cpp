@@ -42,8 +42,8 @@ TEST(ConsoleScreenshots, LightAndDark) {
         console.consoleWindow()->filterTextField()->setText(dark ? "weather" : "");
         QTest::qWait(800);
         const QRect frame = console.window()->frameGeometry();
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                                                          frame.height());
+        const QPixmap shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         const QString path = folder + (dark ? "/console-dark.png" : "/console-light.png");
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
     }

@@ -36,7 +36,9 @@ class ConsoleTextViewTest : public testing::Test {
         const QString text = view.toPlainText();
         return text.isEmpty() ? text : text + "\n";
     }
-    void waitUntilFilled() { ASSERT_TRUE(QTest::qWaitFor([this] { return !view.isFilling(); }, 10000)); }
+    void waitUntilFilled() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view.isFilling(); }, 10000));
+    }
     QScrollBar* bar() const { return view.verticalScrollBar(); }
 
     ConsoleTextView view;

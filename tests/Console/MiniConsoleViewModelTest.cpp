@@ -46,8 +46,7 @@ TEST_F(MiniConsoleViewModelTest, FiltersByPluginTextAndLevel) {
     const Case cases[] = {
         {"no filter at verbose: every line in order", "", "", LogLevel::verbose, linesOf({0, 1, 2, 3, 4})},
         {"the initial level debug hides verbose lines", "", "", LogLevel::debug, linesOf({1, 2, 3, 4})},
-        {"ERROR matches the level name and the message in any case", "ERROR", "", LogLevel::verbose,
-         linesOf({3, 4})},
+        {"ERROR matches the level name and the message in any case", "ERROR", "", LogLevel::verbose, linesOf({3, 4})},
         {"the whole line is searched, identifiers too", "weATHer", "", LogLevel::verbose, linesOf({2, 3})},
         {"one plugin", "", "clock", LogLevel::verbose, linesOf({0, 1, 4})},
         {"the plugin filter is exact", "", "Clock", LogLevel::verbose, ""},
@@ -86,7 +85,8 @@ TEST_F(MiniConsoleViewModelTest, NewLinesAreAppendedAtTheTickAndClearRebuilds) {
     data.store.add(entry("clock", LogLevel::verbose, "hidden"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 2; }, 2000));
     EXPECT_FALSE(updates[1].replacesText);
-    EXPECT_EQ(updates[1].text(), entry("clock", LogLevel::info, "one").msg + entry("clock", LogLevel::debug, "two").msg);
+    EXPECT_EQ(updates[1].text(),
+              entry("clock", LogLevel::info, "one").msg + entry("clock", LogLevel::debug, "two").msg);
 
     // A line still held by the throttle when Clear comes is gone with the rest.
     data.store.add(entry("clock", LogLevel::info, "three"));

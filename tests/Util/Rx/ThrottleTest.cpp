@@ -21,8 +21,11 @@ class ThrottleTest : public testing::Test {
     void SetUp() override {
         clock.start();
         subscription = rx::throttle(subject.asObservable(), kWindowMs)
-                           .subscribe([this](const int& v) { passed.push_back({v, clock.elapsed()}); }, {},
-                                      [this] { ++completions; });
+                           .subscribe(
+                               [this](const int& v) {
+                                   passed.push_back({v, clock.elapsed()});
+                               },
+                               {}, [this] { ++completions; });
     }
     void TearDown() override { subscription.dispose(); }
 
