@@ -4,7 +4,9 @@
 #include "Plugin/JSEngine/Handler/HotKeyHandler.h"
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
+#include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/Handler/PopoverHandler.h"
+#include "Plugin/JSEngine/Handler/PowerManagementHandler.h"
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
 // A module is added to `handlerTypes` once its class and resource script exist.
@@ -18,6 +20,8 @@ const ModuleTable& nativeModules() {
                 HandlerType::of<MiniWindowHandler>(),
                 HandlerType::of<PopoverHandler>(),
                 HandlerType::of<MenuBarHandler>(),
+                HandlerType::of<OSHandler>(),
+                HandlerType::of<PowerManagementHandler>(),
             },
     };
     return table;
