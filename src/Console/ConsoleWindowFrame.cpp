@@ -1,5 +1,7 @@
 #include "Console/ConsoleWindowFrame.h"
 
+#include "Util/Log.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariantList>
@@ -15,7 +17,9 @@ constexpr int kMinimumVisibleHeight = 30;
 ConsoleWindowFrame::ConsoleWindowFrame(UserDefaults& defaults) : defaults_(defaults) {}
 
 void ConsoleWindowFrame::save(const QRect& frame) {
-    defaults_.set(QString::fromLatin1(kFrameName), QVariantList{frame.x(), frame.y(), frame.width(), frame.height()});
+    if (!defaults_.set(QString::fromLatin1(kFrameName), QVariantList{frame.x(), frame.y(), frame.width(), frame.height()})) {
+        logWarning(QStringLiteral("The console opens at its previous place next time."));
+    }
 }
 
 std::optional<QRect> ConsoleWindowFrame::stored(const QList<QRect>& screens) const {

@@ -60,7 +60,7 @@ class HotKeyService {
     // Whether the key registered under the identifier is held now; menus name a key only then.
     bool holds(const QString& identifier);
     // Where the application keys' choices are stored.
-    const UserDefaults& userDefaults() const { return defaults_; }
+    const UserDefaults& userDefaults() const { return dependencies_.defaults; }
 
     void registerGlobalToggleHotkey(TavoAppHotKey hotkey);
     void registerGlobalPasteHistoryHotkey(PasteHistoryHotKey hotkey);

@@ -58,7 +58,9 @@ void ProcessHandler::openPluginsFolder() {
 }
 
 void ProcessHandler::toggleInstallPreloadPluginsAtLaunch() {
-    setPrefer(PreferKey::autoInstallPreloadedPluginsAtLaunch, !installPreloadPluginsAtLaunch());
+    if (!setPrefer(PreferKey::autoInstallPreloadedPluginsAtLaunch, !installPreloadPluginsAtLaunch())) {
+        logWarning(QStringLiteral("The preloaded-plugins choice keeps its previous value."));
+    }
 }
 
 bool ProcessHandler::installPreloadPluginsAtLaunch() {
