@@ -2,8 +2,11 @@
 // The application layer's side of VxApp's window commands. The mini window and
 // the preferences window install themselves here once they exist; until then
 // the inherited commands report that there is nothing to show.
+#include <QIcon>
 #include <memory>
 
+#include "App/TaskBarListing.h"
+#include "Platform/LauncherEntry.h"
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
@@ -20,6 +23,9 @@ public:
     void toggleMiniWindow() override;
     void toggleMiniWithPasteHistory() override;
     void setDockIconShown(bool shown) override;
+    // The tile becomes the window icon of every window of ours (task bars and
+    // switchers draw it) and a whole-number title the launcher's badge.
+    void showDockTile(const std::optional<WDock>& data) override;
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
     void showToast(const QString& text) override;
@@ -30,4 +36,7 @@ public:
 private:
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
+    LauncherEntry launcherEntry_;
+    TaskBarListing taskBar_;
+    std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn
 };
