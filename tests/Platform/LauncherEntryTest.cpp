@@ -1,42 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QTest>
-#include <QVariantMap>
 
 #include "Platform/LauncherEntry.h"
+#include "support/LauncherEntryListener.h"
 #include "support/PrivateBus.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
-
-// A dock's side: keeps the properties of every launcher-entry update it hears.
-class UpdateListener : public QObject {
-    Q_OBJECT
-public:
-    explicit UpdateListener(const QString& address)
-        : bus_(QDBusConnection::connectToBus(address, QStringLiteral("launcher-listener"))) {
-        connected = bus_.connect(QString(), QString(), QString::fromLatin1(LauncherEntry::kInterface),
-                                 QStringLiteral("Update"), this, SLOT(onUpdate(QDBusMessage)));
-    }
-    ~UpdateListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("launcher-listener")); }
-
-    bool connected = false;
-    QList<std::pair<QString, QVariantMap>> updates;
-
-public slots:
-    void onUpdate(const QDBusMessage& message) {
-        const QList<QVariant> arguments = message.arguments();
-        if (arguments.size() != 2) return;
-        updates.append({arguments[0].toString(), qdbus_cast<QVariantMap>(arguments[1])});
-    }
-
-private:
-    QDBusConnection bus_;
-};
 
 TEST(LauncherEntryTest, OnlyWholeNumberTitlesGiveABadge) {
     const std::vector<std::pair<QString, std::optional<qint64>>> cases{
@@ -60,8 +33,8 @@ TEST(LauncherEntryTest, OnlyWholeNumberTitlesGiveABadge) {
 TEST(LauncherEntryTest, ListenersSeeTheCountAndItsRemoval) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    UpdateListener listener(bus.address());
-    ASSERT_TRUE(listener.connected);
+    LauncherEntryListener listener(QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-listener")));
+    ASSERT_TRUE(listener.connected());
     const QDBusConnection sender = QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-sender"));
     LauncherEntry entry(sender);
 
@@ -80,8 +53,7 @@ TEST(LauncherEntryTest, ListenersSeeTheCountAndItsRemoval) {
         EXPECT_FALSE(listener.updates[hidden].second.contains("count"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("launcher-sender"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("launcher-listener"));
 }
 
 }  // namespace
-
-#include "LauncherEntryTest.moc"
