@@ -24,7 +24,8 @@ QImage pluginIcon() {
 
 void BM_Baseline_FillAndConvertTileImage(benchmark::State& state) {
     for (auto _ : state) {
-        QImage image(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide) * kRatio, QImage::Format_ARGB32_Premultiplied);
+        QImage image(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide) * kRatio,
+                     QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         benchmark::DoNotOptimize(QPixmap::fromImage(image));
     }

@@ -1,14 +1,14 @@
 #include "App/AppShell.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
-#include "DataModel/WPlugin.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
@@ -17,9 +17,13 @@
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-AppShell::AppShell() { PopoverService::shared().setPresenter(&popovers_); }
+AppShell::AppShell() {
+    PopoverService::shared().setPresenter(&popovers_);
+}
 
-AppShell::~AppShell() { PopoverService::shared().setPresenter(nullptr); }
+AppShell::~AppShell() {
+    PopoverService::shared().setPresenter(nullptr);
+}
 
 namespace {
 // Brings the application's other visible windows forward with the mini window, without
@@ -73,10 +77,13 @@ void AppShell::toggleMiniWithPasteHistory() {
     VxApp::shared().showMiniWindow();
 }
 
-void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
+void AppShell::showToast(const QString& text) {
+    VxToast::shared().show(text);
+}
 
 void AppShell::setDockIconShown(bool shown) {
-    logDebug(QStringLiteral("Task bar presence: ") + (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    logDebug(QStringLiteral("Task bar presence: ") +
+             (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
     taskBar_.setListed(shown);
 }
 
@@ -87,7 +94,8 @@ void AppShell::showDockTile(const std::optional<WDock>& data) {
         launcherEntry_.setCount(std::nullopt);
         return;
     }
-    const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    const qreal ratio =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide),
                          VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
     const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;

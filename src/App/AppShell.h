@@ -13,7 +13,7 @@
 class MiniWindowController;
 
 class AppShell : public VxAppShell {
-public:
+  public:
     // Installs the popover window with the popover service for the shell's life.
     AppShell();
     ~AppShell() override;
@@ -33,7 +33,7 @@ public:
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
 
-private:
+  private:
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     LauncherEntry launcherEntry_;

@@ -5,7 +5,7 @@
 #include <QObject>
 
 class TaskBarListing : public QObject {
-public:
+  public:
     // Follows every window the application shows from now on.
     TaskBarListing();
 
@@ -13,9 +13,9 @@ public:
     // Applies to the windows shown now and to those shown later.
     void setListed(bool listed);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool listed_ = false;
 };

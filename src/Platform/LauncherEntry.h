@@ -7,7 +7,7 @@
 #include <optional>
 
 class LauncherEntry {
-public:
+  public:
     static constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
     static constexpr const char* kObjectPath = "/app/tavo/Tavo/LauncherEntry";
     static constexpr const char* kApplicationURI = "application://app.tavo.Tavo.desktop";
@@ -21,6 +21,6 @@ public:
     // (digits only, within 64 bits) has one.
     static std::optional<qint64> countFromTitle(const QString& title);
 
-private:
+  private:
     QDBusConnection bus_;
 };

@@ -19,7 +19,8 @@ template <typename T>
 using Reply = std::unique_ptr<T, decltype(&free)>;
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &free);
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
@@ -65,7 +66,8 @@ void setListedInTaskBar(QWindow* window, bool listed) {
     xcb_connection_t* connection = applicationX11Connection();
     if (connection == nullptr || window == nullptr) return;
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const std::array hints{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    const std::array hints{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                           atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     if (state == XCB_ATOM_NONE || hints[0] == XCB_ATOM_NONE || hints[1] == XCB_ATOM_NONE) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (window->isVisible()) {

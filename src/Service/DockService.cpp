@@ -90,8 +90,10 @@ void DockService::clearDockData() {
     dockData.accept(std::nullopt);
 }
 
-rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail, const QString& identifier) {
-    return rx::Observable<rx::Unit>::create([this, title, detail, identifier](rx::EmitterPtr<rx::Unit> emitter) {
+rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail,
+                                             const QString& identifier) {
+    return rx::Observable<rx::Unit>::create([this, title, detail,
+                                             identifier](rx::EmitterPtr<rx::Unit> emitter) {
         std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
         if (!plugin) {
             emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
@@ -143,7 +145,8 @@ void DockService::clearData(const QStringList& identifiers) {
 }
 
 void DockService::refreshDock(const std::optional<WDock>& data) {
-    logDebug(QStringLiteral("refreshDock: ") + (data ? QStringLiteral("title: ") + data->title : QStringLiteral("nil")));
+    logDebug(QStringLiteral("refreshDock: ") +
+             (data ? QStringLiteral("title: ") + data->title : QStringLiteral("nil")));
     if (data) {
         logDebug(QStringLiteral("dockData.title: ") + data->title);
         logDebug(QStringLiteral("dockData.detail: ") + data->detail);

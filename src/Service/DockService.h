@@ -22,11 +22,11 @@ class PluginService;
 class UserDefaults;
 
 class DockService {
-public:
+  public:
     struct Dependencies {
-        PluginService& plugins;      // the installed rows and their changes
-        UserDefaults& defaults;      // the choice, stored under "dockPluginID"
-        rx::Relay<bool>& darkMode;   // every appearance change redraws the tile
+        PluginService& plugins;     // the installed rows and their changes
+        UserDefaults& defaults;     // the choice, stored under "dockPluginID"
+        rx::Relay<bool>& darkMode;  // every appearance change redraws the tile
         // Draws the tile from that content; nothing clears it and its badge.
         std::function<void(const std::optional<WDock>&)> showDockTile;
         // Shown: the application gets its Dock icon back; hidden: it goes (and the
@@ -60,7 +60,7 @@ public:
     // Drops the content of these plugins (their folders were reloaded); no redraw. Any thread.
     void clearData(const QStringList& identifiers);
 
-private:
+  private:
     void observeDockPluginSettingChanges();
     void acceptChoice(const QVariant& stored);
     void applyEnabledChange(const DBEventBatch<WPlugin>& batch);

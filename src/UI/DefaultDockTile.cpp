@@ -1,5 +1,6 @@
 #include "UI/DefaultDockTile.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 
@@ -25,6 +26,18 @@ QLabel* makeLabel(QWidget* parent, int pixelSize, QFont::Weight weight, const QC
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
+}
+
+// Drawn once per appearance and scale: every redraw of the tile needs it again.
+const QPixmap& background(Appearance appearance, qreal devicePixelRatio) {
+    static QHash<std::pair<bool, qreal>, QPixmap> drawn;
+    const std::pair key{appearance == Appearance::dark, devicePixelRatio};
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        const QImage image = namedImage(key.first ? u"DockTile-Dark" : u"DockTile-Default", devicePixelRatio);
+        found = drawn.insert(key, QPixmap::fromImage(image));
+    }
+    return *found;
 }
 
 QColor namedColor(QStringView name, Appearance appearance) {
@@ -67,7 +80,8 @@ void DefaultDockTile::setIcon(const QImage& icon, qreal devicePixelRatio) {
         return;
     }
     const qreal side = kIconSide * devicePixelRatio;
-    QImage fitted = icon.scaled(QSize(qRound(side), qRound(side)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage fitted =
+        icon.scaled(QSize(qRound(side), qRound(side)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     fitted.setDevicePixelRatio(devicePixelRatio);
     QPixmap pixmap = QPixmap::fromImage(circleCropped(fitted));
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -76,9 +90,7 @@ void DefaultDockTile::setIcon(const QImage& icon, qreal devicePixelRatio) {
 }
 
 QImage DefaultDockTile::render(qreal devicePixelRatio) {
-    QImage background = namedImage(appearance_ == Appearance::dark ? u"DockTile-Dark" : u"DockTile-Default",
-                                   devicePixelRatio);
-    imageView->setPixmap(QPixmap::fromImage(background));
+    imageView->setPixmap(background(appearance_, devicePixelRatio));
 
     QImage image(size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);

@@ -12,7 +12,7 @@
 class QLabel;
 
 class DefaultDockTile : public QWidget {
-public:
+  public:
     // The side of the tile, in points, as desktops ask for application icons.
     static constexpr int kSide = 128;
 
@@ -37,6 +37,6 @@ public:
     };
     static Layout layout(QSize size);
 
-private:
+  private:
     Appearance appearance_;
 };

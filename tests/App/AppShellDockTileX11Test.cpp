@@ -25,12 +25,15 @@ constexpr int kWaitMs = 5000;
 // A window property as the X server holds it, through the standard tool.
 QString windowProperty(const QWidget& window, const char* property) {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(property)});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(property)});
     xprop.waitForFinished(kWaitMs);
     return QString::fromLocal8Bit(xprop.readAllStandardOutput());
 }
 
-bool hasIcon(const QWidget& window) { return windowProperty(window, "_NET_WM_ICON").contains(QStringLiteral("Icon (")); }
+bool hasIcon(const QWidget& window) {
+    return windowProperty(window, "_NET_WM_ICON").contains(QStringLiteral("Icon ("));
+}
 
 }  // namespace
 
@@ -73,20 +76,26 @@ TEST(AppShellDockTileOnX11, TheChosenPluginsTileIsTheWindowIconAndItsNumberTheBa
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString state = windowProperty(window, "_NET_WM_STATE");
-    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR") && state.contains("_NET_WM_STATE_SKIP_PAGER")) << state.toStdString();
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR") && state.contains("_NET_WM_STATE_SKIP_PAGER"))
+        << state.toStdString();
     EXPECT_FALSE(hasIcon(window));
 
     service.setPlugin(QStringLiteral("a"));
-    service.update(QStringLiteral("7"), QStringLiteral("unread"), QStringLiteral("a")).subscribe([](const rx::Unit&) {});
+    service.update(QStringLiteral("7"), QStringLiteral("unread"), QStringLiteral("a"))
+        .subscribe([](const rx::Unit&) {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasIcon(window); }, kWaitMs));
     const QString icon = windowProperty(window, "_NET_WM_ICON");
-    EXPECT_TRUE(icon.contains("Icon (128 x 128)") || icon.contains("Icon (256 x 256)")) << icon.left(200).toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.updates.isEmpty() && listener.updates.last().second.contains("count"); }, kWaitMs));
+    EXPECT_TRUE(icon.contains("Icon (128 x 128)") || icon.contains("Icon (256 x 256)"))
+        << icon.left(200).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !listener.updates.isEmpty() && listener.updates.last().second.contains("count"); },
+        kWaitMs));
     EXPECT_EQ(listener.updates.last().first, "application://app.tavo.Tavo.desktop");
     EXPECT_EQ(listener.updates.last().second.value("count").toLongLong(), 7);
 
     // The placeholder brings back the plain icon and takes the badge away.
     service.setPlugin(QString::fromLatin1(kNoDockPluginID));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hasIcon(window); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.updates.last().second.value("count-visible").toBool(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !listener.updates.last().second.value("count-visible").toBool(); }, kWaitMs));
 }

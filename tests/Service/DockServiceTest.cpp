@@ -33,13 +33,16 @@ struct RecordingShell {
 
     void showDockTile(const std::optional<WDock>& data) {
         lastTile = data;
-        calls << (data ? QStringLiteral("tile ") + data->title + u'|' + data->detail : QStringLiteral("tile none"));
+        calls << (data ? QStringLiteral("tile ") + data->title + u'|' + data->detail
+                       : QStringLiteral("tile none"));
     }
-    void setDockIconShown(bool shown) { calls << (shown ? QStringLiteral("icon shown") : QStringLiteral("icon hidden")); }
+    void setDockIconShown(bool shown) {
+        calls << (shown ? QStringLiteral("icon shown") : QStringLiteral("icon hidden"));
+    }
 };
 
 class DockServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         install(QStringLiteral("a"));
         install(QStringLiteral("b"));
@@ -135,7 +138,8 @@ TEST_F(DockServiceTest, DisablingTheChosenPluginClearsAndFallsBackToThePlacehold
     EXPECT_EQ(defaults.object(rawValue(PreferKey::dockPluginID)).toString(), kNone);
 
     // Enabling it again changes nothing until it is chosen again.
-    EXPECT_EQ(callsAfter([&] { publishChange({DBEvent<WPlugin>::updated(row("a"), {"enabled"})}); }), QStringList{});
+    EXPECT_EQ(callsAfter([&] { publishChange({DBEvent<WPlugin>::updated(row("a"), {"enabled"})}); }),
+              QStringList{});
 }
 
 TEST_F(DockServiceTest, OnlyEnablingChangesOfTheChosenPluginCount) {
@@ -184,7 +188,8 @@ TEST_F(DockServiceTest, TextsAreKeptAsSentAndTheRecordCarriesOnlyThePlugin) {
 
 TEST_F(DockServiceTest, AnUnknownPluginFailsAndStoresNothing) {
     std::optional<VxError> failure;
-    service.update("1", "", "missing").subscribe([](const rx::Unit&) {}, [&](const VxError& error) { failure = error; });
+    service.update("1", "", "missing")
+        .subscribe([](const rx::Unit&) {}, [&](const VxError& error) { failure = error; });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message(), "No plugin found for missing");
 }
@@ -211,7 +216,8 @@ TEST_F(DockServiceTest, SurfaceContentNeverReachesTheSurfaceTables) {
     SurfaceData::MenuBarData menuBar;
     menuBar.title = SurfaceData::MenuBarText{"m"};
     MenuBarService::shared().update(menuBar, "a").subscribe([](const rx::Unit&) {});
-    const auto popover = SurfaceData::PopOver::fromJSON(nlohmann::json::parse(R"({"type":"list","data":[]})"));
+    const auto popover =
+        SurfaceData::PopOver::fromJSON(nlohmann::json::parse(R"({"type":"list","data":[]})"));
     ASSERT_TRUE(popover);
     PopoverService::shared().update(*popover, "a", false).subscribe([](const rx::Unit&) {});
     drainMain();

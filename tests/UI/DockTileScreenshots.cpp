@@ -16,7 +16,7 @@ TEST(DockTileScreenshots, LightAndDark) {
         DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide), appearance);
         tile.setIcon(icon, 2.0);
         tile.mainLabel->setText(QStringLiteral("17"));
-        tile.secondaryLabel->setText(QStringLiteral("unread mails"));
+        tile.secondaryLabel->setText(QStringLiteral("unread"));
         const QString path =
             folder + (appearance == Appearance::dark ? "/dock-tile-dark.png" : "/dock-tile-light.png");
         EXPECT_TRUE(tile.render(2.0).save(path)) << path.toStdString();

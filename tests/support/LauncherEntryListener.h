@@ -9,16 +9,16 @@
 
 class LauncherEntryListener : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit LauncherEntryListener(const QDBusConnection& bus);
 
     bool connected() const { return connected_; }
     // The application URI and properties of each update, in order.
     QList<std::pair<QString, QVariantMap>> updates;
 
-private slots:
+  private slots:
     void onUpdate(const QDBusMessage& message);
 
-private:
+  private:
     bool connected_ = false;
 };
