@@ -11,6 +11,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniWindow.h"
 #include "Popover/VxPopUp.h"
+#include "UI/PanelBackdrop.h"
 #include "UI/VxHoverActionView.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxImageView.h"
@@ -31,11 +32,6 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 20;
 constexpr int kDotSize = 6;
 constexpr int kCountHeight = 22;
-
-QColor halfTransparent(QColor color) {
-    color.setAlphaF(float(color.alphaF() * kMaskOpacity));
-    return color;
-}
 
 }  // namespace
 
@@ -144,8 +140,7 @@ void MiniMainViewController::layoutViews() {
 
 void MiniMainViewController::applyTheme() {
     const VxColor mask = VxColor::named(u"BG_1").value_or(QColor(Qt::red));
-    bgMaskView_->setBackgroundColor(VxColor(halfTransparent(mask.resolved(Appearance::light)),
-                                            halfTransparent(mask.resolved(Appearance::dark))));
+    bgMaskView_->setBackgroundColor(panelFill(mask, kMaskOpacity));
     const QColor text = VxColor::named(u"MiniWin-TitleColor").value_or(QColor(Qt::red)).current();
     const QColor placeholder = VxColor::named(u"FG_3").value_or(QColor(Qt::red)).current();
     QPalette field = inputView_->palette();

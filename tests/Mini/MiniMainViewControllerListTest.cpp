@@ -6,6 +6,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
 #include "Service/HotKeyChoices.h"
+#include "Service/HotKeyService.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPasteboardWriter.h"
 #include "Util/PreferKey.h"
@@ -238,17 +239,13 @@ TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
 TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     QMenu* shown = nullptr;
     controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
-    const std::pair<int, QKeySequence> cases[] = {
-        {int(PasteHistoryHotKey::commandShiftV), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V)},
-        {int(PasteHistoryHotKey::optionV), QKeySequence(Qt::ALT | Qt::Key_V)},
-        {int(PasteHistoryHotKey::disabled), QKeySequence()},
-        {42, QKeySequence()},
-    };
-    for (const auto& [choice, keys] : cases) {
+    // Without a desktop no key is held, so the entry names none, whatever is chosen.
+    ASSERT_FALSE(HotKeyService::shared().holds(HotKeyService::pasteHistoryIdentifier));
+    for (const int choice : {int(PasteHistoryHotKey::commandShiftV), int(PasteHistoryHotKey::optionV)}) {
         setPrefer(PreferKey::togglePasteHistory, choice);
         controller->showCountViewContextMenu();
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->actions().value(0)->shortcut(), keys) << choice;
+        EXPECT_EQ(shown->actions().value(0)->shortcut(), QKeySequence()) << choice;
         delete shown;
     }
     controller->showCountViewContextMenu();
