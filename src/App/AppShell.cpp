@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "Console/MiniConsoleWindowController.h"
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
@@ -79,6 +80,26 @@ void AppShell::toggleMiniWithPasteHistory() {
 
 void AppShell::showToast(const QString& text) {
     VxToast::shared().show(text);
+}
+
+void AppShell::showDebugConsole(const QString& pluginID) {
+    if (debugConsole_ == nullptr) {
+        debugConsole_ = std::make_unique<MiniConsoleWindowController>();
+        // Kept until its window closes; the next opening makes a fresh console. The
+        // controller goes once the close has been handled, as it owns the window.
+        MiniConsoleWindowController* console = debugConsole_.get();
+        QObject::connect(console, &MiniConsoleWindowController::windowWillClose, console, [this, console] {
+            if (debugConsole_.get() == console) debugConsole_.release();
+            console->deleteLater();
+        });
+    }
+    debugConsole_->showWindow();
+    if (!pluginID.isEmpty()) debugConsole_->selectPlugin(pluginID);
+}
+
+QList<QAction*> AppShell::debugConsoleMenuItems(QObject* parent) {
+    if (debugConsole_ == nullptr) return {};
+    return debugConsole_->debugItems(parent);
 }
 
 void AppShell::setDockIconShown(bool shown) {

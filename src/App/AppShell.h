@@ -10,6 +10,7 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
+class MiniConsoleWindowController;
 class MiniWindowController;
 
 class AppShell : public VxAppShell {
@@ -29,13 +30,18 @@ class AppShell : public VxAppShell {
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
     void showToast(const QString& text) override;
+    void showDebugConsole(const QString& pluginID) override;
+    QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
+    // The console while its window is open; nothing before the first opening and after closing.
+    MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
 
   private:
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
+    std::unique_ptr<MiniConsoleWindowController> debugConsole_;
     LauncherEntry launcherEntry_;
     TaskBarListing taskBar_;
     std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn

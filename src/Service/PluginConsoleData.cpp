@@ -1,19 +1,63 @@
 #include "Service/PluginConsoleData.h"
 
+namespace {
+// Cuts an overlong line, keeping its line feed and never splitting a surrogate pair.
+void cutOverlongLine(QString& line) {
+    if (line.size() <= PluginConsoleData::kMaxLineLength) return;
+    qsizetype keep = PluginConsoleData::kMaxLineLength;
+    if (line.at(keep - 1).isHighSurrogate()) --keep;
+    line.truncate(keep);
+    line += QStringLiteral("\u2026\n");
+}
+}  // namespace
+
 PluginConsoleData& PluginConsoleData::shared() {
     static PluginConsoleData* store = new PluginConsoleData();  // lives for the whole process
     return *store;
 }
 
 void PluginConsoleData::add(PluginLog entry) {
+    cutOverlongLine(entry.msg);
     std::lock_guard lock(mutex_);
-    QList<PluginLog> list = logs.value();
-    if (autoClear && list.size() > kKeptEntries) list.remove(0, list.size() - kKeptEntries);
-    list.append(std::move(entry));
-    logs.accept(std::move(list));
+    const auto size = static_cast<qsizetype>(logs_.size());
+    if (autoClear && size > kKeptEntries) {
+        dropOldest(size - kKeptEntries);
+    } else if (size >= kCeilingEntries) {
+        dropOldest(size - kCeilingEntries + kCeilingDrop);
+    }
+    logs_.push_back(std::move(entry));
+    revision.accept(currentRevision());
 }
 
 void PluginConsoleData::clear() {
     std::lock_guard lock(mutex_);
-    logs.accept({});
+    logs_.clear();
+    ++generation_;
+    revision.accept(currentRevision());
+}
+
+PluginConsoleRead PluginConsoleData::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return {currentRevision(), true, std::vector<PluginLog>(logs_.begin(), logs_.end())};
+}
+
+PluginConsoleRead PluginConsoleData::entries(const PluginConsoleRevision& seen) const {
+    std::lock_guard lock(mutex_);
+    const PluginConsoleRevision now = currentRevision();
+    if (seen.generation != now.generation || seen.count > now.count) return snapshot();
+    return {now, false, std::vector<PluginLog>(logs_.begin() + seen.count, logs_.end())};
+}
+
+qsizetype PluginConsoleData::count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<qsizetype>(logs_.size());
+}
+
+void PluginConsoleData::dropOldest(qsizetype count) {
+    logs_.erase(logs_.begin(), logs_.begin() + count);
+    ++generation_;
+}
+
+PluginConsoleRevision PluginConsoleData::currentRevision() const {
+    return {generation_, static_cast<qsizetype>(logs_.size())};
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The plugin console's store: every plugin-tagged log line, oldest first, kept
 // in memory for the console window. While the console is not on screen the
-// store is trimmed to its newest lines.
-#include <QList>
+// store is trimmed to its newest lines; a ceiling bounds it even while shown.
+// Readers follow `revision` and read only what they have not seen yet.
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "Util/Log.h"
 #include "Util/Rx/Relay.h"
@@ -18,24 +20,58 @@ struct PluginLog {
     bool operator==(const PluginLog&) const = default;
 };
 
+// Where the store stands: `generation` changes whenever entries go (Clear, trims),
+// `count` is the number of entries held. Within one generation entries are only appended.
+struct PluginConsoleRevision {
+    quint64 generation = 0;
+    qsizetype count = 0;
+
+    bool operator==(const PluginConsoleRevision&) const = default;
+};
+
+// Entries read from the store. `fromStart` says they are the whole store rather
+// than the ones after the revision the reader gave.
+struct PluginConsoleRead {
+    PluginConsoleRevision revision;
+    bool fromStart = false;
+    std::vector<PluginLog> entries;
+};
+
 class PluginConsoleData {
 public:
     static constexpr qsizetype kKeptEntries = 50000;
+    // Held even while the console is on screen, so a flooding plugin cannot exhaust memory.
+    static constexpr qsizetype kCeilingEntries = 200000;
+    // Reaching the ceiling drops this many of the oldest at once, so readers rebuild rarely.
+    static constexpr qsizetype kCeilingDrop = 20000;
+    // Longer lines are cut: a single huge line stalls the text layout.
+    static constexpr qsizetype kMaxLineLength = 10000;
 
     PluginConsoleData() = default;
     static PluginConsoleData& shared();
 
-    // Appends one entry; with autoClear on, a list of more than kKeptEntries first
+    // Appends one entry; with autoClear on, a store of more than kKeptEntries first
     // drops its oldest entries. Safe to call from any thread.
     void add(PluginLog entry);
-    // Publishes the empty list; an addition running at the same time never brings old entries back.
+    // Empties the store; an addition running at the same time never brings old entries back.
     void clear();
 
-    rx::Relay<QList<PluginLog>> logs;
+    PluginConsoleRead snapshot() const;
+    // The entries added after `seen`, or the whole store when entries went since.
+    PluginConsoleRead entries(const PluginConsoleRevision& seen) const;
+    qsizetype count() const;
+
+    // Published after every change, on the thread that made it.
+    rx::Relay<PluginConsoleRevision> revision;
     // Switched off while the console is on screen, so nothing vanishes under the reader.
     std::atomic<bool> autoClear{true};
 
 private:
-    // Recursive: a subscriber of logs may itself log a plugin line.
-    std::recursive_mutex mutex_;
+    void dropOldest(qsizetype count);
+    PluginConsoleRevision currentRevision() const;
+
+    // Recursive: a subscriber of revision may itself log a plugin line.
+    mutable std::recursive_mutex mutex_;
+    std::deque<PluginLog> logs_;
+    quint64 generation_ = 0;
 };

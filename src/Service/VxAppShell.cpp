@@ -9,3 +9,7 @@ void VxAppShell::checkForUpdates(bool /*inBackground*/) { logError(QStringLitera
 void VxAppShell::showPreferences(PreferTab /*tab*/) { logError(QStringLiteral("No preferences window found.")); }
 
 void VxAppShell::showToast(const QString& text) { logInfo(QStringLiteral("Toast: ") + text); }
+
+void VxAppShell::showDebugConsole(const QString& pluginID) {
+    logInfo(QStringLiteral("No console window yet; asked for plugin: ") + pluginID);
+}

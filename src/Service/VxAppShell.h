@@ -2,12 +2,16 @@
 // The window commands of VxApp. The application layer owns the windows, so it
 // installs a shell at start-up; until it does (and for windows not built yet)
 // these defaults only report that there is nothing to show.
+#include <QList>
 #include <QString>
 #include <optional>
 
 #include "DataModel/WDock.h"
 
 #include "Service/PreferTab.h"
+
+class QAction;
+class QObject;
 
 class VxAppShell {
 public:
@@ -29,4 +33,9 @@ public:
     virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
+    // Shows the plugin console, filtered on the plugin when one is named and listed.
+    virtual void showDebugConsole(const QString& pluginID);
+    // While a console exists: its Reload and Clear items and a separator, owned by
+    // `parent`, for the top of the Debug submenu; otherwise nothing.
+    virtual QList<QAction*> debugConsoleMenuItems(QObject* /*parent*/) { return {}; }
 };

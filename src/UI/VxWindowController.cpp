@@ -7,12 +7,12 @@ VxWindowController::VxWindowController(std::unique_ptr<QWidget> window, QObject*
 
 VxWindowController::~VxWindowController() = default;
 
-void VxWindowController::setContentViewController(std::unique_ptr<VxViewController> controller) {
+void VxWindowController::setContentViewController(std::unique_ptr<VxViewController> controller, QWidget* host) {
     if (content_ != nullptr && content_->isViewLoaded()) delete content_->view();
     content_ = std::move(controller);
     if (content_ == nullptr) return;
     QWidget* view = content_->view();
-    view->setParent(window_.get());
+    view->setParent(host != nullptr ? host : window_.get());
     fitToSuperview(view);
     view->show();
 }

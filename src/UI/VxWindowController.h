@@ -15,8 +15,9 @@ class VxWindowController : public QObject {
 
     QWidget* window() const { return window_.get(); }
     VxViewController* contentViewController() const { return content_.get(); }
-    // Replaces the content; the new controller's view fills the window.
-    void setContentViewController(std::unique_ptr<VxViewController> controller);
+    // Replaces the content; the new controller's view fills `host`, by default the
+    // whole window (a window with controls of its own passes the area left for it).
+    void setContentViewController(std::unique_ptr<VxViewController> controller, QWidget* host = nullptr);
 
     // Shows the window in front and gives it the keyboard.
     virtual void showWindow();

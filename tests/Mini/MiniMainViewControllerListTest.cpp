@@ -36,7 +36,7 @@ QList<MiniMainViewCellModelPtr> manyRows(int count) {
 TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
     Resets resets(controller->rowsModel());
     for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
-    QTest::qWait(MiniMainViewController::kReloadCushionMs * 4);
+    QTest::qWait(MiniRowList::kReloadCushionMs * 4);
     EXPECT_EQ(resets.count, 1);
     EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
 }
@@ -208,7 +208,7 @@ TEST_F(MiniMainViewTest, HoveringTheSettingsButtonTurnsItAndMayLeaveAnEmptySearc
         SCOPED_TRACE(test.typed.toStdString() + (test.listIsStill ? " still" : " changing"));
         model().inputViewIsActivated.accept(true);
         model().inputViewText.accept(test.typed);
-        QTest::qWait(MiniMainViewController::kReloadCushionMs * 3);
+        QTest::qWait(MiniRowList::kReloadCushionMs * 3);
         if (test.listIsStill) advanceClock(MiniMainViewController::kSettingsHoverPauseMs);
         VxImageButton* button = controller->settingsButton();
         button->mouseIn.accept(true);

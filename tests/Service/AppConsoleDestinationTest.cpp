@@ -20,7 +20,7 @@ protected:
 
     QStringList lines() const {
         QStringList result;
-        for (const PluginLog& entry : store.logs.value()) result << entry.msg;
+        for (const PluginLog& entry : store.snapshot().entries) result << entry.msg;
         return result;
     }
 
@@ -38,7 +38,7 @@ TEST_F(AppConsoleDestinationTest, TaggedLinesReachTheStoreFormattedForTheConsole
     EXPECT_EQ(lines(), (QStringList{"14:03:07.250 [info] [clock]: -- started\n",
                                     "14:03:07.250 [error] []: -- two\nlines\n",
                                     "14:03:07.250 [verbose] [clock]: -- below the stored level\n"}));
-    const QList<PluginLog> logs = store.logs.value();
+    const std::vector<PluginLog> logs = store.snapshot().entries;
     EXPECT_EQ(logs[0].identifier, "clock");
     EXPECT_EQ(logs[1].identifier, "");
     EXPECT_EQ(logs[1].level, LogLevel::error);

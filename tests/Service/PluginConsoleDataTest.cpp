@@ -1,42 +1,108 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Service/PluginConsoleData.h"
 
 namespace {
-void fill(PluginConsoleData& store, qsizetype count) {
-    QList<PluginLog> logs(count, PluginLog{"clock", "line\n", LogLevel::info});
-    store.logs.accept(logs);
-}
-}  // namespace
 
-TEST(PluginConsoleData, TrimsToTheNewestEntriesOnlyWhileAutoClearIsOn) {
+PluginLog line(const QString& text, LogLevel level = LogLevel::info) { return {"clock", text + "\n", level}; }
+
+void fill(PluginConsoleData& store, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) store.add(line("old"));
+}
+
+QString lastMessage(const PluginConsoleData& store) { return store.snapshot().entries.back().msg; }
+
+TEST(PluginConsoleData, TrimsToTheNewestEntriesWhileAutoClearIsOnAndStopsAtTheCeiling) {
     PluginConsoleData store;
     fill(store, PluginConsoleData::kKeptEntries);
-    store.add({"clock", "a\n", LogLevel::info});
-    EXPECT_EQ(store.logs.value().size(), 50001);
-    store.add({"clock", "b\n", LogLevel::info});
-    QList<PluginLog> logs = store.logs.value();
-    EXPECT_EQ(logs.size(), 50001);
-    EXPECT_EQ(logs[logs.size() - 2].msg, "a\n");  // the oldest went, order kept
-    EXPECT_EQ(logs.last().msg, "b\n");
-
-    store.autoClear = false;
-    store.add({"clock", "c\n", LogLevel::info});
-    store.add({"clock", "d\n", LogLevel::info});
-    EXPECT_EQ(store.logs.value().size(), 50003);
-
-    store.autoClear = true;
-    store.add({"clock", "e\n", LogLevel::error});
-    logs = store.logs.value();
-    EXPECT_EQ(logs.size(), 50001);
-    EXPECT_EQ(logs.last(), (PluginLog{"clock", "e\n", LogLevel::error}));
+    struct Step {
+        const char* what;
+        bool autoClear;
+        int additions;
+        qsizetype expectedCount;
+        bool drops;
+    };
+    const Step steps[] = {
+        {"50000 grows to 50001", true, 1, 50001, false},
+        {"the next addition cuts, then appends", true, 1, 50001, true},
+        {"autoClear off passes 50001", false, 10, 50011, false},
+        {"back on cuts in one step", true, 1, 50001, true},
+        {"off again grows up to the ceiling", false, 200000 - 50001, 200000, false},
+        {"the ceiling drops the oldest at once", false, 1, 200000 - PluginConsoleData::kCeilingDrop + 1, true},
+    };
+    int serial = 0;
+    for (const Step& step : steps) {
+        store.autoClear = step.autoClear;
+        const quint64 generation = store.revision.value().generation;
+        for (int i = 0; i < step.additions; ++i) store.add(line(QString::number(++serial)));
+        EXPECT_EQ(store.count(), step.expectedCount) << step.what;
+        EXPECT_EQ(store.revision.value().count, step.expectedCount) << step.what;
+        EXPECT_EQ(lastMessage(store), QString::number(serial) + "\n") << step.what;
+        EXPECT_EQ(store.revision.value().generation != generation, step.drops) << step.what;
+    }
+    // Order is kept across trims: the entry before the newest is the one added before it.
+    const std::vector<PluginLog> entries = store.snapshot().entries;
+    EXPECT_EQ(entries[entries.size() - 2].msg, QString::number(serial - 1) + "\n");
 }
 
-TEST(PluginConsoleData, ClearEmptiesTheStore) {
+TEST(PluginConsoleData, ReadersGetOnlyNewEntriesUntilEntriesGo) {
     PluginConsoleData store;
-    store.add({"clock", "a\n", LogLevel::info});
+    store.add(line("a"));
+    const PluginConsoleRevision seen = store.revision.value();
+    store.add(line("b"));
+    PluginConsoleRead read = store.entries(seen);
+    EXPECT_FALSE(read.fromStart);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].msg, "b\n");
+
     store.clear();
-    EXPECT_TRUE(store.logs.value().isEmpty());
-    store.add({"clock", "b\n", LogLevel::info});
-    EXPECT_EQ(store.logs.value().size(), 1);
+    store.add(line("c"));
+    read = store.entries(read.revision);
+    EXPECT_TRUE(read.fromStart) << "a Clear since the last read means reading from the start";
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].msg, "c\n");
+    EXPECT_EQ(read.revision, store.revision.value());
 }
+
+TEST(PluginConsoleData, OverlongLinesAreCutAndKeepTheirLineFeed) {
+    PluginConsoleData store;
+    const qsizetype limit = PluginConsoleData::kMaxLineLength;
+    store.add({"clock", QString(limit - 1, 'x') + "\n", LogLevel::info});
+    EXPECT_EQ(lastMessage(store).size(), limit);
+    store.add({"clock", QString(limit + 500, 'x'), LogLevel::info});
+    EXPECT_EQ(lastMessage(store), QString(limit, 'x') + QStringLiteral("\u2026\n"));
+    // An emoji across the cut goes whole rather than leaving half a surrogate pair.
+    store.add({"clock", QString(limit - 1, 'x') + QStringLiteral("\U0001F600") + "tail", LogLevel::info});
+    EXPECT_EQ(lastMessage(store), QString(limit - 1, 'x') + QStringLiteral("\u2026\n"));
+}
+
+TEST(PluginConsoleData, ClearRacingAdditionsNeverBringsClearedLinesBack) {
+    PluginConsoleData store;
+    std::atomic<bool> cleared{false};
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.emplace_back([&store, &cleared, thread] {
+            for (int i = 0; i < 10000; ++i) {
+                // Lines written after the Clear was seen are marked, so anything unmarked that
+                // survives a later Clear would be a cleared line brought back.
+                const bool after = cleared.load();
+                store.add({"clock", QStringLiteral("%1 %2 %3\n").arg(after ? "new" : "old").arg(thread).arg(i),
+                           LogLevel::info});
+            }
+        });
+    }
+    while (store.count() < 1000) std::this_thread::yield();
+    cleared = true;
+    store.clear();
+    for (auto& writer : writers) writer.join();
+    const PluginConsoleRead read = store.snapshot();
+    // Only lines added after the Clear remain: at most one "old" line per writer can have
+    // been between reading the flag and taking the lock.
+    int old = 0;
+    for (const PluginLog& entry : read.entries) old += entry.msg.startsWith("old") ? 1 : 0;
+    EXPECT_LE(old, 4);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "Console/MiniConsoleWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Extension/VxColor.h"
+
+namespace {
+constexpr int kBarMargin = 8;
+constexpr int kFilterFieldWidth = 240;
+}  // namespace
+
+MiniConsoleWindow::MiniConsoleWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      filterTextField_(new QLineEdit(this)),
+      idPopUpButton_(new QComboBox(this)),
+      logLevelButton_(new QComboBox(this)),
+      contentArea_(new QWidget(this)),
+      appearance_([this] { applyTheme(); }) {
+    filterTextField_->setPlaceholderText(QStringLiteral("Filter"));
+    filterTextField_->setClearButtonEnabled(true);
+    filterTextField_->setFixedWidth(kFilterFieldWidth);
+    idPopUpButton_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    logLevelButton_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    auto* bar = new QHBoxLayout();
+    bar->setContentsMargins(kBarMargin, kBarMargin, kBarMargin, kBarMargin);
+    bar->addWidget(idPopUpButton_);
+    bar->addWidget(logLevelButton_);
+    bar->addStretch();
+    bar->addWidget(filterTextField_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(contentArea_, 1);
+    resize(kInitialWidth, kInitialHeight);
+    applyTheme();
+}
+
+void MiniConsoleWindow::applyTheme() {
+    const auto color = [](const char16_t* name) { return VxColor::named(name)->current(); };
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, color(u"Vx-Setting-Bg"));
+    colors.setColor(QPalette::Button, color(u"BG_1"));
+    colors.setColor(QPalette::Base, color(u"BG_1"));
+    colors.setColor(QPalette::AlternateBase, color(u"Vx-Setting-Bg"));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        colors.setColor(role, color(u"FG_1"));
+    }
+    colors.setColor(QPalette::PlaceholderText, color(u"FG_3"));
+    colors.setColor(QPalette::Highlight, color(u"HL"));
+    colors.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(colors);
+}
+
+void MiniConsoleWindow::closeEvent(QCloseEvent* event) {
+    emit willClose();
+    QWidget::closeEvent(event);
+}

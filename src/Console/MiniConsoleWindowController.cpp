@@ -1,0 +1,187 @@
+#include "Console/MiniConsoleWindowController.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include "Console/MiniConsoleViewController.h"
+#include "Console/MiniConsoleWindow.h"
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Service/PluginService.h"
+#include "Service/VxApp.h"
+#include "Util/Log.h"
+#include "Util/Rx/Throttle.h"
+#include "Util/UserDefaults.h"
+
+namespace {
+
+const QString kAll = QString::fromLatin1(MiniConsoleWindowController::kAllPluginsTitle);
+
+QKeySequence reloadKeys() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
+QKeySequence clearKeys() { return QKeySequence(Qt::CTRL | Qt::Key_K); }
+
+// Runs a reload and reports its end; the subscription ends with the controller.
+template <typename T>
+rx::Disposable reportReload(const rx::Observable<T>& reload, std::function<void()> toast) {
+    return reload.observeOnMain().subscribe(
+        [](const T&) {}, [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
+        [toast = std::move(toast)] {
+            logInfo(QStringLiteral("Reloaded."));
+            toast();
+        });
+}
+
+}  // namespace
+
+MiniConsoleWindowController::Services MiniConsoleWindowController::Services::live() {
+    return {
+        [](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); },
+        [] { return PluginService::shared().reloadAllPluginsAndRun(); },
+        [](const QString& text) { VxApp::shared().showToast(text); },
+    };
+}
+
+MiniConsoleWindowController::MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services,
+                                                         QObject* parent)
+    : VxWindowController(std::make_unique<MiniConsoleWindow>(), parent),
+      services_(std::move(services)),
+      frame_(UserDefaults::standard()) {
+    setContentViewController(std::make_unique<MiniConsoleViewController>(std::move(sources)),
+                             consoleWindow()->contentArea());
+    windowDidLoad();
+}
+
+MiniConsoleWindowController::~MiniConsoleWindowController() {
+    disposeBag_.dispose();
+    // Hidden before it goes, so the content sees itself leave the screen.
+    if (window()->isVisible()) window()->hide();
+}
+
+MiniConsoleWindow* MiniConsoleWindowController::consoleWindow() const {
+    return static_cast<MiniConsoleWindow*>(window());
+}
+
+MiniConsoleViewController* MiniConsoleWindowController::consoleViewController() const {
+    return static_cast<MiniConsoleViewController*>(contentViewController());
+}
+
+MiniConsoleViewModel& MiniConsoleWindowController::viewModel() const { return consoleViewController()->viewModel(); }
+
+void MiniConsoleWindowController::windowDidLoad() {
+    MiniConsoleWindow* window = consoleWindow();
+    window->setWindowTitle(QStringLiteral("Console"));
+    if (const std::optional<QRect> frame = frame_.storedOnAttachedScreens()) window->setGeometry(*frame);
+    window->installEventFilter(this);
+    connect(window, &MiniConsoleWindow::willClose, this, &MiniConsoleWindowController::windowWillClose);
+    addWindowShortcuts();
+    bindFilterField();
+    bindLevelChoice();
+    bindPluginChoice();
+}
+
+bool MiniConsoleWindowController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Hide) saveFrame();
+    return false;
+}
+
+void MiniConsoleWindowController::saveFrame() { frame_.save(window()->geometry()); }
+
+void MiniConsoleWindowController::addWindowShortcuts() {
+    // The status menu's key labels never fire, so the window answers the keys itself.
+    auto* reload = new QAction(window());
+    reload->setShortcut(reloadKeys());
+    connect(reload, &QAction::triggered, this, &MiniConsoleWindowController::reloadPlugins);
+    auto* clear = new QAction(window());
+    clear->setShortcut(clearKeys());
+    connect(clear, &QAction::triggered, this, &MiniConsoleWindowController::clearConsole);
+    window()->addActions({reload, clear});
+}
+
+void MiniConsoleWindowController::bindFilterField() {
+    QLineEdit* field = consoleWindow()->filterTextField();
+    fieldText_.accept(field->text());
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { fieldText_.accept(text); });
+    disposeBag_.add(rx::throttle(fieldText_.asObservable(), kFilterThrottleMs).subscribe([this](const QString& text) {
+        viewModel().filterText.accept(text);
+    }));
+}
+
+void MiniConsoleWindowController::bindLevelChoice() {
+    QComboBox* choice = consoleWindow()->logLevelButton();
+    choice->clear();
+    choice->addItems(viewModel().logLevelItems);
+    choice->setCurrentText(logLevelName(viewModel().logLevel.value()));
+    connect(choice, &QComboBox::activated, this, [this, choice] {
+        viewModel().logLevel.accept(enumFromCaseName<LogLevel>(choice->currentText()).value_or(LogLevel::debug));
+    });
+}
+
+void MiniConsoleWindowController::bindPluginChoice() {
+    disposeBag_.add(viewModel().idList.asObservable().distinctUntilChanged().observeOnMain().subscribe(
+        [this](const QStringList& identifiers) { fillPluginChoice(identifiers); }));
+    connect(consoleWindow()->idPopUpButton(), &QComboBox::activated, this,
+            &MiniConsoleWindowController::didSelectPlugin);
+}
+
+void MiniConsoleWindowController::fillPluginChoice(const QStringList& identifiers) {
+    QComboBox* choice = consoleWindow()->idPopUpButton();
+    const QSignalBlocker quiet(choice);  // rebuilding is not a choice of the user's
+    choice->clear();
+    choice->addItem(kAll);
+    choice->addItems(identifiers);
+    const QString filtered = viewModel().filterLogID.value();
+    choice->setCurrentIndex(filtered.isEmpty() ? 0 : std::max(0, static_cast<int>(identifiers.indexOf(filtered)) + 1));
+}
+
+void MiniConsoleWindowController::selectPlugin(const QString& identifier) {
+    QComboBox* choice = consoleWindow()->idPopUpButton();
+    const int index = choice->findText(identifier, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) return;
+    choice->setCurrentIndex(index);
+    didSelectPlugin();
+}
+
+void MiniConsoleWindowController::didSelectPlugin() {
+    QComboBox* choice = consoleWindow()->idPopUpButton();
+    if (choice->currentIndex() < 0) {
+        viewModel().filterLogID.accept(QString());
+        return;
+    }
+    const QString title = choice->currentText();
+    logDebug(QStringLiteral("PopUpButton selected: ") + title);
+    viewModel().filterLogID.accept(title == kAll ? QString() : title);
+}
+
+void MiniConsoleWindowController::reloadPlugins() {
+    logInfo(QStringLiteral("reloadPlugins."));
+    QComboBox* choice = consoleWindow()->idPopUpButton();
+    const QString title = choice->currentIndex() < 0 ? QString() : choice->currentText();
+    if (!title.isEmpty() && title.toLower() != QStringLiteral("all")) {
+        logDebug(QStringLiteral("Will reload plugin ") + title);
+        disposeBag_.add(reportReload(services_.reloadPlugin(title),
+                                     [this, title] { services_.showToast(title + QStringLiteral(" reloaded.")); }));
+        return;
+    }
+    logDebug(QStringLiteral("Will reload all plugins"));
+    disposeBag_.add(reportReload(services_.reloadAllPlugins(),
+                                 [this] { services_.showToast(QStringLiteral("All plugins reloaded.")); }));
+}
+
+void MiniConsoleWindowController::clearConsole() { viewModel().store().clear(); }
+
+QList<QAction*> MiniConsoleWindowController::debugItems(QObject* parent) {
+    QPointer<MiniConsoleWindowController> console(this);
+    auto* reload = new QAction(QStringLiteral("Reload"), parent);
+    reload->setShortcut(reloadKeys());
+    connect(reload, &QAction::triggered, parent, [console] {
+        if (console != nullptr) console->reloadPlugins();
+    });
+    auto* clear = new QAction(QStringLiteral("Clear"), parent);
+    clear->setShortcut(clearKeys());
+    connect(clear, &QAction::triggered, parent, [console] {
+        if (console != nullptr) console->clearConsole();
+    });
+    auto* separator = new QAction(parent);
+    separator->setSeparator(true);
+    return {reload, clear, separator};
+}
