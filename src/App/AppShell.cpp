@@ -2,22 +2,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
 #include "Console/MiniConsoleWindowController.h"
+#include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
+#include "UI/DefaultDockTile.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-AppShell::AppShell() { PopoverService::shared().setPresenter(&popovers_); }
+AppShell::AppShell() {
+    PopoverService::shared().setPresenter(&popovers_);
+}
 
-AppShell::~AppShell() { PopoverService::shared().setPresenter(nullptr); }
+AppShell::~AppShell() {
+    PopoverService::shared().setPresenter(nullptr);
+}
 
 namespace {
 // Brings the application's other visible windows forward with the mini window, without
@@ -71,7 +78,9 @@ void AppShell::toggleMiniWithPasteHistory() {
     VxApp::shared().showMiniWindow();
 }
 
-void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
+void AppShell::showToast(const QString& text) {
+    VxToast::shared().show(text);
+}
 
 void AppShell::showDebugConsole(const QString& pluginID) {
     if (debugConsole_ == nullptr) {
@@ -94,8 +103,29 @@ QList<QAction*> AppShell::debugConsoleMenuItems(QObject* parent) {
 }
 
 void AppShell::setDockIconShown(bool shown) {
-    // Windows read this when they are made: shown means they appear in the task bar.
-    logDebug(QStringLiteral("Task bar presence: ") + (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    logDebug(QStringLiteral("Task bar presence: ") +
+             (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    taskBar_.setListed(shown);
+}
+
+void AppShell::showDockTile(const std::optional<WDock>& data) {
+    if (!plainWindowIcon_) plainWindowIcon_ = QApplication::windowIcon();
+    if (!data) {
+        QApplication::setWindowIcon(*plainWindowIcon_);
+        launcherEntry_.setCount(std::nullopt);
+        return;
+    }
+    const qreal ratio =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide),
+                         VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
+    const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;
+    tile.setIcon(icon ? QImage::fromData(*icon) : QImage(), ratio);
+    tile.mainLabel->setText(data->title);
+    tile.secondaryLabel->setText(data->detail);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tile.render(ratio))));
+    launcherEntry_.setCount(LauncherEntry::countFromTitle(data->title));
+    logDebug(QStringLiteral("Dock size: %1x%2").arg(tile.width()).arg(tile.height()));
 }
 
 void AppShell::checkForUpdates(bool /*inBackground*/) {

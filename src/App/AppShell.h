@@ -2,8 +2,11 @@
 // The application layer's side of VxApp's window commands. The mini window and
 // the preferences window install themselves here once they exist; until then
 // the inherited commands report that there is nothing to show.
+#include <QIcon>
 #include <memory>
 
+#include "App/TaskBarListing.h"
+#include "Platform/LauncherEntry.h"
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
@@ -11,7 +14,7 @@ class MiniConsoleWindowController;
 class MiniWindowController;
 
 class AppShell : public VxAppShell {
-public:
+  public:
     // Installs the popover window with the popover service for the shell's life.
     AppShell();
     ~AppShell() override;
@@ -21,6 +24,9 @@ public:
     void toggleMiniWindow() override;
     void toggleMiniWithPasteHistory() override;
     void setDockIconShown(bool shown) override;
+    // The tile becomes the window icon of every window of ours (task bars and
+    // switchers draw it) and a whole-number title the launcher's badge.
+    void showDockTile(const std::optional<WDock>& data) override;
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
     void showToast(const QString& text) override;
@@ -32,8 +38,11 @@ public:
     // The console while its window is open; nothing before the first opening and after closing.
     MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
 
-private:
+  private:
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;
+    LauncherEntry launcherEntry_;
+    TaskBarListing taskBar_;
+    std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn
 };

@@ -2,9 +2,12 @@
 // A plugin's popover content. The table exists but the popover service keeps
 // its content in memory.
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "DataModel/DBTable.h"
+
+struct WPlugin;
 
 struct WPopover : DBTable<WPopover> {
     std::optional<qint64> popoverID;
@@ -13,6 +16,9 @@ struct WPopover : DBTable<WPopover> {
     std::optional<QString> type;
     std::optional<QString> json;
     double lastUpdatedTime = 0;
+
+    // The owning plugin's row in memory; not a column, so never stored or read back.
+    std::shared_ptr<const WPlugin> plugin;
 
     static const DBColumnList<WPopover>& columns();
 };

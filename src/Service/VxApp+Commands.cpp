@@ -41,6 +41,10 @@ void VxApp::hideDockIcon() {
     QTimer::singleShot(kToggleAfterHidingDockIconMs, QCoreApplication::instance(), [this] { toggleMiniWindow(); });
 }
 
+void VxApp::showDockIcon() { shell().setDockIconShown(true); }
+
+void VxApp::showDockTile(const std::optional<WDock>& data) { shell().showDockTile(data); }
+
 void VxApp::showPluginSettings(const QString& identifier) { shell().showPluginSettings(identifier); }
 
 void VxApp::checkForUpdates() { shell().checkForUpdates(false); }

@@ -58,6 +58,8 @@ public:
     // Sends the quit event and leaves the event loop.
     void quit();
     void hideDockIcon();
+    void showDockIcon();
+    void showDockTile(const std::optional<WDock>& data);
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();

@@ -4,6 +4,9 @@
 // these defaults only report that there is nothing to show.
 #include <QList>
 #include <QString>
+#include <optional>
+
+#include "DataModel/WDock.h"
 
 #include "Service/PreferTab.h"
 
@@ -22,6 +25,8 @@ public:
     virtual void showPreferences(PreferTab tab);
     // Shown: our windows appear in the task bar and the main menu is available.
     virtual void setDockIconShown(bool /*shown*/) {}
+    // Draws the Dock tile from a plugin's content; nothing restores the plain icon.
+    virtual void showDockTile(const std::optional<WDock>& /*data*/) {}
     virtual void showPluginSettings(const QString& /*identifier*/) {}
     virtual void checkForUpdates(bool inBackground);
     // Shows a short text in the toast window, which fades out by itself.
