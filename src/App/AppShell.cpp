@@ -12,6 +12,7 @@
 #include "Mini/MiniWindowController.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
+#include "Service/AppAppearance.h"
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
 #include "UI/VxToast.h"
@@ -118,7 +119,7 @@ void AppShell::showDockTile(const std::optional<WDock>& data) {
     const qreal ratio =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide),
-                         VxApp::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
+                         AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
     const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;
     tile.setIcon(icon ? QImage::fromData(*icon) : QImage(), ratio);
     tile.mainLabel->setText(data->title);

@@ -2,6 +2,7 @@
 
 #include "DataModel/Surface.h"
 #include "Service/PluginService.h"
+#include "Service/AppAppearance.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -13,7 +14,7 @@ DockService& DockService::shared() {
     static DockService* service = new DockService({
         PluginService::shared(),
         UserDefaults::standard(),
-        VxApp::shared().isDarkMode,
+        AppAppearance::shared().isDarkMode,
         [](const std::optional<WDock>& data) { VxApp::shared().showDockTile(data); },
         [](bool shown) { shown ? VxApp::shared().showDockIcon() : VxApp::shared().hideDockIcon(); },
     });

@@ -13,6 +13,7 @@
 #include "Service/PopoverService.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
+#include "support/DrainMain.h"
 #include "support/LogCapture.h"
 #include "support/SentEvents.h"
 #include "support/TempDatabase.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const QString kNone = QString::fromLatin1(kNoDockPluginID);
-
-void drainMain() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 // What the service asked of the application layer, in order: "tile TITLE|DETAIL",
 // "tile none", "icon shown", "icon hidden".
