@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -10,6 +11,7 @@
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
+#include "UI/VxAlert.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -71,6 +73,25 @@ void AppShell::toggleMiniWithPasteHistory() {
 }
 
 void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
+
+void AppShell::showAlert(AlertRequest request) { showAlertWindow(std::move(request)); }
+
+void AppShell::chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                                  std::function<void(const SaveChoice&)> chosen) {
+    // Not modal: the application goes on while the user picks a place.
+    auto* panel = new QFileDialog();
+    panel->setObjectName(QStringLiteral("SavePanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setNameFilter(QStringLiteral("*.") + fileType);
+    panel->setDefaultSuffix(fileType);
+    if (suggestedName) panel->selectFile(*suggestedName);
+    QObject::connect(panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
+        const QStringList files = panel->selectedFiles();
+        chosen({.confirmed = result == QDialog::Accepted, .path = files.value(0)});
+    });
+    panel->show();
+}
 
 void AppShell::setDockIconShown(bool shown) {
     // Windows read this when they are made: shown means they appear in the task bar.

@@ -23,6 +23,9 @@ public:
     void checkForUpdates(bool inBackground) override;
     void clearWebKitCache() override;
     void showToast(const QString& text) override;
+    void showAlert(AlertRequest request) override;
+    void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                            std::function<void(const SaveChoice&)> chosen) override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();

@@ -5,12 +5,14 @@
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
 #include "Platform/SleepWakeMonitor.h"
+#include "Plugin/ChildProcesses.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppConsoleDestination.h"
 #include "Service/DockService.h"
 #include "Service/MenuBarService.h"
 #include "Service/MiniWinService.h"
 #include "Service/PopoverService.h"
+#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Logger.h"
 #include "Util/MainThread.h"
@@ -34,11 +36,18 @@ void forwardStoreEvent(StoreEvent event) {
 }  // namespace
 
 PluginService& PluginService::shared() {
-    static PluginService* service = new PluginService();  // lives for the whole process
+    static PluginService* service = new PluginService({  // lives for the whole process
+        .database = MainDB::shared(),
+        .engines = JSPluginCenter::shared(),
+        .children = ChildProcesses::shared(),
+        .popovers = PopoverService::shared(),
+        .miniWins = MiniWinService::shared(),
+        .app = VxApp::shared(),
+    });
     return *service;
 }
 
-PluginService::PluginService() {
+PluginService::PluginService(Dependencies dependencies) : dependencies_(dependencies) {
     runQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.run"));
     updateQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.update"));
     installJavaScriptRunner();

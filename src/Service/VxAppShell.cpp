@@ -9,3 +9,13 @@ void VxAppShell::checkForUpdates(bool /*inBackground*/) { logError(QStringLitera
 void VxAppShell::showPreferences(PreferTab /*tab*/) { logError(QStringLiteral("No preferences window found.")); }
 
 void VxAppShell::showToast(const QString& text) { logInfo(QStringLiteral("Toast: ") + text); }
+
+void VxAppShell::showAlert(AlertRequest request) {
+    logError(QStringLiteral("No alert window to ask: ") + request.title);
+}
+
+void VxAppShell::chooseSaveLocation(const std::optional<QString>& /*suggestedName*/, const QString& /*fileType*/,
+                                    std::function<void(const SaveChoice&)> chosen) {
+    logError(QStringLiteral("No save panel to ask with."));
+    chosen({});
+}

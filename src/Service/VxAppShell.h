@@ -3,8 +3,17 @@
 // installs a shell at start-up; until it does (and for windows not built yet)
 // these defaults only report that there is nothing to show.
 #include <QString>
+#include <functional>
 
+#include "Service/AlertRequest.h"
 #include "Service/PreferTab.h"
+
+// The answer of a save panel: cancelled, or confirmed with the chosen file (which a
+// panel may leave empty).
+struct SaveChoice {
+    bool confirmed = false;
+    QString path;
+};
 
 class VxAppShell {
 public:
@@ -24,4 +33,11 @@ public:
     virtual void showToast(const QString& text);
     // Removes everything web views stored (cookies, caches, local storage).
     virtual void clearWebKitCache() {}
+    // Returns at once; the alert shows later on the main thread and runs the chosen action.
+    virtual void showAlert(AlertRequest request);
+    // Main thread. Asks where to save a file of that type (an extension without the dot),
+    // offering the suggested name when given, and returns at once; `chosen` runs later on
+    // the main thread with the choice.
+    virtual void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                                    std::function<void(const SaveChoice&)> chosen);
 };

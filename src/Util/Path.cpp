@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "BuildInfo.h"
 #include "Util/Log.h"
@@ -115,6 +116,20 @@ bool Path::copy(const Path& from, const Path& to, bool overwrite) {
 }
 
 bool Path::move(const Path& from, const Path& to, bool overwrite) { return transfer(from, to, overwrite, moveItem); }
+
+bool Path::replace(const Path& from, const Path& to) {
+    const QFileInfo target(to.string());
+    const QString copy = target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    QFile::remove(copy);
+    if (!QFile::copy(from.string(), copy) || ::rename(QFile::encodeName(copy).constData(),
+                                                      QFile::encodeName(to.string()).constData()) != 0) {
+        QFile::remove(copy);
+        logError(QStringLiteral("Error: could not place ") + from.string() + QStringLiteral(" at ") + to.string());
+        return false;
+    }
+    QFile::remove(from.string());
+    return true;
+}
 
 Path Path::applicationSupport() { return Path(xdgRoot("XDG_DATA_HOME", QStringLiteral("/.local/share"))); }
 
