@@ -1,8 +1,7 @@
 #include "Plugin/PluginFolderSwap.h"
 
 #include <fcntl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <stdio.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +27,8 @@ bool rename(const QString& from, const QString& to) {
 
 // Both names stay taken throughout: the kernel swaps them in one step.
 bool exchange(const QString& first, const QString& second) {
-    return ::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
-                     QFile::encodeName(second).constData(), 1 /* RENAME_EXCHANGE */) == 0;
+    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+                       QFile::encodeName(second).constData(), RENAME_EXCHANGE) == 0;
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }

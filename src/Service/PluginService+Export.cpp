@@ -32,7 +32,7 @@ std::variant<Path, VxError> packPlugin(const WPlugin& plugin) {
     std::optional<QString> error;
     try {
         workFolder.mkdir();
-        error = PackageArchive::pack(plugin.folder, entries, (workFolder + plugin.identifier + QStringLiteral(".zip")).string(),
+        error = PackageArchive::pack(plugin.folder, entries, (workFolder + (plugin.identifier + QStringLiteral(".zip"))).string(),
                                      [&plugin](double fraction) {
                                          logDebug(QStringLiteral("Zipping ") + plugin.identifier +
                                                   QStringLiteral(" progress: ") + QString::number(fraction));

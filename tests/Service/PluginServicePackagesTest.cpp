@@ -150,7 +150,8 @@ TEST_F(PluginServicePackagesTest, ReplacingLeavesOneFolderWithOnlyTheNewFiles) {
     ASSERT_TRUE(verified.value);
     EXPECT_TRUE(verified.value->exsits);
     EXPECT_EQ(verified.value->oldVersion, "1.0");
-    ASSERT_TRUE(awaitEnd(service().copyAndInstallPlugin(verified.value->pluginFolder, "com.example.up")).completed);
+    const auto replaced = awaitEnd(service().copyAndInstallPlugin(verified.value->pluginFolder, "com.example.up"));
+    ASSERT_TRUE(replaced.completed) << replaced.error->message().toStdString();
 
     EXPECT_EQ(entriesOf(pluginsFolder()), QStringList({"com.example.up"}));
     EXPECT_EQ(filesWithExecuteBits(pluginsFolder() + "/com.example.up").keys(),

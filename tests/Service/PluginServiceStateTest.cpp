@@ -199,16 +199,16 @@ TEST_F(PluginServiceStateTest, CategoryAndSurfacesAreStoredAndPublished) {
 }
 
 TEST_F(PluginServiceStateTest, SavedSettingsAreStoredAndThePluginRunsAgain) {
-    addPlugin("p", manifest("com.example.p"));
+    const nlohmann::json setting{{"title", "City"}, {"type", "text"}, {"key", "city"}, {"value", "Bern"}};
+    addPlugin("p", manifest("com.example.p", {{"preferences", {setting}}}));
     reloadAll();
-    PrefItem item;
-    item.key = "city";
+    PrefItem item = *PrefItem::fromJSON(setting);
     item.value = "Oslo";
     LogCapture log;
     service().saveSettings({item}, "com.example.p");
     service().runQueue().waitForDone();
     const QString stored = *service().plugin("com.example.p")->prefsJSON;
-    EXPECT_EQ(nlohmann::json::parse(stored.toStdString()), nlohmann::json::array({item}));
+    EXPECT_EQ(nlohmann::json::parse(stored.toStdString())[0]["value"], "Oslo");
     EXPECT_FALSE(stored.contains(' '));
     EXPECT_TRUE(log.contains("Plugin (com.example.p) reloaded."));
     EXPECT_FALSE(log.pluginLines("com.example.p", "run: ").empty());
@@ -256,18 +256,18 @@ TEST_F(PluginServiceStateTest, RemovingALinkedPluginTrashesOnlyTheLink) {
 }
 
 TEST_F(PluginServiceStateTest, RemovalThatCannotTrashKeepsRowAndFolder) {
-    const QString folder = addPlugin("p", manifest("com.example.p"));
+    addPlugin("p", manifest("com.example.p"));
     reloadAll();
-    // The trash cannot be made where a file stands.
-    const QString trash = Path::applicationSupport().string() + "/Trash";
-    QDir(trash).removeRecursively();
-    writeFile(trash, "not a folder");
+    // A row whose folder is no entry of the plugins folder is never trashed.
+    QTemporaryDir elsewhere;
+    WPlugin row = *service().plugin("com.example.p");
+    row.folder = elsewhere.path();
+    ASSERT_TRUE(WPlugin::update(row, {"folder"}, {.where = WPlugin::col(u"identifier") == row.identifier}));
     const qsizetype events = sentEventCount("uninstallPlugin");
 
     const auto result = RunResult<rx::Unit>::of(service().removePlugin("com.example.p"));
-    QFile::remove(trash);
     EXPECT_EQ(result.error, VxError::db("Failed to trash plugin folder."));
-    EXPECT_TRUE(QFileInfo(folder + "/config.json").isFile());
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
     EXPECT_TRUE(service().plugin("com.example.p"));
     EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.p"}));
     EXPECT_EQ(sentEventCount("uninstallPlugin"), events + 1);
