@@ -4,6 +4,7 @@
 // declares more than 1 GiB, against opening it with `unzip -l`; and exporting
 // the plugin, against plain `zip -r` of the same folder.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -95,7 +96,9 @@ void BM_VerifyAndInstall(benchmark::State& state) {
             .subscribe([&](const VerifyInfo& verified) { info = verified; });
         if (!info || !awaitValue(service.copyAndInstallPlugin(info->pluginFolder, info->identifier)))
             state.SkipWithError("install failed");
+        state.PauseTiming();  // the plugin's own run is not part of the install
         service.runQueue().waitForDone();
+        state.ResumeTiming();
     }
 }
 
@@ -133,6 +136,14 @@ void BM_Export(benchmark::State& state) {
     }
 }
 
+void BM_PackOnly(benchmark::State& state) {
+    const QStringList entries = QDir(fixture().pluginFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (auto _ : state) {
+        QTemporaryDir target;
+        PackageArchive::pack(fixture().pluginFolder, entries, target.path() + "/p.zip");
+    }
+}
+
 void BM_PlainZip(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir target;
@@ -148,6 +159,7 @@ BENCHMARK(BM_PlainUnzip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BombRefused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainUnzipList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainZip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
     TestEnvironment environment;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    fixture();  // made before any measurement
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 #pragma once
 // Writes a zip archive entry by entry: the library's default compression, no
 // password, UTF-8 names, and each entry's Unix mode, so execute bits survive.
+#include <zlib.h>
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,10 +30,17 @@ public:
     std::optional<QString> close();
 
 private:
-    bool openEntry(const QString& source, const QString& entryName);
+    // Opens an entry whose bytes this writer compresses itself.
+    bool openEntry(const QString& source, const QString& entryName, int method);
+    // Compresses the bytes into the open entry; `finish` ends the entry's stream.
+    bool deflateInto(const char* bytes, qint64 size, bool finish);
     void fail(const QString& message);
 
     QString zipPath_;
     zipFile archive_ = nullptr;
+    // One compressor for every entry: making and ending one per entry costs more
+    // than compressing a small file.
+    z_stream stream_{};
+    bool streamReady_ = false;
     std::optional<QString> error_;
 };
