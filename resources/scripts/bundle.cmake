@@ -1,4 +1,4 @@
-# Bundles the resource scripts into tavo_services as the Qt resource ":/scripts/".
+# Bundles the resource scripts into tavo_engine as the Qt resource ":/scripts/".
 # Our own scripts are taken from this folder as they are; the libraries come
 # from node_modules (scripts/setup.sh installs them from package-lock.json).
 # Each library file ends with a line that makes its evaluation's value the
@@ -34,5 +34,5 @@ foreach(entry IN LISTS TAVO_SCRIPT_LIBRARIES)
   list(APPEND TAVO_LIBRARY_SCRIPTS ${output})
 endforeach()
 
-qt_add_resources(tavo_services tavo_own_scripts PREFIX /scripts BASE ${TAVO_SCRIPTS_DIR} FILES ${TAVO_OWN_SCRIPTS})
-qt_add_resources(tavo_services tavo_library_scripts PREFIX /scripts BASE ${TAVO_LIBRARY_OUT} FILES ${TAVO_LIBRARY_SCRIPTS})
+qt_add_resources(tavo_engine tavo_own_scripts PREFIX /scripts BASE ${TAVO_SCRIPTS_DIR} FILES ${TAVO_OWN_SCRIPTS})
+qt_add_resources(tavo_engine tavo_library_scripts PREFIX /scripts BASE ${TAVO_LIBRARY_OUT} FILES ${TAVO_LIBRARY_SCRIPTS})

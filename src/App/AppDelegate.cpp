@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "MenuBar/MenuBarController.h"
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -18,6 +20,8 @@ AppDelegate::AppDelegate(LaunchArguments arguments) : arguments_(std::move(argum
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // Before any plugin runs: the engines know the native modules only through this table.
+    JSPluginCenter::shared().setModules(nativeModules());
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
     // The status items follow the menu-bar service from the moment it starts.

@@ -5,7 +5,7 @@
 
 #include "Extension/ImageOps.h"
 #include "Service/PluginService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 
@@ -14,27 +14,14 @@ namespace {
 constexpr qreal kBoxWidth = 20;
 constexpr qreal kBoxHeight = 18;
 
-// The identifiers of a "pluginReload" notification; nothing unless a list of texts.
-std::optional<QStringList> reloadedIdentifiers(const QVariant& value) {
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
-    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
-    QStringList identifiers;
-    for (const QVariant& item : value.toList()) {
-        if (item.typeId() != QMetaType::QString) return std::nullopt;
-        identifiers.append(item.toString());
-    }
-    return identifiers;
-}
-
 }  // namespace
 
 MenuBarIconLoader::MenuBarIconLoader() {
     reloadSubscription_ = NotificationCenter::defaultCenter()
                               .notifications(VxAppNotification::pluginReload)
                               .subscribe([this](const Notification& notification) {
-                                  const std::optional<QStringList> identifiers = reloadedIdentifiers(
-                                      notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier));
-                                  if (identifiers) invalidate(*identifiers);
+                                  const auto reload = VxAppNotification::PluginReload::from(notification);
+                                  if (reload) invalidate(reload->identifiers);
                               });
 }
 

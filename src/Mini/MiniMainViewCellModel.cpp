@@ -8,7 +8,7 @@
 
 #include "DataModel/WPlugin.h"
 #include "Service/PopoverService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
@@ -124,9 +124,5 @@ bool MiniMainViewCellModel::executeForCurRow() {
 }
 
 void MiniMainViewCellModel::postSwitchChanged(const QString& pluginID, bool isOn, const QString& acUniqueID) {
-    NotificationCenter::defaultCenter().post(
-        VxAppNotification::miniWinSwitchChanged,
-        {{VxAppNotification::miniWinKeyPluginID, pluginID},
-         {VxAppNotification::miniWinKeyUniqueID, acUniqueID},
-         {VxAppNotification::miniWinKeySwitchIsOn, isOn}});
+    VxAppNotification::MiniWinSwitchChanged{pluginID, acUniqueID, isOn}.post();
 }

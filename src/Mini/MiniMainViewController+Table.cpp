@@ -11,7 +11,7 @@
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowTableModel.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "UI/VxScroller.h"
 #include "UI/VxTableView.h"
 #include "UI/VxView.h"

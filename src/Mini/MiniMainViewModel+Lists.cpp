@@ -5,7 +5,7 @@
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniText.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Service/WebSearchService.h"
 #include "Util/LinkText.h"
 #include "Util/Log.h"

@@ -15,7 +15,7 @@
 #include "Popover/PopoverResizeDelegate.h"
 #include "Popover/VxPopUpView.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "UI/VxDivider.h"
 #include "UI/VxScroller.h"
 #include "UI/VxTableView.h"
@@ -167,19 +167,14 @@ void PopUpViewController::rowClicked(int row) {
     if (row < 0 || row >= models.size()) return;
     const VxPopUpCellModel& model = models[row];
     logDebug(QStringLiteral("model: ") + model.uniqueID + QLatin1Char(' ') + model.displayStyle.cellIdentifier());
-    NotificationCenter::defaultCenter().post(VxAppNotification::popoverClicked,
-                                             {{VxAppNotification::popoverClickedPluginID, pluginIdentifier},
-                                              {VxAppNotification::popoverCellUniqueID, model.uniqueID}});
+    VxAppNotification::PopoverClicked{pluginIdentifier, model.uniqueID}.post();
     if (MiniPopUpCell* rowCell = cell(row); rowCell != nullptr && rowCell->handleClick()) {
         logInfo(QStringLiteral("Cell action executed."));
     }
 }
 
 void PopUpViewController::popUpCellSwitchChanged(const QString& identifier, bool isOn, const QString& acUniqueID) {
-    NotificationCenter::defaultCenter().post(VxAppNotification::popoverSwitchChanged,
-                                             {{VxAppNotification::popoverClickedPluginID, identifier},
-                                              {VxAppNotification::popoverACUniqueID, acUniqueID},
-                                              {VxAppNotification::popoverSwitchIsOn, isOn}});
+    VxAppNotification::PopoverSwitchChanged{identifier, acUniqueID, isOn}.post();
 }
 
 VxTableView* PopUpViewController::tableView() const { return tableView_; }

@@ -11,7 +11,7 @@
 #include "Popover/VxPopUpView.h"
 #include "Popover/VxPopUpWindow.h"
 #include "Service/PopoverService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 
@@ -126,7 +126,7 @@ void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
 }
 
 void VxPopUp::post(const QString& name) {
-    NotificationCenter::defaultCenter().post(name, {{VxAppNotification::popoverClickedPluginID, pluginIdentifier_}});
+    VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(name);
 }
 
 void VxPopUp::place() {

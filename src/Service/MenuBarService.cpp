@@ -4,7 +4,7 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
@@ -92,10 +92,7 @@ MenuBarClickBehavior MenuBarService::clickBehavior(const QString& identifier) co
 
 void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& anchor) {
     const std::optional<MenuBarData> data = menuBarData(identifier);
-    NotificationCenter::defaultCenter().post(
-        VxAppNotification::menuBarClicked,
-        {{VxAppNotification::menuBarPluginID, identifier},
-         {VxAppNotification::menuBarUniqueID, data ? data->jsID : QString()}});
+    VxAppNotification::MenuBarClicked{identifier, data ? data->jsID : QString()}.post();
     if (PopoverService::shared().hasContent(identifier)) PopoverService::shared().showPopover(identifier, anchor);
 }
 

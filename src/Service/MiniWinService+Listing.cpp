@@ -3,9 +3,9 @@
 #include <QHash>
 
 #include "DataModel/WMiniWin.h"
-#include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Service/MiniWinService.h"
 #include "Util/Log.h"
 
@@ -39,11 +39,10 @@ std::optional<SurfaceData::MiniWinData> MiniWinService::getJSMiniWinData(const Q
         logError(QStringLiteral("No engine for (") + identifier + QStringLiteral(" found."));
         return std::nullopt;
     }
-    const auto handler =
-        std::dynamic_pointer_cast<MiniWindowHandler>(engine->injectedHandler(QString::fromLatin1(MiniWindowHandler::kName)));
-    if (!handler) {
+    const std::shared_ptr<const PluginCurrentItem> item = engine->currentItem();
+    if (!item) {
         logError(QStringLiteral("No MiniWindowHandler found."));
         return std::nullopt;
     }
-    return handler->getJSData();
+    return item->getJSData();
 }

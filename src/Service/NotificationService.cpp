@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopNotifications.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
 
 namespace {
 // Plugin texts stay out of the log: only their presence and size are described.
@@ -23,6 +24,7 @@ rx::Observable<bool> NotificationService::setup() {
 
 void NotificationService::postSystemNotification(const std::optional<QString>& title,
                                                  const std::optional<QString>& content) {
+    assertMainThread();
     logDebug(QStringLiteral("Will post notification: title ") + describe(title) + QStringLiteral(", content ") +
              describe(content));
     if (!DesktopNotifications::shared().post(title, content)) {

@@ -11,7 +11,7 @@
 #include "Plugin/PluginIdentifier.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
@@ -25,10 +25,7 @@ QString quotedList(const QStringList& texts) {
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-void postPluginReload(const QStringList& identifiers) {
-    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
-                                             {{VxAppNotification::pluginReloadKeyIdentifier, identifiers}});
-}
+void postPluginReload(const QStringList& identifiers) { VxAppNotification::PluginReload{identifiers}.post(); }
 
 // The identifiers stored for a folder whose manifest could not be read: an
 // edit in progress must not cost the plugin its row, choices and settings.

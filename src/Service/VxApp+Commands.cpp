@@ -21,6 +21,7 @@ void VxApp::showMiniWindow() {
 }
 
 void VxApp::hideMiniWindow() {
+    assertMainThread();
     logInfo(QStringLiteral("hideMiniWindow"));
     shell().hideMiniWindow();
 }

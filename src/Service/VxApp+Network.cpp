@@ -1,7 +1,7 @@
 // Network reachability: the monitor writes networkType; changes go out as "netChange".
 #include "Service/NetworkMonitor.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 
@@ -20,9 +20,7 @@ QString logLineFor(NetworkType type) {
 void VxApp::forwardNetworkChanges() {
     // The type held now is not news; only later values are posted.
     disposeBag_.add(networkType.asObservable().skip(1).observeOnMain().subscribe([this](const NetworkType&) {
-        NotificationCenter::defaultCenter().post(
-            VxAppNotification::netChange,
-            {{VxAppNotification::netChangeKeyNetworkType, caseName(networkType.value())}});
+        VxAppNotification::NetChange{caseName(networkType.value())}.post();
     }));
 }
 

@@ -4,7 +4,7 @@
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/TempDatabase.h"

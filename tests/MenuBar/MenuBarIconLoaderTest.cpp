@@ -5,7 +5,7 @@
 
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"

@@ -8,7 +8,7 @@
 #include "Mini/MiniPluginTextCells.h"
 #include "Mini/MiniRowColors.h"
 #include "Mini/MiniSearchResultCell.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "Mini/FakeMiniSources.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/LinkText.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"

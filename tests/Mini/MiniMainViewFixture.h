@@ -8,7 +8,7 @@
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowTableModel.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "UI/VxTableView.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"

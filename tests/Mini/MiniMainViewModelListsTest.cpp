@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Mini/FakeMiniSources.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
 

@@ -5,7 +5,7 @@
 #include "DataModel/Surface.h"
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "support/LogCapture.h"

@@ -6,6 +6,7 @@
 
 #include "DataModel/WMiniWin.h"
 #include "Plugin/ChildProcesses.h"
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "support/FakeScriptHotKeys.h"
 #include "support/LogCapture.h"
@@ -34,6 +35,7 @@ class PluginServiceStateTest : public PluginServiceFixture {
 protected:
     void SetUp() override {
         PluginServiceFixture::SetUp();
+        JSPluginCenter::shared().setModules(nativeModules());  // as the application does at launch
         JSPluginCenter::shared().setHotKeys(hotKeys_);
         changes_ = service().pluginChanges.asObservable().subscribe(
             [this](const DBEventBatch<WPlugin>& batch) { batches_.append(batch); });

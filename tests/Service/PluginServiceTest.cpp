@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "support/LogCapture.h"
@@ -83,6 +84,8 @@ TEST_F(PluginServiceTest, JavaScriptPluginRunsInItsOwnEngine) {
     QDir().mkpath(folder);
     for (const char* name : {"config.json", "index.js"})
         QFile::copy(QStringLiteral(TAVO_TEST_FIXTURES "/plugins/hello-js/") + name, folder + '/' + name);
+    // As the application does at launch.
+    JSPluginCenter::shared().setModules(nativeModules());
 
     reloadAll();
     const auto engine = JSPluginCenter::shared().engine("com.example.hello-js");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 
 // After entering the main application every network report goes out as

@@ -10,7 +10,7 @@
 
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
 #include "support/PluginFolders.h"

@@ -1,5 +1,7 @@
 #include "Plugin/JSEngine/Handler.h"
 
+#include "Plugin/JSEngine/ModuleTable.h"
+
 QString camelCasedModuleName(const QString& name) {
     const QStringList pieces = name.toLower().split(u'-', Qt::SkipEmptyParts);
     QString result;
@@ -13,8 +15,8 @@ QString HandlerType::globalName() const {
     return bindsUnderOwnName ? name : QStringLiteral("_") + camelCasedModuleName(name);
 }
 
-const HandlerType* handlerType(const QString& name) {
-    for (const HandlerType& type : handlerTypes()) {
+const HandlerType* ModuleTable::handlerType(const QString& name) const {
+    for (const HandlerType& type : handlerTypes) {
         if (type.name == name) return &type;
     }
     return nullptr;

@@ -1,15 +1,28 @@
 #pragma once
 // A native module: an object of the application exported into one plugin's
-// context. To add one:
-//   1. derive `class FooHandler final : public ScriptModule<FooHandler>` with
-//      `static constexpr const char* kName = "foo";` (and `kScriptFile` when its
-//      resource script is not "tavo-foo.js");
+// context. Modules live in Handler/, above the services they call; the engine
+// knows them only through the table it is given at set-up (ModuleTable.h).
+// To add one:
+//   1. derive `class FooHandler final : public ScriptModule<FooHandler>` in
+//      Handler/ with `static constexpr const char* kName = "foo";` (and
+//      `kScriptFile` when its resource script is not "tavo-foo.js");
 //   2. list its script-callable methods in `static std::span<const HostMethod<FooHandler>> methods()`;
-//   3. add `HandlerType::of<FooHandler>()` to the table in HandlerTypes.cpp and
-//      put its resource script in resources/scripts/.
+//   3. add `HandlerType::of<FooHandler>()` to the table in Handler/HandlerTypes.cpp
+//      and put its resource script in resources/scripts/.
 // A module that must start observing something once it exists (it needs its
 // own shared pointer for that) offers `static std::shared_ptr<FooHandler>
 // create(identifier, engine)`, which the table then uses.
+//
+// Threads: a module method runs on the thread of the script code that calls it:
+// the run-queue worker while the entry script first runs, the main thread in
+// event callbacks and timers, a service's thread when that service pulls from
+// the script. A method never waits for the main thread (no blocking queued
+// call, no waiting on a result posted there): the main thread may itself be
+// waiting for this engine's lock. Work that belongs on the main thread (windows,
+// toasts, desktop notifications) is handed over with `postToMain()` and its
+// answer reaches the script later through a callback. The main-thread entry
+// points such work lands on assert their thread in debug builds
+// (`assertMainThread()`, Util/MainThread.h).
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QString>
@@ -84,11 +97,6 @@ struct HandlerType {
     // camel-cased name ("menu-bar" gives "_menuBar").
     QString globalName() const;
 };
-
-// The modules a script can require, in lookup order.
-const std::vector<HandlerType>& handlerTypes();
-// The first row whose name equals `name` exactly.
-const HandlerType* handlerType(const QString& name);
 
 // "menu-bar" gives "menuBar": lower-cased, split at "-", pieces after the first capitalised.
 QString camelCasedModuleName(const QString& name);

@@ -2,9 +2,8 @@
 
 #include <QFileInfo>
 
-#include "Plugin/JSEngine/Handler/TavoHandler.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
-#include "Service/VxAppNotifications.h"
+#include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Plugin/JSEngine/ScriptText.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Plugin/JSEngine/TimerJS.h"
@@ -12,7 +11,7 @@
 #include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
-#include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -52,26 +51,33 @@ JSEngine::~JSEngine() {
 
 JSGlobalContextRef JSEngine::context() const { return context_ ? context_->ref() : nullptr; }
 
-bool JSEngine::setup() {
+bool JSEngine::setup(const ModuleTable& modules) {
+    modules_ = modules;
+    if (modules_.root.make == nullptr) {
+        logError(QStringLiteral("No native modules installed."));
+        return false;
+    }
     context_ = VxJSContext::create();
     if (!context_) return false;
     logDebug(QStringLiteral("Current context: ") + context_->description());
     JSGlobalContextRef ctx = context_->ref();
 
     evaluate(QStringLiteral("this.exports = {};"));
-    const std::shared_ptr<TavoHandler> tavo = TavoHandler::create(identifier(), weak_from_this());
+    const std::shared_ptr<Handler> root = modules_.root.make(identifier(), weak_from_this());
     require(QStringLiteral("console"));
 
     JSValueRef exception = nullptr;
-    JSObjectRef tavoObject = tavo->makeScriptObject(ctx, &exception);
-    if (tavoObject == nullptr || !setGlobal(QStringLiteral("tavo"), tavoObject)) {
+    JSObjectRef rootObject = root->makeScriptObject(ctx, &exception);
+    if (rootObject == nullptr || !setGlobal(modules_.root.name, rootObject)) {
         if (exception != nullptr) reportException(exception);
         return false;
     }
 
-    const ScriptResult common = loadResourceScript(QStringLiteral("common.js"));
+    const ScriptResult common = loadResourceScript(modules_.root.scriptFile);
     if (common.error) {
-        pluginError(QStringLiteral("Failed to setup common.js. Error: ") + describeError(*common.error), QString());
+        pluginError(QStringLiteral("Failed to setup ") + modules_.root.scriptFile + QStringLiteral(". Error: ") +
+                        describeError(*common.error),
+                    QString());
         return false;
     }
 
@@ -109,8 +115,7 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
     evaluate(kStrictDirective + *text, scriptPath);
 
     postToMain([self = shared_from_this()] {
-        NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnLoad,
-                                                 {{VxAppNotification::tavoKeyPluginID, self->identifier()}});
+        VxAppNotification::TavoLifecycle{self->identifier()}.post(VxAppNotification::tavoOnLoad);
     });
     // Never emits: the subscription only anchors the plugin's keep-alive lifetime.
     return Result::create([](rx::EmitterPtr<std::optional<QString>>) { return rx::Disposable(); });
@@ -220,6 +225,14 @@ QStringList JSEngine::injectedLibs() const {
 std::shared_ptr<Handler> JSEngine::injectedHandler(const QString& moduleName) const {
     std::lock_guard guard(lock_);
     return injectedHandlers_.value(moduleName);
+}
+
+std::shared_ptr<const PluginCurrentItem> JSEngine::currentItem() const {
+    std::lock_guard guard(lock_);
+    for (const std::shared_ptr<Handler>& handler : std::as_const(injectedHandlers_)) {
+        if (auto item = std::dynamic_pointer_cast<const PluginCurrentItem>(handler)) return item;
+    }
+    return nullptr;
 }
 
 bool JSEngine::isInjected(const QString& name) const {

@@ -15,10 +15,12 @@
 #include <variant>
 
 #include "Plugin/JSEngine/JSEngineData.h"
+#include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Util/Rx/Observable.h"
 
 class Handler;
+class PluginCurrentItem;
 class TimerJS;
 class VxJSContext;
 
@@ -30,9 +32,10 @@ public:
     JSEngine(const JSEngine&) = delete;
     JSEngine& operator=(const JSEngine&) = delete;
 
-    // Makes the context and fills it with the plugin API: `console`, `tavo`,
-    // "common.js", `timerJS` and the timer functions. False: do not run.
-    bool setup();
+    // Makes the context and fills it with the plugin API: `console`, the
+    // table's root module (`tavo`) with its script "common.js", `timerJS` and
+    // the timer functions. Scripts can require the table's modules. False: do not run.
+    bool setup(const ModuleTable& modules);
 
     // Registers the engine with the registry, evaluates the entry script on the
     // calling thread and announces the load on the main thread. The sequence
@@ -67,6 +70,8 @@ public:
 
     QStringList injectedLibs() const;
     std::shared_ptr<Handler> injectedHandler(const QString& moduleName) const;
+    // The required module that keeps the plugin's current item; null when none was required.
+    std::shared_ptr<const PluginCurrentItem> currentItem() const;
 
 private:
     explicit JSEngine(JSEngineData data);
@@ -85,6 +90,7 @@ private:
     std::variant<QString, VxError> pluginFilePath(const QString& name) const;
 
     JSEngineData data_;
+    ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;
     QString cwd_;

@@ -26,7 +26,7 @@ JSValueRef JSEngine::require(const QString& name) {
     ScriptResult result;
     if (QFileInfo(fullPath).suffix() == u"json") {
         result = readJSONFile(name);
-    } else if (handlerType(name) != nullptr) {
+    } else if (modules_.handlerType(name) != nullptr) {
         result = injectLib(name);
     } else if (kLibraryScripts.contains(name)) {
         if (JSValueRef known = exports(name)) return known;
@@ -45,7 +45,7 @@ JSValueRef JSEngine::require(const QString& name) {
 
 ScriptResult JSEngine::injectLib(const QString& moduleName) {
     if (isInjected(moduleName)) return ScriptResult::of(exports(moduleName));
-    const HandlerType* type = handlerType(moduleName);
+    const HandlerType* type = modules_.handlerType(moduleName);
     if (type == nullptr) return ScriptResult::failure(VxError::script(QStringLiteral("No such lib named: ") + moduleName));
 
     const std::shared_ptr<Handler> handler = type->make(identifier(), weak_from_this());

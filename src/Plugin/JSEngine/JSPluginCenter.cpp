@@ -4,11 +4,11 @@
 
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Service/VxAppNotifications.h"
 #include "Plugin/JSEngine/TimerJS.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 JSPluginCenter& JSPluginCenter::shared() {
     // Never destroyed: engines may still be running while the process exits.
@@ -60,18 +60,13 @@ void JSPluginCenter::removeEngine(const QString& pluginID) {
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
-    const QVariant value = notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier);
-    const QVariantList identifiers = value.toList();
-    const bool allTexts = std::all_of(identifiers.cbegin(), identifiers.cend(),
-                                      [](const QVariant& item) { return item.typeId() == QMetaType::QString; });
-    if (identifiers.isEmpty() || !allTexts) return;
-    for (const QVariant& identifier : identifiers) {
-        const QString pluginID = identifier.toString();
+    const auto reload = VxAppNotification::PluginReload::from(notification);
+    if (!reload) return;
+    for (const QString& pluginID : reload->identifiers) {
         std::vector<JSEvent> droppedEvents;
         std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
         // Posted while this call still holds the engine, so the script gets "unload" before it goes.
-        NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnUnload,
-                                                 {{VxAppNotification::tavoKeyPluginID, pluginID}});
+        VxAppNotification::TavoLifecycle{pluginID}.post(VxAppNotification::tavoOnUnload);
         removed.reset();
     }
 }
@@ -135,6 +130,7 @@ void JSPluginCenter::removeEvent(const QString& eventID) {
 }
 
 void JSPluginCenter::fireHotKeyEvent(const QString& eventID, const QString& pluginID) {
+    assertMainThread();
     std::shared_ptr<ScriptCallback> callback;
     QVariantList params;
     {
@@ -163,7 +159,18 @@ std::vector<JSEvent> JSPluginCenter::events(const QString& pluginID) const {
 }
 
 void JSPluginCenter::fireTimersAfterWake() {
+    assertMainThread();
     for (const std::shared_ptr<JSEngine>& engine : engines()) engine->timerJS()->fireAllAfterWake();
+}
+
+void JSPluginCenter::setModules(ModuleTable modules) {
+    std::lock_guard guard(lock_);
+    modules_ = std::move(modules);
+}
+
+ModuleTable JSPluginCenter::modules() const {
+    std::lock_guard guard(lock_);
+    return modules_;
 }
 
 void JSPluginCenter::setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys) {

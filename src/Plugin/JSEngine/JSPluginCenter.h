@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Plugin/JSEngine/JSEvent.h"
+#include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptHotKeys.h"
 #include "Util/Rx/Disposable.h"
 
@@ -50,6 +51,11 @@ public:
     // After the machine woke: every engine's pending timers fire once (main thread).
     void fireTimersAfterWake();
 
+    // The native modules the plugin service sets each engine up with; installed
+    // once at start-up by the application, which knows the modules. Empty until then.
+    void setModules(ModuleTable modules);
+    ModuleTable modules() const;
+
     // Filled by the services once they exist.
     void setHotKeys(std::shared_ptr<ScriptHotKeys> hotKeys);
     // Null until the services installed it.
@@ -66,6 +72,7 @@ private:
     mutable std::recursive_mutex lock_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
     std::vector<JSEvent> events_;
+    ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
     std::function<void(const QString&)> dropWebViewCache_;
     rx::DisposeBag disposeBag_;

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
@@ -13,7 +13,7 @@ namespace {
 
 TEST(JSEngineTest, SetupDefinesThePluginApi) {
     auto engine = JSEngine::create({"engine.api", {}, {}, false});
-    ASSERT_TRUE(engine->setup());
+    ASSERT_TRUE(engine->setup(nativeModules()));
     const std::pair<QString, QString> globals[] = {
         {"typeof console._log", "function"},  {"typeof console.warn", "function"},
         {"typeof tavo.require", "function"},  {"typeof require", "function"},
@@ -155,7 +155,7 @@ TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
     };
     for (const auto& [data, message] : cases) {
         auto engine = JSEngine::create(data);
-        ASSERT_TRUE(engine->setup());
+        ASSERT_TRUE(engine->setup(nativeModules()));
         std::optional<VxError> failure;
         engine->run().subscribe([](const auto&) {}, [&](const VxError& error) { failure = error; });
         ASSERT_TRUE(failure) << data.script.toStdString();
@@ -167,7 +167,7 @@ TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
 
 TEST(JSEngineTest, ByteBuffersCrossBothWays) {
     auto engine = JSEngine::create({"engine.bytes", {}, {}, false});
-    ASSERT_TRUE(engine->setup());
+    ASSERT_TRUE(engine->setup(nativeModules()));
     JSContextRef ctx = engine->context();
     JSValueRef exception = nullptr;
 

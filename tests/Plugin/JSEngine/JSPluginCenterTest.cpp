@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptValue.h"
@@ -36,7 +37,7 @@ private:
 inline std::shared_ptr<JSEngine> runPlugin(const QString& identifier, const QString& folder,
                                            const QString& script = QStringLiteral("index.js")) {
     auto engine = JSEngine::create({identifier, folder, script, false});
-    if (!engine->setup()) return nullptr;
+    if (!engine->setup(nativeModules())) return nullptr;
     engine->run().subscribe([](const std::optional<QString>&) {});
     return engine;
 }

@@ -6,7 +6,7 @@
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/MenuBarService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 
@@ -29,13 +29,11 @@ MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engin
                         .notifications(VxAppNotification::menuBarClicked)
                         .subscribe([identifier = this->identifier(), weakEngine = std::weak_ptr<JSEngine>(this->engine())](
                                        const Notification& notification) {
-                            const QVariant pluginID = notification.userInfo.value(VxAppNotification::menuBarPluginID);
-                            const QVariant uniqueID = notification.userInfo.value(VxAppNotification::menuBarUniqueID);
-                            if (pluginID.typeId() != QMetaType::QString || pluginID.toString() != identifier) return;
-                            if (uniqueID.typeId() != QMetaType::QString) return;
+                            const auto click = VxAppNotification::MenuBarClicked::from(notification);
+                            if (!click || click->pluginID != identifier) return;
                             if (const auto engine = weakEngine.lock()) {
                                 engine->fireEvent(QStringLiteral("onClick"), {}, QString::fromLatin1(kName),
-                                                  uniqueID.toString());
+                                                  click->uniqueID);
                             }
                         }));
 }

@@ -6,7 +6,7 @@
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/MiniWinService.h"
 #include "Service/VxApp.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
@@ -15,34 +15,31 @@ namespace {
 
 const QString kModuleName = QString::fromLatin1(MiniWindowHandler::kName);
 
-std::optional<QString> textValue(const QVariantMap& userInfo, const QString& key) {
-    const QVariant value = userInfo.value(key);
-    if (value.typeId() != QMetaType::QString) return std::nullopt;
-    return value.toString();
+struct ScriptEvent {
+    QString name;
+    QVariantList params;
+};
+
+ScriptEvent scriptEvent(const VxAppNotification::MiniWinClicked&) { return {QStringLiteral("onClick"), {}}; }
+
+ScriptEvent scriptEvent(const VxAppNotification::MiniWinSwitchChanged& change) {
+    return {QStringLiteral("Accessory.onValueChange"), {change.isOn}};
 }
 
 // Turns the mini window's notifications about one plugin's item into that
 // plugin's script events; notifications about other plugins are left alone.
 // Holds the engine weakly: nothing fires once the plugin has gone.
+template <typename Payload>
 rx::Disposable forwardToScript(const QString& notification, const QString& identifier,
                                const std::weak_ptr<JSEngine>& weakEngine) {
     return NotificationCenter::defaultCenter().notifications(notification).subscribe(
         [identifier, weakEngine](const Notification& posted) {
-            using namespace VxAppNotification;
-            if (textValue(posted.userInfo, miniWinKeyPluginID) != identifier) return;
-            const std::optional<QString> uniqueID = textValue(posted.userInfo, miniWinKeyUniqueID);
-            if (!uniqueID) return;
-            QString event = QStringLiteral("onClick");
-            QVariantList params;
-            if (posted.name == miniWinSwitchChanged) {
-                const QVariant isOn = posted.userInfo.value(miniWinKeySwitchIsOn);
-                if (isOn.typeId() != QMetaType::Bool) return;
-                event = QStringLiteral("Accessory.onValueChange");
-                params.append(isOn);
-            }
+            const std::optional<Payload> payload = Payload::from(posted);
+            if (!payload || payload->pluginID != identifier) return;
+            const ScriptEvent event = scriptEvent(*payload);
             logDebug(QStringLiteral("will fire event: ") + posted.name);
             if (const std::shared_ptr<JSEngine> engine = weakEngine.lock())
-                engine->fireEvent(event, params, kModuleName, *uniqueID);
+                engine->fireEvent(event.name, event.params, kModuleName, payload->uniqueID);
         });
 }
 
@@ -50,8 +47,9 @@ rx::Disposable forwardToScript(const QString& notification, const QString& ident
 
 MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine)
     : ScriptModule(identifier, engine) {
-    for (const QString& notification : {VxAppNotification::miniWinClicked, VxAppNotification::miniWinSwitchChanged})
-        disposeBag_.add(forwardToScript(notification, identifier, engine));
+    using namespace VxAppNotification;
+    disposeBag_.add(forwardToScript<MiniWinClicked>(miniWinClicked, this->identifier(), engine));
+    disposeBag_.add(forwardToScript<MiniWinSwitchChanged>(miniWinSwitchChanged, this->identifier(), engine));
 }
 
 void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,

@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Util/Rx/Disposable.h"
 
 class ScriptCallback;
 
-class MiniWindowHandler final : public ScriptModule<MiniWindowHandler> {
+class MiniWindowHandler final : public ScriptModule<MiniWindowHandler>, public PluginCurrentItem {
 public:
     static constexpr const char* kName = "mini-window";
 
@@ -26,7 +27,7 @@ public:
 
     // The plugin's current item, from the script's `tavo.miniWindow.sendData()`,
     // on the calling thread; nothing when there is none.
-    std::optional<SurfaceData::MiniWinData> getJSData() const;
+    std::optional<SurfaceData::MiniWinData> getJSData() const override;
 
 private:
     rx::DisposeBag disposeBag_;

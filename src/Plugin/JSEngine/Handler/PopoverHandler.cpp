@@ -7,7 +7,7 @@
 #include "Plugin/JSEngine/ScriptModel.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/PopoverService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 
@@ -74,25 +74,24 @@ void PopoverHandler::registerNotifications() {
 }
 
 void PopoverHandler::fireEvent(const Notification& notification) {
-    const QVariantMap& info = notification.userInfo;
-    const QVariant plugin = info.value(VxAppNotification::popoverClickedPluginID);
-    if (plugin.typeId() != QMetaType::QString || plugin.toString() != identifier()) return;
+    using namespace VxAppNotification;
+    const auto visibility = PopoverVisibility::from(notification);
+    if (!visibility || visibility->pluginID != identifier()) return;
 
     const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
                                     [&](const EventRoute& r) { return r.notification == notification.name; });
     QVariantList params;
     QString objectID;
-    if (notification.name == VxAppNotification::popoverClicked) {
-        const QVariant cell = info.value(VxAppNotification::popoverCellUniqueID);
-        if (cell.typeId() != QMetaType::QString) return;
-        objectID = cell.toString();
+    if (notification.name == popoverClicked) {
+        const auto click = PopoverClicked::from(notification);
+        if (!click) return;
+        objectID = click->cellUniqueID;
         logDebug(QStringLiteral("will fire event: ") + notification.name);
-    } else if (notification.name == VxAppNotification::popoverSwitchChanged) {
-        const QVariant accessory = info.value(VxAppNotification::popoverACUniqueID);
-        const QVariant isOn = info.value(VxAppNotification::popoverSwitchIsOn);
-        if (accessory.typeId() != QMetaType::QString || isOn.typeId() != QMetaType::Bool) return;
-        objectID = accessory.toString();
-        params = {isOn};
+    } else if (notification.name == popoverSwitchChanged) {
+        const auto change = PopoverSwitchChanged::from(notification);
+        if (!change) return;
+        objectID = change->acUniqueID;
+        params = {change->isOn};
     }
     if (const auto engine = this->engine()) engine->fireEvent(route->event, params, QString::fromLatin1(kName), objectID);
 }

@@ -9,7 +9,7 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/ScriptRunner.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -44,18 +44,14 @@ void TavoHandler::registerNotifications() {
 }
 
 void TavoHandler::fireLifecycleEvent(const Notification& notification, const QString& eventName) {
-    const QVariantMap& info = notification.userInfo;
-    if (!info.contains(VxAppNotification::tavoKeyPluginID) ||
-        info.value(VxAppNotification::tavoKeyPluginID).toString() != identifier()) {
-        return;
-    }
+    using namespace VxAppNotification;
+    const auto lifecycle = TavoLifecycle::from(notification);
+    if (!lifecycle || lifecycle->pluginID != identifier()) return;
     QVariantList params;
-    if (notification.name == VxAppNotification::tavoOnQuery) {
-        if (!info.contains(VxAppNotification::tavoKeyQuery) || !info.contains(VxAppNotification::tavoKeyKeyword)) {
-            return;
-        }
-        params = {info.value(VxAppNotification::tavoKeyQuery).toString(),
-                  info.value(VxAppNotification::tavoKeyKeyword).toString()};
+    if (notification.name == tavoOnQuery) {
+        const auto query = TavoOnQuery::from(notification);
+        if (!query) return;
+        params = {query->query, query->keyword};
     }
     logDebug(QStringLiteral("will fire event: ") + notification.name);
     if (const auto engine = this->engine()) engine->fireEvent(eventName, params, QStringLiteral("tavo"), QString());
@@ -64,8 +60,7 @@ void TavoHandler::fireLifecycleEvent(const Notification& notification, const QSt
 void TavoHandler::returnString(const QString& text) {
     pluginVerbose(QStringLiteral("$.return: ") + text + QLatin1Char(')'), identifier());
     postToMain([text] {
-        NotificationCenter::defaultCenter().post(VxAppNotification::tavoHandlerOutput,
-                                                 {{VxAppNotification::tavoHandlerOutput, text}});
+        VxAppNotification::TavoHandlerOutput{text}.post();
     });
 }
 

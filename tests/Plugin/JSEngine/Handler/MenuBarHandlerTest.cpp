@@ -2,7 +2,7 @@
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/MenuBarService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
 #include "support/TempDatabase.h"

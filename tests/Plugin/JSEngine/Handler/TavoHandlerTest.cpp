@@ -8,7 +8,7 @@ using namespace scripttest;
 
 TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
     auto engine = JSEngine::create({"tavo.commands", {}, {}, false});
-    ASSERT_TRUE(engine->setup());
+    ASSERT_TRUE(engine->setup(nativeModules()));
     const std::pair<QString, QString> cases[] = {
         {"tavo._formatBytes(1536)", "2 KB"},
         {"tavo._formatBytes(1048576)", "1 MB"},

@@ -2,7 +2,7 @@
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/PopoverService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/InstalledPlugin.h"
 #include "support/LogCapture.h"

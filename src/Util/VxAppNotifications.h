@@ -1,6 +1,14 @@
 #pragma once
-// Names of the in-process notifications the subsystems exchange, and their user-info keys.
+// Names of the in-process notifications the subsystems exchange, their user-info
+// keys, and beside them the typed payloads. A payload's `post()` sends the
+// notification with its keys (synchronously, on the calling thread); `from()`
+// reads one back and gives nothing when a key is missing or holds another type,
+// so a malformed post is ignored in one place rather than in every observer.
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+struct Notification;
 
 namespace VxAppNotification {
 // Posted by the plugin service when plugins were reloaded; key: list of plugin identifiers.
@@ -46,4 +54,100 @@ inline const QString popoverSwitchIsOn = QStringLiteral("popoverSwitchIsOn");
 
 // "netChange": the case name of the new network type.
 inline const QString netChangeKeyNetworkType = QStringLiteral("netChangeKeyNetworkType");
+
+// "pluginReload". The identifiers may arrive as a text list or a list of texts.
+struct PluginReload {
+    QStringList identifiers;
+
+    void post() const;
+    static std::optional<PluginReload> from(const Notification& notification);
+};
+
+// "menuBarClicked" naming a plugin. The mini window also posts the name bare,
+// to close a row's popover; `from()` gives nothing for that one.
+struct MenuBarClicked {
+    QString pluginID;
+    QString uniqueID;
+
+    void post() const;
+    static std::optional<MenuBarClicked> from(const Notification& notification);
+};
+
+// "miniWinClicked".
+struct MiniWinClicked {
+    QString pluginID;
+    QString uniqueID;
+
+    void post() const;
+    static std::optional<MiniWinClicked> from(const Notification& notification);
+};
+
+// "miniWinSwitchChanged".
+struct MiniWinSwitchChanged {
+    QString pluginID;
+    QString uniqueID;
+    bool isOn = false;
+
+    void post() const;
+    static std::optional<MiniWinSwitchChanged> from(const Notification& notification);
+};
+
+// "popoverClicked": a row of the plugin's popover.
+struct PopoverClicked {
+    QString pluginID;
+    QString cellUniqueID;
+
+    void post() const;
+    static std::optional<PopoverClicked> from(const Notification& notification);
+};
+
+// "popoverSwitchChanged": an accessory switch of a row.
+struct PopoverSwitchChanged {
+    QString pluginID;
+    QString acUniqueID;
+    bool isOn = false;
+
+    void post() const;
+    static std::optional<PopoverSwitchChanged> from(const Notification& notification);
+};
+
+// "popoverWillShow", "popoverShow", "popoverWillClose" and "popoverClose": only the plugin.
+struct PopoverVisibility {
+    QString pluginID;
+
+    void post(const QString& name) const;
+    static std::optional<PopoverVisibility> from(const Notification& notification);
+};
+
+// "tavoOnLoad" and "tavoOnUnload". The plugin key is read as text whatever it holds.
+struct TavoLifecycle {
+    QString pluginID;
+
+    void post(const QString& name) const;
+    static std::optional<TavoLifecycle> from(const Notification& notification);
+};
+
+// "tavoOnQuery": what was typed and the keyword that chose the plugin.
+struct TavoOnQuery {
+    QString pluginID;
+    QString query;
+    QString keyword;
+
+    void post() const;
+    static std::optional<TavoOnQuery> from(const Notification& notification);
+};
+
+// "Config.TavoHandler.Output": the text is stored under the notification's own name.
+struct TavoHandlerOutput {
+    QString text;
+
+    void post() const;
+};
+
+// "netChange".
+struct NetChange {
+    QString networkType;
+
+    void post() const;
+};
 }  // namespace VxAppNotification

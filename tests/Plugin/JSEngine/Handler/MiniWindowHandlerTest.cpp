@@ -3,7 +3,7 @@
 #include "DataModel/WMiniWin.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/MiniWinService.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/LogCapture.h"
 #include "support/StoredMiniPlugin.h"

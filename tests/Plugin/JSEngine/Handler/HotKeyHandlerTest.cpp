@@ -3,7 +3,7 @@
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/HotKeyService.h"
 #include "Service/ScriptHotKeysAdapter.h"
-#include "Service/VxAppNotifications.h"
+#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "support/FakeHotKeyRegistry.h"
 #include "support/HotKeyUserDefaults.h"

@@ -1,0 +1,141 @@
+#include "Util/VxAppNotifications.h"
+
+#include <algorithm>
+
+#include "Util/NotificationCenter.h"
+
+namespace VxAppNotification {
+namespace {
+
+void send(const QString& name, const QVariantMap& userInfo) { NotificationCenter::defaultCenter().post(name, userInfo); }
+
+std::optional<QString> text(const QVariantMap& userInfo, const QString& key) {
+    const QVariant value = userInfo.value(key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+std::optional<bool> flag(const QVariantMap& userInfo, const QString& key) {
+    const QVariant value = userInfo.value(key);
+    if (value.typeId() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
+}
+
+// Present, whatever it holds, read as text.
+std::optional<QString> anyText(const QVariantMap& userInfo, const QString& key) {
+    if (!userInfo.contains(key)) return std::nullopt;
+    return userInfo.value(key).toString();
+}
+
+std::optional<QStringList> texts(const QVariantMap& userInfo, const QString& key) {
+    const QVariant value = userInfo.value(key);
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
+    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+    const QVariantList items = value.toList();
+    if (!std::all_of(items.cbegin(), items.cend(),
+                     [](const QVariant& item) { return item.typeId() == QMetaType::QString; })) {
+        return std::nullopt;
+    }
+    return value.toStringList();
+}
+
+}  // namespace
+
+void PluginReload::post() const { send(pluginReload, {{pluginReloadKeyIdentifier, identifiers}}); }
+
+std::optional<PluginReload> PluginReload::from(const Notification& notification) {
+    const auto identifiers = texts(notification.userInfo, pluginReloadKeyIdentifier);
+    if (!identifiers) return std::nullopt;
+    return PluginReload{*identifiers};
+}
+
+void MenuBarClicked::post() const { send(menuBarClicked, {{menuBarPluginID, pluginID}, {menuBarUniqueID, uniqueID}}); }
+
+std::optional<MenuBarClicked> MenuBarClicked::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, menuBarPluginID);
+    const auto uniqueID = text(notification.userInfo, menuBarUniqueID);
+    if (!pluginID || !uniqueID) return std::nullopt;
+    return MenuBarClicked{*pluginID, *uniqueID};
+}
+
+void MiniWinClicked::post() const {
+    send(miniWinClicked, {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}});
+}
+
+std::optional<MiniWinClicked> MiniWinClicked::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, miniWinKeyPluginID);
+    const auto uniqueID = text(notification.userInfo, miniWinKeyUniqueID);
+    if (!pluginID || !uniqueID) return std::nullopt;
+    return MiniWinClicked{*pluginID, *uniqueID};
+}
+
+void MiniWinSwitchChanged::post() const {
+    send(miniWinSwitchChanged,
+         {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}, {miniWinKeySwitchIsOn, isOn}});
+}
+
+std::optional<MiniWinSwitchChanged> MiniWinSwitchChanged::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, miniWinKeyPluginID);
+    const auto uniqueID = text(notification.userInfo, miniWinKeyUniqueID);
+    const auto isOn = flag(notification.userInfo, miniWinKeySwitchIsOn);
+    if (!pluginID || !uniqueID || !isOn) return std::nullopt;
+    return MiniWinSwitchChanged{*pluginID, *uniqueID, *isOn};
+}
+
+void PopoverClicked::post() const {
+    send(popoverClicked, {{popoverClickedPluginID, pluginID}, {popoverCellUniqueID, cellUniqueID}});
+}
+
+std::optional<PopoverClicked> PopoverClicked::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, popoverClickedPluginID);
+    const auto cellUniqueID = text(notification.userInfo, popoverCellUniqueID);
+    if (!pluginID || !cellUniqueID) return std::nullopt;
+    return PopoverClicked{*pluginID, *cellUniqueID};
+}
+
+void PopoverSwitchChanged::post() const {
+    send(popoverSwitchChanged,
+         {{popoverClickedPluginID, pluginID}, {popoverACUniqueID, acUniqueID}, {popoverSwitchIsOn, isOn}});
+}
+
+std::optional<PopoverSwitchChanged> PopoverSwitchChanged::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, popoverClickedPluginID);
+    const auto acUniqueID = text(notification.userInfo, popoverACUniqueID);
+    const auto isOn = flag(notification.userInfo, popoverSwitchIsOn);
+    if (!pluginID || !acUniqueID || !isOn) return std::nullopt;
+    return PopoverSwitchChanged{*pluginID, *acUniqueID, *isOn};
+}
+
+void PopoverVisibility::post(const QString& name) const { send(name, {{popoverClickedPluginID, pluginID}}); }
+
+std::optional<PopoverVisibility> PopoverVisibility::from(const Notification& notification) {
+    const auto pluginID = text(notification.userInfo, popoverClickedPluginID);
+    if (!pluginID) return std::nullopt;
+    return PopoverVisibility{*pluginID};
+}
+
+void TavoLifecycle::post(const QString& name) const { send(name, {{tavoKeyPluginID, pluginID}}); }
+
+std::optional<TavoLifecycle> TavoLifecycle::from(const Notification& notification) {
+    const auto pluginID = anyText(notification.userInfo, tavoKeyPluginID);
+    if (!pluginID) return std::nullopt;
+    return TavoLifecycle{*pluginID};
+}
+
+void TavoOnQuery::post() const {
+    send(tavoOnQuery, {{tavoKeyPluginID, pluginID}, {tavoKeyQuery, query}, {tavoKeyKeyword, keyword}});
+}
+
+std::optional<TavoOnQuery> TavoOnQuery::from(const Notification& notification) {
+    const auto pluginID = anyText(notification.userInfo, tavoKeyPluginID);
+    const auto query = anyText(notification.userInfo, tavoKeyQuery);
+    const auto keyword = anyText(notification.userInfo, tavoKeyKeyword);
+    if (!pluginID || !query || !keyword) return std::nullopt;
+    return TavoOnQuery{*pluginID, *query, *keyword};
+}
+
+void TavoHandlerOutput::post() const { send(tavoHandlerOutput, {{tavoHandlerOutput, text}}); }
+
+void NetChange::post() const { send(netChange, {{netChangeKeyNetworkType, networkType}}); }
+
+}  // namespace VxAppNotification
