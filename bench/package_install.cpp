@@ -36,19 +36,23 @@ struct Fixture {
     QString bomb = work.path() + "/bomb.tavoplugin";
 
     Fixture() {
-        makePluginFolder(work.path(), "bench-plugin",
-                         R"({"name": "Bench", "version": "1.0", "identifier": "com.example.bench", "script": "index.sh"})");
+        makePluginFolder(
+            work.path(), "bench-plugin",
+            R"({"name": "Bench", "version": "1.0", "identifier": "com.example.bench", "script": "index.sh"})");
         writeFile(pluginFolder + "/index.sh", "echo '{}'");
         // Half text, half noise: compressible and incompressible files alike.
         QRandomGenerator random(42);
         for (int i = 0; i < kFileCount; ++i) {
             QByteArray data(kFileSize, Qt::Uninitialized);
-            for (char& byte : data) byte = i % 2 == 0 ? char('a' + random.bounded(26)) : char(random.bounded(256));
+            for (char& byte : data)
+                byte = i % 2 == 0 ? char('a' + random.bounded(26)) : char(random.bounded(256));
             writeFile(pluginFolder + QStringLiteral("/data/%1/file%2.bin").arg(i % 20).arg(i), data);
         }
-        PackageArchive::pack(pluginFolder, QDir(pluginFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                             package);
-        ZipBuilder(bomb).file("config.json", "{}").add({.name = "zeros", .data = "0", .declaredSize = quint64(2) << 30});
+        PackageArchive::pack(pluginFolder,
+                             QDir(pluginFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), package);
+        ZipBuilder(bomb)
+            .file("config.json", "{}")
+            .add({.name = "zeros", .data = "0", .declaredSize = quint64(2) << 30});
     }
 };
 
@@ -82,7 +86,8 @@ bool awaitValue(const rx::Observable<T>& sequence) {
         ended->store(true);
         postToMain([] {});  // wakes the loop below
     };
-    sequence.subscribe([delivered](const T&) { delivered->store(true); }, [end](const VxError&) { end(); }, end);
+    sequence.subscribe([delivered](const T&) { delivered->store(true); }, [end](const VxError&) { end(); },
+                       end);
     while (!ended->load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return delivered->load();
 }
@@ -105,7 +110,8 @@ void BM_VerifyAndInstall(benchmark::State& state) {
 void BM_PlainUnzip(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir target;
-        if (spawnQuietly({"unzip", "-q", fixture().package.toStdString(), "-d", target.path().toStdString()}) != 0)
+        if (spawnQuietly(
+                {"unzip", "-q", fixture().package.toStdString(), "-d", target.path().toStdString()}) != 0)
             state.SkipWithError("unzip failed");
     }
 }
@@ -127,9 +133,10 @@ void BM_PlainUnzipList(benchmark::State& state) {
 void BM_Export(benchmark::State& state) {
     TempDatabase db;
     PluginService& service = PluginService::shared();
-    service.verifyPluginArchive(QUrl::fromLocalFile(fixture().package)).subscribe([&](const VerifyInfo& info) {
-        awaitValue(service.copyAndInstallPlugin(info.pluginFolder, info.identifier));
-    });
+    service.verifyPluginArchive(QUrl::fromLocalFile(fixture().package))
+        .subscribe([&](const VerifyInfo& info) {
+            awaitValue(service.copyAndInstallPlugin(info.pluginFolder, info.identifier));
+        });
     service.runQueue().waitForDone();
     for (auto _ : state) {
         if (!awaitValue(service.exportPlugin("com.example.bench"))) state.SkipWithError("export failed");
@@ -137,7 +144,8 @@ void BM_Export(benchmark::State& state) {
 }
 
 void BM_PackOnly(benchmark::State& state) {
-    const QStringList entries = QDir(fixture().pluginFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(fixture().pluginFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (auto _ : state) {
         QTemporaryDir target;
         PackageArchive::pack(fixture().pluginFolder, entries, target.path() + "/p.zip");
@@ -148,8 +156,8 @@ void BM_PlainZip(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir target;
         const QString zip = target.path() + "/plain.zip";
-        const std::string command = "cd '" + fixture().pluginFolder.toStdString() + "' && zip -qr '" +
-                                    zip.toStdString() + "' .";
+        const std::string command =
+            "cd '" + fixture().pluginFolder.toStdString() + "' && zip -qr '" + zip.toStdString() + "' .";
         if (spawnQuietly({"sh", "-c", command}) != 0) state.SkipWithError("zip failed");
     }
 }

@@ -5,7 +5,9 @@
 #include "Util/Log.h"
 
 namespace {
-void killGroup(pid_t group) { ::kill(-group, SIGKILL); }
+void killGroup(pid_t group) {
+    ::kill(-group, SIGKILL);
+}
 }  // namespace
 
 ChildProcesses& ChildProcesses::shared() {
@@ -35,7 +37,8 @@ void ChildProcesses::end(const QString& identifier) {
 void ChildProcesses::endAll() {
     std::lock_guard lock(mutex_);
     for (const pid_t group : std::as_const(groups_)) killGroup(group);
-    if (!groups_.isEmpty()) logInfo(QStringLiteral("Ended running child processes: ") + QString::number(groups_.size()));
+    if (!groups_.isEmpty())
+        logInfo(QStringLiteral("Ended running child processes: ") + QString::number(groups_.size()));
     groups_.clear();
 }
 

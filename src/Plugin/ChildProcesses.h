@@ -4,14 +4,15 @@
 // ends whatever the script started from it. A plugin that is disabled, removed
 // or reloaded ends its groups; the application ends them all when it quits.
 // Any thread.
+#include <sys/types.h>
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <mutex>
-#include <sys/types.h>
 
 class ChildProcesses {
-public:
+  public:
     static ChildProcesses& shared();
 
     // A child of the plugin started as the leader of `group`; it stays listed until removed.
@@ -25,7 +26,7 @@ public:
 
     QList<pid_t> groups(const QString& identifier) const;
 
-private:
+  private:
     ChildProcesses() = default;
 
     mutable std::mutex mutex_;  // guards groups_; kills are sent under it, so no group is ended after it left

@@ -27,7 +27,8 @@ bool isPackableLink(const QFileInfo& link, const QString& folder) {
 }
 
 // The item and, for a folder, everything below it, in name order.
-void collect(const QString& folder, const QString& source, const QString& name, QList<Item>& items, qint64& bytes) {
+void collect(const QString& folder, const QString& source, const QString& name, QList<Item>& items,
+             qint64& bytes) {
     const QFileInfo info(source);
     if (info.isSymLink() && !isPackableLink(info, folder)) return;
     if (!info.isDir()) {
@@ -37,8 +38,8 @@ void collect(const QString& folder, const QString& source, const QString& name, 
     }
     items.append({source, name, true});
     const QDir dir(source);
-    for (const QString& child : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                              QDir::Name)) {
+    for (const QString& child :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         collect(folder, dir.filePath(child), name + QLatin1Char('/') + child, items, bytes);
     }
 }
@@ -51,7 +52,8 @@ std::optional<QString> pack(const QString& folder, const QStringList& entries, c
                             const std::function<void(double)>& progress) {
     QList<Item> items;
     qint64 total = 0;
-    for (const QString& entry : entries) collect(folder, folder + QLatin1Char('/') + entry, entry, items, total);
+    for (const QString& entry : entries)
+        collect(folder, folder + QLatin1Char('/') + entry, entry, items, total);
 
     ZipWriter archive(zipPath);
     qint64 done = 0;

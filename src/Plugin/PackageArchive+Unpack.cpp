@@ -33,7 +33,8 @@ QString printable(QString name) {
 }
 
 QString refusal(const QString& name, const char* reason) {
-    return QStringLiteral("refused entry \"") + printable(name) + QStringLiteral("\": ") + QLatin1String(reason);
+    return QStringLiteral("refused entry \"") + printable(name) + QStringLiteral("\": ") +
+           QLatin1String(reason);
 }
 
 // Why a name may not be written below the unpack folder, or nothing.
@@ -55,8 +56,8 @@ std::optional<QString> readEntry(unzFile archive, Entry& entry) {
     if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return QStringLiteral("unreadable entry header");
     QByteArray rawName(qsizetype(info.size_filename) + 1, '\0');
-    if (unzGetCurrentFileInfo64(archive, &info, rawName.data(), uLong(rawName.size()), nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    if (unzGetCurrentFileInfo64(archive, &info, rawName.data(), uLong(rawName.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
         return QStringLiteral("unreadable entry header");
     rawName.chop(1);
     entry.name = QString::fromUtf8(rawName);
@@ -69,7 +70,8 @@ std::optional<QString> readEntry(unzFile archive, Entry& entry) {
         const mode_t mode = mode_t(info.external_fa >> 16);
         const mode_t type = mode & S_IFMT;
         if (type == S_IFLNK) return refusal(entry.name, "link");
-        if (type != 0 && type != S_IFREG && type != S_IFDIR) return refusal(entry.name, "device or special file");
+        if (type != 0 && type != S_IFREG && type != S_IFDIR)
+            return refusal(entry.name, "device or special file");
         entry.isFolder = entry.isFolder || type == S_IFDIR;
         entry.executable = (mode & S_IXUSR) != 0;
     }
@@ -83,7 +85,8 @@ std::optional<QString> scan(unzFile archive, const PackageArchive::Limits& limit
          status = unzGoToNextFile(archive)) {
         if (status != UNZ_OK) return QStringLiteral("damaged entry directory");
         if (entries.size() >= limits.entries)
-            return QStringLiteral("more than ") + QString::number(limits.entries) + QStringLiteral(" entries");
+            return QStringLiteral("more than ") + QString::number(limits.entries) +
+                   QStringLiteral(" entries");
         Entry entry;
         if (auto error = readEntry(archive, entry)) return error;
         if (entry.size > ZPOS64_T(limits.bytes - declared))
@@ -108,9 +111,11 @@ bool makeFolders(const QString& root, const QString& relative) {
 }
 
 std::optional<QString> writeFile(unzFile archive, const Entry& entry, const QString& path) {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return QStringLiteral("cannot read entry \"") + printable(entry.name) + '"';
-    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            entry.executable ? 0700 : 0600);
+    if (unzOpenCurrentFile(archive) != UNZ_OK)
+        return QStringLiteral("cannot read entry \"") + printable(entry.name) + '"';
+    const int file =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               entry.executable ? 0700 : 0600);
     std::optional<QString> error;
     if (file < 0) error = QStringLiteral("cannot create ") + printable(entry.name);
     QByteArray buffer(kChunkSize, Qt::Uninitialized);
@@ -138,7 +143,8 @@ std::optional<QString> extract(unzFile archive, const QList<Entry>& entries, con
          status = unzGoToNextFile(archive), ++index) {
         const Entry& entry = entries[index];
         const QString parent = entry.isFolder ? entry.name : entry.name.section(QLatin1Char('/'), 0, -2);
-        if (!makeFolders(folder, parent)) return QStringLiteral("cannot make the folders of ") + printable(entry.name);
+        if (!makeFolders(folder, parent))
+            return QStringLiteral("cannot make the folders of ") + printable(entry.name);
         if (entry.isFolder) continue;
         if (auto error = writeFile(archive, entry, folder + QLatin1Char('/') + entry.name)) return error;
     }

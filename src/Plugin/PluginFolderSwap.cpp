@@ -19,7 +19,9 @@ const QString kStagingPrefix = QStringLiteral(".install-");
 // A folder moved aside when the file system cannot swap names: ".old-<its name>".
 const QString kSetAsidePrefix = QStringLiteral(".old-");
 
-bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+bool exists(const QString& path) {
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
 
 bool rename(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -31,14 +33,17 @@ bool exchange(const QString& first, const QString& second) {
                        QFile::encodeName(second).constData(), RENAME_EXCHANGE) == 0;
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 }  // namespace
 
 namespace PluginFolderSwap {
 
 QString stagingPath(const QString& pluginsFolder) {
-    return pluginsFolder + QLatin1Char('/') + kStagingPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return pluginsFolder + QLatin1Char('/') + kStagingPrefix +
+           QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 std::optional<QString> moveIntoPlace(const QString& staged, const QString& destination) {
@@ -51,14 +56,16 @@ std::optional<QString> moveIntoPlace(const QString& staged, const QString& desti
         // No swapping on this file system: two renames, undone by restoreInterrupted() if cut between.
         const QFileInfo info(destination);
         const QString setAside = info.path() + QLatin1Char('/') + kSetAsidePrefix + info.fileName();
-        if (exists(setAside) && !Path::remove(Path(setAside))) return QStringLiteral("cannot clear ") + setAside;
+        if (exists(setAside) && !Path::remove(Path(setAside)))
+            return QStringLiteral("cannot clear ") + setAside;
         if (!rename(destination, setAside)) return systemError();
         if (!rename(staged, destination)) {
             const QString error = systemError();
             rename(setAside, destination);
             return error;
         }
-        if (!Path::remove(Path(setAside))) logWarning(QStringLiteral("Left an old plugin copy at ") + setAside);
+        if (!Path::remove(Path(setAside)))
+            logWarning(QStringLiteral("Left an old plugin copy at ") + setAside);
         return std::nullopt;
     }
     // `staged` now names the old copy.
@@ -68,9 +75,9 @@ std::optional<QString> moveIntoPlace(const QString& staged, const QString& desti
 
 void restoreInterrupted(const QString& pluginsFolder) {
     const QDir folder(pluginsFolder);
-    const QStringList leftovers = folder.entryList(
-        {kStagingPrefix + QLatin1Char('*'), kSetAsidePrefix + QLatin1Char('*')},
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList leftovers =
+        folder.entryList({kStagingPrefix + QLatin1Char('*'), kSetAsidePrefix + QLatin1Char('*')},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : leftovers) {
         const QString path = folder.filePath(name);
         if (name.startsWith(kSetAsidePrefix)) {

@@ -10,7 +10,7 @@ struct VerifyInfo {
     QString name;
     QString identifier;
     QString newVersion;
-    QString oldVersion;  // empty when none is installed
+    QString oldVersion;    // empty when none is installed
     QString pluginFolder;  // the unpacked plugin folder, inside `unpackFolder`
     // The private folder the package was unpacked into; removed with the last copy
     // of this record, so an install that ends or is cancelled leaves nothing behind.

@@ -32,7 +32,8 @@ std::variant<Path, VxError> packPlugin(const WPlugin& plugin) {
     std::optional<QString> error;
     try {
         workFolder.mkdir();
-        error = PackageArchive::pack(plugin.folder, entries, (workFolder + (plugin.identifier + QStringLiteral(".zip"))).string(),
+        error = PackageArchive::pack(plugin.folder, entries,
+                                     (workFolder + (plugin.identifier + QStringLiteral(".zip"))).string(),
                                      [&plugin](double fraction) {
                                          logDebug(QStringLiteral("Zipping ") + plugin.identifier +
                                                   QStringLiteral(" progress: ") + QString::number(fraction));
@@ -75,16 +76,17 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
 
 rx::Observable<Path> PluginService::chooseExportDestination(const std::optional<QString>& suggestedName) {
     return rx::Observable<Path>::create([this, suggestedName](rx::EmitterPtr<Path> emitter) {
-        dependencies_.app.chooseSaveLocation(suggestedName, kPackageExtension, [emitter](const SaveChoice& choice) {
-            if (!choice.confirmed) {
-                emitter->onCompleted();
-            } else if (choice.path.isEmpty()) {
-                emitter->onError(VxError::app(QStringLiteral("No file selected.")));
-            } else {
-                emitter->onNext(Path(choice.path));
-                emitter->onCompleted();
-            }
-        });
+        dependencies_.app.chooseSaveLocation(
+            suggestedName, kPackageExtension, [emitter](const SaveChoice& choice) {
+                if (!choice.confirmed) {
+                    emitter->onCompleted();
+                } else if (choice.path.isEmpty()) {
+                    emitter->onError(VxError::app(QStringLiteral("No file selected.")));
+                } else {
+                    emitter->onNext(Path(choice.path));
+                    emitter->onCompleted();
+                }
+            });
         return rx::Disposable();
     });
 }

@@ -61,7 +61,8 @@ rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
             return rx::Disposable();
         }
         logInfo(QStringLiteral("Unzip finished."));
-        logInfo(QStringLiteral("Unzipped to folder: ") + QUrl::fromLocalFile(unpackFolder->path()).toString());
+        logInfo(QStringLiteral("Unzipped to folder: ") +
+                QUrl::fromLocalFile(unpackFolder->path()).toString());
         const std::optional<QString> folder = manifestFolder(unpackFolder->path());
         if (!folder) {
             emitter->onError(VxError::app(QStringLiteral("Can't find config.yml")));
@@ -69,10 +70,12 @@ rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
         }
         const std::optional<PluginConfig> config = WPlugin::loadConfig(*folder);
         if (!config) {
-            emitter->onError(VxError::app(QStringLiteral("Can't load config file from plugin folder. Path: ") + *folder));
+            emitter->onError(
+                VxError::app(QStringLiteral("Can't load config file from plugin folder. Path: ") + *folder));
             return rx::Disposable();
         }
-        logInfo(QStringLiteral("Will install plugin: ") + config->name + QStringLiteral(" ID: ") + config->identifier);
+        logInfo(QStringLiteral("Will install plugin: ") + config->name + QStringLiteral(" ID: ") +
+                config->identifier);
         const std::optional<WPlugin> installed = plugin(config->identifier);
         emitter->onNext({
             .exsits = installed.has_value(),
@@ -91,7 +94,8 @@ rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
 std::optional<VxError> PluginService::copyPluginFiles(const QString& from, const QString& identifier) {
     std::lock_guard installing(installLock_);
     // The identifier names the new folder, so it must be a plain name.
-    if (!isSafePluginIdentifier(identifier)) return VxError::app(QStringLiteral("Invalid plugin identifier: ") + identifier);
+    if (!isSafePluginIdentifier(identifier))
+        return VxError::app(QStringLiteral("Invalid plugin identifier: ") + identifier);
     const auto pluginsPath = pluginsFolder();
     if (const auto* error = std::get_if<VxError>(&pluginsPath)) return *error;
     const QString& pluginsFolder = std::get<QString>(pluginsPath);
@@ -109,8 +113,8 @@ std::optional<VxError> PluginService::copyPluginFiles(const QString& from, const
     const QString staged = PluginFolderSwap::stagingPath(pluginsFolder);
     if (!Path::copy(Path(from), Path(staged), false)) {
         Path::remove(Path(staged));
-        logError(QStringLiteral("Failed to copy foler from:(") + from + QStringLiteral(") to:(") + destination +
-                 QStringLiteral(") Error: the copy failed"));
+        logError(QStringLiteral("Failed to copy foler from:(") + from + QStringLiteral(") to:(") +
+                 destination + QStringLiteral(") Error: the copy failed"));
         return VxError::app(QStringLiteral("Failed to copy plugin folder."));
     }
     const bool replacing = QFileInfo::exists(destination) || QFileInfo(destination).isSymLink();
@@ -134,17 +138,19 @@ rx::Observable<QString> PluginService::copyAndInstallPlugin(const QString& from,
         logInfo(QStringLiteral("Plugin copied."));
         postToMain([this, emitter, identifier] {
             logInfo(QStringLiteral("Reload plugins"));
-            disposeBag_.add(reloadAndRunPlugin(identifier).subscribe(
-                [](const rx::Unit&) {},
-                [emitter](const VxError& error) {
-                    emitter->onError(
-                        VxError::app(QStringLiteral("Failed to reload new plugin. Error: ") + describeError(error)));
-                },
-                [emitter, identifier] {
-                    logInfo(QStringLiteral("Installed new plugin. All plugins Reloaded."));
-                    emitter->onNext(identifier);
-                    emitter->onCompleted();
-                }));
+            disposeBag_.add(
+                reloadAndRunPlugin(identifier)
+                    .subscribe([](const rx::Unit&) {},
+                               [emitter](const VxError& error) {
+                                   emitter->onError(
+                                       VxError::app(QStringLiteral("Failed to reload new plugin. Error: ") +
+                                                    describeError(error)));
+                               },
+                               [emitter, identifier] {
+                                   logInfo(QStringLiteral("Installed new plugin. All plugins Reloaded."));
+                                   emitter->onNext(identifier);
+                                   emitter->onCompleted();
+                               }));
         });
         return rx::Disposable();
     });

@@ -21,9 +21,13 @@
 
 namespace {
 
-QString trueOrFalse(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString trueOrFalse(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
-void trackUninstall(bool succeeded) { trackEvent(VxEvent::uninstallPlugin, {{QStringLiteral("result"), trueOrFalse(succeeded)}}); }
+void trackUninstall(bool succeeded) {
+    trackEvent(VxEvent::uninstallPlugin, {{QStringLiteral("result"), trueOrFalse(succeeded)}});
+}
 
 // Only a direct entry of the plugins folder is ever trashed: the row's folder
 // names it, and a link goes as the link, never what it points at.
@@ -48,14 +52,20 @@ void PluginService::setEnabled(bool enabled, const QString& identifier) {
         return;
     }
     row->enabled = enabled;
-    if (!WPlugin::update(*row, {QStringLiteral("enabled")}, {.where = WPlugin::col(u"identifier") == identifier})) {
+    if (!WPlugin::update(*row, {QStringLiteral("enabled")},
+                         {.where = WPlugin::col(u"identifier") == identifier})) {
         logError(QStringLiteral("Failed to store enabled for plugin: ") + identifier);
         return;
     }
     if (enabled) {
-        disposeBag_.add(reloadAndRunPlugin(identifier).subscribe(
-            [identifier](const rx::Unit&) { logInfo(QStringLiteral("Plugin reloaded. ID: ") + identifier); },
-            [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); }));
+        disposeBag_.add(reloadAndRunPlugin(identifier)
+                            .subscribe(
+                                [identifier](const rx::Unit&) {
+                                    logInfo(QStringLiteral("Plugin reloaded. ID: ") + identifier);
+                                },
+                                [](const VxError& error) {
+                                    logError(QStringLiteral("Error: ") + describeError(error));
+                                }));
     } else {
         stopPlugin(identifier);
     }
@@ -67,9 +77,11 @@ void PluginService::stopPlugin(const QString& identifier) {
     std::optional<rx::Disposable> keepAlive;
     {
         std::lock_guard guard(lock_);
-        if (keepAliveSubscriptions_.contains(identifier)) keepAlive = keepAliveSubscriptions_.take(identifier);
+        if (keepAliveSubscriptions_.contains(identifier))
+            keepAlive = keepAliveSubscriptions_.take(identifier);
     }
-    if (keepAlive) logInfo(QStringLiteral("[JS KeepAlive] Will stop auto run task for plugin: ") + identifier);
+    if (keepAlive)
+        logInfo(QStringLiteral("[JS KeepAlive] Will stop auto run task for plugin: ") + identifier);
     // Every plugin, not only keep-alive ones: a finished run may still hold an
     // engine with timers, events and hot keys, or a child that is still running.
     dependencies_.engines.removeEngine(identifier);
@@ -108,7 +120,8 @@ bool PluginService::setSelectedOn(const WPlugin& record) {
         logError(QStringLiteral("Failed to store the surfaces of plugin: ") + record.identifier);
         return false;
     }
-    publishChanged(record.identifier, [&record](WPlugin& element) { element.selectedOn = record.selectedOn; });
+    publishChanged(record.identifier,
+                   [&record](WPlugin& element) { element.selectedOn = record.selectedOn; });
     return true;
 }
 
@@ -122,18 +135,21 @@ void PluginService::saveSettings(const QList<PrefItem>& settings, const QString&
     nlohmann::json items = nlohmann::json::array();
     for (const PrefItem& item : settings) items.push_back(item);
     row->prefsJSON = QString::fromStdString(items.dump());
-    if (!WPlugin::update(*row, {QStringLiteral("prefsJSON")}, {.where = WPlugin::col(u"identifier") == identifier})) {
+    if (!WPlugin::update(*row, {QStringLiteral("prefsJSON")},
+                         {.where = WPlugin::col(u"identifier") == identifier})) {
         logError(QStringLiteral("Failed to store the settings of plugin: ") + identifier);
         return;
     }
     logInfo(QStringLiteral("Settings saved for: ") + identifier);
-    disposeBag_.add(reloadAndRunPlugin(identifier).subscribe(
-        [identifier](const rx::Unit&) {
-            logInfo(QStringLiteral("Plugin (") + identifier + QStringLiteral(") reloaded."));
-        },
-        [identifier](const VxError&) {
-            logError(QStringLiteral("Failed to reload plugin (") + identifier + QStringLiteral(")."));
-        }));
+    disposeBag_.add(
+        reloadAndRunPlugin(identifier)
+            .subscribe(
+                [identifier](const rx::Unit&) {
+                    logInfo(QStringLiteral("Plugin (") + identifier + QStringLiteral(") reloaded."));
+                },
+                [identifier](const VxError&) {
+                    logError(QStringLiteral("Failed to reload plugin (") + identifier + QStringLiteral(")."));
+                }));
 }
 
 void PluginService::stopAutoRun(const QString& identifier) {
@@ -152,13 +168,15 @@ rx::Observable<rx::Unit> PluginService::removePlugin(const QString& identifier) 
     using Result = rx::Observable<rx::Unit>;
     logInfo(QStringLiteral("Will delete plugin with id: ") + identifier);
     const std::optional<WPlugin> row = plugin(identifier);
-    if (!row) return Result::error(VxError::db(QStringLiteral("No plugin found for identifier: ") + identifier));
+    if (!row)
+        return Result::error(VxError::db(QStringLiteral("No plugin found for identifier: ") + identifier));
     if (row->enabled) {
         logInfo(QStringLiteral("Disable plugin first."));
         toggleEnabled(identifier);
         logInfo(QStringLiteral("Disabled."));
     }
-    if (!row->dbID) return Result::error(VxError::db(QStringLiteral("No dbID found for identifier: ") + identifier));
+    if (!row->dbID)
+        return Result::error(VxError::db(QStringLiteral("No dbID found for identifier: ") + identifier));
 
     return Result::create([this, plugin = *row](rx::EmitterPtr<rx::Unit> emitter) {
         // The folder goes first: when it cannot, the rows stay and nothing is lost.
@@ -180,8 +198,9 @@ rx::Observable<rx::Unit> PluginService::removePlugin(const QString& identifier) 
         }
         logInfo(QStringLiteral("Deleted from DB."));
         QList<WPlugin> list = plugins.value();
-        const auto same = std::find_if(list.begin(), list.end(),
-                                       [&](const WPlugin& element) { return element.identifier == plugin.identifier; });
+        const auto same = std::find_if(list.begin(), list.end(), [&](const WPlugin& element) {
+            return element.identifier == plugin.identifier;
+        });
         if (same != list.end()) list.erase(same);
         plugins.accept(list);
         trackUninstall(true);
@@ -221,9 +240,11 @@ void PluginService::removePluginWithConfirm(const QString& identifier) {
         .onConfirmed =
             [this, identifier] {
                 logInfo(QStringLiteral("Will delete plugin."));
-                disposeBag_.add(removePlugin(identifier).subscribe(
-                    [](const rx::Unit&) { logInfo(QStringLiteral("Deleted.")); },
-                    [](const VxError&) { logError(QStringLiteral("Failed to delete plugin.")); }));
+                disposeBag_.add(removePlugin(identifier)
+                                    .subscribe([](const rx::Unit&) { logInfo(QStringLiteral("Deleted.")); },
+                                               [](const VxError&) {
+                                                   logError(QStringLiteral("Failed to delete plugin."));
+                                               }));
             },
     });
 }

@@ -15,8 +15,8 @@ zip_fileinfo entryInfo(const QDateTime& modified, mode_t mode) {
     zip_fileinfo info{};
     const QDate date = modified.date();
     const QTime time = modified.time();
-    info.tmz_date = {static_cast<uInt>(time.second()), static_cast<uInt>(time.minute()),
-                     static_cast<uInt>(time.hour()),   static_cast<uInt>(date.day()),
+    info.tmz_date = {static_cast<uInt>(time.second()),    static_cast<uInt>(time.minute()),
+                     static_cast<uInt>(time.hour()),      static_cast<uInt>(date.day()),
                      static_cast<uInt>(date.month() - 1), static_cast<uInt>(date.year())};
     info.external_fa = uLong(mode) << 16;
     return info;
@@ -49,9 +49,9 @@ bool ZipWriter::openEntry(const QString& source, const QString& entryName, int m
     }
     const zip_fileinfo info = entryInfo(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec), status.st_mode);
     // Raw: the entry's bytes arrive compressed, with their size and checksum given at the end.
-    if (zipOpenNewFileInZip4_64(archive_, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                method, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                nullptr, 0, kMadeByUnix, kUTF8Names, 1) != ZIP_OK) {
+    if (zipOpenNewFileInZip4_64(archive_, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                                nullptr, method, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUTF8Names, 1) != ZIP_OK) {
         fail(QStringLiteral("cannot add ") + entryName + QStringLiteral(" to ") + zipPath_);
         return false;
     }
@@ -77,7 +77,8 @@ bool ZipWriter::deflateInto(const char* bytes, qint64 size, bool finish) {
     return true;
 }
 
-void ZipWriter::addFile(const QString& source, const QString& entryName, const std::function<void(qint64)>& wrote) {
+void ZipWriter::addFile(const QString& source, const QString& entryName,
+                        const std::function<void(qint64)>& wrote) {
     QFile input(source);
     if (!error_ && !input.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + input.errorString());
@@ -100,16 +101,19 @@ void ZipWriter::addFile(const QString& source, const QString& entryName, const s
         if (wrote) wrote(done);
     }
     if (writing) deflateInto(nullptr, 0, true);
-    if (zipCloseFileInZipRaw64(archive_, ZPOS64_T(done), crc) != ZIP_OK) fail(QStringLiteral("cannot finish ") + zipPath_);
+    if (zipCloseFileInZipRaw64(archive_, ZPOS64_T(done), crc) != ZIP_OK)
+        fail(QStringLiteral("cannot finish ") + zipPath_);
 }
 
 void ZipWriter::addFolder(const QString& source, const QString& entryName) {
     if (!openEntry(source, entryName + QLatin1Char('/'), 0)) return;
-    if (zipCloseFileInZipRaw64(archive_, 0, crc32(0, nullptr, 0)) != ZIP_OK) fail(QStringLiteral("cannot finish ") + zipPath_);
+    if (zipCloseFileInZipRaw64(archive_, 0, crc32(0, nullptr, 0)) != ZIP_OK)
+        fail(QStringLiteral("cannot finish ") + zipPath_);
 }
 
 std::optional<QString> ZipWriter::close() {
-    if (archive_ != nullptr && zipClose(archive_, nullptr) != ZIP_OK) fail(QStringLiteral("cannot close ") + zipPath_);
+    if (archive_ != nullptr && zipClose(archive_, nullptr) != ZIP_OK)
+        fail(QStringLiteral("cannot close ") + zipPath_);
     archive_ = nullptr;
     return error_;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // Writes a zip archive entry by entry: the library's default compression, no
 // password, UTF-8 names, and each entry's Unix mode, so execute bits survive.
+#include <sys/types.h>
 #include <zlib.h>
 
 #include <QString>
 #include <functional>
 #include <optional>
-#include <sys/types.h>
 
 using zipFile = void*;
 
 class ZipWriter {
-public:
+  public:
     // Creates the archive at the path, replacing nothing: check `error()` before adding.
     explicit ZipWriter(const QString& zipPath);
     ~ZipWriter();
@@ -23,13 +23,14 @@ public:
 
     // Adds the bytes of `source` (links followed) as `entryName` with the source's mode;
     // `wrote` receives the number of bytes added so far.
-    void addFile(const QString& source, const QString& entryName, const std::function<void(qint64)>& wrote = {});
+    void addFile(const QString& source, const QString& entryName,
+                 const std::function<void(qint64)>& wrote = {});
     // Adds a folder entry ("name/") with the source folder's mode.
     void addFolder(const QString& source, const QString& entryName);
     // Writes the directory of entries; the archive is complete only when this gives nothing.
     std::optional<QString> close();
 
-private:
+  private:
     // Opens an entry whose bytes this writer compresses itself.
     bool openEntry(const QString& source, const QString& entryName, int method);
     // Compresses the bytes into the open entry; `finish` ends the entry's stream.

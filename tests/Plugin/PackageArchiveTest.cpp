@@ -31,7 +31,7 @@ mode_t permissionBits(const QString& path) {
 }
 
 class PackageArchiveTest : public ::testing::Test {
-protected:
+  protected:
     QString archive() const { return root_.path() + "/package.zip"; }
     QString unpackFolder() const { return root_.path() + "/unpacked"; }
 
@@ -61,22 +61,36 @@ TEST_F(PackageArchiveTest, RefusesHostileEntriesBeforeWritingAnything) {
         {"drive letter", [](ZipBuilder& z) { z.file("ok.txt").file("C:/evil"); }, {}, "drive letter"},
         {"backslash", [](ZipBuilder& z) { z.file("ok.txt").file("a\\..\\evil"); }, {}, "backslash in name"},
         {"dot-dot", [](ZipBuilder& z) { z.file("ok.txt").file("a/../../evil"); }, {}, "\"..\" in name"},
-        {"link", [](ZipBuilder& z) { z.file("ok.txt").add({.name = "link", .data = "/etc", .mode = S_IFLNK | 0777}); },
-         {}, "link"},
-        {"device", [](ZipBuilder& z) { z.file("ok.txt").add({.name = "dev", .mode = S_IFCHR | 0600}); }, {},
+        {"link",
+         [](ZipBuilder& z) {
+             z.file("ok.txt").add({.name = "link", .data = "/etc", .mode = S_IFLNK | 0777});
+         },
+         {},
+         "link"},
+        {"device",
+         [](ZipBuilder& z) { z.file("ok.txt").add({.name = "dev", .mode = S_IFCHR | 0600}); },
+         {},
          "device or special file"},
-        {"encrypted", [](ZipBuilder& z) { z.file("ok.txt").add({.name = "secret", .data = "x", .encrypted = true}); },
-         {}, "encrypted"},
+        {"encrypted",
+         [](ZipBuilder& z) { z.file("ok.txt").add({.name = "secret", .data = "x", .encrypted = true}); },
+         {},
+         "encrypted"},
         {"too many entries",
          [](ZipBuilder& z) {
              for (int i = 0; i <= 10'000; ++i) z.file(QString::number(i));
          },
-         {}, "more than 10000 entries"},
+         {},
+         "more than 10000 entries"},
         {"declares over 1 GiB",
-         [](ZipBuilder& z) { z.file("ok.txt").add({.name = "bomb", .data = "x", .declaredSize = (quint64(1) << 30) + 1}); },
-         {}, "more than 1073741824 bytes"},
-        {"over a smaller limit", [&](ZipBuilder& z) { z.file("a", megabyte).file("b", megabyte); },
-         {.bytes = (1 << 20) + 10}, "more than 1048586 bytes"},
+         [](ZipBuilder& z) {
+             z.file("ok.txt").add({.name = "bomb", .data = "x", .declaredSize = (quint64(1) << 30) + 1});
+         },
+         {},
+         "more than 1073741824 bytes"},
+        {"over a smaller limit",
+         [&](ZipBuilder& z) { z.file("a", megabyte).file("b", megabyte); },
+         {.bytes = (1 << 20) + 10},
+         "more than 1048586 bytes"},
     };
     for (const Case& c : cases) {
         const auto error = unpack(c.build, c.limits);
@@ -108,7 +122,8 @@ TEST_F(PackageArchiveTest, UnpacksFoldersOwnerOnlyKeepingTheExecuteBit) {
     });
     ASSERT_FALSE(error) << error->toStdString();
     EXPECT_EQ(filesBelow(unpackFolder()),
-              (QMap<QString, qint64>{{"plugin/config.json", 2}, {"plugin/bin/run.sh", 10}, {"plugin/deep/er/data.txt", 4}}));
+              (QMap<QString, qint64>{
+                  {"plugin/config.json", 2}, {"plugin/bin/run.sh", 10}, {"plugin/deep/er/data.txt", 4}}));
     EXPECT_EQ(permissionBits(unpackFolder() + "/plugin/config.json"), 0600);
     EXPECT_EQ(permissionBits(unpackFolder() + "/plugin/bin/run.sh"), 0700);
     EXPECT_EQ(permissionBits(unpackFolder() + "/plugin/deep"), 0700);
@@ -134,16 +149,16 @@ TEST_F(PackageArchiveTest, PackedFolderUnpacksTheSameWithModesAndLinksInsideAsFi
 
     std::vector<double> fractions;
     const QStringList entries{"config.json", "run.sh", "sub", "empty", "link-outside", "folder-link"};
-    ASSERT_EQ(PackageArchive::pack(source, entries, archive(), [&](double f) { fractions.push_back(f); }), std::nullopt);
+    ASSERT_EQ(PackageArchive::pack(source, entries, archive(), [&](double f) { fractions.push_back(f); }),
+              std::nullopt);
     ASSERT_FALSE(fractions.empty());
     EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
 
     QDir().mkpath(unpackFolder());
     ASSERT_EQ(PackageArchive::unpack(archive(), unpackFolder()), std::nullopt);
-    EXPECT_EQ(filesBelow(unpackFolder()), (QMap<QString, qint64>{{"config.json", 2},
-                                                                  {"run.sh", 10},
-                                                                  {"sub/.hidden-inside", 4},
-                                                                  {"sub/link-inside", 2}}));
+    EXPECT_EQ(filesBelow(unpackFolder()),
+              (QMap<QString, qint64>{
+                  {"config.json", 2}, {"run.sh", 10}, {"sub/.hidden-inside", 4}, {"sub/link-inside", 2}}));
     EXPECT_TRUE(QFileInfo(unpackFolder() + "/empty").isDir());
     EXPECT_FALSE(QFileInfo(unpackFolder() + "/sub/link-inside").isSymLink());
     EXPECT_EQ(permissionBits(unpackFolder() + "/run.sh"), 0700);

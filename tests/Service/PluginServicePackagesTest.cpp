@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDirIterator>
@@ -18,17 +17,19 @@ QMap<QString, bool> filesWithExecuteBits(const QString& folder) {
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files.insert(QDir(folder).relativeFilePath(it.filePath()), it.fileInfo().permissions() & QFileDevice::ExeOwner);
+        files.insert(QDir(folder).relativeFilePath(it.filePath()),
+                     it.fileInfo().permissions() & QFileDevice::ExeOwner);
     }
     return files;
 }
 
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 class SaveShell : public VxAppShell {
-public:
+  public:
     SaveChoice answer;
     std::optional<QString> suggested;
     QString fileType;
@@ -41,8 +42,10 @@ public:
 };
 
 class PluginServicePackagesTest : public PluginServiceFixture {
-protected:
-    QString packagePath(const QString& name = "plugin.tavoplugin") const { return packages_.path() + '/' + name; }
+  protected:
+    QString packagePath(const QString& name = "plugin.tavoplugin") const {
+        return packages_.path() + '/' + name;
+    }
 
     // A package of a shell plugin: "<prefix>config.json" and an executable "<prefix>index.sh".
     QString makePackage(const QString& identifier, const QString& version, const QString& prefix = {},
@@ -63,7 +66,8 @@ protected:
     RunResult<QString> install(const QString& package) {
         const RunResult<VerifyInfo> verified = verify(package);
         if (!verified.value) return {.error = verified.error};
-        return awaitEnd(service().copyAndInstallPlugin(verified.value->pluginFolder, verified.value->identifier));
+        return awaitEnd(
+            service().copyAndInstallPlugin(verified.value->pluginFolder, verified.value->identifier));
     }
 
     QTemporaryDir packages_;
@@ -114,17 +118,31 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
     const std::vector<Case> cases{
         {"at the root", [&](ZipBuilder& z) { z.file("config.json", config); }, "", {}},
         {"nested", [&](ZipBuilder& z) { z.file("a/b/config.json", config); }, "/a/b", {}},
-        {"two manifests", [&](ZipBuilder& z) { z.file("b/config.json", config).file("a/config.json", config); }, "/a", {}},
-        {"shallower wins", [&](ZipBuilder& z) { z.file("a/deep/config.json", config).file("z/config.json", config); },
-         "/z", {}},
-        {"myconfig.json with its config.json", [&](ZipBuilder& z) { z.file("p/myconfig.json").file("p/config.json", config); },
-         "/p", {}},
-        {"myconfig.json alone", [&](ZipBuilder& z) { z.file("p/myconfig.json", config); }, {},
+        {"two manifests",
+         [&](ZipBuilder& z) { z.file("b/config.json", config).file("a/config.json", config); },
+         "/a",
+         {}},
+        {"shallower wins",
+         [&](ZipBuilder& z) { z.file("a/deep/config.json", config).file("z/config.json", config); },
+         "/z",
+         {}},
+        {"myconfig.json with its config.json",
+         [&](ZipBuilder& z) { z.file("p/myconfig.json").file("p/config.json", config); },
+         "/p",
+         {}},
+        {"myconfig.json alone",
+         [&](ZipBuilder& z) { z.file("p/myconfig.json", config); },
+         {},
          "Can't load config file from plugin folder. Path: "},
         {"no manifest", [](ZipBuilder& z) { z.file("p/index.sh"); }, {}, "Can't find config.yml"},
-        {"broken manifest", [](ZipBuilder& z) { z.file("config.json", "{\"name\":"); }, {},
+        {"broken manifest",
+         [](ZipBuilder& z) { z.file("config.json", "{\"name\":"); },
+         {},
          "Can't load config file from plugin folder. Path: "},
-        {"hostile entry", [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); }, {}, "Failed to unzip file."},
+        {"hostile entry",
+         [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); },
+         {},
+         "Failed to unzip file."},
     };
     for (const Case& c : cases) {
         {
@@ -150,7 +168,8 @@ TEST_F(PluginServicePackagesTest, ReplacingLeavesOneFolderWithOnlyTheNewFiles) {
     ASSERT_TRUE(verified.value);
     EXPECT_TRUE(verified.value->exsits);
     EXPECT_EQ(verified.value->oldVersion, "1.0");
-    const auto replaced = awaitEnd(service().copyAndInstallPlugin(verified.value->pluginFolder, "com.example.up"));
+    const auto replaced =
+        awaitEnd(service().copyAndInstallPlugin(verified.value->pluginFolder, "com.example.up"));
     ASSERT_TRUE(replaced.completed) << replaced.error->message().toStdString();
 
     EXPECT_EQ(entriesOf(pluginsFolder()), QStringList({"com.example.up"}));
@@ -175,7 +194,8 @@ TEST_F(PluginServicePackagesTest, AnInstallCutShortIsRepairedBeforeTheNextScan) 
     for (const Case& c : cases) {
         QDir(pluginsFolder()).removeRecursively();
         const auto place = [&](const QStringList& at, const char* version) {
-            for (const QString& name : at) addPlugin(name.isEmpty() ? "p" : name, manifest("com.example.p", {{"version", version}}));
+            for (const QString& name : at)
+                addPlugin(name.isEmpty() ? "p" : name, manifest("com.example.p", {{"version", version}}));
         };
         place(c.oldAt, "1.0");
         place(c.newAt, "2.0");
@@ -212,7 +232,8 @@ TEST_F(PluginServicePackagesTest, ExportedPackageInstallsAsTheSamePlugin) {
     const QString folder = addPlugin("folder-name", manifest("com.example.round", {{"version", "3.1"}}));
     writeFile(folder + "/.hidden", "left out");
     writeFile(folder + "/sub/tool", "#!/bin/sh\n");
-    QFile::setPermissions(folder + "/sub/tool", QFile::permissions(folder + "/sub/tool") | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder + "/sub/tool",
+                          QFile::permissions(folder + "/sub/tool") | QFileDevice::ExeOwner);
     reloadAll();
     QMap<QString, bool> expected = filesWithExecuteBits(folder);
     expected.remove(".hidden");

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -23,16 +22,18 @@ setInterval(function () { console.info('tick'); }, 10);
 )";
 
 class AlertShell : public VxAppShell {
-public:
+  public:
     QList<AlertRequest> alerts;
     void showAlert(AlertRequest request) override { alerts.append(std::move(request)); }
 };
 
 // A group with no process left, which its killed members become once reaped.
-bool groupIsGone(pid_t group) { return ::kill(-group, 0) != 0; }
+bool groupIsGone(pid_t group) {
+    return ::kill(-group, 0) != 0;
+}
 
 class PluginServiceStateTest : public PluginServiceFixture {
-protected:
+  protected:
     void SetUp() override {
         PluginServiceFixture::SetUp();
         JSPluginCenter::shared().setModules(nativeModules());  // as the application does at launch
@@ -50,8 +51,9 @@ protected:
 
     // A JavaScript plugin that binds a hot key and ticks, loaded and running when enabled.
     void addBusyPlugin(const QString& identifier, bool keepAlive, bool enabled) {
-        const QString folder = makePluginFolder(
-            pluginsFolder(), identifier, manifest(identifier, {{"script", "index.js"}, {"keepAlive", keepAlive}}));
+        const QString folder =
+            makePluginFolder(pluginsFolder(), identifier,
+                             manifest(identifier, {{"script", "index.js"}, {"keepAlive", keepAlive}}));
         writeFile(folder + "/index.js", kBusyScript);
         reloadAll();
         if (!enabled) {
@@ -65,12 +67,14 @@ protected:
 
     // Counts the publications of `plugins` from now on.
     void countPublications() {
-        publications_ = service().plugins.asObservable().skip(1).subscribe([this](const QList<WPlugin>&) { ++published_; });
+        publications_ = service().plugins.asObservable().skip(1).subscribe(
+            [this](const QList<WPlugin>&) { ++published_; });
     }
 
     static void failEveryUpdate() {
         MainDB::shared().run([](SQLite::Database& db) {
-            db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON WPlugin BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            db.exec(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON WPlugin BEGIN SELECT RAISE(ABORT, 'refused'); END");
         });
     }
 
@@ -108,8 +112,10 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
          "[JS KeepAlive] Will stop auto run task for plugin: com.example.busy"},
         {"disable", false, true, false, false, false, 1, 1, false, ""},
         {"unchanged", false, true, true, false, true, 0, 0, true, "Old state is true, do nothing."},
-        {"unknown", false, true, std::nullopt, false, true, 0, 0, true, "No plugin found for com.example.none"},
-        {"failed write", false, true, false, true, true, 0, 0, true, "Failed to store enabled for plugin: com.example.busy"},
+        {"unknown", false, true, std::nullopt, false, true, 0, 0, true,
+         "No plugin found for com.example.none"},
+        {"failed write", false, true, false, true, true, 0, 0, true,
+         "Failed to store enabled for plugin: com.example.busy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,12 +302,13 @@ TEST_F(PluginServiceStateTest, RemovalAsksFirst) {
 }
 
 class PluginChildrenTest : public PluginServiceFixture {
-protected:
+  protected:
     // Starts the plugin's run and waits until its child is listed.
     static pid_t startSleepingChild(const QString& identifier) {
         addPlugin(identifier, manifest(identifier), "sleep 30 & sleep 30");
         service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ChildProcesses::shared().groups(identifier).isEmpty(); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !ChildProcesses::shared().groups(identifier).isEmpty(); }, 10000));
         const QList<pid_t> groups = ChildProcesses::shared().groups(identifier);
         return groups.isEmpty() ? 0 : groups.first();
     }

@@ -10,9 +10,9 @@
 
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
+#include "Util/VxAppNotifications.h"
 #include "support/PluginFolders.h"
 #include "support/RunResult.h"
 #include "support/TempDatabase.h"
@@ -34,7 +34,7 @@ inline QStringList identifiersOf(const QList<WPlugin>& plugins) {
 }
 
 class PluginServiceFixture : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         VxApp::shared();  // sets the logger up once, before any capture
         loadBins().subscribe([](const rx::Unit&) {});
@@ -44,7 +44,8 @@ protected:
         QDir(pluginsFolder()).removeRecursively();
         reloads_ = NotificationCenter::defaultCenter().addObserver(
             VxAppNotification::pluginReload, [this](const Notification& notification) {
-                posted_.append(notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier).toStringList());
+                posted_.append(
+                    notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier).toStringList());
             });
     }
 
@@ -57,10 +58,12 @@ protected:
     static QString pluginsFolder() { return Path::plugins().string(); }
 
     // A plugin folder in the plugins folder with an executable index.sh.
-    static QString addPlugin(const QString& name, const QByteArray& config, const QByteArray& script = "echo '{}'") {
+    static QString addPlugin(const QString& name, const QByteArray& config,
+                             const QByteArray& script = "echo '{}'") {
         const QString folder = makePluginFolder(pluginsFolder(), name, config);
         writeFile(folder + "/index.sh", script);
-        QFile::setPermissions(folder + "/index.sh", QFile::permissions(folder + "/index.sh") | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder + "/index.sh",
+                              QFile::permissions(folder + "/index.sh") | QFileDevice::ExeOwner);
         return folder;
     }
 

@@ -12,7 +12,7 @@
 struct ZipEntry {
     QString name;
     QByteArray data;
-    mode_t mode = S_IFREG | 0644;  // written as a Unix entry's mode
+    mode_t mode = S_IFREG | 0644;         // written as a Unix entry's mode
     std::optional<quint64> declaredSize;  // the uncompressed size the directory claims
     bool encrypted = false;
 };
@@ -28,7 +28,7 @@ inline uLong zipCrc(const QByteArray& data) {
 }
 
 class ZipBuilder {
-public:
+  public:
     explicit ZipBuilder(const QString& path)
         : archive_(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
     ~ZipBuilder() { close(); }
@@ -37,11 +37,12 @@ public:
     ZipBuilder& add(const ZipEntry& entry) {
         zip_fileinfo info{};
         info.external_fa = uLong(entry.mode) << 16;
-        zipOpenNewFileInZip4_64(archive_, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                0, 0, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20,
-                                entry.encrypted ? 1 : 0, 0);
+        zipOpenNewFileInZip4_64(archive_, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                                nullptr, 0, 0, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                (3 << 8) | 20, entry.encrypted ? 1 : 0, 0);
         zipWriteInFileInZip(archive_, entry.data.constData(), unsigned(entry.data.size()));
-        zipCloseFileInZipRaw64(archive_, entry.declaredSize.value_or(quint64(entry.data.size())), zipCrc(entry.data));
+        zipCloseFileInZipRaw64(archive_, entry.declaredSize.value_or(quint64(entry.data.size())),
+                               zipCrc(entry.data));
         return *this;
     }
     ZipBuilder& file(const QString& name, const QByteArray& data = {}, mode_t permissions = 0644) {
@@ -52,6 +53,6 @@ public:
         archive_ = nullptr;
     }
 
-private:
+  private:
     zipFile archive_;
 };
