@@ -79,6 +79,14 @@
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
+    <message id="HotKey-Refused-Title">
+        <source>%1 is taken</source>
+        <translation>%1 is taken</translation>
+    </message>
+    <message id="HotKey-Refused-Body">
+        <source>Another program holds %1, so Tavo cannot use it. Choose another key in Tavo's Preferences, under General.</source>
+        <translation>Another program holds %1, so Tavo cannot use it. Choose another key in Tavo's Preferences, under General.</translation>
+    </message>
     <message id="HotKey-Dsiabled">
         <source>Disabled</source>
         <translation>Disabled</translation>

@@ -5,6 +5,7 @@
 
 #include "MenuBar/MenuBarController.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
+#include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/VxApp.h"
 
@@ -24,6 +25,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     JSPluginCenter::shared().setModules(nativeModules());
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    installSystemModuleServices();
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);

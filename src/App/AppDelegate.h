@@ -7,6 +7,7 @@
 
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
+#include "UI/AppearancePalette.h"
 
 class MenuBarController;
 
@@ -25,5 +26,6 @@ public:
 private:
     LaunchArguments arguments_;
     AppShell shell_;
+    AppearancePalette palette_;
     std::unique_ptr<MenuBarController> menuBar_;
 };

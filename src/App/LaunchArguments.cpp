@@ -3,10 +3,19 @@
 #include <QDir>
 
 #include "Service/VxApp.h"
+#include "Util/BundleInfo.h"
 
 LaunchArguments LaunchArguments::parse(const QStringList& arguments) {
     LaunchArguments parsed;
     for (const QString& argument : arguments) {
+        if (argument == u"--help" || argument == u"-h") {
+            parsed.request = Request::help;
+            return parsed;
+        }
+        if (argument == u"--version") {
+            parsed.request = Request::version;
+            return parsed;
+        }
         if (argument == QLatin1String(VxApp::kLoginLaunchArgument)) {
             parsed.launchedAtLogin = true;
         } else if (argument.startsWith(QLatin1String("tavo:"), Qt::CaseInsensitive) ||
@@ -18,4 +27,23 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments) {
         }
     }
     return parsed;
+}
+
+QString LaunchArguments::usage() {
+    return QStringLiteral(
+               "Usage: tavo [--login-launch] [LINK | PACKAGE]...\n"
+               "Runs %1, the plugin host of the desktop panel. A start while it runs hands\n"
+               "the links and packages over to the running instance and ends.\n"
+               "\n"
+               "  LINK            a tavo:// link, e.g. one that installs a plugin\n"
+               "  PACKAGE         a .tavoplugin package file to install\n"
+               "  --login-launch  started at login: show no window\n"
+               "  -h, --help      print this text and exit\n"
+               "  --version       print the version and exit\n")
+        .arg(appName());
+}
+
+QString LaunchArguments::versionLine() {
+    return appName() + QLatin1Char(' ') + appShortVersion() + QStringLiteral(" (") + appBuildNumber() +
+           QStringLiteral(")\n");
 }

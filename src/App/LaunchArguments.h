@@ -5,6 +5,10 @@
 #include <QUrl>
 
 struct LaunchArguments {
+    // What the start does: run (or hand over to the running instance), or only
+    // print the usage or the version and end, touching no instance and no display.
+    enum class Request { run, help, version };
+    Request request = Request::run;
     // Started by the login autostart entry: the start ends with no window shown.
     bool launchedAtLogin = false;
     // tavo: links and package files (as absolute file URLs), in the given order.
@@ -12,4 +16,8 @@ struct LaunchArguments {
 
     // The arguments after the program name; relative paths are taken from the working folder.
     static LaunchArguments parse(const QStringList& arguments);
+
+    // The text printed for --help and for --version.
+    static QString usage();
+    static QString versionLine();
 };

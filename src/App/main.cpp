@@ -18,12 +18,22 @@ QStringList argumentsAfterProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const LaunchArguments arguments = LaunchArguments::parse(argumentsAfterProgram(argc, argv));
+    if (arguments.request != LaunchArguments::Request::run) {
+        const QString text =
+            arguments.request == LaunchArguments::Request::help ? LaunchArguments::usage() : LaunchArguments::versionLine();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     // A second start hands its links to the running instance and ends, without a display.
     SingleInstance instance;
     const SingleInstance::Role role = instance.acquire();
     if (role == SingleInstance::Role::secondary) {
-        if (instance.forward(arguments.urls)) return 0;
+        if (instance.forward(arguments.urls)) {
+            // Otherwise a start from a terminal would seem to do nothing at all.
+            std::fputs("tavo is already running; handed over to the running instance.\n", stderr);
+            return 0;
+        }
         std::fputs("The running instance did not answer.\n", stderr);
         return 1;
     }

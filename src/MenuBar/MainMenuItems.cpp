@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 
+#include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -35,10 +36,24 @@ QString toggleKeyLabel(std::optional<TavoAppHotKey> choice) {
     return {};
 }
 
+// Command is grabbed as the Super (Meta) key.
+QKeySequence pasteHistoryKeys(std::optional<PasteHistoryHotKey> choice) {
+    if (!choice) return {};
+    switch (*choice) {
+        case PasteHistoryHotKey::disabled: return {};
+        case PasteHistoryHotKey::optionV: return QKeySequence(Qt::ALT | Qt::Key_V);
+        case PasteHistoryHotKey::commandShiftC: return QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_C);
+        case PasteHistoryHotKey::commandShiftV: return QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V);
+        case PasteHistoryHotKey::commandOptionC: return QKeySequence(Qt::META | Qt::ALT | Qt::Key_C);
+        case PasteHistoryHotKey::commandOptionV: return QKeySequence(Qt::META | Qt::ALT | Qt::Key_V);
+    }
+    return {};
+}
+
 QAction* toggleMenuItem(QObject* parent, std::function<void()> action) {
     QString title = qtTrId("Menu-ToggleTavo");
     // Text after a tab is shown in the menu's key column.
-    if (const QString keys = toggleKeyLabel(currentHotKeyChoice<TavoAppHotKey>()); !keys.isEmpty()) {
+    if (const QString keys = toggleKeyLabel(heldHotKeyChoice<TavoAppHotKey>()); !keys.isEmpty()) {
         title += QLatin1Char('\t') + keys;
     }
     auto* item = new QAction(title, parent);

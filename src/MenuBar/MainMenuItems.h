@@ -1,6 +1,7 @@
 #pragma once
 // The application's own commands, as the menu of its status item shows them.
 #include <QAction>
+#include <QKeySequence>
 #include <QList>
 #include <optional>
 
@@ -10,9 +11,11 @@
 // all plugins, the application update check, about and quit, with separators.
 QList<QAction*> mainMenuItems(QObject* parent);
 
-// The show/hide entry: `action` runs on trigger; the current hot key is shown
-// beside it (it only labels the entry; the hot key itself is registered elsewhere).
+// The show/hide entry: `action` runs on trigger; the hot key is shown beside it while
+// it is held (it only labels the entry; the hot key itself is registered elsewhere).
 QAction* toggleMenuItem(QObject* parent, std::function<void()> action);
 
 // The text naming the show/hide hot key; empty for none.
 QString toggleKeyLabel(std::optional<TavoAppHotKey> choice);
+// The clipboard hot key as the desktop sees it; none for none.
+QKeySequence pasteHistoryKeys(std::optional<PasteHistoryHotKey> choice);

@@ -1,6 +1,7 @@
 #include "MenuBar/MenuBarImage.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "MenuBar/MenuBarText.h"
@@ -17,6 +18,9 @@ constexpr qreal kTrailingGap = 2;
 // The icon and the single text line sit this far above the item's bottom edge.
 constexpr qreal kIconBottom = 2;
 constexpr qreal kSingleLineBottom = 3;
+// The tile's text height is the panel's; the text shrinks to fit to no less than this share.
+constexpr qreal kTileHeight = 22;
+constexpr qreal kTileSmallestShrink = 0.6;
 
 // One or two laid-out lines and where each goes, in points from the top.
 struct TextBlock {
@@ -86,4 +90,55 @@ MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal hei
         if (text->lower) drawLine(painter, *text->lower, text->lowerTop, width, text->lineHeight);
     }
     return result;
+}
+
+namespace {
+
+// A one-line title cut in two at the space nearest its middle, as title and detail; none without a space.
+std::optional<std::pair<MenuBarText, MenuBarText>> splitInTwoLines(const MenuBarText& title) {
+    const QString text = menuBarSingleLineText(title.text);
+    int best = -1;
+    for (int index = text.indexOf(QLatin1Char(' ')); index > 0; index = text.indexOf(QLatin1Char(' '), index + 1)) {
+        if (best < 0 || std::abs(index - text.size() / 2) < std::abs(best - text.size() / 2)) best = index;
+    }
+    if (best < 0) return std::nullopt;
+    MenuBarText upper = title;
+    MenuBarText lower = title;
+    upper.text = text.left(best);
+    lower.text = text.mid(best + 1);
+    return std::pair{upper, lower};
+}
+
+QImage tileLines(const MenuBarImageParts& parts, int side) {
+    QImage lines = composeMenuBarImage({parts.title, parts.detail, QImage()}, kTileHeight, side / kTileHeight).image;
+    lines.setDevicePixelRatio(1);  // measured and placed in pixels from here on
+    return lines;
+}
+
+}  // namespace
+
+QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
+    if (side <= 0) return {};
+    QImage lines = tileLines(parts, side);
+    if (lines.isNull()) return {};
+    // Two short lines read better in a square than one line shrunk to a sliver.
+    const bool oneLine = !parts.detail || parts.detail->text.isEmpty();
+    if (oneLine && lines.width() > side) {
+        if (const auto halves = splitInTwoLines(*parts.title)) {
+            if (QImage two = tileLines({halves->first, halves->second, QImage()}, side); two.width() < lines.width()) {
+                lines = std::move(two);
+            }
+        }
+    }
+    const qreal shrink = std::clamp(qreal(side) / lines.width(), kTileSmallestShrink, 1.0);
+    const QSizeF drawn(lines.width() * shrink, lines.height() * shrink);
+
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Centred when it fits; otherwise its start shows, which is what a reader needs first.
+    const qreal left = drawn.width() <= side ? (side - drawn.width()) / 2 : 0;
+    painter.drawImage(QRectF(QPointF(left, (side - drawn.height()) / 2), drawn), lines);
+    return tile;
 }

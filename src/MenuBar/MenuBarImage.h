@@ -21,3 +21,10 @@ struct MenuBarComposition {
 
 // A detail without a title draws nothing; an empty title with a detail leaves the upper line empty.
 MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal height, qreal scale);
+
+// The texts alone (no icon) in a square of `side` pixels, for panels that squeeze
+// every picture into a square and show no label: the composition above at the
+// square's height (a lone title too wide for one line is split in two lines at a
+// space), shrunk to fit its width, but never below a readable size; a text too
+// long for that is cut at the right. Null when there is no text to draw.
+QImage composeMenuBarTile(const MenuBarImageParts& parts, int side);

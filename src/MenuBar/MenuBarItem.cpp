@@ -1,13 +1,13 @@
 #include "MenuBar/MenuBarItem.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPainter>
 
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
 #include "MenuBar/MenuBarIcons.h"
 #include "MenuBar/MenuBarImage.h"
 #include "MenuBar/MenuBarText.h"
+#include "Platform/PanelLabels.h"
 #include "Util/BundleInfo.h"
 #include "Util/Log.h"
 
@@ -15,16 +15,36 @@ using SurfaceData::MenuBarData;
 
 namespace {
 
-qreal screenScale() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+// The image centred in a transparent square of `side` pixels, drawn `drawn` pixels large.
+QImage squared(QImage image, int side, QSize drawn) {
+    if (image.isNull()) return {};
+    image.setDevicePixelRatio(1);
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize fitted = drawn.boundedTo(QSize(side, side));
+    painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), image);
+    return square;
+}
+
+QImage squared(const QImage& image, int side) { return squared(image, side, image.size()); }
+
+// A plugin's icon small enough for a panel at one pixel per point was drawn for
+// that; the larger squares show it enlarged in proportion, as within the box.
+QSize pluginIconSize(const QImage& icon, qreal scale) {
+    const QSize box = MenuBarIconLoader::iconBox(1);
+    if (icon.width() > box.width() || icon.height() > box.height() || scale <= 1) return icon.size();
+    return (QSizeF(icon.size()) * scale).toSize().boundedTo(MenuBarIconLoader::iconBox(scale));
 }
 
 }  // namespace
 
-MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, HostFactory factory, QObject* parent)
+MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, HostFactory factory, QObject* parent,
+                         std::optional<bool> panelShowsLabels)
     : VxMenuExtraBase(QStringLiteral("app.tavo.menuBar.") + identifier, std::move(factory), parent),
       icons_(icons),
+      panelShowsLabels_(panelShowsLabels.value_or(panelShowsItemLabels())),
       appearance_([this] { render(); }) {
     configDisplay(0);
     if (StatusItemHost* host = vxGetStatusItem()) {
@@ -43,14 +63,29 @@ void MenuBarItem::setMenuBarData(std::optional<MenuBarData> data) {
     render();
 }
 
-QImage MenuBarItem::image() {
-    const qreal scale = screenScale();
-    if (!data_) {
-        QImage icon = defaultMenuBarIcon(scale);
-        icon.setDevicePixelRatio(scale);
-        return icon;
+QList<QImage> MenuBarItem::images() {
+    QList<QImage> sizes;
+    for (const int side : kPictureSizes) {
+        if (QImage square = picture(side); !square.isNull()) sizes.append(std::move(square));
     }
-    return composeMenuBarImage({data_->title, data_->detail, customIconImage(scale)}, kHeight, scale).image;
+    return sizes;
+}
+
+QImage MenuBarItem::picture(int side) {
+    const qreal scale = side / kHeight;
+    if (!data_) return squared(defaultMenuBarIcon(scale), side);
+    if (!panelShowsLabels_) {
+        if (QImage text = composeMenuBarTile({data_->title, data_->detail, QImage()}, side); !text.isNull()) return text;
+    }
+    const QImage icon = customIconImage(scale);
+    return iconPath() ? squared(icon, side, pluginIconSize(icon, scale)) : squared(icon, side);
+}
+
+std::optional<QString> MenuBarItem::iconPath() const {
+    if (!data_ || !data_->plugin) return std::nullopt;
+    if (data_->icon && !data_->icon->isEmpty()) return data_->icon;
+    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty()) return manifestIcon;
+    return std::nullopt;
 }
 
 QImage MenuBarItem::customIconImage(qreal scale) {
@@ -59,10 +94,7 @@ QImage MenuBarItem::customIconImage(qreal scale) {
         return {};
     }
     const QString& identifier = data_->plugin->identifier;
-    if (data_->icon && !data_->icon->isEmpty()) return icons_.menuBarIcon(*data_->icon, identifier, scale).value_or(QImage());
-    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty()) {
-        return icons_.menuBarIcon(*manifestIcon, identifier, scale).value_or(QImage());
-    }
+    if (const std::optional<QString> path = iconPath()) return icons_.menuBarIcon(*path, identifier, scale).value_or(QImage());
     return errorMenuBarIcon(scale);
 }
 
@@ -70,9 +102,9 @@ void MenuBarItem::updateTexts() {
     StatusItemHost* host = vxGetStatusItem();
     if (host == nullptr) return;
     const QString name = data_ && data_->plugin ? data_->plugin->name : appName();
-    QString label;
-    if (data_ && data_->title) label = menuBarSingleLineText(data_->title->text);
+    const QString title = data_ && data_->title ? menuBarSingleLineText(data_->title->text) : QString();
+    const QString detail = data_ && data_->detail ? menuBarCutText(data_->detail->text) : QString();
     host->setTitle(name);
-    host->setToolTip(name);
-    host->setLabel(label);
+    host->setToolTip(title.isEmpty() ? name : title, detail);
+    host->setLabel(title);
 }

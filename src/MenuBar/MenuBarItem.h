@@ -1,9 +1,13 @@
 #pragma once
 // One status item in the panel: a plugin's, drawn from the data its script sent
 // (icon, title, detail), or the application's own, which has no data and shows
-// the application icon. Clicks are reported; the owner decides what they open.
-// Main thread only.
+// the application icon. Panels draw a status item's picture in a square, so the
+// picture is the icon; the title goes to the label (for panels that show one)
+// and title and detail to the tooltip. Where no panel label can be counted on,
+// an item with text shows its text as the picture instead, so it can be read.
+// Clicks are reported; the owner decides what they open. Main thread only.
 #include <QPoint>
+#include <array>
 #include <optional>
 
 #include "MenuBar/VxMenuExtraBase.h"
@@ -15,14 +19,16 @@ class MenuBarIconLoader;
 class MenuBarItem : public VxMenuExtraBase {
     Q_OBJECT
 public:
-    // The status-notifier protocol does not tell an item the panel's height, so
-    // items are drawn 22 points high (at the screen's device pixel ratio) and the
-    // panel scales them to fit.
+    // The status-notifier protocol does not tell an item the panel's size, so the
+    // picture is offered at these square sizes (pixels) and the panel picks one.
+    static constexpr std::array<int, 6> kPictureSizes{16, 22, 24, 32, 48, 64};
+    // Icons are sized for a panel this many points high.
     static constexpr qreal kHeight = 22;
 
-    // Shows the item in the panel at once.
+    // Shows the item in the panel at once. Without a choice, whether the panel shows
+    // labels is told by the desktop (Platform/PanelLabels.h).
     MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, HostFactory factory = {},
-                QObject* parent = nullptr);
+                QObject* parent = nullptr, std::optional<bool> panelShowsLabels = std::nullopt);
     ~MenuBarItem() override;
 
     // What to draw (nothing: the application icon); redraws at once.
@@ -33,16 +39,21 @@ signals:
     void contextMenuRequested(QPoint screenPoint);
 
 protected:
-    QImage image() override;
+    QList<QImage> images() override;
 
 private:
     // The icon the data names, else the manifest's menu-bar icon, else the error
     // mark. A named icon that fails to load gives no icon at all.
     QImage customIconImage(qreal scale);
+    // The picture in a square of `side` pixels.
+    QImage picture(int side);
+    // The icon file the data names, else the manifest's menu-bar icon; none for neither.
+    std::optional<QString> iconPath() const;
     // The texts of the panel entry: its name, and a label for panels that show text.
     void updateTexts();
 
     MenuBarIconLoader& icons_;
+    const bool panelShowsLabels_;
     std::optional<SurfaceData::MenuBarData> data_;
     AppearanceWatch appearance_;
 };

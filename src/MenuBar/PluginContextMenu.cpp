@@ -52,8 +52,9 @@ QAction* header(const WPlugin& plugin, QMenu* menu) {
         // Without a website the entry does nothing.
         submenu->addAction(new QAction(qtTrId("Menu-Website"), submenu));
     }
-    auto* author = new QAction(plugin.createdBy ? QStringLiteral("by ") + *plugin.createdBy
-                                                : QStringLiteral("No author info"),
+    // An empty author is no author: "by " alone reads as a fault.
+    const bool hasAuthor = plugin.createdBy && !plugin.createdBy->trimmed().isEmpty();
+    auto* author = new QAction(hasAuthor ? QStringLiteral("by ") + *plugin.createdBy : QStringLiteral("No author info"),
                                submenu);
     author->setEnabled(false);
     submenu->addAction(author);

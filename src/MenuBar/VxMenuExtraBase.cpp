@@ -1,6 +1,7 @@
 #include "MenuBar/VxMenuExtraBase.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "Service/VxApp.h"
 #include "UI/StatusItemFactory.h"
@@ -25,28 +26,44 @@ void VxMenuExtraBase::willUnload() { updateTimer_.stop(); }
 
 void VxMenuExtraBase::render() {
     if (!statusItem_) return;
-    // Handing the canvas over (not a copy) lets a same-size redraw paint into it in place.
-    canvas_ = updateCanvas(std::move(canvas_), image());
-    // Installed every time: a canvas redrawn in place must still reach the panel.
-    statusItem_->setImage(canvas_);
-}
-
-QImage VxMenuExtraBase::updateCanvas(QImage old, const QImage& newImage) const {
-    QImage canvas = std::move(old);
-    if (canvas.size() != newImage.size()) {
-        canvas = QImage(newImage.size(), QImage::Format_ARGB32_Premultiplied);
+    QList<QImage> pictures;
+    for (const QImage& image : images()) {
+        if (QImage picture = templateImage(image); !picture.isNull()) pictures.append(std::move(picture));
     }
-    if (canvas.width() == 0 || canvas.height() == 0) return {};
-    canvas.setDevicePixelRatio(newImage.devicePixelRatio());
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), newImage);
-    // A template image keeps only the shape (alpha) and takes the appearance's colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(canvas.rect(), templateTint());
-    return canvas;
+    statusItem_->setImages(pictures);
 }
 
-QColor VxMenuExtraBase::templateTint() {
-    return VxApp::shared().isDarkMode.value() ? QColor(Qt::white) : QColor(Qt::black);
+namespace {
+
+QImage tinted(const QImage& shape, const QColor& colour) {
+    QImage result = shape;
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), colour);
+    return result;
+}
+
+}  // namespace
+
+QImage VxMenuExtraBase::templateImage(const QImage& image) {
+    if (image.isNull()) return {};
+    const bool dark = VxApp::shared().isDarkMode.value();
+    QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(1);  // the ring is measured in pixels
+    const QImage ink = tinted(shape, dark ? QColor(Qt::white) : QColor(Qt::black));
+    const QImage ring = tinted(shape, dark ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 200));
+    // About a pixel at the usual panel size of 22 pixels, more on larger pictures.
+    const int width = std::max(1, qRound(std::min(shape.width(), shape.height()) / 22.0));
+
+    QImage result(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    // Up, down, left and right only: a full ring would clog small text.
+    for (const QPoint offset : {QPoint(-width, 0), QPoint(width, 0), QPoint(0, -width), QPoint(0, width)}) {
+        painter.drawImage(offset, ring);
+    }
+    painter.drawImage(QPoint(0, 0), ink);
+    painter.end();
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The base of every status item of the application. A subclass answers image()
-// with what to show; render() installs it on the panel item as a template image:
-// only its shape counts, and it is tinted to suit the light or dark appearance.
+// The base of every status item of the application. A subclass answers images()
+// with what to show; render() installs them on the panel item as template images:
+// only their shape counts, drawn in the appearance's colour and ringed by the
+// opposite one. The panel's own colour is unknown (a dark application may sit on
+// a light panel), so the ring keeps the shape readable on either.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -28,24 +31,22 @@ public:
     void willUnload();
     // The panel item; absent before configDisplay().
     StatusItemHost* vxGetStatusItem() const { return statusItem_.get(); }
-    // Installs the subclass's current image.
+    // Installs the subclass's current pictures.
     void render();
-    // The canvas that shows newImage: old itself, redrawn, when the sizes match, else a new
-    // image of the new size; no image when that size is empty. Tinted for the appearance.
-    QImage updateCanvas(QImage old, const QImage& newImage) const;
+    // The shape (alpha) of `image` in the appearance's colour with a ring of the
+    // opposite colour around it; a null image stays null.
+    static QImage templateImage(const QImage& image);
     // The panel never reports whether the item's menu is open.
     bool isMenuVisible() const { return false; }
 
 protected:
-    // What the item shows now; an empty image shows nothing.
-    virtual QImage image() = 0;
+    // What the item shows now, one square picture at each size offered to the
+    // panel; none shows nothing.
+    virtual QList<QImage> images() = 0;
 
 private:
-    static QColor templateTint();
-
     const QString identifier_;
     HostFactory factory_;
     std::unique_ptr<StatusItemHost> statusItem_;
-    QImage canvas_;
     QTimer updateTimer_;
 };

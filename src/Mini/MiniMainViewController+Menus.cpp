@@ -4,7 +4,7 @@
 
 #include "MenuBar/MainMenuItems.h"
 #include "Mini/MiniMainViewController.h"
-#include "Service/HotKeyChoices.h"
+#include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
 #include "Util/PreferKey.h"
 
@@ -14,20 +14,6 @@ constexpr int kPinItemPosition = 3;
 constexpr int kClearAllMinutes = 2880;  // more than the history keeps, so everything goes
 constexpr int kClear5Minutes = 5;
 constexpr int kClear15Minutes = 15;
-
-// The clipboard hot key as the desktop sees it; Command is grabbed as the Super (Meta) key.
-QKeySequence pasteHistoryKeys(std::optional<PasteHistoryHotKey> choice) {
-    if (!choice) return {};
-    switch (*choice) {
-        case PasteHistoryHotKey::disabled: return {};
-        case PasteHistoryHotKey::optionV: return QKeySequence(Qt::ALT | Qt::Key_V);
-        case PasteHistoryHotKey::commandShiftC: return QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_C);
-        case PasteHistoryHotKey::commandShiftV: return QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V);
-        case PasteHistoryHotKey::commandOptionC: return QKeySequence(Qt::META | Qt::ALT | Qt::Key_C);
-        case PasteHistoryHotKey::commandOptionV: return QKeySequence(Qt::META | Qt::ALT | Qt::Key_V);
-    }
-    return {};
-}
 
 QMenu* newMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
@@ -54,7 +40,7 @@ void MiniMainViewController::showCountViewContextMenu() {
     QMenu* menu = newMenu(view());
     // The keys only name the global hot key; the entry itself hides the window.
     QAction* toggle = menu->addAction(qtTrId("Menu-TogglePasteboard"), [] { VxApp::shared().hideMiniWindow(); });
-    toggle->setShortcut(pasteHistoryKeys(currentHotKeyChoice<PasteHistoryHotKey>()));
+    toggle->setShortcut(pasteHistoryKeys(heldHotKeyChoice<PasteHistoryHotKey>()));
     toggle->setShortcutContext(Qt::WidgetShortcut);
     menu->addSeparator();
     const auto clear = [this](int minutes) { return [this, minutes] { services_.clearPasteboard(minutes); }; };

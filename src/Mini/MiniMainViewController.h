@@ -1,7 +1,8 @@
 #pragma once
-// The mini window's main view: header with the tab bar and buttons, the search
-// or filter field, the list of rows, the clipboard counter and the update dot,
-// all following the view model; keys, row activation, menus and row drags.
+// The mini window's main view: the header (MiniHeaderView, holding the
+// MiniSearchField), the list of rows (MiniRowList) and the clipboard counter
+// (MiniClipboardCountView), wired to the view model; keys, row activation,
+// menus and the row popover.
 //
 // Two states follow the view model's inputViewIsActivated: the input state
 // (the field is shown and has the keyboard; searching or the clipboard tab)
@@ -9,8 +10,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,24 +17,20 @@
 #include "DataModel/WPasteboard.h"
 #include "Mini/MiniMainViewCellDelegate.h"
 #include "Mini/MiniMainViewModel.h"
-#include "Mini/MiniMainViewRules.h"
 #include "Mini/MiniTabView.h"
-#include "UI/AppearanceWatch.h"
-#include "UI/VxTableView.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
-#include "Util/Rx/Emitter.h"
 
+class MiniClipboardCountView;
+class MiniHeaderView;
+class MiniRowList;
 class MiniRowTableModel;
 class QKeyEvent;
-class QLabel;
 class QMenu;
-class QMimeData;
-class VxHoverActionView;
 class VxImageButton;
-class VxImageView;
 class VxPopUp;
+class VxTableView;
 class VxView;
 
 class MiniMainViewController : public VxViewController, public MiniMainViewCellDelegate {
@@ -57,7 +52,6 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     };
 
     static constexpr int kWidth = 640;
-    static constexpr int kReloadCushionMs = 50;
     // Rows that slide under a still pointer take no hover for this long after a change.
     static constexpr qint64 kHoverHighlightPauseMs = 200;
     static constexpr qint64 kSettingsHoverPauseMs = 100;
@@ -67,15 +61,15 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     ~MiniMainViewController() override;
 
     MiniMainViewModel& viewModel() { return *viewModel_; }
-    // The tab bar; nothing before the view is loaded.
-    MiniTabView* tabView() const;
     // Closes the popover opened beside a row, if one is open.
     void closeRowPopover();
 
-    VxTableView* tableView() const { return tableView_; }
-    VxImageButton* settingsButton() const;
+    // The parts of the view; nothing before the view is loaded.
+    MiniTabView* tabView() const { return tabView_; }
     QLineEdit* inputView() const { return inputView_; }
-    MiniRowTableModel* rowsModel() const { return rowsModel_; }
+    VxImageButton* settingsButton() const;
+    VxTableView* tableView() const;
+    MiniRowTableModel* rowsModel() const;
 
     // Shows a context menu at the pointer; the menu deletes itself when closed.
     // Replaceable so that a caller can look at a menu instead of showing it.
@@ -105,14 +99,14 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Set-up and bindings.
-    void bindViewModel();
+    // Wiring the parts to the view model and the services.
     void bindHeader();
-    void setupTable();
+    void bindField();
+    void bindRowList();
+    void bindViewModel();
+    void updateEmptyListContext();
     void layoutViews();
-    void applyTheme();
     void activationChanged(bool activated);
-    void showSettingsImage(bool highlighted);
     void settingsHoverChanged(bool mouseIn);
 
     // Showing and hiding.
@@ -120,16 +114,9 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     void viewWillDisappear();
     void viewDidDisappear();
 
-    // The list.
+    // The rows.
     void tabSelected(MiniTabIndex tab);
-    void scheduleReload();
-    void fireReloadNow();
-    void reloadTable();
-    void makeVisibleCells();
-    QWidget* makeCell(int row, const MiniMainViewCellModelPtr& model);
     void updateWindowHeight(qint64 rowCount);
-    void updateNoDataTip(qint64 rowCount);
-    void tableScrolled();
     void postMiniWinClicked(const MiniMainViewCellModel& model);
     bool recentlyChanged(qint64 pauseMs) const;
 
@@ -138,37 +125,21 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     bool fieldReturn();
     bool fieldDigit(int digit);
 
-    // Drag and drop.
-    std::unique_ptr<QMimeData> dragData(int row) const;
-    bool validateDrop(const QMimeData& data, const MiniMainViewRules::DropTarget& target) const;
-    bool acceptDrop(const QMimeData& data, const MiniMainViewRules::DropTarget& target);
-
     std::unique_ptr<MiniMainViewModel> viewModel_;
     Services services_;
 
     QPointer<VxView> rootView_;
     QPointer<VxView> bgMaskView_;
-    QPointer<VxTableView> tableView_;
-    QPointer<VxHoverActionView> headerView_;
-    QPointer<VxImageButton> showMainContextMenuButton_;
-    QPointer<VxImageButton> pasteboardButton_;
+    QPointer<MiniHeaderView> headerView_;
+    QPointer<MiniRowList> rowList_;
+    QPointer<MiniClipboardCountView> floatingCountView_;
+    // The tab bar and the field, held by the header.
     QPointer<MiniTabView> tabView_;
     QPointer<QLineEdit> inputView_;
-    QPointer<VxView> inputContainer_;
-    QPointer<VxImageView> searchIconView_;
-    QPointer<VxHoverActionView> floatingCountView_;
-    QPointer<QLabel> countLabel_;
-    QPointer<QLabel> noDataTipLabel_;
-    QPointer<VxView> dotView_;
-    MiniRowTableModel* rowsModel_ = nullptr;
 
     rx::DisposeBag disposeBag_;
     // The popover beside a row while one is open.
     std::unique_ptr<VxPopUp> popUp_;
-    QTimer cellRefreshCushionTimer_;
-    // One backward turn of the settings button, repeated while the pointer stays on it.
-    QVariantAnimation settingsSpin_;
     QDateTime lastTableChangeTime_;
     bool appeared_ = false;
-    std::unique_ptr<AppearanceWatch> appearance_;
 };

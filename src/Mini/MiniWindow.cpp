@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "UI/PanelBackdrop.h"
 #include "UI/WindowDrag.h"
 
 MiniWindow::MiniWindow(QWidget* parent)
@@ -20,6 +21,7 @@ void MiniWindow::setVisible(bool visible) {
         placed_ = true;
     }
     VxPanel::setVisible(visible);
+    if (visible) blurBehindIfSupported(this);
 }
 
 void MiniWindow::placeOnScreenUnderPointer() {

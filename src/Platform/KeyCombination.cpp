@@ -1,5 +1,7 @@
 #include "Platform/KeyCombination.h"
 
+#include <QStringList>
+
 #include "Platform/HotKeyKeyTable.h"
 
 std::optional<KeyCombination> KeyCombination::doubled(int modifier) {
@@ -24,4 +26,17 @@ QString KeyCombination::description() const {
     if (doubledModifier) return text + text + QStringLiteral(" (double tap)");
     const HotKeyKey* key = hotKeyKey(keyCode);
     return text + (key ? QString::fromLatin1(key->name) : QStringLiteral("key %1").arg(keyCode));
+}
+
+QString KeyCombination::shortcutText() const {
+    // Command is grabbed as the Super key.
+    QStringList names;
+    if (modifiers & KeyModifier::control) names << QStringLiteral("Ctrl");
+    if (modifiers & KeyModifier::option) names << QStringLiteral("Alt");
+    if (modifiers & KeyModifier::shift) names << QStringLiteral("Shift");
+    if (modifiers & KeyModifier::command) names << QStringLiteral("Super");
+    if (doubledModifier) return names.join(QLatin1Char('+')) + QStringLiteral(", ") + names.join(QLatin1Char('+'));
+    const HotKeyKey* key = hotKeyKey(keyCode);
+    names << (key ? QString::fromLatin1(key->name) : QStringLiteral("key %1").arg(keyCode));
+    return names.join(QLatin1Char('+'));
 }

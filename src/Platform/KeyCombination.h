@@ -32,6 +32,8 @@ struct KeyCombination {
 
     // For logs, e.g. "⌥Space", "⌘⇧C", "⌃⌃ (double tap)".
     QString description() const;
+    // As this desktop's users name keys, e.g. "Alt+Space", "Shift+Super+C", "Ctrl, Ctrl".
+    QString shortcutText() const;
 
     bool operator==(const KeyCombination&) const = default;
 };

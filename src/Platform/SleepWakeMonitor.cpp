@@ -11,7 +11,11 @@ SleepWakeMonitor::SleepWakeMonitor(QDBusConnection bus) {
 }
 
 void SleepWakeMonitor::prepareForSleep(bool sleeping) {
-    if (sleeping) return;
+    if (sleeping) {
+        logInfo(QStringLiteral("The system is going to sleep."));
+        emit willSleep();
+        return;
+    }
     logInfo(QStringLiteral("The system woke up."));
     emit didWake();
 }

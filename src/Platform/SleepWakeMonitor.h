@@ -1,6 +1,7 @@
 #pragma once
-// Tells when the machine wakes from sleep: logind's PrepareForSleep(false)
-// on the system bus. Without a bus or logind it stays silent.
+// Tells when the machine is about to sleep and when it wakes: logind's
+// PrepareForSleep(true / false) on the system bus. Without a bus or logind it
+// stays silent.
 #include <QDBusConnection>
 #include <QObject>
 
@@ -11,6 +12,8 @@ public:
     explicit SleepWakeMonitor(QDBusConnection bus = QDBusConnection::systemBus());
 
 signals:
+    // The machine is about to sleep; it waits only for holders of a sleep delay.
+    void willSleep();
     // The machine has just woken up.
     void didWake();
 

@@ -1,8 +1,9 @@
 #pragma once
-// One item in the desktop panel's status area. The item only shows an image,
-// a label and a tooltip; clicks come back as screen points where the owner
-// opens its own menu or popover.
+// One item in the desktop panel's status area. The item only shows a square
+// picture (at several sizes, the panel picks one), a label and a tooltip; clicks
+// come back as screen points where the owner opens its own menu or popover.
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -12,12 +13,13 @@ class StatusItemHost : public QObject {
 public:
     using QObject::QObject;
 
-    virtual void setImage(const QImage& image) = 0;
+    // One picture at several square sizes; none shows nothing.
+    virtual void setImages(const QList<QImage>& sizes) = 0;
     // The name the panel lists the item under.
     virtual void setTitle(const QString& title) = 0;
     // Text shown beside the image, where the panel supports it.
     virtual void setLabel(const QString& label) = 0;
-    virtual void setToolTip(const QString& toolTip) = 0;
+    virtual void setToolTip(const QString& title, const QString& description) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
 

@@ -61,11 +61,11 @@ bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
 }
 
 sni::ToolTip StatusNotifierItem::toolTip() const {
-    return sni::ToolTip{QString(), sni::Pixmaps(), toolTip_, QString()};
+    return sni::ToolTip{QString(), sni::Pixmaps(), toolTipTitle_, toolTipDescription_};
 }
 
-void StatusNotifierItem::setImage(const QImage& image) {
-    sni::Pixmaps pixmaps = sni::pixmapsFromImage(image);
+void StatusNotifierItem::setImages(const QList<QImage>& sizes) {
+    sni::Pixmaps pixmaps = sni::pixmapsFromImages(sizes);
     // Panels fetch the whole pixmap again on every change signal; skip redraws that change nothing.
     if (pixmaps == pixmaps_) return;
     pixmaps_ = std::move(pixmaps);
@@ -84,9 +84,10 @@ void StatusNotifierItem::setLabel(const QString& label) {
     emit adaptor_->XAyatanaNewLabel(label_, adaptor_->labelGuide());
 }
 
-void StatusNotifierItem::setToolTip(const QString& toolTip) {
-    if (toolTip == toolTip_) return;
-    toolTip_ = toolTip;
+void StatusNotifierItem::setToolTip(const QString& title, const QString& description) {
+    if (title == toolTipTitle_ && description == toolTipDescription_) return;
+    toolTipTitle_ = title;
+    toolTipDescription_ = description;
     emit adaptor_->NewToolTip();
 }
 

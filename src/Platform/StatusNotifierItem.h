@@ -23,10 +23,10 @@ public:
     // The bus name the item is exported under: the protocol's prefix, the process id and a counter.
     QString serviceName() const { return serviceName_; }
 
-    void setImage(const QImage& image) override;
+    void setImages(const QList<QImage>& sizes) override;
     void setTitle(const QString& title) override;
     void setLabel(const QString& label) override;
-    void setToolTip(const QString& toolTip) override;
+    void setToolTip(const QString& title, const QString& description) override;
     void setVisible(bool visible) override;
     bool isVisible() const override { return visible_; }
 
@@ -48,6 +48,7 @@ private:
     bool visible_ = false;
     QString title_;
     QString label_;
-    QString toolTip_;
+    QString toolTipTitle_;
+    QString toolTipDescription_;
     sni::Pixmaps pixmaps_;
 };

@@ -5,8 +5,9 @@
 
 namespace sni {
 
-Pixmaps pixmapsFromImage(const QImage& image) {
-    if (image.isNull()) return {};
+namespace {
+
+Pixmap pixmapFromImage(const QImage& image) {
     // Straight (not premultiplied) alpha, one 32-bit value per pixel, written big-endian.
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     Pixmap pixmap{argb.width(), argb.height(), QByteArray()};
@@ -16,7 +17,17 @@ Pixmaps pixmapsFromImage(const QImage& image) {
         const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x, out += 4) qToBigEndian(line[x], out);
     }
-    return {pixmap};
+    return pixmap;
+}
+
+}  // namespace
+
+Pixmaps pixmapsFromImages(const QList<QImage>& images) {
+    Pixmaps pixmaps;
+    for (const QImage& image : images) {
+        if (!image.isNull()) pixmaps.append(pixmapFromImage(image));
+    }
+    return pixmaps;
 }
 
 void registerTypes() {

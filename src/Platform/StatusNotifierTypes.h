@@ -34,8 +34,8 @@ struct ToolTip {
     QString description;
 };
 
-// The image in the panel's format; a null image gives no pixmap.
-Pixmaps pixmapsFromImage(const QImage& image);
+// The images in the panel's format; null images give no pixmap.
+Pixmaps pixmapsFromImages(const QList<QImage>& images);
 
 // Makes the wire types known to QtDBus; safe to call more than once.
 void registerTypes();

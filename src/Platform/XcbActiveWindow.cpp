@@ -4,20 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Platform/XcbAtoms.h"
 #include "Util/AppSearch/DesktopEntryScanner.h"
-
-namespace {
-
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-}  // namespace
 
 XcbActiveWindowMonitor::XcbActiveWindowMonitor(xcb_connection_t* connection)
     : connection_(connection),

@@ -15,13 +15,14 @@
 #include "Popover/PopoverResizeDelegate.h"
 #include "Popover/VxPopUpView.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
+#include "UI/PanelBackdrop.h"
 #include "UI/VxDivider.h"
 #include "UI/VxScroller.h"
 #include "UI/VxTableView.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/ReportingClient.h"
+#include "Util/VxAppNotifications.h"
 
 // The table's rows: only their number; each row's cell shows its model.
 class PopUpRowsModel : public QAbstractListModel {
@@ -187,13 +188,7 @@ MiniPopUpCell* PopUpViewController::cell(int row) const {
 }
 
 void PopUpViewController::applyTheme(bool) {
-    const VxColor background = VxColor::named(u"BG_1").value_or(QColor(Qt::red));
-    const auto halfTransparent = [&](Appearance appearance) {
-        QColor color = background.resolved(appearance);
-        color.setAlphaF(float(color.alphaF() * kBackgroundAlpha));
-        return color;
-    };
-    bgMaskView()->setBackgroundColor(VxColor(halfTransparent(Appearance::light), halfTransparent(Appearance::dark)));
+    bgMaskView()->setBackgroundColor(panelFill(VxColor::named(u"BG_1").value_or(QColor(Qt::red)), kBackgroundAlpha));
 }
 
 void PopUpViewController::reloadRows(int count) {

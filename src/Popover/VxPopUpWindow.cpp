@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 
+#include "UI/PanelBackdrop.h"
 #include "UI/VxVisualEffectView.h"
 
 VxPopUpWindow::VxPopUpWindow()
@@ -24,6 +25,11 @@ void VxPopUpWindow::setContent(QWidget* view) {
 void VxPopUpWindow::closeEvent(QCloseEvent* event) {
     if (isVisible() && willClose) willClose();
     QWidget::closeEvent(event);
+}
+
+void VxPopUpWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    blurBehindIfSupported(this);
 }
 
 void VxPopUpWindow::hideEvent(QHideEvent* event) {

@@ -122,6 +122,11 @@ void HotKeyService::registerGlobalToggleHotkey(TavoAppHotKey hotkey) {
     registerAppHotKey(kToggleKey, keyCombination(hotkey));
 }
 
+bool HotKeyService::holds(const QString& identifier) {
+    std::lock_guard lock(lock_);
+    return hotkeys_.contains(identifier);
+}
+
 void HotKeyService::registerGlobalPasteHistoryHotkey(PasteHistoryHotKey hotkey) {
     registerAppHotKey(kPasteHistoryKey, keyCombination(hotkey));
 }
@@ -147,6 +152,7 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
     } else {
         actions_->sendEvent(key.failedEvent);
         logError(QString::fromLatin1(key.failedLog));
+        if (const auto refused = actions_->get().appKeyRefused) refused(*combination);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 #include "Platform/HotKeyRegistry.h"
 #include "Service/HotKeyChoices.h"
@@ -24,6 +26,8 @@ class HotKeyService {
         std::function<void()> toggleMiniWithPasteHistory;
         // Sends a usage event by name with its properties.
         std::function<void(const QString& name, const QMap<QString, QString>& properties)> sendEvent;
+        // An application key the desktop refused, once per refusal: the user must learn of it.
+        std::function<void(const KeyCombination& keys)> appKeyRefused;
     };
 
     static constexpr QLatin1StringView toggleTavoIdentifier{"global.toogleTavo"};
@@ -47,6 +51,11 @@ class HotKeyService {
     bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
                         HotKeyRegistry::Handler handler);
     void unregisterHotKey(const QString& identifier);
+
+    // Whether the key registered under the identifier is held now; menus name a key only then.
+    bool holds(const QString& identifier);
+    // Where the application keys' choices are stored.
+    const UserDefaults& userDefaults() const { return defaults_; }
 
     void registerGlobalToggleHotkey(TavoAppHotKey hotkey);
     void registerGlobalPasteHistoryHotkey(PasteHistoryHotKey hotkey);
@@ -76,3 +85,12 @@ class HotKeyService {
     rx::Disposable globalToggleSub_;
     rx::Disposable pasteHistorySub_;
 };
+
+// The stored choice of an application key while the service holds its key; none
+// while the desktop refuses it, so no menu names a key that does nothing.
+template <typename Choice>
+std::optional<Choice> heldHotKeyChoice(HotKeyService& service = HotKeyService::shared()) {
+    const QString identifier = std::is_same_v<Choice, TavoAppHotKey> ? QString(HotKeyService::toggleTavoIdentifier)
+                                                                     : QString(HotKeyService::pasteHistoryIdentifier);
+    return service.holds(identifier) ? currentHotKeyChoice<Choice>(service.userDefaults()) : std::nullopt;
+}

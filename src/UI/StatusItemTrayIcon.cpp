@@ -7,9 +7,15 @@ StatusItemTrayIcon::StatusItemTrayIcon(QObject* parent) : StatusItemHost(parent)
     connect(&icon_, &QSystemTrayIcon::activated, this, &StatusItemTrayIcon::onActivated);
 }
 
-void StatusItemTrayIcon::setImage(const QImage& image) { icon_.setIcon(QIcon(QPixmap::fromImage(image))); }
+void StatusItemTrayIcon::setImages(const QList<QImage>& sizes) {
+    QIcon icon;
+    for (const QImage& image : sizes) icon.addPixmap(QPixmap::fromImage(image));
+    icon_.setIcon(icon);
+}
 
-void StatusItemTrayIcon::setToolTip(const QString& toolTip) { icon_.setToolTip(toolTip); }
+void StatusItemTrayIcon::setToolTip(const QString& title, const QString& description) {
+    icon_.setToolTip(description.isEmpty() ? title : title + QLatin1Char('\n') + description);
+}
 
 void StatusItemTrayIcon::setVisible(bool visible) { icon_.setVisible(visible); }
 

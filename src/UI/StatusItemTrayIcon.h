@@ -11,10 +11,10 @@ class StatusItemTrayIcon : public StatusItemHost {
 public:
     explicit StatusItemTrayIcon(QObject* parent = nullptr);
 
-    void setImage(const QImage& image) override;
+    void setImages(const QList<QImage>& sizes) override;
     void setTitle(const QString&) override {}
     void setLabel(const QString&) override {}
-    void setToolTip(const QString& toolTip) override;
+    void setToolTip(const QString& title, const QString& description) override;
     void setVisible(bool visible) override;
     bool isVisible() const override;
 

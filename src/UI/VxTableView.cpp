@@ -19,6 +19,9 @@ void VxTableView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void VxTableView::reportRow(QMouseEvent* event, const std::function<void(qint64)>& block) const {
+    // Only the primary button clicks a row: a secondary click opens a menu or nothing,
+    // and must never act (a clipboard row would paste).
+    if (event->button() != Qt::LeftButton) return;
     const int row = rowAt(int(event->position().y()));
     const int rowCount = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
     if (row >= 0 && row < rowCount && block) block(row);

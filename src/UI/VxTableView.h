@@ -11,7 +11,7 @@ class VxTableView : public QTableView {
   public:
     explicit VxTableView(QWidget* parent = nullptr);
 
-    // Told the row under a press or release on a row (not below the last one).
+    // Told the row under a primary-button press or release on a row (not below the last one).
     std::function<void(qint64)> rowGotMouseDownBlock;
     std::function<void(qint64)> rowGotMouseUpBlock;
     // Return true when the key was handled; otherwise the table handles it as usual.
@@ -31,7 +31,7 @@ class VxTableView : public QTableView {
     void leaveEvent(QEvent* event) override;
 
   private:
-    // Calls the block when the event lies on a row.
+    // Calls the block when the primary button's event lies on a row.
     void reportRow(QMouseEvent* event, const std::function<void(qint64)>& block) const;
 
     bool releasingDoubleClick_ = false;

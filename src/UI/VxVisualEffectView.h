@@ -1,7 +1,7 @@
 #pragma once
-// The translucent, rounded background of panels and popovers. The window that holds
-// it needs a translucent background (Qt::WA_TranslucentBackground) for the
-// desktop to show through; the compositor may blur it, we only paint the tint.
+// The rounded background of panels and popovers: translucent where the window
+// manager blurs behind (UI/PanelBackdrop.h), else opaque. The window that holds it
+// needs a translucent background (Qt::WA_TranslucentBackground) for the corners.
 #include "UI/VxView.h"
 
 class VxVisualEffectView : public VxView {

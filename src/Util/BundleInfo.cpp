@@ -9,6 +9,11 @@
 QString appShortVersion() { return QString::fromUtf8(BuildInfo::kShortVersion); }
 QString appBuildNumber() { return QString::fromUtf8(BuildInfo::kBuildNumber); }
 QString appName() { return QString::fromUtf8(BuildInfo::kName); }
+QString appBundleIdentifier() { return QString::fromUtf8(BuildInfo::kBundleIdentifier); }
+QString appVersionString() { return appVersionString(appShortVersion(), appBuildNumber()); }
+QString appVersionString(const QString& shortVersion, const QString& buildNumber) {
+    return QStringLiteral(" v%1 (%2)").arg(shortVersion, buildNumber);
+}
 
 namespace {
 
@@ -69,4 +74,16 @@ QString systemVersionString() {
     const QString etcPath = QStringLiteral("/etc/os-release");
     const QString path = QFile::exists(etcPath) ? etcPath : QStringLiteral("/usr/lib/os-release");
     return systemVersionString(path, QSysInfo::kernelVersion());
+}
+
+QMap<QString, QString> appInfoDictionary() {
+    return {
+        {QStringLiteral("bundleID"), appBundleIdentifier()},
+        {QStringLiteral("appName"), appName()},
+        {QStringLiteral("shortVersion"), appShortVersion()},
+        {QStringLiteral("buildNumber"), appBuildNumber()},
+        {QStringLiteral("versionString"), appVersionString()},
+        {QStringLiteral("systemVersion"), systemVersionString()},
+        {QStringLiteral("stage"), QStringLiteral("Beta 16")},
+    };
 }

@@ -18,3 +18,15 @@ TEST(LaunchArguments, LinksPackagesAndTheLoginFlag) {
     EXPECT_FALSE(plain.launchedAtLogin);
     EXPECT_TRUE(plain.urls.isEmpty());
 }
+
+TEST(LaunchArguments, HelpAndVersionOnlyPrint) {
+    const std::pair<QStringList, LaunchArguments::Request> cases[] = {
+        {{"--help"}, LaunchArguments::Request::help},
+        {{"-h", "tavo://x"}, LaunchArguments::Request::help},
+        {{"tavo://x", "--version"}, LaunchArguments::Request::version},
+        {{"tavo://x"}, LaunchArguments::Request::run},
+    };
+    for (const auto& [arguments, request] : cases) EXPECT_EQ(LaunchArguments::parse(arguments).request, request);
+    EXPECT_TRUE(LaunchArguments::usage().contains("--login-launch"));
+    EXPECT_TRUE(LaunchArguments::versionLine().endsWith(")\n"));
+}

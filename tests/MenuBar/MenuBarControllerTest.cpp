@@ -51,8 +51,8 @@ TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
     EXPECT_EQ(host("one")->label, "First");
     EXPECT_EQ(host("one")->title, "one name");
     EXPECT_TRUE(host("one")->isVisible());
-    EXPECT_FALSE(host("one")->images.last().isNull());
-    EXPECT_FALSE(host(kApp)->images.last().isNull()) << "the application item shows its icon";
+    EXPECT_FALSE(host("one")->images.last().isEmpty());
+    EXPECT_FALSE(host(kApp)->images.last().isEmpty()) << "the application item shows its icon";
 
     FakeStatusItem* kept = host("two");
     service.state.accept({false, {pluginItem("two", "Changed")}});

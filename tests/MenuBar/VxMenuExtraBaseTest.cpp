@@ -18,14 +18,14 @@ public:
 
     FakeStatusItem* item() const { return static_cast<FakeStatusItem*>(vxGetStatusItem()); }
 
-    QImage nextImage;
+    QList<QImage> nextImages;
     int itemsMade = 0;
     int imagesAsked = 0;
 
 protected:
-    QImage image() override {
+    QList<QImage> images() override {
         ++imagesAsked;
-        return nextImage;
+        return nextImages;
     }
 };
 
@@ -54,51 +54,45 @@ TEST_F(VxMenuExtraBaseTest, ConfigDisplayShowsOneItem) {
     EXPECT_FALSE(extra.isMenuVisible());
 }
 
-TEST_F(VxMenuExtraBaseTest, CanvasIsReusedOnlyWhileTheSizeStays) {
-    QImage canvas = extra.updateCanvas(QImage(), filled({16, 16}, qRgba(10, 20, 30, 255)));
-    ASSERT_EQ(canvas.size(), QSize(16, 16));
-    const uchar* pixels = canvas.constBits();
-
-    QImage sameSize = extra.updateCanvas(std::move(canvas), filled({16, 16}, qRgba(0, 0, 0, 0)));
-    EXPECT_EQ(sameSize.constBits(), pixels);
-    EXPECT_EQ(qAlpha(sameSize.pixel(5, 5)), 0) << "the reused canvas shows only the new image";
-
-    EXPECT_EQ(extra.updateCanvas(sameSize, filled({24, 16}, qRgba(0, 0, 0, 255))).size(), QSize(24, 16));
-    EXPECT_TRUE(extra.updateCanvas(sameSize, QImage()).isNull());
-}
-
-TEST_F(VxMenuExtraBaseTest, CanvasKeepsTheShapeInTheAppearanceColour) {
+TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContrastRing) {
     const struct {
         bool dark;
-        QRgb tint;
-    } cases[] = {{false, qRgb(0, 0, 0)}, {true, qRgb(255, 255, 255)}};
+        QRgb ink;
+        bool lightRing;
+    } cases[] = {{false, qRgb(0, 0, 0), true}, {true, qRgb(255, 255, 255), false}};
     for (const auto& test : cases) {
         VxApp::shared().isDarkMode.accept(test.dark);
-        QImage image(2, 1, QImage::Format_ARGB32);
-        image.setPixel(0, 0, qRgba(200, 50, 10, 255));
-        image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+        // A 3 x 3 dot in the middle of 22 x 22 pixels.
+        QImage image(22, 22, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int x = 9; x < 12; ++x) {
+            for (int y = 9; y < 12; ++y) image.setPixel(x, y, qRgba(200, 50, 10, 255));
+        }
 
-        const QImage canvas = extra.updateCanvas(QImage(), image).convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = VxMenuExtraBase::templateImage(image).convertToFormat(QImage::Format_ARGB32);
 
-        EXPECT_EQ(canvas.pixel(0, 0), qRgba(qRed(test.tint), qGreen(test.tint), qBlue(test.tint), 255));
-        EXPECT_EQ(qAlpha(canvas.pixel(1, 0)), 0) << "transparent parts stay transparent";
+        EXPECT_EQ(picture.pixel(10, 10), qRgba(qRed(test.ink), qGreen(test.ink), qBlue(test.ink), 255));
+        const QRgb ring = picture.pixel(8, 10);
+        EXPECT_GT(qAlpha(ring), 100) << "the ring surrounds the shape";
+        EXPECT_EQ(qGray(ring) > 128, test.lightRing) << "the ring has the opposite colour";
+        EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0) << "transparent parts stay transparent";
     }
+    EXPECT_TRUE(VxMenuExtraBase::templateImage(QImage()).isNull());
 }
 
-TEST_F(VxMenuExtraBaseTest, RenderInstallsEveryRedrawAndClearsForNoImage) {
+TEST_F(VxMenuExtraBaseTest, RenderInstallsEverySizeOnEveryRedrawAndNothingForNoImage) {
     extra.configDisplay(0);
-    const QRgb black = qRgba(0, 0, 0, 255);
-    for (const QSize size : {QSize(16, 16), QSize(16, 16), QSize(40, 16)}) {
-        extra.nextImage = filled(size, qRgba(90, 90, 90, 255));
-        extra.render();
-        ASSERT_EQ(extra.item()->images.last().size(), size);
-        EXPECT_EQ(extra.item()->images.last().pixel(0, 0), black);
-    }
-    extra.nextImage = QImage();
+    extra.nextImages = {filled({16, 16}, qRgba(90, 90, 90, 255)), filled({32, 32}, qRgba(90, 90, 90, 255))};
     extra.render();
+    extra.render();
+    ASSERT_EQ(extra.item()->images.size(), 2);
+    ASSERT_EQ(extra.item()->images.last().size(), 2);
+    EXPECT_EQ(extra.item()->images.last()[1].size(), QSize(32, 32));
+    EXPECT_EQ(extra.item()->images.last()[0].pixel(5, 5), qRgba(0, 0, 0, 255));
 
-    EXPECT_EQ(extra.item()->images.size(), 4);
-    EXPECT_TRUE(extra.item()->images.last().isNull());
+    extra.nextImages = {QImage()};
+    extra.render();
+    EXPECT_TRUE(extra.item()->images.last().isEmpty());
 }
 
 TEST_F(VxMenuExtraBaseTest, RedrawTimerFollowsTheLastPositiveInterval) {

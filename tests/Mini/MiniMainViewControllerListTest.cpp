@@ -6,6 +6,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
 #include "Service/HotKeyChoices.h"
+#include "Service/HotKeyService.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPasteboardWriter.h"
 #include "Util/PreferKey.h"
@@ -35,7 +36,7 @@ QList<MiniMainViewCellModelPtr> manyRows(int count) {
 TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
     Resets resets(controller->rowsModel());
     for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
-    QTest::qWait(MiniMainViewController::kReloadCushionMs * 4);
+    QTest::qWait(MiniRowList::kReloadCushionMs * 4);
     EXPECT_EQ(resets.count, 1);
     EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
 }
@@ -207,7 +208,7 @@ TEST_F(MiniMainViewTest, HoveringTheSettingsButtonTurnsItAndMayLeaveAnEmptySearc
         SCOPED_TRACE(test.typed.toStdString() + (test.listIsStill ? " still" : " changing"));
         model().inputViewIsActivated.accept(true);
         model().inputViewText.accept(test.typed);
-        QTest::qWait(MiniMainViewController::kReloadCushionMs * 3);
+        QTest::qWait(MiniRowList::kReloadCushionMs * 3);
         if (test.listIsStill) advanceClock(MiniMainViewController::kSettingsHoverPauseMs);
         VxImageButton* button = controller->settingsButton();
         button->mouseIn.accept(true);
@@ -238,17 +239,13 @@ TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
 TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     QMenu* shown = nullptr;
     controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
-    const std::pair<int, QKeySequence> cases[] = {
-        {int(PasteHistoryHotKey::commandShiftV), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_V)},
-        {int(PasteHistoryHotKey::optionV), QKeySequence(Qt::ALT | Qt::Key_V)},
-        {int(PasteHistoryHotKey::disabled), QKeySequence()},
-        {42, QKeySequence()},
-    };
-    for (const auto& [choice, keys] : cases) {
+    // Without a desktop no key is held, so the entry names none, whatever is chosen.
+    ASSERT_FALSE(HotKeyService::shared().holds(HotKeyService::pasteHistoryIdentifier));
+    for (const int choice : {int(PasteHistoryHotKey::commandShiftV), int(PasteHistoryHotKey::optionV)}) {
         setPrefer(PreferKey::togglePasteHistory, choice);
         controller->showCountViewContextMenu();
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->actions().value(0)->shortcut(), keys) << choice;
+        EXPECT_EQ(shown->actions().value(0)->shortcut(), QKeySequence()) << choice;
         delete shown;
     }
     controller->showCountViewContextMenu();

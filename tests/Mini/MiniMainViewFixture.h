@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Mini/MiniMainViewController.h"
+#include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
 #include "Service/VxApp.h"
 #include "Util/VxAppNotifications.h"
@@ -77,7 +78,7 @@ class MiniMainViewTest : public testing::Test {
     // Rows put straight on screen, as a list builder would publish them.
     QList<MiniMainViewCellModelPtr> showRows(const QList<MiniMainViewCellModelPtr>& rows) {
         model().cellModels.accept(rows);
-        QTest::qWait(MiniMainViewController::kReloadCushionMs * 3);
+        QTest::qWait(MiniRowList::kReloadCushionMs * 3);
         return rows;
     }
 

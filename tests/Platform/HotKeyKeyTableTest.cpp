@@ -109,3 +109,10 @@ TEST(KeyCombination, DescriptionNamesModifiersAndKey) {
     EXPECT_EQ(KeyCombination::key(200, 0).description(), "key 200");
     EXPECT_EQ(KeyCombination::doubled(KeyModifier::control)->description(), "⌃⌃ (double tap)");
 }
+
+TEST(KeyCombination, ShortcutTextUsesTheDesktopsKeyNames) {
+    EXPECT_EQ(KeyCombination::key(49, KeyModifier::option).shortcutText(), "Alt+Space");
+    EXPECT_EQ(KeyCombination::key(8, KeyModifier::command | KeyModifier::shift).shortcutText(), "Shift+Super+C");
+    EXPECT_EQ(KeyCombination::key(9, KeyModifier::control | KeyModifier::option).shortcutText(), "Ctrl+Alt+V");
+    EXPECT_EQ(KeyCombination::doubled(KeyModifier::control)->shortcutText(), "Ctrl, Ctrl");
+}

@@ -31,23 +31,24 @@ protected:
 };
 
 TEST(StatusNotifierPixmapTest, ConvertsImagesToBigEndianArgb) {
-    EXPECT_TRUE(sni::pixmapsFromImage(QImage()).isEmpty());
+    EXPECT_TRUE(sni::pixmapsFromImages({QImage()}).isEmpty());
 
     QImage opaque(1, 1, QImage::Format_RGB32);
     opaque.setPixel(0, 0, qRgb(0x01, 0x02, 0x03));
-    const sni::Pixmaps pixmaps = sni::pixmapsFromImage(opaque);
-    ASSERT_EQ(pixmaps.size(), 1);
+    const sni::Pixmaps pixmaps = sni::pixmapsFromImages({opaque, QImage(), QImage(2, 2, QImage::Format_ARGB32)});
+    ASSERT_EQ(pixmaps.size(), 2) << "one pixmap per size, none for a null image";
     EXPECT_EQ(pixmaps.first().bytes, QByteArray("\xFF\x01\x02\x03", 4));
+    EXPECT_EQ(pixmaps.last().width, 2);
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAndExportsItsProperties) {
     QImage image(2, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0x80112233);
     image.setPixel(1, 0, 0xFF445566);
-    item.setImage(image);
+    item.setImages({image});
     item.setTitle(QStringLiteral("Weather"));
     item.setLabel(QStringLiteral("21°"));
-    item.setToolTip(QStringLiteral("Sunny"));
+    item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
     item.setVisible(true);
 
     const QRegularExpression name(

@@ -24,6 +24,7 @@ class HotKeyServiceTest : public ::testing::Test {
                 events << name;
                 lastEventProperties = properties;
             },
+            [this](const KeyCombination& keys) { refusals.append(keys); },
         });
     }
 
@@ -41,6 +42,7 @@ class HotKeyServiceTest : public ::testing::Test {
     int pasteHistoryToggles = 0;
     QStringList events;
     QMap<QString, QString> lastEventProperties;
+    QList<KeyCombination> refusals;
 };
 
 }  // namespace
@@ -100,9 +102,23 @@ TEST_F(HotKeyServiceTest, RefusedKeyLeavesNoneRegistered) {
     service->saveGlobalPasteHistory(PasteHistoryHotKey::commandShiftC);
 
     EXPECT_FALSE(registered(pasteID)) << "the previous Option+V is gone too";
+    EXPECT_FALSE(service->holds(pasteID));
+    EXPECT_TRUE(service->holds(toggleID));
+    EXPECT_EQ(refusals, QList<KeyCombination>{KeyCombination::key(8, KeyModifier::command | KeyModifier::shift)});
     EXPECT_EQ(events, (QStringList{"prefSetGlobalPasteHistoryHotkey", "failedToRegisterPasteHistoryHotKey"}));
     EXPECT_TRUE(log.messages().contains("Failed to register global paste history hot key."));
     EXPECT_EQ(integerValue(defaults.object("togglePasteHistory")), 2);
+}
+
+TEST_F(HotKeyServiceTest, HeldChoiceOnlyWhileTheKeyIsHeld) {
+    defaults.set("toggleApp", int(TavoAppHotKey::controlSpace));
+    service->registerGlobalToggleHotkey(TavoAppHotKey::controlSpace);
+    EXPECT_EQ(heldHotKeyChoice<TavoAppHotKey>(*service), TavoAppHotKey::controlSpace);
+
+    registry->takenByOthers << KeyCombination::key(49, KeyModifier::control);
+    service->registerGlobalToggleHotkey(TavoAppHotKey::controlSpace);
+    EXPECT_EQ(heldHotKeyChoice<TavoAppHotKey>(*service), std::nullopt);
+    EXPECT_EQ(refusals.size(), 1);
 }
 
 TEST_F(HotKeyServiceTest, SavingStoresTheChoiceAndReportsItsTitle) {

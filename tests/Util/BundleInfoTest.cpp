@@ -47,3 +47,18 @@ TEST(BundleInfo, SystemVersionFromOsRelease) {
         EXPECT_EQ(systemVersionString(path, c.kernel), c.expected) << c.name;
     }
 }
+
+TEST(BundleInfo, VersionStringKeepsItsLeadingSpace) {
+    EXPECT_EQ(appVersionString("1.2", "34"), " v1.2 (34)");
+    EXPECT_EQ(appVersionString("", "34"), " v (34)");
+    EXPECT_EQ(appVersionString(), appVersionString(appShortVersion(), appBuildNumber()));
+}
+
+TEST(BundleInfo, AppInfoDictionaryHoldsTheSevenFacts) {
+    const QMap<QString, QString> facts = appInfoDictionary();
+    EXPECT_EQ(facts.keys(), (QStringList{"appName", "buildNumber", "bundleID", "shortVersion", "stage",
+                                         "systemVersion", "versionString"}));
+    EXPECT_EQ(facts.value("bundleID"), "app.tavo.Tavo");
+    EXPECT_EQ(facts.value("versionString"), appVersionString());
+    EXPECT_EQ(facts.value("stage"), "Beta 16");
+}

@@ -7,10 +7,13 @@
 
 class FakeStatusItem : public StatusItemHost {
 public:
-    void setImage(const QImage& image) override { images.append(image); }
+    void setImages(const QList<QImage>& sizes) override { images.append(sizes); }
     void setTitle(const QString& text) override { title = text; }
     void setLabel(const QString& text) override { label = text; }
-    void setToolTip(const QString& text) override { toolTip = text; }
+    void setToolTip(const QString& title, const QString& description) override {
+        toolTip = title;
+        toolTipDescription = description;
+    }
     void setVisible(bool visible) override { visible_ = visible; }
     bool isVisible() const override { return visible_; }
 
@@ -18,10 +21,11 @@ public:
     void click(QPoint point) { emit activated(point); }
     void rightClick(QPoint point) { emit contextMenuRequested(point); }
 
-    QList<QImage> images;
+    QList<QList<QImage>> images;  // every installed set of sizes
     QString title;
     QString label;
     QString toolTip;
+    QString toolTipDescription;
 
 private:
     bool visible_ = false;

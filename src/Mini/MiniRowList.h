@@ -1,0 +1,95 @@
+#pragma once
+// The mini window's list of rows: a table whose rows each show a cell bound to
+// the row's model. Cells are made for the rows on screen only and anew after
+// every reload, never handed to another row. New rows wait a short cushion, so
+// that the publications of one keystroke give one reload. Rows are reordered by
+// dragging them, and on the clipboard tab an empty list explains itself.
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Mini/MiniMainViewCellModel.h"
+#include "Mini/MiniMainViewRules.h"
+#include "UI/AppearanceWatch.h"
+#include "UI/VxTableView.h"
+
+class MiniMainViewCellDelegate;
+class MiniRowTableModel;
+class QLabel;
+class QMimeData;
+
+class MiniRowList : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kReloadCushionMs = 50;
+
+    // What an empty list says: on the clipboard tab, how to add entries, or,
+    // once something is typed, that nothing matches. Elsewhere it says nothing.
+    struct EmptyListContext {
+        bool clipboardTab = false;
+        bool searched = false;
+    };
+
+    explicit MiniRowList(double defaultRowHeight, QWidget* parent = nullptr);
+
+    VxTableView* tableView() const { return tableView_; }
+    MiniRowTableModel* rowsModel() const { return rowsModel_; }
+
+    // The owner's side, set before rows arrive; cleared when the owner goes before the list.
+    struct Owner {
+        // Hears from every cell.
+        MiniMainViewCellDelegate* cellDelegate = nullptr;
+        // Moves a row's model so that it lands before the row at `to`; false when it did not move.
+        std::function<bool(qint64 from, qint64 to)> moveModel;
+        // A click on a row (the table's own selection already dropped).
+        std::function<void(qint64 row)> rowClicked;
+        // The favourites footer's button.
+        std::function<void()> footerClicked;
+        // After every reload, with the number of rows shown.
+        std::function<void(qint64 rowCount)> didReload;
+        // Each time the rows scroll.
+        std::function<void()> didScroll;
+    };
+    Owner owner;
+
+    // The rows to show: the reload pending within the cushion shows them.
+    void setRows(QList<MiniMainViewCellModelPtr> rows);
+    // Shows the rows at once; a pending reload still comes.
+    void reload();
+    // Runs the pending reload now, when there is one.
+    void flushPendingReload();
+    // The row made highlighted when its cell is made; the table scrolls to it.
+    void highlightRow(qint64 row);
+    // Moves a row's model and its cell so that it lands before the row at `to`.
+    bool moveRow(qint64 from, qint64 to);
+    // Read when a pending reload shows its rows.
+    void setEmptyListContext(EmptyListContext context) { emptyListContext_ = context; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void setupTable();
+    void fireReloadNow();
+    void makeVisibleCells();
+    QWidget* makeCell(int row, const MiniMainViewCellModelPtr& model);
+    void applyTheme();
+    void updateNoDataTip();
+
+    std::unique_ptr<QMimeData> dragData(int row) const;
+    bool validateDrop(const MiniMainViewRules::DropTarget& target) const;
+    bool acceptDrop(const QMimeData& data, const MiniMainViewRules::DropTarget& target);
+
+    double defaultRowHeight_;
+    QList<MiniMainViewCellModelPtr> rows_;
+    qint64 highlightedRow_ = -1;
+    EmptyListContext emptyListContext_;
+    QPointer<VxTableView> tableView_;
+    QPointer<QLabel> noDataTipLabel_;
+    MiniRowTableModel* rowsModel_ = nullptr;
+    QTimer cellRefreshCushionTimer_;
+    AppearanceWatch appearance_{[this] { applyTheme(); }};
+};

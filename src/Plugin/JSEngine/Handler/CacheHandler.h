@@ -1,0 +1,30 @@
+#pragma once
+// The cache module: a small persistent key-value store per plugin that
+// outlives restarts, kept in the plugin's file in the cache folder. Bound as
+// `_cache`; the file is read when the module is first required.
+#include <mutex>
+
+#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/CacheStore.h"
+
+class CacheHandler final : public ScriptModule<CacheHandler> {
+  public:
+    static constexpr const char* kName = "cache";
+
+    CacheHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+
+    static std::span<const HostMethod<CacheHandler>> methods();
+
+    QString all() const;
+    std::optional<QString> objForKey(const QString& key) const;
+    // False, with "Invalid json object." in the plugin's log, when the text is
+    // no JSON object with "key" and "value"; false when it cannot be stored.
+    bool setObjForKey(const QString& itemJSON, const QString& key);
+    bool removeObjForKey(const QString& key);
+    void removeAll();
+
+  private:
+    // Script calls may come from several threads (events, timers, the first run).
+    mutable std::mutex mutex_;
+    CacheStore store_;
+};

@@ -1,0 +1,145 @@
+#include "Plugin/JSEngine/Handler/HttpHandler.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+#include "Plugin/HttpFormEncoding.h"
+#include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Util/Charset.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+
+namespace {
+
+const QVariant kSuccess = QVariant::fromValue(nullptr);
+
+// Scheme, host and path only: queries and user info may hold secrets.
+QString loggable(const JSRequestData& data) {
+    if (!data.url) return QStringLiteral("(no valid url)");
+    return data.url->toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+bool hasSafeOptions(const JSRequestData& data) {
+    if (!HttpFormEncoding::isToken(data.method)) return false;
+    return std::all_of(data.headers.begin(), data.headers.end(), [](const QPair<QString, QString>& header) {
+        return HttpFormEncoding::isToken(header.first) && HttpFormEncoding::isSafeHeaderValue(header.second);
+    });
+}
+
+QNetworkRequest networkRequest(const JSRequestData& data, QByteArray& body) {
+    QUrl url = *data.url;
+    const QByteArray parameters = HttpFormEncoding::encode(data.parameters);
+    const bool inQuery = HttpFormEncoding::parametersGoInQuery(data.method);
+    if (!parameters.isEmpty() && inQuery) {
+        const QString query = url.query(QUrl::FullyEncoded);
+        url.setQuery(query.isEmpty() ? QString::fromLatin1(parameters)
+                                     : query + u'&' + QString::fromLatin1(parameters),
+                     QUrl::StrictMode);
+    }
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : data.headers) request.setRawHeader(name.toLatin1(), value.toUtf8());
+    if (!parameters.isEmpty() && !inQuery) {
+        body = parameters;
+        if (!request.hasRawHeader("Content-Type")) {
+            request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        }
+    }
+    return request;
+}
+
+// The charset named by the Content-Type header when the system knows it, else UTF-8.
+Charset responseCharset(const HttpResponse& response) {
+    static const QRegularExpression charsetParameter(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [name, value] : response.headers) {
+        if (name.compare("Content-Type", Qt::CaseInsensitive) != 0) continue;
+        const QRegularExpressionMatch match = charsetParameter.match(QString::fromLatin1(value));
+        if (!match.hasMatch()) break;
+        if (auto named = Charset::named(match.captured(1))) return *named;
+    }
+    return *Charset::named(QStringLiteral("UTF-8"));
+}
+
+}  // namespace
+
+JSRequestData HttpHandler::reqDataFrom(const QString& options) {
+    const QByteArray utf8 = options.toUtf8();
+    const nlohmann::json parsed = nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    if (parsed.is_object()) {
+        if (auto data = JSRequestData::fromJSON(parsed)) return *data;
+    }
+    return *JSRequestData::fromJSON({{"url", options.toStdString()}});
+}
+
+void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<ScriptCallback>& callback) const {
+    const auto answer = [&callback](const QVariantList& arguments) {
+        if (callback) callback->call(arguments);
+    };
+    logVerbose(QStringLiteral("reqData: ") + data.method + u' ' + loggable(data));
+    const QString scheme = data.url ? data.url->scheme() : QString();
+    // Only the two web schemes; "httpx" and the like begin with "http" but are no web address.
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        logVerbose(QStringLiteral("Invalid http/https url. url: ") + loggable(data));
+        return answer({QStringLiteral("Invalid http/https url.")});
+    }
+    if (!data.isHTTPSURL() && !data.allowHTTPRequest) {
+        return answer(
+            {QStringLiteral("No http request allowed by default. Please use https instead. You may use "
+                            "allowHTTPRequest option for debugging purposes.")});
+    }
+    if (!hasSafeOptions(data)) {
+        pluginError(QStringLiteral("Invalid request options."), identifier());
+        return answer({QStringLiteral("Invalid request options.")});
+    }
+    QByteArray body;
+    const QNetworkRequest request = networkRequest(data, body);
+    postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
+                urlString = data.urlString] {
+        HttpClient::send(
+            identifier, request, method, body, [callback, urlString](const HttpResponse& response) {
+                logVerbose(QStringLiteral("Request result: ") + (response.statusCode
+                                                                     ? QString::number(*response.statusCode)
+                                                                     : QStringLiteral("no response")));
+                const QVariantList arguments = answerFor(response, urlString);
+                if (callback) callback->call(arguments);
+            });
+    });
+}
+
+QVariantList HttpHandler::answerFor(const HttpResponse& response, const QString& urlString) {
+    if (!response.statusCode) return {QStringLiteral("HTTP response nil.")};
+    if (response.failure) {
+        logError(QStringLiteral("error: ") + response.failureDescription);
+        return {QVariantMap{{QStringLiteral("code"), int(*response.failure)},
+                            {QStringLiteral("description"), response.failureDescription}}};
+    }
+    const std::optional<QString> data = responseCharset(response).decode(response.body);
+    if (!data) return {QStringLiteral("Can't convert data to string in UTF8 encoding")};
+    QJsonObject headers;
+    for (const auto& [name, value] : response.headers) {
+        const QString key = QString::fromLatin1(name);
+        const QString text = QString::fromUtf8(value);
+        headers.insert(
+            key, headers.contains(key) ? headers.value(key).toString() + QStringLiteral(", ") + text : text);
+    }
+    const QJsonObject result{{QStringLiteral("statusCode"), *response.statusCode},
+                             {QStringLiteral("url"), urlString},
+                             {QStringLiteral("headers"), headers},
+                             {QStringLiteral("data"), *data}};
+    return {kSuccess, QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented))};
+}
+
+std::span<const HostMethod<HttpHandler>> HttpHandler::methods() {
+    static const HostMethod<HttpHandler> table[] = {
+        {"_sendRequest",
+         [](HttpHandler& self, ScriptCall& call) {
+             const QString options = call.string(0);
+             if (!call.threw()) self.request(reqDataFrom(options), call.callback(1, self.engine()));
+             return call.undefined();
+         }},
+    };
+    return table;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The http module: a plugin makes one HTTP request and receives the response
+// as JSON text in a callback on the main thread. Only https, unless the
+// options allow plain http. Bound as `_http`.
+#include <optional>
+
+#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSRequestData.h"
+
+class ScriptCallback;
+struct HttpResponse;
+
+class HttpHandler final : public ScriptModule<HttpHandler> {
+  public:
+    static constexpr const char* kName = "http";
+
+    using ScriptModule::ScriptModule;
+
+    static std::span<const HostMethod<HttpHandler>> methods();
+
+    // A JSON object with "url", else the whole text taken as the URL.
+    static JSRequestData reqDataFrom(const QString& options);
+
+    // Checks the request and sends it; refusals call back at once, the
+    // response on the main thread. A null callback is never called.
+    void request(const JSRequestData& data, const std::shared_ptr<ScriptCallback>& callback) const;
+
+    // What the callback receives for a response: (null, result JSON) or (message or {code, description}).
+    static QVariantList answerFor(const HttpResponse& response, const QString& urlString);
+};

@@ -1,0 +1,102 @@
+#include "Plugin/JSEngine/Handler/ProcessHandler.h"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Service/VxApp.h"
+#include "Util/BundleInfo.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/Path.h"
+#include "Util/PreferKey.h"
+#include "Util/ReportingClient.h"
+#include "Util/VxError.h"
+
+namespace {
+
+const QMap<QString, QString> kFromPlugin{{QStringLiteral("from"), QStringLiteral("JSPlugin")}};
+
+// The file browser opens the folder; xdg-open is started with an argument list, never a shell.
+void revealFolder(Path (*folder)()) {
+    postToMain([folder] {
+        try {
+            QDesktopServices::openUrl(folder().url());
+        } catch (const VxError& error) {
+            logError(error.message());
+        }
+    });
+}
+
+}  // namespace
+
+QString ProcessHandler::versions() const {
+    QJsonObject record;
+    const QMap<QString, QString> facts = appInfoDictionary();
+    for (auto fact = facts.begin(); fact != facts.end(); ++fact) record.insert(fact.key(), fact.value());
+    if (identifier() == QLatin1String(kDebugPluginIdentifier)) {
+        record.insert(QStringLiteral("uuid"), VxApp::shared().appInfo().userID);
+    }
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented));
+}
+
+QString ProcessHandler::cwd() const {
+    if (const auto engine = this->engine()) return engine->cwd();
+    logError(QStringLiteral("engine is nil!"));
+    return {};
+}
+
+void ProcessHandler::openLogsFolder() {
+    trackEvent(VxEvent::revealLogsDir, kFromPlugin);
+    revealFolder(&Path::logs);
+}
+
+void ProcessHandler::openPluginsFolder() {
+    trackEvent(VxEvent::revealPluginsDir, kFromPlugin);
+    revealFolder(&Path::plugins);
+}
+
+void ProcessHandler::toggleInstallPreloadPluginsAtLaunch() {
+    setPrefer(PreferKey::autoInstallPreloadedPluginsAtLaunch, !installPreloadPluginsAtLaunch());
+}
+
+bool ProcessHandler::installPreloadPluginsAtLaunch() {
+    return preferBool(PreferKey::autoInstallPreloadedPluginsAtLaunch);
+}
+
+void ProcessHandler::checkForUpdates() {
+    trackEvent(VxEvent::checkForUpdates, {{QStringLiteral("from"), QStringLiteral("Debug Info")}});
+    postToMain([] { VxApp::shared().checkForUpdates(); });
+}
+
+std::span<const HostMethod<ProcessHandler>> ProcessHandler::methods() {
+    static const HostMethod<ProcessHandler> table[] = {
+        {"_version", [](ProcessHandler&, ScriptCall& call) { return call.value(appVersionString()); }},
+        {"_versions", [](ProcessHandler& self, ScriptCall& call) { return call.value(self.versions()); }},
+        {"cwd", [](ProcessHandler& self, ScriptCall& call) { return call.value(self.cwd()); }},
+        {"openLogsFolder",
+         [](ProcessHandler&, ScriptCall& call) {
+             openLogsFolder();
+             return call.undefined();
+         }},
+        {"openPluginsFolder",
+         [](ProcessHandler&, ScriptCall& call) {
+             openPluginsFolder();
+             return call.undefined();
+         }},
+        {"toggleInstallPreloadPluginsAtLaunch",
+         [](ProcessHandler&, ScriptCall& call) {
+             toggleInstallPreloadPluginsAtLaunch();
+             return call.undefined();
+         }},
+        {"installPreloadPluginsAtLaunch",
+         [](ProcessHandler&, ScriptCall& call) { return call.value(installPreloadPluginsAtLaunch()); }},
+        {"checkForUpdates",
+         [](ProcessHandler&, ScriptCall& call) {
+             checkForUpdates();
+             return call.undefined();
+         }},
+    };
+    return table;
+}

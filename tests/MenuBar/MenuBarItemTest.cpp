@@ -1,0 +1,110 @@
+// What a plugin's item gives the panel: square pictures, a label and a tooltip;
+// its text becomes the picture where no panel label can be counted on.
+#include <gtest/gtest.h>
+
+#include "DataModel/WPlugin.h"
+#include "MenuBar/MenuBarIconLoader.h"
+#include "MenuBar/MenuBarItem.h"
+#include "Platform/PanelLabels.h"
+#include "support/FakeStatusItem.h"
+
+using SurfaceData::MenuBarData;
+using SurfaceData::MenuBarText;
+
+namespace {
+
+MenuBarData textOnly(const QString& title, const QString& detail = {}) {
+    WPlugin row;
+    row.identifier = "text.only";
+    row.name = "Text Only";
+    MenuBarData data;
+    data.plugin = std::make_shared<const WPlugin>(row);
+    data.title = MenuBarText{title};
+    if (!detail.isEmpty()) data.detail = MenuBarText{detail};
+    return data;
+}
+
+// The rows of the picture that hold something drawn.
+int inkedRows(const QImage& picture) {
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 128) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+struct ItemOnPanel {
+    explicit ItemOnPanel(bool panelShowsLabels)
+        : item("text.only", icons, [](const QString&) { return std::make_unique<FakeStatusItem>(); }, nullptr,
+               panelShowsLabels) {}
+    FakeStatusItem& host() const { return *static_cast<FakeStatusItem*>(item.vxGetStatusItem()); }
+    QImage picture(int side) const {
+        for (const QImage& image : host().images.last()) {
+            if (image.width() == side) return image.convertToFormat(QImage::Format_ARGB32);
+        }
+        return {};
+    }
+
+    MenuBarIconLoader icons;
+    MenuBarItem item;
+};
+
+}  // namespace
+
+TEST(MenuBarItem, OffersSquarePicturesAtEverySize) {
+    ItemOnPanel panel(false);
+    ASSERT_FALSE(panel.host().images.isEmpty()) << "the application's own item";
+    for (const bool withData : {false, true}) {
+        if (withData) panel.item.setMenuBarData(textOnly("42%"));
+        const QList<QImage> sizes = panel.host().images.last();
+        ASSERT_EQ(sizes.size(), int(MenuBarItem::kPictureSizes.size()));
+        for (int index = 0; index < sizes.size(); ++index) {
+            const int side = MenuBarItem::kPictureSizes[size_t(index)];
+            EXPECT_EQ(sizes[index].size(), QSize(side, side)) << withData;
+        }
+    }
+}
+
+TEST(MenuBarItem, TextBecomesThePictureWhereThePanelShowsNoLabel) {
+    ItemOnPanel panel(false);
+    panel.item.setMenuBarData(textOnly("CPU 12%"));
+    const QImage text = panel.picture(22);
+    ASSERT_FALSE(text.isNull());
+    // Readable: the letters stand at least seven of the 22 pixels high, not squeezed to a line.
+    EXPECT_GE(inkedRows(text), 7);
+
+    panel.item.setMenuBarData(textOnly(""));
+    EXPECT_NE(panel.picture(22), text) << "without text the picture is the icon";
+}
+
+TEST(MenuBarItem, TitleGoesToTheLabelAndBothTextsToTheTooltip) {
+    for (const bool panelShowsLabels : {false, true}) {
+        ItemOnPanel panel(panelShowsLabels);
+        panel.item.setMenuBarData(textOnly("CPU\n12%", "4 cores"));
+        EXPECT_EQ(panel.host().label, "CPU12%");
+        EXPECT_EQ(panel.host().title, "Text Only");
+        EXPECT_EQ(panel.host().toolTip, "CPU12%");
+        EXPECT_EQ(panel.host().toolTipDescription, "4 cores");
+    }
+    ItemOnPanel labelled(true);
+    labelled.item.setMenuBarData(textOnly("CPU 12%"));
+    ItemOnPanel unlabelled(false);
+    unlabelled.item.setMenuBarData(textOnly("CPU 12%"));
+    EXPECT_NE(labelled.picture(22), unlabelled.picture(22)) << "where the label shows the text, the picture is the icon";
+
+    ItemOnPanel app(true);
+    EXPECT_EQ(app.host().toolTip, app.host().title) << "no text: the name";
+}
+
+TEST(PanelLabels, OnlyPanelsKnownToShowLabels) {
+    const std::pair<QString, bool> cases[] = {
+        {"GNOME", true}, {"ubuntu:GNOME", true}, {"Unity", true}, {"XFCE", false},
+        {"KDE", false},  {"", false},            {"X-Cinnamon", false},
+    };
+    for (const auto& [desktop, shows] : cases) EXPECT_EQ(panelShowsItemLabels(desktop), shows) << desktop.toStdString();
+}

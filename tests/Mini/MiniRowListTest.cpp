@@ -1,0 +1,181 @@
+// The mini window's list of rows on its own: the reload cushion, cells made for
+// the rows on screen and anew after each reload, the highlight, the owner's
+// blocks, moving rows and the clipboard tab's empty-list tip.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include "Mini/MiniCellTestSupport.h"
+#include "Mini/MiniRowList.h"
+#include "Mini/MiniRowTableModel.h"
+#include "UI/VxTableView.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+QList<MiniMainViewCellModelPtr> rows(int count) {
+    QList<MiniMainViewCellModelPtr> made;
+    for (int i = 0; i < count; ++i) made << makeRowModel(QStringLiteral("app.plugin.p%1").arg(i));
+    return made;
+}
+
+class MiniRowListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        list.owner.cellDelegate = &delegate;
+        list.owner.didReload = [this](qint64 count) { reloads << count; };
+        list.resize(640, 4 * 48);  // four rows on screen
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+
+    QWidget* cell(int row) { return list.tableView()->indexWidget(list.rowsModel()->index(row, 0)); }
+    void showRows(const QList<MiniMainViewCellModelPtr>& shown) {
+        list.setRows(shown);
+        list.flushPendingReload();
+        QTest::qWait(0);  // the table lays its rows out a turn later, and only then scrolls
+    }
+
+    RecordingCellDelegate delegate;
+    MiniRowList list{48.0};
+    QList<qint64> reloads;
+};
+
+}  // namespace
+
+TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward) {
+    for (int count = 1; count <= 3; ++count) list.setRows(rows(count));
+    EXPECT_TRUE(reloads.isEmpty());
+    QTest::qWait(MiniRowList::kReloadCushionMs * 4);
+    EXPECT_EQ(reloads, QList<qint64>{3});
+    EXPECT_EQ(list.rowsModel()->rowCount(), 3);
+
+    list.setRows(rows(5));
+    list.flushPendingReload();
+    EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
+    list.flushPendingReload();  // nothing pending
+    QTest::qWait(MiniRowList::kReloadCushionMs * 2);
+    EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
+}
+
+TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndAnewAfterEachReload) {
+    int scrolls = 0;
+    list.owner.didScroll = [&] { ++scrolls; };
+    const auto shown = rows(100);
+    showRows(shown);
+    ASSERT_NE(cell(0), nullptr);
+    EXPECT_NE(cell(3), nullptr);
+    EXPECT_EQ(cell(50), nullptr);
+    auto* first = static_cast<MiniMainViewCell*>(cell(0));
+    EXPECT_EQ(first->delegate, &delegate);
+    EXPECT_EQ(first->viewModel, shown[0]);
+
+    list.tableView()->scrollTo(list.rowsModel()->index(50, 0));
+    EXPECT_GT(scrolls, 0);
+    EXPECT_NE(cell(50), nullptr);
+
+    const QPointer<QWidget> before = cell(50);
+    list.reload();
+    QTest::qWait(0);  // dropped cells are deleted later
+    EXPECT_TRUE(before.isNull());
+    EXPECT_NE(cell(50), nullptr);
+}
+
+TEST_F(MiniRowListTest, TheHighlightedRowIsMadeHighlightedAndScrolledTo) {
+    list.highlightRow(2);
+    const auto shown = rows(100);
+    showRows(shown);
+    EXPECT_TRUE(shown[2]->highlighted.value());
+    EXPECT_FALSE(shown[1]->highlighted.value());
+
+    list.highlightRow(60);
+    EXPECT_NE(cell(60), nullptr);
+    EXPECT_TRUE(shown[60]->highlighted.value());
+}
+
+TEST_F(MiniRowListTest, ClicksOnRowsAndTheFooterGoToTheOwner) {
+    QList<qint64> clicked;
+    int footerClicks = 0;
+    list.owner.rowClicked = [&](qint64 row) { clicked << row; };
+    list.owner.footerClicked = [&] { ++footerClicks; };
+    auto shown = rows(2);
+    shown << std::make_shared<MiniMainViewCellModel>(MiniMainViewCellModel::kFavFooterIdentifier,
+                                                     MiniMainViewCellModel::kFavFooterUniqueID,
+                                                     MiniMainViewCellModel::kFavFooterIndex, Category::fav);
+    showRows(shown);
+    VxTableView& table = *list.tableView();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(list.rowsModel()->index(1, 0)).center());
+    EXPECT_EQ(clicked, QList<qint64>{1});
+    EXPECT_TRUE(table.selectionModel()->selectedRows().isEmpty());
+
+    auto* footer = qobject_cast<MiniFooterCell*>(cell(2));
+    ASSERT_NE(footer, nullptr);
+    footer->addPluginButton()->click();
+    EXPECT_EQ(footerClicks, 1);
+}
+
+TEST_F(MiniRowListTest, ARowMovesWithItsCellOnlyWhenItsModelMoved) {
+    bool modelMoves = false;
+    QList<std::pair<qint64, qint64>> asked;
+    list.owner.moveModel = [&](qint64 from, qint64 to) {
+        asked.append({from, to});
+        return modelMoves;
+    };
+    showRows(rows(4));
+    QWidget* first = cell(0);
+    EXPECT_FALSE(list.moveRow(0, 2));
+    EXPECT_EQ(cell(0), first);
+
+    modelMoves = true;
+    EXPECT_TRUE(list.moveRow(0, 2));
+    EXPECT_EQ(cell(1), first);
+    EXPECT_EQ(asked, (QList<std::pair<qint64, qint64>>{{0, 2}, {0, 2}}));
+
+    // A drop lands the same way; one the owner refuses is reported.
+    modelMoves = false;
+    const std::unique_ptr<QMimeData> drag(list.rowsModel()->mimeData({list.rowsModel()->index(3, 0)}));
+    ASSERT_NE(drag, nullptr);
+    LogCapture log;
+    EXPECT_FALSE(list.rowsModel()->dropMimeData(drag.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(asked.last(), std::make_pair(qint64(3), qint64(0)));
+    EXPECT_TRUE(log.contains("Failed to move cell models"));
+}
+
+TEST_F(MiniRowListTest, OnlyTheClipboardTabExplainsAnEmptyListOnceItsRowsAreShown) {
+    auto* tip = list.findChild<QLabel*>("noDataTip");
+    ASSERT_NE(tip, nullptr);
+    enum class Tip { none, howToAdd, noMatch };
+    struct Case {
+        MiniRowList::EmptyListContext context;
+        int rowCount;
+        Tip tip;
+    };
+    const Case cases[] = {
+        {{true, false}, 0, Tip::howToAdd},
+        {{true, true}, 0, Tip::noMatch},
+        {{true, false}, 2, Tip::none},
+        {{false, false}, 0, Tip::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tip));
+        list.setEmptyListContext(c.context);
+        showRows(rows(c.rowCount));
+        EXPECT_EQ(tip->isVisible(), c.tip != Tip::none);
+        if (c.tip == Tip::howToAdd) {
+            EXPECT_EQ(tip->textFormat(), Qt::RichText);
+            EXPECT_TRUE(tip->text().contains(">Ctrl + C</span>")) << tip->text().toStdString();
+        } else if (c.tip == Tip::noMatch) {
+            EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+            EXPECT_EQ(tip->text(), qtTrId("Pasteboard-NoMatching"));
+        }
+    }
+    list.setEmptyListContext({true, false});
+    EXPECT_FALSE(tip->isVisible()) << "the tip waits for the rows it explains";
+    list.setRows({});
+    QTest::qWait(MiniRowList::kReloadCushionMs * 3);
+    EXPECT_TRUE(tip->isVisible());
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <nlohmann/json.hpp>
+
+#include "Plugin/JSEngine/Handler/CacheStore.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Util/Path.h"
+#include "support/LogCapture.h"
+
+using namespace scripttest;
+
+namespace {
+
+constexpr const char* kPlugin = "cache.handler.plugin";
+
+// `keys()` lists the cached keys in order.
+const QString kScript = QStringLiteral(R"(
+var cache = require('cache');
+function keys() { return cache.all().map(function (item) { return item.key; }).join(); }
+)");
+
+class CacheHandlerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QFile::remove(cacheFile());
+        start();
+    }
+    void TearDown() override {
+        stopPlugin(kPlugin);
+        QFile::remove(cacheFile());
+    }
+
+    // Runs the plugin anew, so the module reads the file again.
+    void start() {
+        engine = runPlugin(kPlugin, plugin.folder());
+        ASSERT_TRUE(engine);
+    }
+    static QString cacheFile() { return Path::cacheRoot().string() + "/" + kPlugin; }
+    static void writeCacheFile(const QByteArray& content) {
+        QFile file(cacheFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray cacheFileContent() {
+        QFile file(cacheFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+    QString run(const QString& expression) const { return eval(*engine, expression); }
+
+    TempPlugin plugin{kScript};
+    std::shared_ptr<JSEngine> engine;
+};
+
+TEST_F(CacheHandlerTest, SetKeepsOrderAndTheFileInStep) {
+    EXPECT_EQ(run("_cache._all()"), "[]");
+    EXPECT_FALSE(QFile::exists(cacheFile())) << "requiring the module writes nothing";
+
+    EXPECT_EQ(run("cache.set('a', 1) && cache.set('b', {x: [true]}, 'obj') && cache.set('c', null)"), "true");
+    EXPECT_EQ(run("cache.set('a', 'again')"), "true");
+    EXPECT_EQ(run("keys()"), "b,c,a") << "a re-set key moves to the end";
+    EXPECT_EQ(run("cache.get('b').x[0]"), "true");
+    EXPECT_EQ(run("cache.getItem('b').type"), "obj");
+    EXPECT_EQ(run("cache.get('c')"), "null");
+    EXPECT_EQ(run("_cache._objForKey('missing')"), "undefined");
+    EXPECT_EQ(cacheFileContent(),
+              R"([{"key":"b","type":"obj","value":{"x":[true]}},)"
+              R"({"key":"c","type":"","value":null},{"key":"a","type":"","value":"again"}])");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(cacheFile()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    stopPlugin(kPlugin);
+    start();
+    EXPECT_EQ(run("keys()"), "b,c,a") << "read back by the next run";
+}
+
+TEST_F(CacheHandlerTest, TheKeyArgumentFindsWhatIsReplaced) {
+    run("cache.set('a', 1); cache.set('b', 2)");
+    EXPECT_EQ(run(R"(_cache._setObjForKey('{"key":"z","value":3}', 'a'))"), "true");
+    EXPECT_EQ(run("keys()"), "b,z") << "a is removed, the item stored under its own key";
+}
+
+TEST_F(CacheHandlerTest, InvalidItemsAreRefused) {
+    run("cache.set('a', 1)");
+    const QByteArray before = cacheFileContent();
+    for (const char* item : {"not json", "[1]", R"({"key":"k"})", R"({"value":1})"}) {
+        LogCapture log;
+        EXPECT_EQ(run(QStringLiteral("_cache._setObjForKey(%1, 'k')")
+                          .arg(QString::fromStdString(nlohmann::json(item).dump()))),
+                  "false")
+            << item;
+        EXPECT_EQ(log.pluginLines(kPlugin, "Invalid json object.").size(), 1u) << item;
+    }
+    EXPECT_EQ(cacheFileContent(), before);
+}
+
+TEST_F(CacheHandlerTest, DuplicateKeysInTheFile) {
+    stopPlugin(kPlugin);
+    writeCacheFile(R"([{"key":"k","value":1},{"key":"k","value":2},{"key":"j"},{"value":3,"key":"m"}])");
+    start();
+    EXPECT_EQ(run("keys()"), "k,k,m") << "an item without value is skipped";
+    EXPECT_EQ(run("cache.get('k')"), "1");
+    EXPECT_EQ(run("cache.remove('k')"), "true");
+    EXPECT_EQ(run("cache.get('k')"), "2") << "one remove takes only the first";
+}
+
+TEST_F(CacheHandlerTest, RemovingWhatIsMissingLeavesTheFileAlone) {
+    run("cache.set('a', 1)");
+    const QDateTime written = QFileInfo(cacheFile()).lastModified();
+    QThread::msleep(20);
+    EXPECT_EQ(run("cache.remove('missing')"), "false");
+    EXPECT_EQ(QFileInfo(cacheFile()).lastModified(), written);
+
+    run("cache.removeAll()");
+    EXPECT_EQ(cacheFileContent(), "[]");
+    QFile::remove(cacheFile());
+    run("cache.removeAll()");
+    EXPECT_EQ(cacheFileContent(), "[]") << "written even when the cache was empty";
+}
+
+TEST_F(CacheHandlerTest, BrokenFilesLoadAsAnEmptyCache) {
+    for (const QByteArray content : {QByteArray("not json"), QByteArray(R"([{"key":"a","value":1}, 2])"),
+                                     QByteArray(R"({"key":"a","value":1})"), QByteArray("\xff\xfe")}) {
+        stopPlugin(kPlugin);
+        writeCacheFile(content);
+        start();
+        EXPECT_EQ(run("_cache._all()"), "[]") << content.toStdString();
+        EXPECT_EQ(run("cache.set('n', 1)"), "true");
+        EXPECT_EQ(cacheFileContent(), R"([{"key":"n","type":"","value":1}])");
+    }
+}
+
+TEST_F(CacheHandlerTest, AFailedWriteIsReportedAndUndone) {
+    run("cache.set('a', 1)");
+    QFile::remove(cacheFile());
+    ASSERT_TRUE(QDir().mkdir(cacheFile()));  // a folder where the file belongs
+    LogCapture log;
+    EXPECT_EQ(run("cache.set('b', 2)"), "false");
+    EXPECT_EQ(run("cache.remove('a')"), "false");
+    EXPECT_EQ(run("keys()"), "a");
+    EXPECT_EQ(log.errors().count("Failed to save cache items."), 2);
+    QDir(cacheFile()).removeRecursively();
+}
+
+TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
+    const QString folder = "/tmp/cache-folder";
+    EXPECT_EQ(CacheStore::filePathFor("app.x", folder), "/tmp/cache-folder/app.x");
+    for (const char* identifier : {"", "..", "../x", "a/b", "/abs", ".hidden", "a..b"}) {
+        EXPECT_FALSE(CacheStore::filePathFor(identifier, folder)) << identifier;
+    }
+    CacheStore memoryOnly(std::nullopt);
+    EXPECT_FALSE(memoryOnly.set({"k", 1, ""}, "k"));
+    EXPECT_EQ(memoryOnly.all(), "[]");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <nlohmann/json.hpp>
+
+#include "DataModel/WPlugin.h"
+#include "Plugin/JSEngine/Handler/FSHandler.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDatabase.h"
+
+using namespace scripttest;
+
+namespace {
+
+constexpr const char* kPlugin = "fs.handler.plugin";
+
+// `read(path, encoding)` gives what the callback received: "text:...",
+// "bytes:<length>" or "error:<message>".
+const QString kScript = QStringLiteral(R"(
+var fs = require('fs');
+function read(path, encoding) {
+    var out = 'no callback';
+    fs.readFile(path, encoding, function (error, content) {
+        if (error !== null) out = 'error:' + error + ' (' + arguments.length + ' argument)';
+        else out = typeof content === 'string' ? 'text:' + content : 'bytes:' + content.byteLength;
+    });
+    return out;
+}
+)");
+
+class FSHandlerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plugin.write("config.json", "{}");
+        plugin.write("text.txt", "h\u00e9llo");
+        writeBytes("latin1.txt", "caf\xe9");
+        writeBytes("bad.txt", "ab\xff");
+        writeBytes("empty.bin", "");
+        ASSERT_TRUE(QDir(plugin.folder()).mkdir("sub"));
+        writeBytes("sub/data.bin", QByteArray(1000, '\0'));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(plugin.folder() + "/fifo").constData(), 0600), 0);
+        QFile outside(elsewhere.filePath("secret.txt"));
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("secret");
+        outside.close();
+        ASSERT_TRUE(QFile::link(outside.fileName(), plugin.folder() + "/link.txt"));
+
+        WPlugin row;
+        row.identifier = kPlugin;
+        row.name = row.version = "1";
+        row.folder = plugin.folder();
+        ASSERT_TRUE(WPlugin::insert(row));
+        engine = runPlugin(kPlugin, plugin.folder());
+        ASSERT_TRUE(engine);
+    }
+    void TearDown() override { stopPlugin(kPlugin); }
+
+    void writeBytes(const QString& name, const QByteArray& bytes) const {
+        QFile file(plugin.folder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString run(const QString& expression) const { return eval(*engine, expression); }
+
+    TempDatabase database;
+    TempPlugin plugin{kScript};
+    QTemporaryDir elsewhere;
+    std::shared_ptr<JSEngine> engine;
+};
+
+TEST_F(FSHandlerTest, ExistsOnlyInsideThePluginFolder) {
+    const std::pair<QString, const char*> cases[] = {
+        {"config.json", "true"},
+        {"sub", "true"},
+        {"sub/../text.txt", "true"},
+        {"missing.txt", "false"},
+        {"../" + QFileInfo(plugin.folder()).fileName() + "/config.json", "true"},
+        {"../../etc/passwd", "false"},
+        {elsewhere.filePath("secret.txt"), "false"},  // absolute, outside
+        {"link.txt", "false"},                        // a link that leads out
+    };
+    for (const auto& [path, exists] : cases) {
+        EXPECT_EQ(
+            run("fs.existsSync(" + QString::fromStdString(nlohmann::json(path.toStdString()).dump()) + ")"),
+            exists)
+            << path.toStdString();
+    }
+}
+
+TEST_F(FSHandlerTest, ReadFileAnswers) {
+    const struct {
+        const char* call;
+        const char* answer;
+        bool logged;
+    } cases[] = {
+        {"read('text.txt', 'utf-8')", "text:h\u00e9llo", false},
+        {"read('text.txt', 'UTF-8')", "text:h\u00e9llo", false},
+        {"read('latin1.txt', 'iso-8859-1')", "text:caf\u00e9", false},
+        {"read('text.txt', '')", "bytes:6", false},
+        {"read('sub/data.bin')", "bytes:1000", false},
+        {"read('empty.bin', '')", "bytes:0", false},
+        {"read('text.txt', 'utf8x')", "error:Invalid string encoding: utf8x. (1 argument)", true},
+        {"read('text.txt', 'UTF-8//IGNORE')", "error:Invalid string encoding: UTF-8//IGNORE. (1 argument)",
+         true},
+        {"read('bad.txt', 'utf-8')", "error:Failed to initialze string from file: bad.txt (1 argument)",
+         false},
+        {"read('sub', 'utf-8')", "error:Failed to read file at path: sub (1 argument)", false},
+        {"read('fifo', '')", "error:Failed to read file at path: fifo (1 argument)", false},
+        {"read('missing.txt', 'utf-8')", "error:No such file at path: missing.txt (1 argument)", true},
+        {"read('../../etc/passwd', 'utf-8')", "error:Invalid file path or outside sandbox. (1 argument)",
+         true},
+        {"read('link.txt', 'utf-8')", "error:Invalid file path or outside sandbox. (1 argument)", true},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(run(c.call), QString::fromUtf8(c.answer)) << c.call;
+        EXPECT_EQ(log.pluginLines(kPlugin).size(), c.logged ? 1u : 0u) << c.call;
+    }
+}
+
+TEST_F(FSHandlerTest, FilesOverTheLimitAreNotRead) {
+    QFile big(plugin.folder() + "/big.bin");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(FSHandler::kMaxFileSize + 1));  // sparse: no disk space used
+    big.close();
+    EXPECT_EQ(run("read('big.bin', '')"), "error:Failed to read file at path: big.bin (1 argument)");
+}
+
+TEST_F(FSHandlerTest, WithoutCallbackNothingHappens) {
+    LogCapture log;
+    EXPECT_EQ(run("fs.readFile('missing.txt', 'utf-8')"), "undefined");
+    EXPECT_EQ(run("_fs._readFile('missing.txt', 'utf-8', 42)"), "undefined");
+    EXPECT_TRUE(log.pluginLines(kPlugin).empty());
+}
+
+}  // namespace

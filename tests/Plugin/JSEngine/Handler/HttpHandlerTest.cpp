@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QNetworkReply>
+#include <nlohmann/json.hpp>
+
+#include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
+
+using namespace scripttest;
+
+namespace {
+
+constexpr const char* kPlugin = "http.handler.plugin";
+
+// `send(options)` makes a request; `answers` collects each callback's
+// arguments as JSON text, the result text parsed first.
+const QString kScript = QStringLiteral(R"(
+var answers = [];
+function send(options) {
+    _http._sendRequest(typeof options === 'string' ? options : JSON.stringify(options), function (error, result) {
+        answers.push(JSON.stringify(arguments.length === 2 ? [error, JSON.parse(result)] : [error]));
+    });
+}
+)");
+
+class HttpHandlerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { LocalHttpServer::trustCertificate(); }
+    void SetUp() override {
+        engine = runPlugin(kPlugin, plugin.folder());
+        ASSERT_TRUE(engine);
+        eval(*engine, "require('http')");
+    }
+    void TearDown() override { stopPlugin(kPlugin); }
+
+    // Sends and waits for the answer; its JSON text.
+    QString answerTo(const QString& options, int timeoutMs = 5000) {
+        eval(*engine, "answers = []");
+        eval(*engine, "send(" + options + ")");
+        QTest::qWaitFor([&] { return eval(*engine, "answers.length") != "0"; }, timeoutMs);
+        return eval(*engine, "answers[0]");
+    }
+    static QString quoted(const QString& text) {
+        return QString::fromStdString(nlohmann::json(text.toStdString()).dump());
+    }
+
+    TempPlugin plugin{kScript};
+    std::shared_ptr<JSEngine> engine;
+    LocalHttpServer secure{LocalHttpServer::Transport::tls};
+    LocalHttpServer plain;
+};
+
+TEST_F(HttpHandlerTest, RefusalsComeAtOnceAndSendNothing) {
+    const std::pair<QString, const char*> cases[] = {
+        {quoted(plain.url("/a")),
+         "No http request allowed by default. Please use https instead. You may use allowHTTPRequest option "
+         "for "
+         "debugging purposes."},
+        {"{url: " + quoted(plain.url("/a")) + ", allowHTTPRequest: 'true'}",
+         "No http request allowed by default."},
+        {"{method: 'GET'}", "Invalid http/https url."},  // no "url": the whole text is taken as the URL
+        {"'ftp://example.com/x'", "Invalid http/https url."},
+        {"{url: 'httpx://example.com/', allowHTTPRequest: true}", "Invalid http/https url."},
+        {"'no url at all'", "Invalid http/https url."},
+        {"{url: " + quoted(secure.url("/a")) + ", method: 'GET /evil'}", "Invalid request options."},
+        {"{url: " + quoted(secure.url("/a")) + ", headers: {'X-A': 'b\\r\\nX-Evil: 1'}}",
+         "Invalid request options."},
+        {"{url: " + quoted(secure.url("/a")) + ", headers: {'X A': 'b'}}", "Invalid request options."},
+    };
+    for (const auto& [options, message] : cases) {
+        eval(*engine, "answers = []");
+        eval(*engine, "send(" + options + ")");
+        EXPECT_TRUE(eval(*engine, "answers[0]").startsWith("[\"" + QString::fromLatin1(message)))
+            << options.toStdString() << " gave " << eval(*engine, "answers[0]").toStdString();
+    }
+    drainMain();
+    EXPECT_TRUE(secure.requests.isEmpty());
+    EXPECT_TRUE(plain.requests.isEmpty());
+}
+
+TEST_F(HttpHandlerTest, ResponsesWithAnyStatusAreResults) {
+    secure.route("/missing", {404, {{"Content-Type", "text/plain"}, {"X-Note", "a"}}, "gone"});
+    const QString answer = answerTo(quoted(secure.url("/missing?token=secret")));
+    const auto parsed = nlohmann::json::parse(answer.toStdString());
+    EXPECT_TRUE(parsed[0].is_null()) << answer.toStdString();
+    EXPECT_EQ(parsed[1]["statusCode"], 404);
+    EXPECT_EQ(parsed[1]["data"], "gone");
+    EXPECT_EQ(parsed[1]["url"], secure.url("/missing?token=secret").toStdString()) << "the URL as given";
+    EXPECT_EQ(parsed[1]["headers"]["X-Note"], "a");
+    ASSERT_EQ(secure.requests.size(), 1);
+    EXPECT_EQ(secure.requests[0].method, "GET");
+
+    const QString capitals = secure.url("/missing").replace("https:", "HTTPS:");
+    EXPECT_TRUE(answerTo(quoted(capitals)).contains("\"statusCode\":404")) << "the scheme's case does not matter";
+}
+
+TEST_F(HttpHandlerTest, ParametersGoInTheQueryOrTheBody) {
+    secure.route("/p", {200, {}, "ok"});
+    answerTo("{url: " + quoted(secure.url("/p?x=1")) + ", parameters: {a: [1, 2], b: {c: true}, d: 'e f'}}");
+    answerTo("{url: " + quoted(secure.url("/p")) + ", method: 'post', parameters: {a: [1], b: 'x&y'}," +
+             " headers: {'X-Token': 'abc'}}");
+    EXPECT_TRUE(answerTo("{url: " + quoted(secure.url("/p")) + ", method: 'HEAD', parameters: {h: 1}}")
+                    .contains("\"statusCode\":200"));
+    ASSERT_EQ(secure.requests.size(), 3);
+    EXPECT_EQ(secure.requests[0].target, "/p?x=1&a%5B%5D=1&a%5B%5D=2&b%5Bc%5D=1&d=e%20f");
+    EXPECT_EQ(secure.requests[2].target, "/p?h=1");
+    EXPECT_EQ(secure.requests[1].method, "post") << "sent as given";
+    EXPECT_EQ(secure.requests[1].body, "a%5B%5D=1&b=x%26y");
+    EXPECT_EQ(secure.requests[1].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(secure.requests[1].header("X-Token"), "abc");
+}
+
+TEST_F(HttpHandlerTest, PlainHttpOnlyWhenAllowed) {
+    plain.route("/ok", {200, {}, "plain"});
+    EXPECT_TRUE(
+        answerTo("{url: " + quoted(plain.url("/ok")) + ", allowHTTPRequest: true}").contains("\"plain\""));
+    EXPECT_EQ(plain.requests.size(), 1);
+}
+
+TEST_F(HttpHandlerTest, BodiesDecodeWithTheDeclaredCharset) {
+    secure.route("/latin", {200, {{"Content-Type", "text/plain; charset=ISO-8859-1"}}, "caf\xe9"});
+    secure.route("/undeclared", {200, {{"Content-Type", "text/plain"}}, "caf\xe9"});
+    secure.route("/unknown", {200, {{"Content-Type", "text/plain; charset=utf8x"}}, "caf\xc3\xa9"});
+    EXPECT_TRUE(answerTo(quoted(secure.url("/latin"))).contains("caf\u00e9"));
+    EXPECT_EQ(answerTo(quoted(secure.url("/undeclared"))),
+              "[\"Can't convert data to string in UTF8 encoding\"]");
+    EXPECT_TRUE(answerTo(quoted(secure.url("/unknown"))).contains("caf\u00e9"))
+        << "an unknown charset means UTF-8";
+}
+
+TEST_F(HttpHandlerTest, RedirectsNeverLeaveHttps) {
+    plain.route("/target", {200, {}, "insecure"});
+    secure.route("/down", {302, {{"Location", plain.url("/target").toUtf8()}}, ""});
+    const QString answer = answerTo("{url: " + quoted(secure.url("/down")) + ", allowHTTPRequest: true}");
+    EXPECT_EQ(answer,
+              QStringLiteral("[{\"code\":%1,\"description\":\"A redirect to plain http was refused.\"}]")
+                  .arg(int(QNetworkReply::InsecureRedirectError)));
+    EXPECT_TRUE(plain.requests.isEmpty());
+}
+
+TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
+    const QByteArray oversize = QByteArray::number(HttpClient::kMaxBodySize + 1);
+    // Refused on the header alone: the server never has to send that much.
+    secure.route("/announced", {200, {{"Content-Length", oversize}}, "x", false});
+    secure.route("/streamed", {200, {}, QByteArray(HttpClient::kMaxBodySize + 1, 'x'), false});
+    for (const char* path : {"/announced", "/streamed"}) {
+        // Streaming 64 MiB through TLS takes a while on a busy machine.
+        EXPECT_EQ(
+            answerTo(quoted(secure.url(path)), 120000),
+            QStringLiteral("[{\"code\":%1,\"description\":\"The response body is larger than 64 MiB.\"}]")
+                .arg(int(QNetworkReply::OperationCanceledError)))
+            << path;
+    }
+}
+
+TEST_F(HttpHandlerTest, NoResponseAtAll) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString url = QStringLiteral("https://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    EXPECT_EQ(answerTo(quoted(url)), "[\"HTTP response nil.\"]");
+}
+
+TEST_F(HttpHandlerTest, LogsKeepNoQueryHeaderOrParameter) {
+    secure.route("/logged", {200, {}, "body-text"});
+    LogCapture log;
+    answerTo("{url: " + quoted(secure.url("/logged?token=query-secret")) +
+             ", method: 'POST', parameters: {p: 'param-secret'}, headers: {'X-Key': 'header-secret'}}");
+    const QString all = log.messages().join('\n');
+    EXPECT_TRUE(all.contains(secure.url("/logged"))) << all.toStdString();
+    for (const char* secret : {"query-secret", "param-secret", "header-secret", "body-text"}) {
+        EXPECT_FALSE(all.contains(secret)) << secret;
+    }
+}
+
+TEST_F(HttpHandlerTest, WithoutCallbackTheRequestStillGoes) {
+    secure.route("/quiet", {200, {}, "ok"});
+    eval(*engine, "_http._sendRequest(" + quoted(secure.url("/quiet")) + ")");
+    eval(*engine, "_http._sendRequest('http://127.0.0.1:1/')");
+    EXPECT_TRUE(waitFor([&] { return secure.requests.size() == 1; }));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The application on a real desktop: Xfce's panel hosting the status items,
+# Xfce's window manager with its compositor, a settings portal and a
+# notification server. Checks that a text-only item's picture is readable, that
+# the window manager's hold on the default show key (Alt+Space) is told in one
+# notification, and that a popover first opened in dark mode is dark. With
+# TAVO_SCREENSHOT_DIR it saves the panel (light and dark), the mini window over
+# a busy page (light and dark) and the dark popover there, e.g.
+#   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots tests/e2e/run-isolated.sh tests/e2e/desktop.test.sh build/src/tavo
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/log-lines.sh"
+
+for program in xfce4-panel xfwm4 xfconf-query import convert; do
+    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 30 "$logs"/*.log >&2 || true
+    exit 1
+}
+eventually() {  # polls for up to ten seconds
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+shots=${TAVO_SCREENSHOT_DIR:-$work}
+
+# A page of text behind everything, as a document would be.
+for _ in $(seq 60); do
+    echo "The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. 0123456789"
+done >"$work/page.txt"
+convert -size 1280x800 xc:white -font DejaVu-Sans -pointsize 13 -fill black -annotate +20+40 "$(cat "$work/page.txt")" \
+    "$work/page.xbm"
+xsetroot -bitmap "$work/page.xbm" -fg '#222222' -bg '#fbfbf8'
+
+# Xfce's panel along the top, holding only its status tray.
+panel_background() {  # red green blue (0..1)
+    xfconf-query -c xfce4-panel -p /panels/panel-1/background-rgba -n \
+        -t double -t double -t double -t double -s "$1" -s "$2" -s "$3" -s 1
+}
+mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="background-style" type="uint" value="1"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+
+mkfifo "$work/portal-in"
+/usr/bin/python3 "$here/fake-settings-portal.py" 2 <"$work/portal-in" >"$work/portal.out" 2>&1 &
+pids+=($!)
+exec 4>"$work/portal-in"
+/usr/bin/python3 "$here/fake-notifications.py" >"$work/notifications.out" 2>&1 &
+pids+=($!)
+eventually grep -q '^ready$' "$work/portal.out" || fail "the settings portal did not start"
+eventually grep -q '^ready$' "$work/notifications.out" || fail "the notification server did not start"
+
+xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
+pids+=($!)
+xfce4-panel >"$work/panel.out" 2>&1 &
+pids+=($!)
+panel_window() { xdotool search --onlyvisible --class xfce4-panel >/dev/null 2>&1; }
+eventually panel_window || fail "the panel did not show"
+panel_background 0.93 0.93 0.92
+
+plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+mkdir -p "$plugins"
+for fixture in menubar-text menubar-icon popover-rows mini-weather; do
+    cp -r "$here/../fixtures/plugins/$fixture" "$plugins/$fixture"
+done
+
+start_tavo() {
+    "$TAVO_BIN" >>"$work/tavo.out" 2>&1 &
+    tavo_pid=$!
+    pids+=("$tavo_pid")
+    wait_for_line "All services intialized." 15 || fail "no start"
+}
+stop_tavo() {
+    kill -TERM "$tavo_pid"
+    wait "$tavo_pid" 2>/dev/null || true
+    rm -f "$logs"/*.log
+}
+start_tavo
+text_item_rows() { /usr/bin/python3 "$here/item-pictures.py" | awk '$1 ~ /menubar-text$/ { print $2 }'; }
+eventually test -n "$(text_item_rows)" || fail "the text-only item did not reach the panel"
+rows=$(text_item_rows)
+[[ $rows -ge 7 ]] || fail "the text-only item's picture is $rows pixels high: unreadable"
+
+# Xfce's window manager holds Alt+Space: the user hears of it once.
+eventually grep -q '^notify ' "$work/notifications.out" || fail "the refused show key was not told"
+sleep 1
+[[ $(grep -c '^notify ' "$work/notifications.out") -eq 1 ]] || fail "the refusal was told more than once"
+grep -q '^notify Alt+Space .*Preferences' "$work/notifications.out" || fail "the notice does not name the key: $(cat "$work/notifications.out")"
+
+shoot_panel() {  # name
+    sleep 1
+    import -window root -crop 360x28+0+0 +repage -filter point -resize 300% "$shots/panel-$1-panel.png"
+}
+shoot_panel light
+panel_background 0.14 0.14 0.16
+shoot_panel dark
+
+# The mini window over the page, light and dark: a second start shows it.
+shoot_window() {  # name pattern file
+    local window geometry
+    window=$(xdotool search --onlyvisible --name "$1" | head -1)
+    geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w + 40, h + 40, x - 20, y - 20 }')
+    import -window root -crop "$geometry" +repage "$shots/$2"
+}
+mini_shown() { xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; }
+show_mini() {  # appearance
+    "$TAVO_BIN" 2>/dev/null
+    eventually mini_shown || fail "the mini window did not show ($1)"
+    xdotool type --delay 20 w
+    sleep 1
+    shoot_window '^Plugins$' "desktop-mini-$1.png"
+    xdotool key Escape
+}
+show_mini light
+echo 1 >&4
+wait_for_line "self.isDarkMode: true" 5 || fail "the dark preference did not reach the application"
+show_mini dark
+
+# A fresh start in dark mode: the first popover is dark from its first showing.
+stop_tavo
+start_tavo
+popover_item=$(/usr/bin/python3 - <<'PY'
+import dbus
+bus = dbus.SessionBus()
+watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                         dbus_interface="org.freedesktop.DBus.Properties"):
+    service = str(entry).partition("/")[0]
+    item = bus.get_object(service, "/StatusNotifierItem")
+    if str(item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface="org.freedesktop.DBus.Properties")).endswith("popover.rows"):
+        print(service)
+PY
+)
+[[ -n "$popover_item" ]] || fail "the popover plugin's item is not in the panel"
+dbus-send --session --type=method_call --dest="$popover_item" /StatusNotifierItem \
+    org.kde.StatusNotifierItem.Activate int32:300 int32:28
+# The popover: a shown window of the application narrower than the mini window.
+popover=""
+find_popover() {
+    local id info
+    for id in $(xdotool search --class tavo 2>/dev/null); do
+        info=$(xwininfo -id "$id")
+        grep -q 'IsViewable' <<<"$info" || continue
+        [[ $(awk '/^  Width:/ { print $2 }' <<<"$info") -lt 600 ]] || continue
+        [[ $(awk '/^  Height:/ { print $2 }' <<<"$info") -gt 100 ]] || continue
+        popover=$id
+        return 0
+    done
+    return 1
+}
+eventually find_popover || fail "the popover did not open"
+sleep 1
+geometry=$(xwininfo -id "$popover" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }')
+import -window root -crop "$geometry" +repage "$shots/desktop-popover-dark.png"
+brightness=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -format '%[fx:mean]' info:)
+awk -v b="$brightness" 'BEGIN { exit !(b < 0.4) }' || fail "the popover opened in dark mode is light ($brightness)"
+# Its rows' text is light on the dark rows: some pixels are bright.
+bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
+awk -v b="$bright" 'BEGIN { exit !(b > 0.005) }' || fail "no light text in the dark popover ($bright)"
+echo "desktop: readable text item, refused key told once, mini window and dark popover"

@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+# Reads the status items registered with the panel's watcher and prints, for each,
+# its Id and how many pixel rows of its 22-pixel picture hold something drawn:
+# "ID ROWS". A text squeezed into a thin strip has two or three; readable text seven or more.
+import dbus
+
+bus = dbus.SessionBus()
+watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+items = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                    dbus_interface="org.freedesktop.DBus.Properties")
+for entry in items:
+    service, _, path = str(entry).partition("/")
+    item = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
+    properties = dbus.Interface(item, "org.freedesktop.DBus.Properties")
+    identifier = str(properties.Get("org.kde.StatusNotifierItem", "Id"))
+    pixmaps = properties.Get("org.kde.StatusNotifierItem", "IconPixmap")
+    rows = 0
+    for width, height, data in pixmaps:
+        if width != 22 or height != 22:
+            continue
+        data = bytes(data)
+        for y in range(height):
+            if any(data[(y * width + x) * 4] > 128 for x in range(width)):
+                rows += 1
+    print(identifier, rows, flush=True)
