@@ -76,7 +76,7 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
 
 rx::Observable<Path> PluginService::chooseExportDestination(const std::optional<QString>& suggestedName) {
     return rx::Observable<Path>::create([this, suggestedName](rx::EmitterPtr<Path> emitter) {
-        dependencies_.app.chooseSaveLocation(
+        dependencies_.app().chooseSaveLocation(
             suggestedName, kPackageExtension, [emitter](const SaveChoice& choice) {
                 if (!choice.confirmed) {
                     emitter->onCompleted();

@@ -232,7 +232,7 @@ void PluginService::removePluginWithConfirm(const QString& identifier) {
         return;
     }
     logInfo(QStringLiteral("Deleting plugin: ") + identifier);
-    dependencies_.app.showAlertWindow({
+    dependencies_.app().showAlertWindow({
         .title = qtTrId("Plugin-Uninstall-Title").arg(row->name, row->version),
         .content = qtTrId("Plugin-Uninstall-Content"),
         .confirmTitle = qtTrId("Plugin-Uninstall-Confirm"),

@@ -42,7 +42,7 @@ PluginService& PluginService::shared() {
         .children = ChildProcesses::shared(),
         .popovers = PopoverService::shared(),
         .miniWins = MiniWinService::shared(),
-        .app = VxApp::shared(),
+        .app = &VxApp::shared,
     });
     return *service;
 }

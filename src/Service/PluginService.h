@@ -132,7 +132,8 @@ private:
         ChildProcesses& children;
         PopoverService& popovers;
         MiniWinService& miniWins;
-        VxApp& app;
+        // Made on first use: making the application object sets the logger up.
+        VxApp& (*app)();
     };
     explicit PluginService(Dependencies dependencies);
 
