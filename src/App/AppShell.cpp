@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "AX/AXHelper.h"
+#include "App/AppDelegate.h"
 #include "Console/MiniConsoleWindowController.h"
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
@@ -19,7 +21,7 @@
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-AppShell::AppShell() {
+AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) {
     PopoverService::shared().setPresenter(&popovers_);
 }
 
@@ -144,4 +146,16 @@ void AppShell::clearWebKitCache() {
         for (const QString& folder : folders) QDir(folder).removeRecursively();
         postToMain([] { logInfo(QStringLiteral("WebKit cache removed.")); });
     });
+}
+
+void AppShell::setupAccessibility() { AXHelper::shared().setup(); }
+
+void AppShell::sendSuggestions() {
+    if (delegate_ == nullptr) return VxAppShell::sendSuggestions();
+    delegate_->sendSuggestions();
+}
+
+void AppShell::bugReport() {
+    if (delegate_ == nullptr) return VxAppShell::bugReport();
+    delegate_->bugReport();
 }

@@ -10,13 +10,15 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
+class AppDelegate;
 class MiniConsoleWindowController;
 class MiniWindowController;
 
 class AppShell : public VxAppShell {
   public:
     // Installs the popover window with the popover service for the shell's life.
-    AppShell();
+    // The delegate, when given, answers the Help menu's commands.
+    explicit AppShell(AppDelegate* delegate = nullptr);
     ~AppShell() override;
 
     void showMiniWindow() override;
@@ -32,6 +34,9 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    void setupAccessibility() override;
+    void sendSuggestions() override;
+    void bugReport() override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
@@ -39,6 +44,7 @@ class AppShell : public VxAppShell {
     MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
 
   private:
+    AppDelegate* delegate_;
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;

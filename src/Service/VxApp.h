@@ -62,6 +62,9 @@ public:
     void showDockTile(const std::optional<WDock>& data);
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
+    // The Help menu's mails to the makers.
+    void sendSuggestions();
+    void bugReport();
     void clearWebKitCache();
     // Any thread: the toast is shown on the main thread.
     void showToast(const QString& text);

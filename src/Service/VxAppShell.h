@@ -38,4 +38,10 @@ public:
     // While a console exists: its Reload and Clear items and a separator, owned by
     // `parent`, for the top of the Debug submenu; otherwise nothing.
     virtual QList<QAction*> debugConsoleMenuItems(QObject* /*parent*/) { return {}; }
+    // At launch: learns whether the session offers what the keyboard features
+    // need and, when it does not, says what is missing.
+    virtual void setupAccessibility() {}
+    // The Help menu's feedback mail and problem report.
+    virtual void sendSuggestions();
+    virtual void bugReport();
 };
