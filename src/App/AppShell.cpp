@@ -12,18 +12,16 @@
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
+#include "Service/AppAppearance.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
-#include "Service/AppAppearance.h"
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) {
-    PopoverService::shared().setPresenter(&popovers_);
-}
+AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) { PopoverService::shared().setPresenter(&popovers_); }
 
 AppShell::~AppShell() {
     PopoverService::shared().setPresenter(nullptr);
