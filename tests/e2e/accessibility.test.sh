@@ -18,18 +18,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 30 "$logs"/*.log >&2 || true
-    exit 1
-}
-eventually() {  # polls for up to five seconds
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 events="$XDG_DATA_HOME/app.tavo.Tavo/data/reporting/events.json"
 window_title="Some Keyboard Features Are Unavailable"
 auth_window() { xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -1; }
