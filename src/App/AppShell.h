@@ -34,6 +34,9 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    void showAlert(AlertRequest request) override;
+    void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                            std::function<void(const SaveChoice&)> chosen) override;
     void setupAccessibility() override;
     void sendSuggestions() override;
     void bugReport() override;
