@@ -78,7 +78,8 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
          }},
         {tavoHandlerOutput, [] { TavoHandlerOutput{"out"}.post(); },
          {{"Config.TavoHandler.Output", "out"}}, nullptr},
-        {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}}, nullptr},
+        {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}},
+         [](const Notification& n) { return NetChange::from(n)->networkType == "wifi"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -106,4 +107,6 @@ TEST(VxAppNotifications, MalformedUserInfoReadsAsNothing) {
               (QStringList{"a", "b"}));
     EXPECT_FALSE(TavoOnQuery::from(note({{tavoKeyPluginID, "p"}, {tavoKeyQuery, "q"}})));
     EXPECT_EQ(TavoLifecycle::from(note({{tavoKeyPluginID, 42}}))->pluginID, "42");
+    EXPECT_FALSE(NetChange::from(note({})));
+    EXPECT_FALSE(NetChange::from(note({{netChangeKeyNetworkType, 2}})));
 }

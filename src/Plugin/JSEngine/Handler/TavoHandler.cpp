@@ -4,8 +4,8 @@
 #include <map>
 #include <mutex>
 #include <QJsonDocument>
-#include <QUrl>
 
+#include "Plugin/JSEngine/Handler/URLToOpen.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/ScriptRunner.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
@@ -141,6 +141,17 @@ void TavoHandler::postNotification(const QString& type, const QString& title, co
     });
 }
 
+std::function<bool(const QUrl&)>& TavoHandler::urlOpener() {
+    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
+bool TavoHandler::openURL(const QString& text) {
+    // Every scheme stands: a plugin that can run commands gains nothing from a refused one.
+    const std::optional<QUrl> url = urlToOpen(text);
+    return url && urlOpener()(*url);
+}
+
 std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
     static const HostMethod<TavoHandler> table[] = {
         {"returnString",
@@ -160,8 +171,8 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_openURL",
          [](TavoHandler&, ScriptCall& call) {
-             const QUrl url(call.string(0));
-             return call.value(url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url));
+             const QString text = call.string(0);
+             return call.threw() ? call.undefined() : call.value(openURL(text));
          }},
         {"_runCommand",
          [](TavoHandler& self, ScriptCall& call) {
@@ -186,11 +197,10 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_runAppleScript",
          [](TavoHandler& self, ScriptCall& call) {
-             // There is no AppleScript on this system; the script learns it through its callback.
-             if (const auto callback = call.callback(1, self.engine())) {
-                 callback->call({QStringLiteral("Failed to execute apple script: AppleScript is not available "
-                                                "on this system.")});
-             }
+             // There is no AppleScript on this system: every script fails as one that could not run.
+             const QString description = QStringLiteral("AppleScript is not available on this system.");
+             logError(QStringLiteral("Failed to execute apple script: ") + description);
+             if (const auto callback = call.callback(1, self.engine())) callback->call({description});
              return call.undefined();
          }},
         {"require",
