@@ -78,8 +78,7 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
          }},
         {tavoHandlerOutput, [] { TavoHandlerOutput{"out"}.post(); },
          {{"Config.TavoHandler.Output", "out"}}, nullptr},
-        {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}},
-         [](const Notification& n) { return NetChange::from(n)->networkType == "wifi"; }},
+        {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -107,6 +106,7 @@ TEST(VxAppNotifications, MalformedUserInfoReadsAsNothing) {
               (QStringList{"a", "b"}));
     EXPECT_FALSE(TavoOnQuery::from(note({{tavoKeyPluginID, "p"}, {tavoKeyQuery, "q"}})));
     EXPECT_EQ(TavoLifecycle::from(note({{tavoKeyPluginID, 42}}))->pluginID, "42");
+    EXPECT_EQ(NetChange::from(note({{netChangeKeyNetworkType, "wifi"}}))->networkType, "wifi");
     EXPECT_FALSE(NetChange::from(note({})));
     EXPECT_FALSE(NetChange::from(note({{netChangeKeyNetworkType, 2}})));
 }
