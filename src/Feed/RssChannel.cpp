@@ -42,7 +42,8 @@ QJsonObject itemJson(const RssItem& item) {
     }
     if (item.enclosure) {
         QJsonObject enclosure;
-        putPresent(enclosure, {{"url", item.enclosure->url}, {"length", item.enclosure->length}, {"type", item.enclosure->type}});
+        putPresent(enclosure,
+                   {{"url", item.enclosure->url}, {"length", item.enclosure->length}, {"type", item.enclosure->type}});
         entry.insert(QStringLiteral("enclosure"), enclosure);
     }
     return entry;

@@ -66,9 +66,9 @@ class FeedElements {
                 const std::optional<QString> domain = attribute(reader_, QLatin1String("domain"));
                 item.categories.append({text(), domain});
             } else if (isOwn(QLatin1String("enclosure"))) {
-                item.enclosure = RssEnclosure{attribute(reader_, QLatin1String("url")),
-                                              attribute(reader_, QLatin1String("length")),
-                                              attribute(reader_, QLatin1String("type"))};
+                item.enclosure =
+                    RssEnclosure{attribute(reader_, QLatin1String("url")), attribute(reader_, QLatin1String("length")),
+                                 attribute(reader_, QLatin1String("type"))};
                 reader_.skipCurrentElement();
             } else if (isIn(kContentNamespace, QLatin1String("encoded"))) {
                 item.content = text();

@@ -22,7 +22,8 @@ std::optional<QString> localeFileFor(const QString& language, QStringList names)
     std::sort(names.begin(), names.end());
     const auto baseName = [](const QString& name) { return QFileInfo(name).completeBaseName(); };
     const auto firstWhere = [&](const auto& matches) -> std::optional<QString> {
-        const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) { return matches(baseName(name)); });
+        const auto found =
+            std::find_if(names.cbegin(), names.cend(), [&](const QString& name) { return matches(baseName(name)); });
         return found == names.cend() ? std::nullopt : std::optional(*found);
     };
     if (auto exact = firstWhere([&](const QString& base) { return base == language; })) return exact;

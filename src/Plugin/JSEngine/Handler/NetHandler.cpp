@@ -10,17 +10,18 @@ NetHandler::NetHandler(QString identifier, std::weak_ptr<JSEngine> engine)
     : ScriptModule(std::move(identifier), std::move(engine)) {
     // Every notice after this moment is news: the application posts changes only,
     // never the value it already held.
-    disposeBag_.add(NotificationCenter::defaultCenter()
-                        .notifications(VxAppNotification::netChange)
-                        .subscribe([weakEngine = std::weak_ptr<JSEngine>(this->engine())](const Notification& notification) {
-                            const auto change = VxAppNotification::NetChange::from(notification);
-                            if (!change) return;
-                            logDebug(QStringLiteral("will fire event: ") + notification.name);
-                            if (const auto engine = weakEngine.lock()) {
-                                engine->fireEvent(QStringLiteral("change"), {change->networkType},
-                                                  QString::fromLatin1(kName), QString());
-                            }
-                        }));
+    disposeBag_.add(
+        NotificationCenter::defaultCenter()
+            .notifications(VxAppNotification::netChange)
+            .subscribe([weakEngine = std::weak_ptr<JSEngine>(this->engine())](const Notification& notification) {
+                const auto change = VxAppNotification::NetChange::from(notification);
+                if (!change) return;
+                logDebug(QStringLiteral("will fire event: ") + notification.name);
+                if (const auto engine = weakEngine.lock()) {
+                    engine->fireEvent(QStringLiteral("change"), {change->networkType}, QString::fromLatin1(kName),
+                                      QString());
+                }
+            }));
 }
 
 QString NetHandler::effectiveType() { return caseName(VxApp::shared().networkType.value()); }

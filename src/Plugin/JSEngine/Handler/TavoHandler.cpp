@@ -1,24 +1,24 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
 #include <QDesktopServices>
+#include <QJsonDocument>
 #include <map>
 #include <mutex>
-#include <QJsonDocument>
 
 #include "Plugin/JSEngine/Handler/URLToOpen.h"
 #include "Plugin/JSEngine/JSEngine.h"
-#include "Plugin/ScriptRunner.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
-#include "Util/Log.h"
-#include "Util/MainThread.h"
+#include "Plugin/ScriptRunner.h"
 #include "Service/FeedService.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
 #include "Util/SerialQueue.h"
 #include "Util/TextFormatting.h"
+#include "Util/VxAppNotifications.h"
 
 std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
     auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine));
@@ -166,9 +166,7 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},
         {"_formatBytes",
-         [](TavoHandler&, ScriptCall& call) {
-             return call.value(formatBytes(static_cast<qint64>(call.number(0))));
-         }},
+         [](TavoHandler&, ScriptCall& call) { return call.value(formatBytes(static_cast<qint64>(call.number(0)))); }},
         {"_openURL",
          [](TavoHandler&, ScriptCall& call) {
              const QString text = call.string(0);

@@ -102,7 +102,8 @@ TEST(i18nHandler, UnreadableTablesLeaveEveryKeyUndefined) {
              plugin.write("locales/en.json", R"({"which": "en.json", "count": 3})");
          },
          "Failed to parse json from file."},
-        {"no JSON", [](const TempPlugin& plugin) {
+        {"no JSON",
+         [](const TempPlugin& plugin) {
              QDir(plugin.folder()).mkdir("locales");
              plugin.write("locales/en.json", "which = en");
          },
