@@ -1,9 +1,10 @@
 // A large RSS feed read into the JSON scripts receive: 5,000 items in about
 // 5 MB, parsed and written as compact JSON, beside a baseline that only walks
-// the same document's XML tokens. Target: under 150 ms.
+// the same document's XML tokens. Target: under 150 ms. Each runs for a few
+// seconds: the first pass pays for fresh memory pages, which a running
+// application has long had.
 #include <benchmark/benchmark.h>
 
-#include <QJsonDocument>
 #include <QXmlStreamReader>
 
 #include "Feed/RssParser.h"
@@ -38,11 +39,11 @@ const QByteArray& feedDocument() {
 void BM_FeedToScriptJson(benchmark::State& state) {
     for (auto _ : state) {
         const RssParseResult result = parseRssDocument(feedDocument());
-        benchmark::DoNotOptimize(QJsonDocument(std::get<RssChannel>(result).toJson()).toJson(QJsonDocument::Compact));
+        benchmark::DoNotOptimize(std::get<RssChannel>(result).toJsonText());
     }
     state.counters["MB"] = static_cast<double>(feedDocument().size()) / 1e6;
 }
-BENCHMARK(BM_FeedToScriptJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedToScriptJson)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_BaselineXmlTokens(benchmark::State& state) {
     for (auto _ : state) {
@@ -51,8 +52,14 @@ void BM_BaselineXmlTokens(benchmark::State& state) {
         benchmark::DoNotOptimize(reader.hasError());
     }
 }
-BENCHMARK(BM_BaselineXmlTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineXmlTokens)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    feedDocument();  // written before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,18 +1,20 @@
 #include "Feed/RssChannel.h"
 
-#include <QJsonArray>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace {
 
-void putPresent(QJsonObject& object, std::initializer_list<std::pair<const char*, const std::optional<QString>&>> fields) {
+using nlohmann::json;
+
+void putPresent(json& object, std::initializer_list<std::pair<const char*, const std::optional<QString>&>> fields) {
     for (const auto& [key, value] : fields) {
-        if (value) object.insert(QLatin1String(key), *value);
+        if (value) object[key] = value->toStdString();
     }
 }
 
-QJsonObject imageJson(const RssImage& image) {
-    QJsonObject object;
+json imageJson(const RssImage& image) {
+    json object = json::object();
     putPresent(object, {{"url", image.url},
                         {"title", image.title},
                         {"link", image.link},
@@ -22,8 +24,8 @@ QJsonObject imageJson(const RssImage& image) {
     return object;
 }
 
-QJsonObject itemJson(const RssItem& item) {
-    QJsonObject entry;
+json itemJson(const RssItem& item) {
+    json entry = json::object();
     putPresent(entry, {{"title", item.title},
                        {"link", item.link},
                        {"description", item.description},
@@ -32,36 +34,33 @@ QJsonObject itemJson(const RssItem& item) {
                        {"guid", item.guid},
                        {"content", item.content}});
     if (!item.categories.isEmpty()) {
-        QJsonArray categories;
+        json& categories = entry["categories"] = json::array();
         for (const RssCategory& category : item.categories) {
-            QJsonObject object{{QStringLiteral("value"), category.value}};
-            putPresent(object, {{"domain", category.domain}});
-            categories.append(object);
+            json& added = categories.emplace_back(json{{"value", category.value.toStdString()}});
+            putPresent(added, {{"domain", category.domain}});
         }
-        entry.insert(QStringLiteral("categories"), categories);
     }
     if (item.enclosure) {
-        QJsonObject enclosure;
+        json& enclosure = entry["enclosure"] = json::object();
         putPresent(enclosure,
                    {{"url", item.enclosure->url}, {"length", item.enclosure->length}, {"type", item.enclosure->type}});
-        entry.insert(QStringLiteral("enclosure"), enclosure);
     }
     return entry;
 }
 
 }  // namespace
 
-QJsonObject RssChannel::toJson() const {
-    QJsonObject channel;
+QString RssChannel::toJsonText() const {
+    json channel = json::object();
     putPresent(channel, {{"title", title},
                          {"link", link},
                          {"description", description},
                          {"language", language},
                          {"pubDate", pubDate},
                          {"lastBuildDate", lastBuildDate}});
-    if (image) channel.insert(QStringLiteral("image"), imageJson(*image));
-    QJsonArray itemList;
-    for (const RssItem& item : items) itemList.append(itemJson(item));
-    channel.insert(QStringLiteral("items"), itemList);
-    return channel;
+    if (image) channel["image"] = imageJson(*image);
+    json& itemList = channel["items"] = json::array();
+    for (const RssItem& item : items) itemList.push_back(itemJson(item));
+    // Replacing instead of throwing: no text of a feed may cost the whole answer.
+    return QString::fromStdString(channel.dump(-1, ' ', false, json::error_handler_t::replace));
 }

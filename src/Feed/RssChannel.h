@@ -1,7 +1,6 @@
 #pragma once
 // One RSS channel as a feed document states it. Texts are kept as written
 // (dates and sizes included); fields the document leaves out stay absent.
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -59,6 +58,6 @@ struct RssChannel {
 
     bool operator==(const RssChannel&) const = default;
 
-    // The channel for scripts: present fields only, "items" always.
-    QJsonObject toJson() const;
+    // The channel for scripts as compact JSON text: present fields only, "items" always.
+    QString toJsonText() const;
 };

@@ -24,8 +24,7 @@ bool isJsonFeed(const QByteArray& document) {
     return object.value(QStringLiteral("version")).toString().startsWith(kJsonFeedVersionPrefix);
 }
 
-std::optional<QString> attribute(const QXmlStreamReader& reader, QLatin1String name) {
-    const QXmlStreamAttributes attributes = reader.attributes();
+std::optional<QString> attribute(const QXmlStreamAttributes& attributes, QLatin1String name) {
     if (!attributes.hasAttribute(name)) return std::nullopt;
     return attributes.value(name).toString().trimmed();
 }
@@ -63,12 +62,13 @@ class FeedElements {
         std::optional<QString> date;
         while (reader_.readNextStartElement()) {
             if (isOwn(QLatin1String("category"))) {
-                const std::optional<QString> domain = attribute(reader_, QLatin1String("domain"));
+                const std::optional<QString> domain = attribute(reader_.attributes(), QLatin1String("domain"));
                 item.categories.append({text(), domain});
             } else if (isOwn(QLatin1String("enclosure"))) {
-                item.enclosure =
-                    RssEnclosure{attribute(reader_, QLatin1String("url")), attribute(reader_, QLatin1String("length")),
-                                 attribute(reader_, QLatin1String("type"))};
+                const QXmlStreamAttributes attributes = reader_.attributes();
+                item.enclosure = RssEnclosure{attribute(attributes, QLatin1String("url")),
+                                              attribute(attributes, QLatin1String("length")),
+                                              attribute(attributes, QLatin1String("type"))};
                 reader_.skipCurrentElement();
             } else if (isIn(kContentNamespace, QLatin1String("encoded"))) {
                 item.content = text();
@@ -168,8 +168,8 @@ std::optional<RssChannel> readRdf(QXmlStreamReader& reader) {
         }
     }
     if (!channel) return std::nullopt;
-    channel->items.append(items);
-    if (image) channel->image = image;
+    channel->items.append(std::move(items));
+    if (image) channel->image = std::move(image);
     return channel;
 }
 
@@ -204,5 +204,5 @@ RssParseResult parseRssDocument(const QByteArray& document) {
     while (!reader.atEnd()) reader.readNext();
     if (reader.hasError()) return xmlFailure(reader);
     if (!channel) return FeedParseFailure{QStringLiteral("The feed has no channel.")};
-    return *channel;
+    return std::move(*channel);
 }

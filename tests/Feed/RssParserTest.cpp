@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include "Feed/RssParser.h"
 
@@ -16,7 +17,9 @@ QByteArray fixture(const QString& name) {
 // The channel as scripts receive it, or the reason it was refused.
 QJsonObject scriptJson(const QByteArray& document) {
     const RssParseResult result = parseRssDocument(document);
-    if (const auto* channel = std::get_if<RssChannel>(&result)) return channel->toJson();
+    if (const auto* channel = std::get_if<RssChannel>(&result)) {
+        return QJsonDocument::fromJson(channel->toJsonText().toUtf8()).object();
+    }
     if (std::holds_alternative<OtherFeedKind>(result)) return {{"refused", "other kind"}};
     return {{"refused", std::get<FeedParseFailure>(result).description}};
 }

@@ -121,10 +121,12 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
         callback->call({QStringLiteral("Invalid url.")});
         return;
     }
-    FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
-        [callback](const RssChannel& channel) {
-            callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
-        },
+    // The JSON text is written on the feed's worker: a large feed must not hold up the main thread.
+    FeedService::shared()
+        .parseRssFeed(url)
+        .map([](const RssChannel& channel) { return channel.toJsonText(); })
+        .observeOnMain()
+        .subscribe([callback](const QString& json) { callback->call({QVariant::fromValue(nullptr), json}); },
         [id = identifier(), callback](const VxError& error) {
             pluginError(QStringLiteral("Error: ") + error.message(), id);
             callback->call({error.message()});
