@@ -126,11 +126,14 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
         .parseRssFeed(url)
         .map([](const RssChannel& channel) { return channel.toJsonText(); })
         .observeOnMain()
-        .subscribe([callback](const QString& json) { callback->call({QVariant::fromValue(nullptr), json}); },
-        [id = identifier(), callback](const VxError& error) {
-            pluginError(QStringLiteral("Error: ") + error.message(), id);
-            callback->call({error.message()});
-        });
+        .subscribe(
+            [callback](const QString& json) {
+                callback->call({QVariant::fromValue(nullptr), json});
+            },
+            [id = identifier(), callback](const VxError& error) {
+                pluginError(QStringLiteral("Error: ") + error.message(), id);
+                callback->call({error.message()});
+            });
 }
 
 void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
