@@ -1,5 +1,5 @@
-# Sourced by end-to-end scripts: waiting for a line in the application's day log,
-# polling for a state, and failing with the log's end.
+# Sourced by end-to-end scripts: waits for the application's day log to hold a line,
+# or for any command to succeed, and fails a script with the log's end.
 logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
 
 wait_for_line() {  # text, seconds
