@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 
+#include "MenuBar/DebugMenu.h"
 #include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
 
@@ -70,6 +71,7 @@ QList<QAction*> mainMenuItems(QObject* parent) {
         command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
         separator(parent),
         command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
+        debugMenuItem(parent),
         separator(parent),
         command(parent, "Menu-About", &VxApp::about),
         command(parent, "Menu-Quit", &VxApp::quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
