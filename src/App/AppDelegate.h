@@ -1,7 +1,7 @@
 #pragma once
 // Receives the application's life-cycle events and hands them to VxApp.
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 #include "App/AppShell.h"

@@ -85,9 +85,9 @@ QAction* categoryItem(const QString& identifier, QMenu* menu) {
         return item;
     }
     const QPointer<QMenu> owner(menu);
-    for (const auto& [tab, category] : {std::pair{MiniTabIndex::fav, Category::fav},
-                                        std::pair{MiniTabIndex::news, Category::news},
-                                        std::pair{MiniTabIndex::quick, Category::quick}}) {
+    for (const auto& [tab, category] :
+         {std::pair{MiniTabIndex::fav, Category::fav}, std::pair{MiniTabIndex::news, Category::news},
+          std::pair{MiniTabIndex::quick, Category::quick}}) {
         const QString mark = plugin->resolvedCategory() == category ? QStringLiteral(" \u2713") : QString();
         submenu->addAction(entry(submenu, title(tab) + mark, [plugin = *plugin, category, owner]() mutable {
             logInfo(QStringLiteral("Will set category to: ") + caseName(category) + QStringLiteral(". Plugin ID: ") +
@@ -101,8 +101,8 @@ QAction* categoryItem(const QString& identifier, QMenu* menu) {
 
 QAction* updateItem(const QString& identifier, QMenu* menu) {
     const bool pending = PluginService::shared().pluginUpdateList.value().contains(identifier);
-    const QString title = pending ? QStringLiteral("\u2764\uFE0F") + qtTrId("Menu-PluginsNeedUpdate")
-                                  : qtTrId("Menu-CheckPluginUpdate");
+    const QString title =
+        pending ? QStringLiteral("\u2764\uFE0F") + qtTrId("Menu-PluginsNeedUpdate") : qtTrId("Menu-CheckPluginUpdate");
     const QPointer<QMenu> owner(menu);
     return entry(menu, title, [identifier, owner] {
         PluginService::shared().updatePlugin(identifier);
@@ -152,8 +152,9 @@ QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const O
     }
     if (optional.contains(OptionalMenuItem::disable)) {
         // The same title whether the plugin is enabled or not.
-        items << entry(menu, qtTrId("Menu-Disable"),
-                       [identifier, owner] { VxApp::shared().toggleEnabled(identifier, owner ? owner->objectName() : QString()); });
+        items << entry(menu, qtTrId("Menu-Disable"), [identifier, owner] {
+            VxApp::shared().toggleEnabled(identifier, owner ? owner->objectName() : QString());
+        });
     }
     items << entry(menu, qtTrId("Menu-OpenInFinder"), [identifier, owner] {
         if (const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);

@@ -1,8 +1,8 @@
 #pragma once
 // One running application per user: a later launch hands its links and
 // package files to the running one over a local socket and exits.
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class QLocalServer;

@@ -22,7 +22,7 @@ bool isSuccess(int status) { return status >= 200 && status < 300; }
 
 // Receives the body of a successful answer into `file`, within the cap.
 class Transfer {
-public:
+  public:
     Transfer(QNetworkReply& reply, QFile& file) : reply_(reply), file_(file) {
         QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] { checkHeader(); });
         QObject::connect(&reply, &QNetworkReply::readyRead, &reply, [this] { receive(); });
@@ -48,7 +48,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::optional<int> status() const {
         const QVariant status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
@@ -66,7 +66,8 @@ private:
         if (status && *status >= 400) {
             refuse(QStringLiteral("The server answered with status %1.").arg(*status));
         } else if (status && isSuccess(*status) &&
-                   reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong() > PackageDownloader::kMaxPackageBytes) {
+                   reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong() >
+                       PackageDownloader::kMaxPackageBytes) {
             refuse(tooLarge());
         }
     }
@@ -84,7 +85,8 @@ private:
     }
 
     static QString tooLarge() {
-        return QStringLiteral("The package is larger than %1 MB.").arg(PackageDownloader::kMaxPackageBytes / (1024 * 1024));
+        return QStringLiteral("The package is larger than %1 MB.")
+            .arg(PackageDownloader::kMaxPackageBytes / (1024 * 1024));
     }
 
     QNetworkReply& reply_;

@@ -99,9 +99,9 @@ void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& 
 
 bool MenuBarService::setPlugin(const QString& identifier, bool onMenuBar) {
     logInfo(QStringLiteral("setPlugin identifier: ") + identifier);
-    trackEvent(VxEvent::prefMenuSetPlugin, {{QStringLiteral("identifier"), identifier},
-                                            {QStringLiteral("onMenuBar"), onMenuBar ? QStringLiteral("true")
-                                                                                    : QStringLiteral("false")}});
+    trackEvent(VxEvent::prefMenuSetPlugin,
+               {{QStringLiteral("identifier"), identifier},
+                {QStringLiteral("onMenuBar"), onMenuBar ? QStringLiteral("true") : QStringLiteral("false")}});
     std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin) return false;
     const auto bit = static_cast<qint64>(Surface::menubar);

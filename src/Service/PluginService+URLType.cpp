@@ -1,7 +1,7 @@
 // Classifying the links and files the application is asked to open.
 #include <QFileInfo>
-#include <QUrl>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "Service/PluginService.h"
 #include "Util/Log.h"

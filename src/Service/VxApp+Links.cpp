@@ -1,9 +1,9 @@
 // tavo:// links and package files: installing plugins from them, and the link commands.
 #include <QMimeData>
 
+#include "Platform/Clipboard.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/PackageDownloader.h"
-#include "Platform/Clipboard.h"
 #include "Service/InstallConfirmation.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
@@ -144,7 +144,9 @@ rx::Observable<QString> VxApp::installPluginFromArchive(const QUrl& url, const s
         // Unpacking and copying read and write whole folders: never on the main thread.
         diskQueue_.async([=, this] {
             PluginService::shared().verifyPluginArchive(url).subscribe(
-                [=, this](const VerifyInfo& info) { installVerified(info, originIdentifier, replace, source, emitter); },
+                [=, this](const VerifyInfo& info) {
+                    installVerified(info, originIdentifier, replace, source, emitter);
+                },
                 [=, this](const VxError& error) {
                     showAlertWindow({.title = qtTrId("Install Error"),
                                      .content = describeError(error),

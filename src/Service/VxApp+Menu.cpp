@@ -24,40 +24,40 @@ void VxApp::exportPlugin(const QString& identifier, const QString& from) {
     // The package's path, from packing until it is moved.
     auto package = std::make_shared<std::optional<Path>>();
     PluginService& plugins = PluginService::shared();
-    disposeBag_.add(
-        plugins.exportPlugin(identifier)
-            .observeOnMain()
-            .flatMap([&plugins, package](const Path& packed) {
-                *package = packed;
-                logInfo(QStringLiteral("Plugin compressed."));
-                return plugins.chooseExportDestination(QFileInfo(packed.string()).fileName());
-            })
-            .flatMap([package](const Path& destination) {
-                if (!*package) {
-                    logError(QStringLiteral("Zip path is nill."));
-                    trackEvent(VxEvent::failedToExportPlugin, {{QStringLiteral("reason"), QStringLiteral("Zip path nil")}});
-                    return rx::Observable<Path>::error(VxError::app(QStringLiteral("Zip path is nill.")));
-                }
-                if (!Path::replace(**package, destination)) {
-                    logError(QStringLiteral("Failed to export."));
-                    trackEvent(VxEvent::failedToExportPlugin,
-                               {{QStringLiteral("reason"), QStringLiteral("Failed to move zip file")}});
-                    return rx::Observable<Path>::error(VxError::app(QStringLiteral("Failed to export.")));
-                }
-                // The work folder is empty now.
-                QDir().rmdir(QFileInfo(package->value().string()).path());
-                trackEvent(VxEvent::pluginExported);
-                logInfo(QStringLiteral("Plugin exported."));
-                return rx::Observable<Path>::just(destination);
-            })
-            .subscribe([this](const Path& destination) { revealFile(destination.string()); },
-                       [this](const VxError& error) {
-                           logError(QStringLiteral("Error: ") + describeError(error));
-                           showAlertWindow({.title = QStringLiteral("Failed to Export"),
-                                            .content = QStringLiteral("Error: ") + describeError(error),
-                                            .confirmTitle = qtTrId("Alert-OK"),
-                                            .cancelTitle = qtTrId("Alert-Cancel"),
-                                            .onConfirmed = [] {}});
-                       }));
+    disposeBag_.add(plugins.exportPlugin(identifier)
+                        .observeOnMain()
+                        .flatMap([&plugins, package](const Path& packed) {
+                            *package = packed;
+                            logInfo(QStringLiteral("Plugin compressed."));
+                            return plugins.chooseExportDestination(QFileInfo(packed.string()).fileName());
+                        })
+                        .flatMap([package](const Path& destination) {
+                            if (!*package) {
+                                logError(QStringLiteral("Zip path is nill."));
+                                trackEvent(VxEvent::failedToExportPlugin,
+                                           {{QStringLiteral("reason"), QStringLiteral("Zip path nil")}});
+                                return rx::Observable<Path>::error(VxError::app(QStringLiteral("Zip path is nill.")));
+                            }
+                            if (!Path::replace(**package, destination)) {
+                                logError(QStringLiteral("Failed to export."));
+                                trackEvent(VxEvent::failedToExportPlugin,
+                                           {{QStringLiteral("reason"), QStringLiteral("Failed to move zip file")}});
+                                return rx::Observable<Path>::error(VxError::app(QStringLiteral("Failed to export.")));
+                            }
+                            // The work folder is empty now.
+                            QDir().rmdir(QFileInfo(package->value().string()).path());
+                            trackEvent(VxEvent::pluginExported);
+                            logInfo(QStringLiteral("Plugin exported."));
+                            return rx::Observable<Path>::just(destination);
+                        })
+                        .subscribe([this](const Path& destination) { revealFile(destination.string()); },
+                                   [this](const VxError& error) {
+                                       logError(QStringLiteral("Error: ") + describeError(error));
+                                       showAlertWindow({.title = QStringLiteral("Failed to Export"),
+                                                        .content = QStringLiteral("Error: ") + describeError(error),
+                                                        .confirmTitle = qtTrId("Alert-OK"),
+                                                        .cancelTitle = qtTrId("Alert-Cancel"),
+                                                        .onConfirmed = [] {}});
+                                   }));
     trackEvent(VxEvent::menuExport, {{QStringLiteral("from"), from}});
 }

@@ -11,17 +11,17 @@
 #include <mutex>
 #include <optional>
 
+#include "Plugin/URLType.h"
+#include "Plugin/VerifyInfo.h"
 #include "Service/AppAppearance.h"
 #include "Service/AppInfo.h"
 #include "Service/NetworkType.h"
 #include "Service/ServicesChain.h"
-#include "Plugin/URLType.h"
-#include "Plugin/VerifyInfo.h"
 #include "Service/VxAppShell.h"
 #include "Util/MonitorHandler.h"
 #include "Util/Path.h"
-#include "Util/Rx/Observable.h"
 #include "Util/Rx/Disposable.h"
+#include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
 #include "Util/SerialQueue.h"
 

@@ -86,7 +86,8 @@ TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {
     QMenu menu;
     const QList<QAction*> items = generalPluginContextMenuItems("menu.plugin", {}, &menu);
     ASSERT_NE(items.first()->menu(), nullptr);
-    EXPECT_EQ(titlesOf(items.first()->menu()->actions()), QStringList({"Debug", "Export…", "-", "Website", "by Someone"}));
+    EXPECT_EQ(titlesOf(items.first()->menu()->actions()),
+              QStringList({"Debug", "Export…", "-", "Website", "by Someone"}));
 }
 
 TEST(PluginContextMenu, CategoryMarkAndUpdateTitleFollowThePlugin) {
@@ -103,9 +104,8 @@ TEST(PluginContextMenu, CategoryMarkAndUpdateTitleFollowThePlugin) {
     for (const auto& [identifier, marks] : cases) {
         QMenu menu;
         const QList<QAction*> items = generalPluginContextMenuItems(identifier, {OptionalMenuItem::category}, &menu);
-        const QAction* category = *std::find_if(items.begin(), items.end(), [](const QAction* item) {
-            return item->text() == qtTrId("Menu-Category");
-        });
+        const QAction* category = *std::find_if(
+            items.begin(), items.end(), [](const QAction* item) { return item->text() == qtTrId("Menu-Category"); });
         ASSERT_NE(category->menu(), nullptr);
         EXPECT_EQ(titlesOf(category->menu()->actions()), marks) << identifier.toStdString();
     }

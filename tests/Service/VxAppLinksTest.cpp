@@ -143,10 +143,9 @@ TEST_F(VxAppLinksTest, ConfirmedOnlineInstallLandsInThePluginsFolderAndLeavesNoD
     server_.route("/p.tavoplugin", {200, {}, package("com.example.online", "2.5")});
     LogCapture log;
 
-    const RunResult<QString> result =
-        run(app().install("tavo://installPlugin?title=Online&url=" +
-                          QUrl::toPercentEncoding(server_.url("/p.tavoplugin?token=secret")) +
-                          "&identifier=com.example.online"));
+    const RunResult<QString> result = run(app().install(
+        "tavo://installPlugin?title=Online&url=" + QUrl::toPercentEncoding(server_.url("/p.tavoplugin?token=secret")) +
+        "&identifier=com.example.online"));
 
     ASSERT_EQ(result.value, "com.example.online") << (result.error ? result.error->message().toStdString() : "");
     EXPECT_TRUE(installed("com.example.online"));

@@ -2,7 +2,8 @@
 // the documentation. Runs only when TAVO_SCREENSHOT_DIR names the folder to write to,
 // under X11 with a window manager, e.g. (one command line):
 //   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"
-//     sh -c 'xfwm4 --compositor=off & sleep 1; build/tests/tavo_ui_tests --gtest_filter=InstallConfirmationScreenshots.*'
+//     sh -c 'xfwm4 --compositor=off & sleep 1; build/tests/tavo_ui_tests
+//     --gtest_filter=InstallConfirmationScreenshots.*'
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

@@ -22,7 +22,8 @@ inline QJsonObject lastEventProperties(const QString& name) {
     const EventQueue queue(Path::data().string() + QStringLiteral("/reporting/events.json"));
     QJsonObject properties;
     for (const QJsonValue& event : queue.pending()) {
-        if (event[QStringLiteral("name")].toString() == name) properties = event[QStringLiteral("properties")].toObject();
+        if (event[QStringLiteral("name")].toString() == name)
+            properties = event[QStringLiteral("properties")].toObject();
     }
     return properties;
 }
