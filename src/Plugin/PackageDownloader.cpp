@@ -57,7 +57,8 @@ class Transfer {
     void refuse(const QString& reason) {
         if (refusal_) return;
         refusal_ = reason;
-        reply_.abort();
+        // Not from inside the reply's own signal, which Qt does not expect.
+        QMetaObject::invokeMethod(&reply_, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 
     // Error answers and announced oversize bodies are given up before their body comes.

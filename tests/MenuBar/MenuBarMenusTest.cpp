@@ -121,6 +121,7 @@ TEST(PluginContextMenu, ActionsActAndNameTheirMenu) {
     TempDatabase database;
     PluginRow("acting").folder("/plugins/acting").selectedOn(2 | 4).store();
     QList<QUrl> opened;
+    const auto desktopOpen = VxApp::shared().openURL;
     VxApp::shared().openURL = [&opened](const QUrl& url) {
         opened.append(url);
         return true;
@@ -149,7 +150,7 @@ TEST(PluginContextMenu, ActionsActAndNameTheirMenu) {
     choose(named, {OptionalMenuItem::removeFromMenubar}, "Hide This Icon");
     EXPECT_EQ(PluginService::shared().plugin("acting")->selectedOn, 4) << "only the menu-bar bit goes";
     EXPECT_EQ(lastEventProperties("menuHideThisIcon")["from"].toString(), "menubarItem");
-    VxApp::shared().openURL = {};
+    VxApp::shared().openURL = desktopOpen;
 }
 
 TEST(PluginContextMenu, AuthorLineTreatsAnEmptyAuthorAsNone) {

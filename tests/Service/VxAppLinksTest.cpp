@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/PluginServiceFixture.h"
@@ -50,6 +51,7 @@ class VxAppLinksTest : public PluginServiceFixture {
     void SetUp() override {
         PluginServiceFixture::SetUp();
         app().installShell(&shell_);
+        desktopOpen_ = app().openURL;
         app().openURL = [this](const QUrl& url) {
             opened_.append(url);
             return true;
@@ -59,7 +61,7 @@ class VxAppLinksTest : public PluginServiceFixture {
         app().diskQueue().waitForDone();
         drainMain();
         app().installShell(nullptr);
-        app().openURL = {};
+        app().openURL = desktopOpen_;
         PluginServiceFixture::TearDown();
     }
 
@@ -82,19 +84,13 @@ class VxAppLinksTest : public PluginServiceFixture {
         return packages_.path() + "/" + identifier + ".tavoplugin";
     }
 
-    // Runs the install until it ends, the main thread's queue included.
+    // Runs the install until it ends, with what it left queued.
     RunResult<QString> run(const rx::Observable<QString>& install) {
-        auto result = std::make_shared<RunResult<QString>>();
-        install.subscribe([result](const QString& value) { result->value = value; },
-                          [result](const VxError& error) { result->error = error; },
-                          [result] { result->completed = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result->completed || result->error.has_value(); }, 15000));
+        const RunResult<QString> result = awaitEnd(install);
         app().diskQueue().waitForDone();
         drainMain();
-        return *result;
+        return result;
     }
-
-    static void drainMain() { QCoreApplication::processEvents(); }
 
     bool installed(const QString& identifier) const {
         return service().plugin(identifier).has_value() && QFileInfo::exists(pluginsFolder() + "/" + identifier);
@@ -102,6 +98,7 @@ class VxAppLinksTest : public PluginServiceFixture {
 
     LinkShell shell_;
     QList<QUrl> opened_;
+    std::function<bool(const QUrl&)> desktopOpen_;
     QTemporaryDir packages_;
     LocalHttpServer server_{LocalHttpServer::Transport::tls};
 };
@@ -204,13 +201,13 @@ TEST_F(VxAppLinksTest, CommandLinksAndUnknownOnes) {
 
     app().handleURL("tavo://copyDebugInfo");
     app().handleURL("tavo://revealLogsFolder");
-    for (const QString link : {"tavo://copydebuginfo", "tavo://installPlugin?title=A", "https://example.com"})
+    for (const char* link : {"tavo://copydebuginfo", "tavo://installPlugin?title=A", "https://example.com"})
         app().handleURL(link);
     drainMain();
 
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith("[\"appName\": ")) << copied.toStdString();
-    EXPECT_TRUE(copied.contains("\"stage\": \"Beta 16\"]"));
+    EXPECT_TRUE(copied.contains(", \"stage\": \"Beta 16\", ") && copied.endsWith("\"]"));
     EXPECT_EQ(shell_.toasts, QStringList{"Debug Info Copied"});
     EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(Path::logs().string())});
     EXPECT_EQ(sentEventCount("revealLogsDir"), reveals + 1);

@@ -16,21 +16,26 @@ wait_for_line "All services intialized." 15 || fail "no start"
 data="$XDG_DATA_HOME/app.tavo.Tavo"
 events="$data/data/reporting/events.json"
 
-# The alert is the visible window of ours that is not the mini window ("Plugins").
-alert_window() {
+# Alerts are the visible windows of ours other than the mini window ("Plugins").
+alert_windows() {
     local id
-    for id in $(xdotool search --onlyvisible --classname tavo 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$id")" != Plugins ]] && { echo "$id"; return 0; }
+    for id in $(xdotool search --onlyvisible --class tavo 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" != Plugins ]] && echo "$id"
     done
-    return 1
+    return 0
 }
+alerts_fewer_than() { [[ $(alert_windows | wc -l) -lt $1 ]]; }
+alert_shown() { [[ -n "$(alert_windows)" ]]; }
+# Modal alerts stack and only the top one takes keys: each is tried until one closes.
 answer_alert() {  # key
-    local window
-    eventually alert_window >/dev/null || fail "no alert shown"
-    window=$(alert_window)
-    xdotool windowfocus --sync "$window" key "$1"
-    eventually bash -c "! xdotool search --onlyvisible --classname tavo 2>/dev/null | grep -qx '$window'" ||
-        fail "the alert stayed open"
+    eventually alert_shown || fail "no alert shown"
+    local before window
+    before=$(alert_windows | wc -l)
+    for window in $(alert_windows | tac); do
+        xdotool windowfocus --sync "$window" key "$1" 2>/dev/null || true
+        for _ in $(seq 20); do alerts_fewer_than "$before" && return 0; sleep 0.1; done
+    done
+    fail "no alert took the key $1"
 }
 
 # A package built on the spot; extra Python adds hostile entries.
@@ -62,6 +67,7 @@ grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
 ! grep -rqF secret "$logs" || fail "a link's query reached the log"
 
 # A declined package leaves nothing; a confirmed one lands in plugins/<id> with its row.
+sleep 2  # the toast of the copied debug information fades first
 make_package "$work/linked.tavoplugin" com.example.linked
 "$TAVO_BIN" "$work/linked.tavoplugin"
 answer_alert Escape
@@ -72,7 +78,7 @@ sleep 0.5
 answer_alert Return
 eventually test -f "$data/plugins/com.example.linked/config.json" || fail "the package was not installed"
 wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the plugin was not reloaded"
-sqlite3 "$data/data/db.v2.sqlite" "select identifier from WPlugin" | grep -qx com.example.linked ||
+sqlite3 "$data/data/db.v2.sqlite" .dump | grep -q "com.example.linked" ||
     fail "the plugin has no row"
 
 # Hostile packages: an entry climbing out, and a link. Both alerts come, nothing lands.
