@@ -93,4 +93,4 @@ for package in climb link; do
     [[ ! -e "$data/plugins/com.example.$package" ]] || fail "the hostile package $package was installed"
 done
 [[ ! -e "$XDG_DATA_HOME/escaped.txt" && ! -e "$data/escaped.txt" ]] || fail "an entry was written outside"
-[[ $(grep -c failedToInstallPlugin "$events") -ge 2 ]] || fail "failedToInstallPlugin not sent for each"
+[[ $(grep -o failedToInstallPlugin "$events" | wc -l) -ge 2 ]] || fail "failedToInstallPlugin not sent for each"
