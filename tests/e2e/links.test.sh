@@ -6,7 +6,6 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/log-lines.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-eventually() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 work=$(mktemp -d)
 "$TAVO_BIN" >"$work/tavo.out" 2>&1 &
