@@ -82,9 +82,8 @@ TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     host("plain")->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);
     EXPECT_EQ(controller.openMenu()->objectName(), "menubarItem");
-    EXPECT_EQ(texts(controller.openMenu()),
-              QStringList({"Options", "Refresh", "-", "Hide This Icon", "Disable", "Show in File Manager",
-                           "Check for Update", "-", "Show Tavo"}))
+    EXPECT_EQ(texts(controller.openMenu()), QStringList({"Options", "Refresh", "-", "Hide This Icon", "Disable",
+                                                         "Show in File Manager", "Check for Update", "-", "Show Tavo"}))
         << "an uninstalled plugin's menu has no header";
     controller.openMenu()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -154,9 +154,8 @@ TEST(MiniMainViewCell, RowMenuPutsMoveToTopAfterThePluginHeader) {
 
     const std::unique_ptr<QMenu> menu = cell->makeContextMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(titles(*menu),
-              QStringList({"Menu Plugin 3", "-", "Move to Top", "-", "Options", "Refresh", "-", "Category", "Disable",
-                           "Show in File Manager", "Check for Update"}));
+    EXPECT_EQ(titles(*menu), QStringList({"Menu Plugin 3", "-", "Move to Top", "-", "Options", "Refresh", "-",
+                                          "Category", "Disable", "Show in File Manager", "Check for Update"}));
     EXPECT_EQ(menu->objectName(), "miniWinCell");
 
     menu->actions()[2]->trigger();
