@@ -115,6 +115,10 @@
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
+    <message id="Install Error">
+        <source>Install Error</source>
+        <translation>Install Error</translation>
+    </message>
     <message id="HotKey-Refused-Title">
         <source>%1 is taken</source>
         <translation>%1 is taken</translation>
@@ -284,24 +288,30 @@
         <translation>Install</translation>
     </message>
     <message id="Plugin-Install-DownloadAndInstall-Content">
-        <source>Download and install "%1" from %2?</source>
-        <translation>Download and install "%1" from %2?</translation>
+        <source>Plugins run with your rights. Install only plugins from sources you trust.</source>
+        <translation>Plugins run with your rights. Install only plugins from sources you trust.</translation>
     </message>
     <message id="Plugin-Install-DownloadAndInstall-Title">
-        <source>Install Plugin</source>
-        <translation>Install Plugin</translation>
+        <source>Install %1 %2?</source>
+        <translation>Install %1 %2?</translation>
+    </message>
+    <message id="Plugin-Install-Origin">
+        <source>Identifier: %1
+From: %2</source>
+        <translation>Identifier: %1
+From: %2</translation>
     </message>
     <message id="Plugin-Install-Replace-Confirm">
         <source>Replace</source>
         <translation>Replace</translation>
     </message>
     <message id="Plugin-Install-Replace-Content">
-        <source>"%1" is already installed. Replace it?</source>
-        <translation>"%1" is already installed. Replace it?</translation>
+        <source>Version %1 is installed. Replace it with version %2?</source>
+        <translation>Version %1 is installed. Replace it with version %2?</translation>
     </message>
     <message id="Plugin-Install-Replace-Title">
-        <source>Plugin Already Installed</source>
-        <translation>Plugin Already Installed</translation>
+        <source>%1 %2 is already installed</source>
+        <translation>%1 %2 is already installed</translation>
     </message>
     <message id="Plugin-Uninstall-Confirm">
         <source>Delete</source>

@@ -33,7 +33,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!arguments_.urls.isEmpty()) app.application(arguments_.urls);
 }
 
-void AppDelegate::applicationLaunchedAgain(const QList<QUrl>& urls) {
+void AppDelegate::applicationLaunchedAgain(const QStringList& urls) {
     if (urls.isEmpty()) {
         VxApp::shared().applicationShouldHandleReopen(hasVisibleWindows());
     } else {

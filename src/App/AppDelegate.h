@@ -1,8 +1,7 @@
 #pragma once
 // Receives the application's life-cycle events and hands them to VxApp.
-#include <QList>
 #include <QObject>
-#include <QUrl>
+#include <QStringList>
 #include <memory>
 
 #include "App/AppShell.h"
@@ -20,7 +19,7 @@ public:
     // Once, when the event loop is about to run.
     void applicationDidFinishLaunching();
     // A later start of the application: with URLs they are opened, without it is a reopen.
-    void applicationLaunchedAgain(const QList<QUrl>& urls);
+    void applicationLaunchedAgain(const QStringList& urls);
     void applicationWillTerminate();
 
     // The Help menu's commands: the feedback mail, and the problem report.

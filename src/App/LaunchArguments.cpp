@@ -1,6 +1,7 @@
 #include "App/LaunchArguments.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
@@ -20,10 +21,11 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments) {
             parsed.launchedAtLogin = true;
         } else if (argument.startsWith(QLatin1String("tavo:"), Qt::CaseInsensitive) ||
                    argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            parsed.urls.append(QUrl(argument));
+            parsed.urls.append(argument);
         } else if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-'))) {
             // The running instance has another working folder: send the full path.
-            parsed.urls.append(QUrl::fromLocalFile(QDir::current().absoluteFilePath(argument)));
+            parsed.urls.append(
+                QUrl::fromLocalFile(QDir::current().absoluteFilePath(argument)).toString(QUrl::FullyEncoded));
         }
     }
     return parsed;

@@ -1,8 +1,6 @@
 #pragma once
 // What a start of the application was asked to do, read from its command line.
-#include <QList>
 #include <QStringList>
-#include <QUrl>
 
 struct LaunchArguments {
     // What the start does: run (or hand over to the running instance), or only
@@ -11,8 +9,9 @@ struct LaunchArguments {
     Request request = Request::run;
     // Started by the login autostart entry: the start ends with no window shown.
     bool launchedAtLogin = false;
-    // tavo: links and package files (as absolute file URLs), in the given order.
-    QList<QUrl> urls;
+    // tavo: links as written (parsing would lower-case their hosts) and package
+    // files as absolute file URLs, in the given order.
+    QStringList urls;
 
     // The arguments after the program name; relative paths are taken from the working folder.
     static LaunchArguments parse(const QStringList& arguments);

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "MenuBar/DebugMenu.h"
 #include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
 
@@ -81,6 +82,7 @@ QList<QAction*> mainMenuItems(QObject* parent) {
         command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
         separator(parent),
         command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
+        debugMenuItem(parent),
         separator(parent),
         helpMenuItem(parent),
         command(parent, "Menu-About", &VxApp::about),

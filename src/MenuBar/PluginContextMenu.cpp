@@ -1,10 +1,11 @@
 #include "MenuBar/PluginContextMenu.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 
+#include "Mini/MiniTabIndex.h"
 #include "Plugin/JSEngine/ScriptResult.h"
+#include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
@@ -21,10 +22,10 @@ QAction* separator(QObject* parent) {
 }
 
 // The usage-event property naming the menu an entry was chosen in.
-QMap<QString, QString> fromMenu(const QPointer<QMenu>& menu) {
-    const QString name = menu && !menu->objectName().isEmpty() ? menu->objectName() : QStringLiteral("Unknown");
-    return {{QStringLiteral("from"), name}};
+QString menuName(const QPointer<QMenu>& menu) {
+    return menu && !menu->objectName().isEmpty() ? menu->objectName() : QStringLiteral("Unknown");
 }
+QMap<QString, QString> fromMenu(const QPointer<QMenu>& menu) { return {{QStringLiteral("from"), menuName(menu)}}; }
 
 QAction* entry(QMenu* menu, const QString& title, std::function<void()> action) {
     auto* item = new QAction(title, menu);
@@ -39,12 +40,23 @@ void openWebsite(const QString& address) {
         logError(QStringLiteral("Ilegal website URL"));
         return;
     }
-    QDesktopServices::openUrl(url);
+    VxApp::shared().openURL(url);
 }
 
 QAction* header(const WPlugin& plugin, QMenu* menu) {
+    const QString identifier = plugin.identifier;
+    const QPointer<QMenu> owner(menu);
     auto* item = new QAction(pluginMenuHeaderTitle(plugin.name, plugin.version), menu);
     auto* submenu = new QMenu(QStringLiteral("Plugin"), menu);
+    submenu->addAction(entry(submenu, qtTrId("Menu-Debug"), [identifier, owner] {
+        logInfo(QStringLiteral("showInDebugConsole. Plugin ID: ") + identifier);
+        trackEvent(VxEvent::showDebugConsole, {{QStringLiteral("from"), QStringLiteral("mini-menu")}});
+        VxApp::shared().showDebugConsole(identifier);
+        trackEvent(VxEvent::menuShowInDebugConsole, fromMenu(owner));
+    }));
+    submenu->addAction(entry(submenu, qtTrId("Menu-Export"),
+                             [identifier, owner] { VxApp::shared().exportPlugin(identifier, menuName(owner)); }));
+    submenu->addSeparator();
     if (plugin.website) {
         const QString website = *plugin.website;
         submenu->addAction(entry(submenu, qtTrId("Menu-Website"), [website] { openWebsite(website); }));
@@ -60,6 +72,42 @@ QAction* header(const WPlugin& plugin, QMenu* menu) {
     submenu->addAction(author);
     item->setMenu(submenu);
     return item;
+}
+
+// "Tab-Fav", "Tab-News" and "Tab-Quick", the plugin's current one marked.
+QAction* categoryItem(const QString& identifier, QMenu* menu) {
+    auto* item = new QAction(qtTrId("Menu-Category"), menu);
+    auto* submenu = new QMenu(qtTrId("Menu-Category"), menu);
+    item->setMenu(submenu);
+    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
+    if (!plugin) {
+        logError(QStringLiteral("No plugin found for identifier: ") + identifier);
+        return item;
+    }
+    const QPointer<QMenu> owner(menu);
+    for (const auto& [tab, category] :
+         {std::pair{MiniTabIndex::fav, Category::fav}, std::pair{MiniTabIndex::news, Category::news},
+          std::pair{MiniTabIndex::quick, Category::quick}}) {
+        const QString mark = plugin->resolvedCategory() == category ? QStringLiteral(" \u2713") : QString();
+        submenu->addAction(entry(submenu, title(tab) + mark, [plugin = *plugin, category, owner]() mutable {
+            logInfo(QStringLiteral("Will set category to: ") + caseName(category) + QStringLiteral(". Plugin ID: ") +
+                    plugin.identifier);
+            PluginService::shared().setCategory(category, plugin);
+            trackEvent(VxEvent::menuSetCategory, fromMenu(owner));
+        }));
+    }
+    return item;
+}
+
+QAction* updateItem(const QString& identifier, QMenu* menu) {
+    const bool pending = PluginService::shared().pluginUpdateList.value().contains(identifier);
+    const QString title =
+        pending ? QStringLiteral("\u2764\uFE0F") + qtTrId("Menu-PluginsNeedUpdate") : qtTrId("Menu-CheckPluginUpdate");
+    const QPointer<QMenu> owner(menu);
+    return entry(menu, title, [identifier, owner] {
+        PluginService::shared().updatePlugin(identifier);
+        trackEvent(VxEvent::menuCheckForPluginUpdates, fromMenu(owner));
+    });
 }
 
 }  // namespace
@@ -95,12 +143,32 @@ QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const O
         });
     }
     if (settings || refresh) items << separator(menu);
+    if (optional.contains(OptionalMenuItem::category)) items << categoryItem(identifier, menu);
+    if (optional.contains(OptionalMenuItem::removeFromMenubar)) {
+        items << entry(menu, qtTrId("Menu-HideThisMenuBarIcon"), [identifier, owner] {
+            MenuBarService::shared().setPlugin(identifier, false);
+            trackEvent(VxEvent::menuHideThisIcon, fromMenu(owner));
+        });
+    }
+    if (optional.contains(OptionalMenuItem::disable)) {
+        // The same title whether the plugin is enabled or not.
+        items << entry(menu, qtTrId("Menu-Disable"), [identifier, owner] {
+            VxApp::shared().toggleEnabled(identifier, owner ? owner->objectName() : QString());
+        });
+    }
     items << entry(menu, qtTrId("Menu-OpenInFinder"), [identifier, owner] {
         if (const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier);
             plugin && !plugin->folder.isEmpty()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(plugin->folder));
+            VxApp::shared().openURL(QUrl::fromLocalFile(plugin->folder));
         }
         trackEvent(VxEvent::menuOpenInFinder, fromMenu(owner));
     });
+    if (optional.contains(OptionalMenuItem::remove)) {
+        items << entry(menu, qtTrId("Menu-Delete"), [identifier, owner] {
+            PluginService::shared().removePluginWithConfirm(identifier);
+            trackEvent(VxEvent::menuUninstall, fromMenu(owner));
+        });
+    }
+    items << updateItem(identifier, menu);
     return items;
 }

@@ -11,9 +11,9 @@ using OptionalMenuItems = QList<OptionalMenuItem>;
 
 // Entries for the plugin, owned by `menu` (which the caller adds them to). Usage
 // events name the menu by its object name ("Unknown" when it has none). An
-// unknown plugin gets no header. The category, remove, hide-from-menu-bar,
-// disable and update commands need plugin-state changes the plugin service does
-// not offer yet; they are not shown.
+// unknown plugin gets no header and an empty category submenu; its other entries
+// act on the identifier as given. Titles, the category mark and the update entry
+// reflect the plugin at the time of the call.
 QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
                                               QMenu* menu);
 

@@ -40,21 +40,20 @@ bool makePrivateFolder(const QString& folder) {
     return true;
 }
 
-QByteArray encodeLaunch(const QList<QUrl>& urls) {
+QByteArray encodeLaunch(const QStringList& urls) {
     QJsonArray list;
-    for (const QUrl& url : urls) list.append(url.toString(QUrl::FullyEncoded));
+    for (const QString& url : urls) list.append(url);
     return QJsonDocument(QJsonObject{{QStringLiteral("urls"), list}}).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<QList<QUrl>> decodeLaunch(const QByteArray& line) {
+std::optional<QStringList> decodeLaunch(const QByteArray& line) {
     const QJsonDocument document = QJsonDocument::fromJson(line);
     if (!document.isObject()) return std::nullopt;
     const QJsonValue list = document.object().value(QStringLiteral("urls"));
     if (!list.isArray()) return std::nullopt;
-    QList<QUrl> urls;
+    QStringList urls;
     for (const QJsonValue& value : list.toArray()) {
-        const QUrl url(value.toString(), QUrl::StrictMode);
-        if (value.isString() && url.isValid()) urls.append(url);
+        if (value.isString()) urls.append(value.toString());
     }
     return urls;
 }
@@ -125,7 +124,7 @@ void SingleInstance::accept() {
     }
 }
 
-bool SingleInstance::forward(const QList<QUrl>& urls, int timeoutMs) const {
+bool SingleInstance::forward(const QStringList& urls, int timeoutMs) const {
     QElapsedTimer elapsed;
     elapsed.start();
     QLocalSocket socket;

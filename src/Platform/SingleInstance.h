@@ -1,9 +1,8 @@
 #pragma once
 // One running application per user: a later launch hands its links and
 // package files to the running one over a local socket and exits.
-#include <QList>
 #include <QObject>
-#include <QUrl>
+#include <QStringList>
 #include <memory>
 
 class QLocalServer;
@@ -31,13 +30,14 @@ public:
     // Starts accepting launches from later processes; needs the application object.
     bool listen();
 
-    // Hands the URLs to the running instance; true once it confirmed receipt.
-    // Blocking; works before the application object exists.
-    bool forward(const QList<QUrl>& urls, int timeoutMs = 3000) const;
+    // Hands the links and file URLs (texts, passed on unchanged) to the running
+    // instance; true once it confirmed receipt. Blocking; works before the
+    // application object exists.
+    bool forward(const QStringList& urls, int timeoutMs = 3000) const;
 
 signals:
     // A later launch of the application with its URLs; empty for a plain start.
-    void launched(const QList<QUrl>& urls);
+    void launched(const QStringList& urls);
 
 private:
     void accept();

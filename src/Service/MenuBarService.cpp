@@ -97,6 +97,19 @@ void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& 
     if (dependencies_.popovers.hasContent(identifier)) dependencies_.popovers.showPopover(identifier, anchor);
 }
 
+bool MenuBarService::setPlugin(const QString& identifier, bool onMenuBar) {
+    logInfo(QStringLiteral("setPlugin identifier: ") + identifier);
+    trackEvent(VxEvent::prefMenuSetPlugin,
+               {{QStringLiteral("identifier"), identifier},
+                {QStringLiteral("onMenuBar"), onMenuBar ? QStringLiteral("true") : QStringLiteral("false")}});
+    std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
+    if (!plugin) return false;
+    const auto bit = static_cast<qint64>(Surface::menubar);
+    plugin->selectedOn = onMenuBar ? plugin->selectedOn | bit : plugin->selectedOn & ~bit;
+    // The item follows the republished plugin list.
+    return dependencies_.plugins.setSelectedOn(*plugin);
+}
+
 void MenuBarService::menuToggle() {
     trackEvent(VxEvent::menuToggle);
     dependencies_.toggleMiniWindow();

@@ -81,6 +81,9 @@ public:
     // A primary click on an item that hands clicks to its plugin: posts
     // "menuBarClicked" and opens the plugin's popover at the item. Main thread.
     void statusItemClicked(const QString& identifier, const QPoint& anchor);
+    // Puts the plugin's item on the panel or takes it off, storing the choice;
+    // false for an unknown plugin or a failed write. Main thread.
+    bool setPlugin(const QString& identifier, bool onMenuBar);
     // The menu's toggle entry.
     void menuToggle();
 

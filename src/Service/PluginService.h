@@ -17,6 +17,7 @@
 #include "DataModel/FirstInstallPolicy.h"
 #include "DataModel/WPlugin.h"
 #include "Plugin/PrefItem.h"
+#include "Plugin/URLType.h"
 #include "Plugin/VerifyInfo.h"
 #include "Util/Path.h"
 #include "Util/Rx/Disposable.h"
@@ -121,8 +122,13 @@ public:
     rx::Observable<rx::Unit> removePlugin(const QString& identifier);
     // Asks the user, then removes the plugin.
     void removePluginWithConfirm(const QString& identifier);
+    // Looks for a newer version of the plugin and installs it, reporting the outcome.
+    void updatePlugin(const QString& identifier);
 
     // --- Packages ---
+    // What an opened link or file asks for, read from its text as given (parsing
+    // would lower-case the host, and hosts compare case-sensitively).
+    static URLType type(const QString& text);
     // Unpacks a package file into a private folder and reads its manifest; the
     // folder lives as long as the delivered VerifyInfo. Runs on the subscribing thread.
     rx::Observable<VerifyInfo> verifyPluginArchive(const QUrl& url);

@@ -1,4 +1,4 @@
-// The launch sequence, reopening, opened links and termination.
+// The launch sequence, reopening and termination.
 #include <QDir>
 
 #include "Plugin/ChildProcesses.h"
@@ -41,25 +41,23 @@ void VxApp::enterMainApp(bool launchedAtLogin) {
 void VxApp::setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups) {
     disposeBag_.add(chainServiceSetups(setups).observeOnMain().subscribe(
         [](const bool&) {},
-        [](const VxError& error) {
+        [this](const VxError& error) {
             logError(QStringLiteral("Failed to setup services. Error: ") + error.message());
             trackEvent(VxEvent::failedToSetupServices);
+            // Links still get their answer, if only an error.
+            handlePendingURLs();
         },
         [this, launchedAtLogin] {
             logInfo(QStringLiteral("All services intialized."));
             listenOnNetworkEvents();
             if (!launchedAtLogin) showMiniWindow();
+            handlePendingURLs();
         }));
 }
 
 void VxApp::applicationShouldHandleReopen(bool hasVisibleWindows) {
     trackEvent(VxEvent::appShouldHandleReopen, {{QStringLiteral("hasVisibleWindows"), trueOrFalse(hasVisibleWindows)}});
     showMiniWindow();
-}
-
-void VxApp::application(const QList<QUrl>& urls) {
-    // Links may carry addresses in their queries: only their number is logged.
-    logInfo(QStringLiteral("Opened URLs: ") + QString::number(urls.size()));
 }
 
 void VxApp::applicationWillTerminate() {

@@ -1,7 +1,14 @@
-// Commands of the application menu that open the application's own windows or end it.
+// Commands of the application menu that open the application's own windows or end
+// it, and the plugin menu's export.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Service/PluginService.h"
 
 #include "Service/VxApp.h"
+#include "Util/Log.h"
 #include "Util/ReportingClient.h"
 
 void VxApp::showPreference() { shell().showPreferences(PreferTab::general); }
@@ -11,4 +18,46 @@ void VxApp::about() { shell().showPreferences(PreferTab::about); }
 void VxApp::quit() {
     trackEvent(VxEvent::quitApp, {{QStringLiteral("from"), QStringLiteral("mainMenu")}});
     QCoreApplication::quit();
+}
+
+void VxApp::exportPlugin(const QString& identifier, const QString& from) {
+    // The package's path, from packing until it is moved.
+    auto package = std::make_shared<std::optional<Path>>();
+    PluginService& plugins = PluginService::shared();
+    disposeBag_.add(plugins.exportPlugin(identifier)
+                        .observeOnMain()
+                        .flatMap([&plugins, package](const Path& packed) {
+                            *package = packed;
+                            logInfo(QStringLiteral("Plugin compressed."));
+                            return plugins.chooseExportDestination(QFileInfo(packed.string()).fileName());
+                        })
+                        .flatMap([package](const Path& destination) {
+                            if (!*package) {
+                                logError(QStringLiteral("Zip path is nill."));
+                                trackEvent(VxEvent::failedToExportPlugin,
+                                           {{QStringLiteral("reason"), QStringLiteral("Zip path nil")}});
+                                return rx::Observable<Path>::error(VxError::app(QStringLiteral("Zip path is nill.")));
+                            }
+                            if (!Path::replace(**package, destination)) {
+                                logError(QStringLiteral("Failed to export."));
+                                trackEvent(VxEvent::failedToExportPlugin,
+                                           {{QStringLiteral("reason"), QStringLiteral("Failed to move zip file")}});
+                                return rx::Observable<Path>::error(VxError::app(QStringLiteral("Failed to export.")));
+                            }
+                            // The work folder is empty now.
+                            QDir().rmdir(QFileInfo(package->value().string()).path());
+                            trackEvent(VxEvent::pluginExported);
+                            logInfo(QStringLiteral("Plugin exported."));
+                            return rx::Observable<Path>::just(destination);
+                        })
+                        .subscribe([this](const Path& destination) { revealFile(destination.string()); },
+                                   [this](const VxError& error) {
+                                       logError(QStringLiteral("Error: ") + describeError(error));
+                                       showAlertWindow({.title = QStringLiteral("Failed to Export"),
+                                                        .content = QStringLiteral("Error: ") + describeError(error),
+                                                        .confirmTitle = qtTrId("Alert-OK"),
+                                                        .cancelTitle = qtTrId("Alert-Cancel"),
+                                                        .onConfirmed = [] {}});
+                                   }));
+    trackEvent(VxEvent::menuExport, {{QStringLiteral("from"), from}});
 }

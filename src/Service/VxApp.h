@@ -11,13 +11,17 @@
 #include <mutex>
 #include <optional>
 
+#include "Plugin/URLType.h"
+#include "Plugin/VerifyInfo.h"
 #include "Service/AppAppearance.h"
 #include "Service/AppInfo.h"
 #include "Service/NetworkType.h"
 #include "Service/ServicesChain.h"
 #include "Service/VxAppShell.h"
 #include "Util/MonitorHandler.h"
+#include "Util/Path.h"
 #include "Util/Rx/Disposable.h"
+#include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
 #include "Util/SerialQueue.h"
 
@@ -76,6 +80,10 @@ public:
     // identifier, and the identifier of the menu it sits in (empty when none) names
     // where it was chosen.
     void toggleEnabled(const QVariant& representedObject, const QString& menuIdentifier);
+    // The plugin menu's export: packs the plugin, asks where to save it, moves the
+    // package there and shows it in the file manager; failures are shown in an alert.
+    // `from` names the menu it was chosen in, for the usage event.
+    void exportPlugin(const QString& identifier, const QString& from);
     // Any thread: the toast is shown on the main thread.
     void showToast(const QString& text);
     // The menu's reload of all plugins: a toast and an update check when done.
@@ -94,9 +102,40 @@ public:
     void connectHotKeys();
     void listenOnNetworkEvents();
     void applicationShouldHandleReopen(bool hasVisibleWindows);
-    // Links and package files opened with the application.
-    void application(const QList<QUrl>& urls);
+    // Links and package files opened with the application, as the texts given
+    // (parsing would lower-case a link's host); handled once the services run.
+    void application(const QStringList& urls);
     void applicationWillTerminate();
+
+    // --- Links and package files ---
+    // Main thread: one link or file; installs end in the plugin's settings or an alert.
+    void handleURL(const QString& text);
+    // Installs what the link or package file names: delivers the plugin's identifier
+    // once it is installed, ends without a value when the user declines, or fails.
+    rx::Observable<QString> install(const QString& text);
+    // Downloads the package (https only) and installs it as a package file would be;
+    // with `expectedIdentifier` a package of another identifier is refused.
+    rx::Observable<QString> installPluginFromOnline(const QString& title, const QString& urlString,
+                                                    const std::optional<QString>& expectedIdentifier = std::nullopt);
+    // Verifies the package and, unless `replace`, asks the user; with `originIdentifier`
+    // a package of another identifier is refused. Verification failures are shown.
+    rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
+                                                     bool replace);
+    // The desktop offers no accessibility permission pane on X11: only logged.
+    void openAccessibilityPanel();
+
+    // --- Debug menu, main thread ---
+    // Shows the plugin console, filtered on the plugin when one is named.
+    void showDebugConsole(const QString& pluginID = {});
+    // The console's own Debug items while one exists, owned by `parent`.
+    QList<QAction*> debugConsoleMenuItems(QObject* parent);
+    void openLogsFolder();
+    void openPluginsFolder();
+
+    // Opens files, folders and web pages with the desktop's programs, and shows a
+    // file in the file manager. Tests replace them.
+    std::function<bool(const QUrl&)> openURL = openWithDesktop;
+    std::function<void(const QString&)> revealFile = revealWithFileManager;
 
     // --- Settings ---
     // Registers the setting defaults and switches launching at login on at the first run.
@@ -110,6 +149,20 @@ private:
     VxApp();
     VxAppShell& shell();
     void forwardNetworkChanges();
+    static bool openWithDesktop(const QUrl& url);
+    static void revealWithFileManager(const QString& path);
+    // Opens the application folder made by `folder`, logging when it cannot be made.
+    void openFolder(Path (*folder)());
+    // Handles the links that arrived before the services ran, and later ones at once.
+    void handlePendingURLs();
+    void runURLCommand(URLCommand command);
+    // The failure of an install started from a link or file: logged, reported, shown.
+    void installFailed(const VxError& error);
+    // `source` names where the package came from in the confirmation.
+    rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
+                                                     bool replace, const QString& source);
+    void installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
+                         const QString& source, const rx::EmitterPtr<QString>& emitter);
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
 
@@ -121,4 +174,7 @@ private:
     rx::DisposeBag disposeBag_;
     VxAppShell* shell_ = nullptr;
     std::unique_ptr<NetworkMonitor> networkMonitor_;
+    // Main thread only.
+    bool servicesReady_ = false;
+    QStringList pendingURLs_;
 };

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QUrl>
 
 #include "App/LaunchArguments.h"
 
 TEST(LaunchArguments, LinksPackagesAndTheLoginFlag) {
     const LaunchArguments parsed = LaunchArguments::parse(
-        {"--login-launch", "tavo://installPlugin?title=A&url=https://x", "my plugin.tavoplugin",
+        {"--login-launch", "tavo://installPlugin?title=A&url=https://x", "tavo://copyDebugInfo", "my plugin.tavoplugin",
          "/abs/b.tavoplugin", "file:///c.tavoplugin", "--unknown-option", ""});
     EXPECT_TRUE(parsed.launchedAtLogin);
-    const QList<QUrl> expected{QUrl("tavo://installPlugin?title=A&url=https://x"),
-                               QUrl::fromLocalFile(QDir::current().absoluteFilePath("my plugin.tavoplugin")),
-                               QUrl::fromLocalFile("/abs/b.tavoplugin"), QUrl("file:///c.tavoplugin")};
+    // Links are carried as written: a parsed URL would have lower-cased the host.
+    const QStringList expected{
+        "tavo://installPlugin?title=A&url=https://x", "tavo://copyDebugInfo",
+        QUrl::fromLocalFile(QDir::current().absoluteFilePath("my plugin.tavoplugin")).toString(QUrl::FullyEncoded),
+        "file:///abs/b.tavoplugin", "file:///c.tavoplugin"};
     EXPECT_EQ(parsed.urls, expected);
 
     const LaunchArguments plain = LaunchArguments::parse({});

@@ -76,14 +76,14 @@ TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     host(kApp)->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);
     EXPECT_EQ(texts(controller.openMenu()),
-              QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "-", "Check for Updates…", "-",
-                           "Help", "About Tavo", "Quit Tavo"}));
+              QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "-", "Check for Updates…",
+                           "Debug", "-", "Help", "About Tavo", "Quit Tavo"}));
 
     host("plain")->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);
     EXPECT_EQ(controller.openMenu()->objectName(), "menubarItem");
-    EXPECT_EQ(texts(controller.openMenu()),
-              QStringList({"Options", "Refresh", "-", "Show in File Manager", "-", "Show Tavo"}))
+    EXPECT_EQ(texts(controller.openMenu()), QStringList({"Options", "Refresh", "-", "Hide This Icon", "Disable",
+                                                         "Show in File Manager", "Check for Update", "-", "Show Tavo"}))
         << "an uninstalled plugin's menu has no header";
     controller.openMenu()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

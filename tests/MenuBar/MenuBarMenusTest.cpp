@@ -3,11 +3,19 @@
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MainMenuItems.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "support/PluginRow.h"
+#include "support/SentEvents.h"
 #include "support/TempDatabase.h"
 
 namespace {
+
+QStringList titlesOf(const QList<QAction*>& items) {
+    QStringList titles;
+    for (const QAction* item : items) titles << (item->isSeparator() ? "-" : item->text());
+    return titles;
+}
 
 TEST(MainMenuItems, ToggleEntryNamesTheCurrentHotKey) {
     const std::pair<std::optional<TavoAppHotKey>, QString> cases[] = {
@@ -27,6 +35,18 @@ TEST(MainMenuItems, PasteHistoryKeysAsTheDesktopSeesThem) {
         {std::nullopt, QKeySequence()},
     };
     for (const auto& [choice, keys] : cases) EXPECT_EQ(pasteHistoryKeys(choice), keys);
+}
+
+TEST(MainMenuItems, DebugSubmenuSitsBeforeAbout) {
+    QMenu menu;
+    const QList<QAction*> items = mainMenuItems(&menu);
+    const auto debug = std::find_if(items.begin(), items.end(), [](const QAction* item) { return item->menu(); });
+    ASSERT_NE(debug, items.end());
+    EXPECT_EQ((*debug)->text(), "Debug");
+    EXPECT_EQ((*(debug + 2))->text(), qtTrId("Menu-About")) << "a separator between them";
+    const QList<QAction*> entries = (*debug)->menu()->actions();
+    EXPECT_EQ(titlesOf(entries), QStringList({"Show Console", "-", "Show Logs Folder", "Show Plugin Folder"}));
+    EXPECT_EQ(entries.first()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
 }
 
 TEST(MainMenuItems, ToggleEntryNamesNoKeyWhileItIsNotHeld) {
@@ -65,20 +85,95 @@ TEST(PluginContextMenu, HeaderCutsNamesFromTwentySixCharacters) {
 }
 
 TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {
+    using enum OptionalMenuItem;
     TempDatabase database;
     PluginRow("menu.plugin").name("Menu Plugin").version("3").createdBy("Someone").store();
+    const QStringList header{"Menu Plugin 3", "-"};
+    const QStringList always{"Show in File Manager", "Check for Update"};
+    const std::pair<OptionalMenuItems, QStringList> cases[] = {
+        {{}, always},
+        {{disable, settings}, QStringList{"Options", "-", "Disable"} + always},
+        {{refresh, settings}, QStringList{"Options", "Refresh", "-"} + always},
+        {{category}, QStringList{"Category"} + always},
+        {{settings, refresh, removeFromMenubar, disable},
+         QStringList{"Options", "Refresh", "-", "Hide This Icon", "Disable"} + always},
+        {{remove}, QStringList{"Show in File Manager", "Delete", "Check for Update"}},
+    };
+    for (const auto& [optional, titles] : cases) {
+        QMenu menu;
+        EXPECT_EQ(titlesOf(generalPluginContextMenuItems("menu.plugin", optional, &menu)), header + titles);
+        // An unknown plugin: no header, the same entries acting on the identifier.
+        EXPECT_EQ(titlesOf(generalPluginContextMenuItems("not.installed", optional, &menu)), titles);
+    }
+
     QMenu menu;
-
-    const QList<QAction*> items = generalPluginContextMenuItems(
-        "menu.plugin", {OptionalMenuItem::refresh, OptionalMenuItem::settings}, &menu);
-
-    QStringList titles;
-    for (const QAction* item : items) titles << (item->isSeparator() ? "-" : item->text());
-    EXPECT_EQ(titles, QStringList({"Menu Plugin 3", "-", "Options", "Refresh", "-", "Show in File Manager"}));
+    const QList<QAction*> items = generalPluginContextMenuItems("menu.plugin", {}, &menu);
     ASSERT_NE(items.first()->menu(), nullptr);
-    QStringList submenu;
-    for (const QAction* item : items.first()->menu()->actions()) submenu << item->text();
-    EXPECT_EQ(submenu, QStringList({"Website", "by Someone"}));
+    EXPECT_EQ(titlesOf(items.first()->menu()->actions()),
+              QStringList({"Debug", "Export…", "-", "Website", "by Someone"}));
+}
+
+TEST(PluginContextMenu, CategoryMarkAndUpdateTitleFollowThePlugin) {
+    TempDatabase database;
+    PluginRow("none").store();
+    PluginRow("quick").category("quick").defaultCategory("news").store();
+    PluginRow("news.default").defaultCategory("news").store();
+    const std::pair<QString, QStringList> cases[] = {
+        {"none", {"Favorites \u2713", "News", "Quick"}},
+        {"quick", {"Favorites", "News", "Quick \u2713"}},
+        {"news.default", {"Favorites", "News \u2713", "Quick"}},
+        {"not.installed", {}},
+    };
+    for (const auto& [identifier, marks] : cases) {
+        QMenu menu;
+        const QList<QAction*> items = generalPluginContextMenuItems(identifier, {OptionalMenuItem::category}, &menu);
+        const QAction* category = *std::find_if(
+            items.begin(), items.end(), [](const QAction* item) { return item->text() == qtTrId("Menu-Category"); });
+        ASSERT_NE(category->menu(), nullptr);
+        EXPECT_EQ(titlesOf(category->menu()->actions()), marks) << identifier.toStdString();
+    }
+
+    PluginService::shared().pluginUpdateList.accept({"quick"});
+    QMenu menu;
+    EXPECT_EQ(generalPluginContextMenuItems("quick", {}, &menu).last()->text(), "\u2764\uFE0FUpdate Available");
+    PluginService::shared().pluginUpdateList.accept({});
+    EXPECT_EQ(generalPluginContextMenuItems("quick", {}, &menu).last()->text(), "Check for Update");
+}
+
+TEST(PluginContextMenu, ActionsActAndNameTheirMenu) {
+    TempDatabase database;
+    PluginRow("acting").folder("/plugins/acting").selectedOn(2 | 4).store();
+    QList<QUrl> opened;
+    const auto desktopOpen = VxApp::shared().openURL;
+    VxApp::shared().openURL = [&opened](const QUrl& url) {
+        opened.append(url);
+        return true;
+    };
+    const auto choose = [](QMenu& menu, const OptionalMenuItems& optional, const QString& title) {
+        for (QAction* item : generalPluginContextMenuItems("acting", optional, &menu)) {
+            if (item->menu() != nullptr) {
+                for (QAction* inner : item->menu()->actions())
+                    if (inner->text() == title) inner->trigger();
+            }
+            if (item->text() == title) item->trigger();
+        }
+    };
+
+    QMenu named;
+    named.setObjectName("menubarItem");
+    choose(named, {}, "Show in File Manager");
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile("/plugins/acting")});
+    EXPECT_EQ(lastEventProperties("menuOpenInFinder")["from"].toString(), "menubarItem");
+
+    QMenu unnamed;
+    choose(unnamed, {OptionalMenuItem::category}, "Quick");
+    EXPECT_EQ(PluginService::shared().plugin("acting")->category, "quick");
+    EXPECT_EQ(lastEventProperties("menuSetCategory")["from"].toString(), "Unknown");
+
+    choose(named, {OptionalMenuItem::removeFromMenubar}, "Hide This Icon");
+    EXPECT_EQ(PluginService::shared().plugin("acting")->selectedOn, 4) << "only the menu-bar bit goes";
+    EXPECT_EQ(lastEventProperties("menuHideThisIcon")["from"].toString(), "menubarItem");
+    VxApp::shared().openURL = desktopOpen;
 }
 
 TEST(PluginContextMenu, AuthorLineTreatsAnEmptyAuthorAsNone) {

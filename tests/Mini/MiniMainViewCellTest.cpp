@@ -155,7 +155,7 @@ TEST(MiniMainViewCell, RowMenuPutsMoveToTopAfterThePluginHeader) {
     const std::unique_ptr<QMenu> menu = cell->makeContextMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(titles(*menu), QStringList({"Menu Plugin 3", "-", "Move to Top", "-", "Options", "Refresh", "-",
-                                          "Show in File Manager"}));
+                                          "Category", "Disable", "Show in File Manager", "Check for Update"}));
     EXPECT_EQ(menu->objectName(), "miniWinCell");
 
     menu->actions()[2]->trigger();

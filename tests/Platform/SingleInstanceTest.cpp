@@ -28,7 +28,7 @@ mode_t modeOf(const QString& path) {
 }
 
 // The blocking client runs off the main thread so the server can answer.
-bool forwardInBackground(const QString& folder, const QList<QUrl>& urls, QSignalSpy& spy) {
+bool forwardInBackground(const QString& folder, const QStringList& urls, QSignalSpy& spy) {
     QFuture<bool> sent = QtConcurrent::run([folder, urls] { return SingleInstance(folder).forward(urls, 3000); });
     spy.wait(3000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sent.isFinished(); }, 3000));
@@ -48,16 +48,17 @@ TEST(SingleInstance, SecondLaunchHandsItsUrlsToTheFirst) {
     EXPECT_EQ(second.acquire(), SingleInstance::Role::secondary);
 
     QSignalSpy spy(&first.instance, &SingleInstance::launched);
-    const QList<QUrl> urls{QUrl("tavo://copyDebugInfo"), QUrl::fromLocalFile("/tmp/a b.tavoplugin")};
+    // Passed on as written, host case included.
+    const QStringList urls{"tavo://copyDebugInfo", "file:///tmp/a%20b.tavoplugin"};
     EXPECT_TRUE(forwardInBackground(first.folder, urls, spy));
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).value<QList<QUrl>>(), urls);
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), urls);
 
     // A plain second start is a reopen: no URLs.
     QSignalSpy reopen(&first.instance, &SingleInstance::launched);
     EXPECT_TRUE(forwardInBackground(first.folder, {}, reopen));
     ASSERT_EQ(reopen.count(), 1);
-    EXPECT_TRUE(reopen.at(0).at(0).value<QList<QUrl>>().isEmpty());
+    EXPECT_TRUE(reopen.at(0).at(0).toStringList().isEmpty());
 }
 
 TEST(SingleInstance, MalformedOrOversizedMessagesAreDropped) {

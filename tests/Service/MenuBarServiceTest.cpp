@@ -153,6 +153,21 @@ TEST_F(MenuBarServiceTest, DataWaitsUntilThePluginIsChosen) {
     EXPECT_EQ(shown("later")->data.title->text, "Updated") << "new data replaces the old whole";
 }
 
+TEST_F(MenuBarServiceTest, SetPluginStoresTheChoiceAndTheItemFollows) {
+    install({plugin("chosen", true, kMenuBar | 1), plugin("other", true, 4)});
+    ASSERT_EQ(shownIdentifiers(), QStringList({"chosen"}));
+
+    EXPECT_TRUE(service.setPlugin("chosen", false));
+    EXPECT_TRUE(service.setPlugin("other", true));
+    drainMain();
+
+    EXPECT_EQ(shownIdentifiers(), QStringList({"other"}));
+    EXPECT_EQ(WPlugin::findOne({.where = WPlugin::col(u"identifier") == "chosen"})->selectedOn, 1)
+        << "only the menu-bar bit is cleared";
+    EXPECT_EQ(WPlugin::findOne({.where = WPlugin::col(u"identifier") == "other"})->selectedOn, kMenuBar | 4);
+    EXPECT_FALSE(service.setPlugin("not.installed", true));
+}
+
 TEST_F(MenuBarServiceTest, DataForAnUnknownPluginFailsAndIsNotKept) {
     const std::optional<VxError> failure = send(titled("Lost"), "missing.plugin");
 

@@ -21,7 +21,7 @@ done
 
 # A second start hands its link to the running one and ends at once.
 "$TAVO_BIN" tavo://copyDebugInfo
-wait_for_line "Opened URLs: 1" 5
+wait_for_line "Handle url: tavo://copyDebugInfo" 5
 kill -0 "$pid"
 
 kill -TERM "$pid"

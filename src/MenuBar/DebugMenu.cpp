@@ -1,0 +1,21 @@
+#include "MenuBar/DebugMenu.h"
+
+#include <QMenu>
+
+#include "Service/VxApp.h"
+
+QAction* debugMenuItem(QObject* parent) {
+    auto* item = new QAction(qtTrId("Debug-Title"), parent);
+    auto* submenu = new QMenu(QStringLiteral("Debug"), qobject_cast<QWidget*>(parent));
+    // A submenu needs a widget parent; without one it goes with its entry.
+    if (submenu->parent() == nullptr) QObject::connect(item, &QObject::destroyed, submenu, &QObject::deleteLater);
+    VxApp& app = VxApp::shared();
+    submenu->addActions(app.debugConsoleMenuItems(submenu));
+    QAction* showConsole = submenu->addAction(qtTrId("Debug-ShowConsole"), [] { VxApp::shared().showDebugConsole(); });
+    showConsole->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    submenu->addSeparator();
+    submenu->addAction(qtTrId("Debug-RevealLog"), [] { VxApp::shared().openLogsFolder(); });
+    submenu->addAction(qtTrId("Debug-RevealPlugin"), [] { VxApp::shared().openPluginsFolder(); });
+    item->setMenu(submenu);
+    return item;
+}

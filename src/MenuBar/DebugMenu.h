@@ -1,0 +1,7 @@
+#pragma once
+// The application menu's Debug entry: the plugin console and the application's folders.
+#include <QAction>
+
+// "Debug-Title" with its submenu, owned by `parent`: the open console's own items
+// first, then show console (Ctrl+Alt+J), a separator, and the logs and plugins folders.
+QAction* debugMenuItem(QObject* parent);

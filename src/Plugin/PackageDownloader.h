@@ -1,0 +1,32 @@
+#pragma once
+// Downloads a plugin package from an https address into a private temporary
+// folder. Only https addresses with a host are fetched (others are refused
+// before any request), redirects never leave https, only 2xx answers count,
+// bodies over kMaxPackageBytes and servers silent for kSilenceTimeoutMs are
+// given up. The folder goes with the last copy of the result.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <variant>
+
+#include "Util/Rx/Observable.h"
+#include "Util/SerialQueue.h"
+#include "Util/VxError.h"
+
+struct DownloadedPackage {
+    std::shared_ptr<const QTemporaryDir> folder;
+    QString path;  // the package file inside `folder`
+};
+
+namespace PackageDownloader {
+
+constexpr qint64 kMaxPackageBytes = 64 * 1024 * 1024;
+constexpr int kSilenceTimeoutMs = 30'000;
+
+// Blocks the calling worker thread (it runs an event loop of its own).
+std::variant<DownloadedPackage, VxError> download(const QString& address);
+
+// Downloads on `queue` when subscribed and delivers there; failures are logged.
+rx::Observable<DownloadedPackage> downloadPlugin(const QString& address, SerialQueue& queue);
+
+}  // namespace PackageDownloader
