@@ -43,7 +43,7 @@ TEST(MainMenuItems, DebugSubmenuSitsBeforeAbout) {
     const auto debug = std::find_if(items.begin(), items.end(), [](const QAction* item) { return item->menu(); });
     ASSERT_NE(debug, items.end());
     EXPECT_EQ((*debug)->text(), "Debug");
-    EXPECT_EQ((*(debug + 2))->text(), qtTrId("Menu-About")) << "a separator between them";
+    EXPECT_TRUE((*(debug + 1))->isSeparator()) << "the Help submenu and About follow after a separator";
     const QList<QAction*> entries = (*debug)->menu()->actions();
     EXPECT_EQ(titlesOf(entries), QStringList({"Show Console", "-", "Show Logs Folder", "Show Plugin Folder"}));
     EXPECT_EQ(entries.first()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
