@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "App/AppKeyCommands.h"
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
 #include "UI/AppearancePalette.h"
@@ -27,5 +28,6 @@ private:
     LaunchArguments arguments_;
     AppShell shell_;
     AppearancePalette palette_;
+    AppKeyCommands keyCommands_;
     std::unique_ptr<MenuBarController> menuBar_;
 };

@@ -12,6 +12,7 @@
 
 class MiniConsoleWindowController;
 class MiniWindowController;
+class PreferWindowController;
 
 class AppShell : public VxAppShell {
   public:
@@ -32,16 +33,22 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    void showPreferences(PreferTab tab) override;
+    // The preferences on the plugin list.
+    void showPluginSettings(const QString& identifier) override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
     // The console while its window is open; nothing before the first opening and after closing.
     MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
+    // The preferences window's controller, made with every tab on first use and kept for the process.
+    PreferWindowController& preferWinController();
 
   private:
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;
+    std::unique_ptr<PreferWindowController> preferWinController_;
     LauncherEntry launcherEntry_;
     TaskBarListing taskBar_;
     std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn

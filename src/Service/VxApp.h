@@ -55,6 +55,14 @@ public:
     // The application menu's commands.
     void showPreference();
     void about();
+    void showPreferences(PreferTab tab);
+    // Opens the product's help page in the browser.
+    void showHelp();
+    // The plugin console, filtered on the plugin when one is named.
+    void showDebugConsole(const QString& pluginID);
+    // Opens the logs folder in the file browser, making it when missing; a toast
+    // tells when there is none. The caller sends the usage event.
+    void revealLogsFolder();
     // Sends the quit event and leaves the event loop.
     void quit();
     void hideDockIcon();
@@ -88,6 +96,9 @@ public:
     // --- Settings ---
     // Registers the setting defaults and switches launching at login on at the first run.
     void setupUserDefaults();
+    // Forgets every stored setting but the Dock plugin and the own status item, then
+    // applies the defaults at once: the first-run login rule and the log level.
+    void restoreDefaults();
     // Writes or removes the login autostart entry; true when that succeeded.
     [[nodiscard]] bool launchAtLogin(bool enabled);
     // Passed by the autostart entry, so the start knows it came from logging in.
@@ -97,6 +108,7 @@ private:
     VxApp();
     VxAppShell& shell();
     void forwardNetworkChanges();
+    void switchLaunchAtLoginOnUntilChosen();
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
 
