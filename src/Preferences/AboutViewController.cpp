@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Extension/NamedImage.h"
+#include "Extension/VxColor.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Preferences/TurningLogo.h"
 #include "Util/BundleInfo.h"
@@ -13,7 +14,7 @@
 
 namespace {
 constexpr int kLogoSide = 112;
-constexpr int kPaneHeight = 360;
+constexpr int kPaneHeight = 320;
 constexpr qreal kVersionFontScale = 1.25;
 
 struct Link {
@@ -58,7 +59,6 @@ QWidget* AboutViewController::loadView() {
         auto* button = new QPushButton();
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setForegroundRole(QPalette::Link);
         links->addWidget(button);
         linkButtons << button;
     }
@@ -77,9 +77,18 @@ void AboutViewController::viewDidLoad() {
     copyrightLabel->setText(rightsNotice(QDateTime::currentDateTime()));
     versionLabel->setText(QStringLiteral("Beta") + appVersionString());
     circleImageView->setImage(namedImage(u"tavo-Beta"));
+    colorLinks();
     for (qsizetype i = 0; i < linkButtons.size(); ++i) {
         linkButtons[i]->setText(qtTrId(kLinks[i].titleKey));
         connect(linkButtons[i], &QPushButton::clicked, this, kLinks[i].action);
+    }
+}
+
+void AboutViewController::colorLinks() {
+    for (QPushButton* button : linkButtons) {
+        QPalette colors = button->palette();
+        colors.setColor(QPalette::ButtonText, VxColor::named(u"Text-Highlight")->current());
+        button->setPalette(colors);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Preferences/VxPreferViewController.h"
+#include "UI/AppearanceWatch.h"
 #include "Util/VxEvent.h"
 
 class TurningLogo;
@@ -37,4 +38,9 @@ class AboutViewController : public VxPreferViewController {
 
   private:
     void openLink(VxEvent event, const QString& path);
+    void colorLinks();
+
+    AppearanceWatch appearance_{[this] {
+        if (isViewLoaded()) colorLinks();
+    }};
 };

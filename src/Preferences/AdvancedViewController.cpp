@@ -32,7 +32,6 @@ QWidget* AdvancedViewController::loadView() {
     levelRow->addWidget(logLevelPopUpButton);
     levelRow->addStretch();
     logLevelLabel = form->addRow(level);
-    form->finish();
     return form;
 }
 
@@ -49,6 +48,7 @@ void AdvancedViewController::viewDidLoad() {
     connect(showDebugConsoleButton, &QPushButton::clicked, this, &AdvancedViewController::showDebugConsole);
     connect(logLevelPopUpButton, &QComboBox::activated, this, &AdvancedViewController::logLevelChanged);
     connect(revealLogsButton, &QPushButton::clicked, this, &AdvancedViewController::revealLogsInFinder);
+    static_cast<PreferForm*>(view())->finish();
 }
 
 void AdvancedViewController::showDebugConsole() {

@@ -21,7 +21,8 @@ QWidget* column(std::initializer_list<QWidget*> widgets) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    for (QWidget* widget : widgets) layout->addWidget(widget, 0, Qt::AlignLeft);
+    // Notes take the column's width to wrap in; controls keep their own.
+    for (QWidget* widget : widgets) layout->addWidget(widget, 0, qobject_cast<QLabel*>(widget) ? Qt::Alignment() : Qt::AlignLeft);
     return box;
 }
 
@@ -107,7 +108,6 @@ QWidget* GeneralViewController::loadView() {
     buttons->addWidget(quitButton);
     form->addUntitledRow(versionLabel);
     form->addUntitledRow(bottom);
-    form->finish();
     return form;
 }
 
@@ -124,6 +124,7 @@ void GeneralViewController::viewDidLoad() {
     connect(checkButton, &QPushButton::clicked, this, &GeneralViewController::checkForUpdates);
     connect(quitButton, &QPushButton::clicked, this, &GeneralViewController::quitApp);
     connect(restoreDefaultButton, &QPushButton::clicked, this, &GeneralViewController::restoreDefaults);
+    static_cast<PreferForm*>(view())->finish();
 }
 
 void GeneralViewController::setTexts() {

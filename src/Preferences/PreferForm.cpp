@@ -45,7 +45,12 @@ VxDivider* PreferForm::addSeparator() {
     return line;
 }
 
-void PreferForm::finish() { setFixedHeight(grid_->sizeHint().height()); }
+void PreferForm::finish() {
+    // Wrapped notes need the height they take at the form's width, at least.
+    grid_->activate();
+    const int atWidth = grid_->hasHeightForWidth() ? grid_->totalHeightForWidth(width()) : 0;
+    setFixedHeight(std::max(grid_->sizeHint().height(), atWidth));
+}
 
 void PreferForm::applyTheme() {
     for (QLabel* title : titles_) {
@@ -63,5 +68,9 @@ QLabel* makeNoteLabel(QWidget* parent) {
     font.setPointSizeF(font.pointSizeF() * kNoteFontScale);
     note->setFont(font);
     note->setForegroundRole(QPalette::PlaceholderText);
+    // A note that comes and goes keeps its place, so the pane never changes its size.
+    QSizePolicy policy = note->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    note->setSizePolicy(policy);
     return note;
 }

@@ -22,7 +22,7 @@ class PreferForm : public QWidget {
     void addUntitledRow(QWidget* control);
     // A line across the form, in "Vx-Plugin-General-Separator".
     VxDivider* addSeparator();
-    // Fixes the form's height to what its rows need; call after the last row.
+    // Fixes the form's height to what its rows need; call once the rows hold their texts.
     void finish();
 
   private:

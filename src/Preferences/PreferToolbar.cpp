@@ -22,7 +22,8 @@ PreferToolbarItem::PreferToolbarItem(QString identifier, const QImage& image, co
     setText(label);
     setCheckable(true);
     setAutoExclusive(true);
-    setFocusPolicy(Qt::TabFocus);
+    // As in desktop toolbars, items take clicks, not the keyboard: typing starts in the pane.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -44,11 +45,6 @@ void PreferToolbarItem::paintEvent(QPaintEvent*) {
     painter.setPen(isChecked() ? ink : named(u"FG_1"));
     const QRect textRect(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 5);
     painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, text());
-    if (hasFocus()) {
-        painter.setPen(QPen(named(u"HL"), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), kCornerRadius, kCornerRadius);
-    }
 }
 
 PreferToolbar::PreferToolbar(QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {

@@ -42,7 +42,7 @@ class PreferToolbar : public QWidget {
     QString selectedItemIdentifier() const;
 
   signals:
-    // The user chose an item (clicked, or Space on the focused one).
+    // The user clicked an item.
     void itemChosen(PreferToolbarItem* item);
 
   protected:

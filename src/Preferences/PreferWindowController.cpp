@@ -16,14 +16,15 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
     auto window = std::make_unique<PreferWindow>();
     window->setWindowTitle(localizedTitle(tabs.first()));
     std::unique_ptr<PreferWindowController> controller(new PreferWindowController(std::move(window), tabs));
+    PreferToolbar* toolbar = controller->preferWindow()->toolbar();
+    for (const QString& identifier : controller->toolbarItemIdentifiers()) {
+        if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
+    }
+    // After the toolbar, whose height the window adds to the pane's.
     if (std::unique_ptr<VxPreferViewController> pane = makePreferPane(tabs.first())) {
         const QSize size = pane->view()->size();
         controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
         controller->preferWindow()->fitContent(size);
-    }
-    PreferToolbar* toolbar = controller->preferWindow()->toolbar();
-    for (const QString& identifier : controller->toolbarItemIdentifiers()) {
-        if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
     }
     QObject::connect(toolbar, &PreferToolbar::itemChosen, controller.get(),
                      [controller = controller.get()](PreferToolbarItem* item) {
