@@ -50,10 +50,10 @@ QStringList PreferWindowController::toolbarItemIdentifiers() const {
 }
 
 PreferToolbarItem* PreferWindowController::makeToolbarItem(const QString& identifier) const {
-    bool isNumber = false;
-    const int index = identifier.toInt(&isNumber, 10);
-    if (!isNumber || index < 0 || index >= tabs_.size()) return nullptr;
-    const PreferTab tab = tabs_.at(index);
+    // The identifier's number indexes the tabs.
+    const std::optional<PreferTab> numbered = preferTabFromIdentifier(identifier);
+    if (!numbered || rawValue(*numbered) >= tabs_.size()) return nullptr;
+    const PreferTab tab = tabs_.at(rawValue(*numbered));
     return new PreferToolbarItem(identifier, namedImage(preferTabImageName(tab)), localizedTitle(tab), rawValue(tab));
 }
 

@@ -14,7 +14,8 @@ std::optional<PreferTab> preferTabFromRaw(int raw) {
 std::optional<PreferTab> preferTabFromIdentifier(const QString& identifier) {
     bool isNumber = false;
     const int raw = identifier.toInt(&isNumber, 10);
-    return isNumber ? preferTabFromRaw(raw) : std::nullopt;
+    // Exactly the decimal text: no spaces, signs or leading zeros around it.
+    return isNumber && identifier == QString::number(raw) ? preferTabFromRaw(raw) : std::nullopt;
 }
 
 QString toolbarItemIdentifier(PreferTab tab) { return QString::number(rawValue(tab)); }
