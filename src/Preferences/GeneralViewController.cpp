@@ -124,6 +124,11 @@ void GeneralViewController::viewDidLoad() {
     connect(checkButton, &QPushButton::clicked, this, &GeneralViewController::checkForUpdates);
     connect(quitButton, &QPushButton::clicked, this, &GeneralViewController::quitApp);
     connect(restoreDefaultButton, &QPushButton::clicked, this, &GeneralViewController::restoreDefaults);
+    // Tab walks the controls as they read, top to bottom.
+    QWidget* const order[] = {shortcutButton, pasteboardShortcutButton, autoLaunchButton, menuCheckbox,
+                              forceEngOnSearchCheckbox, searchEngineButton, authorizeButton, checkButton,
+                              checkUpdateCheckbox, restoreDefaultButton, quitButton};
+    for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     static_cast<PreferForm*>(view())->finish();
 }
 
