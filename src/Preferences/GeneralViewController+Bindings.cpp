@@ -32,11 +32,15 @@ void GeneralViewController::bindHotKeyChoice(QComboBox* popUp, QLabel* refusedNo
     disposeBag.add(services_.defaults.observe(rawValue(HotKeyChoiceTable<Choice>::defaultsKey))
                        .observeOnMain()
                        .subscribe([popUp](const QVariant& stored) {
-                           const Choice choice = hotKeyChoice<Choice>(stored).value_or(HotKeyChoiceTable<Choice>::fallback);
+                           const Choice choice =
+                               hotKeyChoice<Choice>(stored).value_or(HotKeyChoiceTable<Choice>::fallback);
                            popUp->setCurrentIndex(rawValue(choice));
                        }));
-    disposeBag.add(appKeyState<Choice>(services_.hotKeys).asObservable().observeOnMain().subscribe(
-        [refusedNote](AppKeyState state) { refusedNote->setVisible(state == AppKeyState::refused); }));
+    disposeBag.add(
+        appKeyState<Choice>(services_.hotKeys)
+            .asObservable()
+            .observeOnMain()
+            .subscribe([refusedNote](AppKeyState state) { refusedNote->setVisible(state == AppKeyState::refused); }));
     connect(popUp, &QComboBox::activated, this, &GeneralViewController::hotKeySelectionChanged<Choice>);
 }
 
@@ -60,7 +64,8 @@ void GeneralViewController::pasteShortcutSelectionChanged(int index) {
 
 void GeneralViewController::bindSearchEngine() {
     searchEngineButton->clear();
-    for (const SearchEngine engine : allSearchEngines()) searchEngineButton->addItem(qtTrId(rawValue(engine).toLatin1()));
+    for (const SearchEngine engine : allSearchEngines())
+        searchEngineButton->addItem(qtTrId(rawValue(engine).toLatin1()));
     // Follows the setting, so a restore of the defaults shows the engine searches now use.
     disposeBag.add(services_.defaults.observe(rawValue(PreferKey::searchEngine))
                        .observeOnMain()
@@ -85,9 +90,8 @@ void GeneralViewController::bindCheckbox(QCheckBox* checkbox, const QString& key
         const QSignalBlocker quiet(checkbox);
         checkbox->setChecked(defaults->object(key).toBool());
     };
-    disposeBag.add(services_.defaults.observe(key).observeOnMain().subscribe([showStored](const QVariant&) {
-        showStored();
-    }));
+    disposeBag.add(
+        services_.defaults.observe(key).observeOnMain().subscribe([showStored](const QVariant&) { showStored(); }));
     connect(checkbox, &QCheckBox::clicked, this, [clicked = std::move(clicked), showStored] {
         clicked();
         showStored();

@@ -22,7 +22,8 @@ QWidget* column(std::initializer_list<QWidget*> widgets) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     // Notes take the column's width to wrap in; controls keep their own.
-    for (QWidget* widget : widgets) layout->addWidget(widget, 0, qobject_cast<QLabel*>(widget) ? Qt::Alignment() : Qt::AlignLeft);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, 0, qobject_cast<QLabel*>(widget) ? Qt::Alignment() : Qt::AlignLeft);
     return box;
 }
 
@@ -125,9 +126,9 @@ void GeneralViewController::viewDidLoad() {
     connect(quitButton, &QPushButton::clicked, this, &GeneralViewController::quitApp);
     connect(restoreDefaultButton, &QPushButton::clicked, this, &GeneralViewController::restoreDefaults);
     // Tab walks the controls as they read, top to bottom.
-    QWidget* const order[] = {shortcutButton, pasteboardShortcutButton, autoLaunchButton, menuCheckbox,
-                              forceEngOnSearchCheckbox, searchEngineButton, authorizeButton, checkButton,
-                              checkUpdateCheckbox, restoreDefaultButton, quitButton};
+    QWidget* const order[] = {shortcutButton,           pasteboardShortcutButton, autoLaunchButton, menuCheckbox,
+                              forceEngOnSearchCheckbox, searchEngineButton,       authorizeButton,  checkButton,
+                              checkUpdateCheckbox,      restoreDefaultButton,     quitButton};
     for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     static_cast<PreferForm*>(view())->finish();
 }

@@ -26,10 +26,9 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
         controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
         controller->preferWindow()->fitContent(size);
     }
-    QObject::connect(toolbar, &PreferToolbar::itemChosen, controller.get(),
-                     [controller = controller.get()](PreferToolbarItem* item) {
-                         controller->changeTabFromSender(item->tag());
-                     });
+    QObject::connect(
+        toolbar, &PreferToolbar::itemChosen, controller.get(),
+        [controller = controller.get()](PreferToolbarItem* item) { controller->changeTabFromSender(item->tag()); });
     toolbar->setSelectedItemIdentifier(QStringLiteral("0"));
     return controller;
 }

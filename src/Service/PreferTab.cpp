@@ -1,8 +1,8 @@
 #include "Service/PreferTab.h"
 
 const std::array<PreferTab, 6>& allPreferTabs() {
-    static const std::array tabs{PreferTab::general,  PreferTab::plugins,  PreferTab::menuBar,
-                                 PreferTab::dock,     PreferTab::advanced, PreferTab::about};
+    static const std::array tabs{PreferTab::general, PreferTab::plugins,  PreferTab::menuBar,
+                                 PreferTab::dock,    PreferTab::advanced, PreferTab::about};
     return tabs;
 }
 

@@ -19,7 +19,8 @@ void VxApp::showPreferences(PreferTab tab) { shell().showPreferences(tab); }
 
 void VxApp::showHelp() {
     trackEvent(VxEvent::menuShowHelpURL);
-    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs"))) QDesktopServices::openUrl(*help);
+    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs")))
+        QDesktopServices::openUrl(*help);
 }
 
 void VxApp::showDebugConsole(const QString& pluginID) { shell().showDebugConsole(pluginID); }

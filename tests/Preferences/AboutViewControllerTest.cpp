@@ -30,9 +30,7 @@ class LocalZone {
 
 class AboutViewControllerTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        EXPECT_TRUE(UserDefaults::standard().set(ProductSite::kSettingKey, QVariant()));
-    }
+    void TearDown() override { EXPECT_TRUE(UserDefaults::standard().set(ProductSite::kSettingKey, QVariant())); }
 };
 
 }  // namespace
@@ -59,9 +57,9 @@ TEST_F(AboutViewControllerTest, LinksOpenTheSitePagesOverHttpsOnly) {
     pane.openTelegram();
     pane.openGithub();
     pane.openTwitter();
-    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://example.org/"), QUrl("https://example.org/link/telegram"),
-                                        QUrl("https://example.org/link/github"),
-                                        QUrl("https://example.org/link/twitter")}));
+    EXPECT_EQ(opened.urls,
+              (QList<QUrl>{QUrl("https://example.org/"), QUrl("https://example.org/link/telegram"),
+                           QUrl("https://example.org/link/github"), QUrl("https://example.org/link/twitter")}));
 
     const qsizetype sent = sentEventCount("aboutOpenGithubURL");
     for (const char* site : {"http://example.org", "file:///etc", "javascript:alert(1)", "https://", ""}) {

@@ -31,15 +31,15 @@ TEST(GeneralViewController, HotKeyPopUpsFollowTheStoredChoices) {
         QVariant stored;
         int selected;
     } cases[] = {
-        {"toggleApp", QVariant(), 3}, {"toggleApp", 0, 0},    {"toggleApp", 1, 1},
-        {"toggleApp", 2, 2},          {"toggleApp", 4, 4},    {"toggleApp", 3, 3},
-        {"toggleApp", 9, 3},          {"toggleApp", "x", 3},  {"togglePasteHistory", QVariant(), 1},
+        {"toggleApp", QVariant(), 3}, {"toggleApp", 0, 0},          {"toggleApp", 1, 1},
+        {"toggleApp", 2, 2},          {"toggleApp", 4, 4},          {"toggleApp", 3, 3},
+        {"toggleApp", 9, 3},          {"toggleApp", "x", 3},        {"togglePasteHistory", QVariant(), 1},
         {"togglePasteHistory", 5, 5}, {"togglePasteHistory", 6, 1},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(general.settings.defaults.set(c.key, c.stored));
-        QComboBox* popUp = QString(c.key) == "toggleApp" ? general.pane->shortcutButton
-                                                         : general.pane->pasteboardShortcutButton;
+        QComboBox* popUp =
+            QString(c.key) == "toggleApp" ? general.pane->shortcutButton : general.pane->pasteboardShortcutButton;
         EXPECT_EQ(popUp->currentIndex(), c.selected) << c.key << " = " << c.stored.toString().toStdString();
     }
 }

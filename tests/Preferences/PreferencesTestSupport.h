@@ -54,27 +54,30 @@ struct GeneralPane {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();
         hotKeys = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), settings.defaults});
-        hotKeys->setActions({{}, {}, [this](const QString& name, const QMap<QString, QString>& properties) {
+        hotKeys->setActions({{},
+                             {},
+                             [this](const QString& name, const QMap<QString, QString>& properties) {
                                  events << name;
                                  eventProperties = properties;
-                             }, {}});
+                             },
+                             {}});
         hotKeys->installGlobalToggleHotkeyObserver();
-        pane = std::make_unique<GeneralViewController>(GeneralViewController::Services{
-            settings.defaults, *hotKeys, webSearch, [this](bool enabled) {
-                loginRequests << enabled;
-                return loginStartWorks;
-            },
-            [this] { ++restores; }, [this] { ++quits; }});
+        pane = std::make_unique<GeneralViewController>(
+            GeneralViewController::Services{settings.defaults, *hotKeys, webSearch,
+                                            [this](bool enabled) {
+                                                loginRequests << enabled;
+                                                return loginStartWorks;
+                                            },
+                                            [this] { ++restores; }, [this] { ++quits; }});
         pane->view();
     }
 
     HotKeyUserDefaults settings;
     FakeHotKeyRegistry* registry = nullptr;
     std::unique_ptr<HotKeyService> hotKeys;
-    WebSearchService webSearch{
-        {[this] { return settings.defaults.object("searchEngine").toString(); },
-         [this](const QString& raw) { (void)settings.defaults.set("searchEngine", raw); }},
-        [](const QUrl&) { return true; }};
+    WebSearchService webSearch{{[this] { return settings.defaults.object("searchEngine").toString(); },
+                                [this](const QString& raw) { (void)settings.defaults.set("searchEngine", raw); }},
+                               [](const QUrl&) { return true; }};
     QStringList events;
     QMap<QString, QString> eventProperties;
     QList<bool> loginRequests;

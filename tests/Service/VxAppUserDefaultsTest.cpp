@@ -101,9 +101,17 @@ TEST_F(VxAppUserDefaultsTest, RestoreForgetsTheSettingsButTheLayoutAndAppliesThe
     VxApp::shared().setupUserDefaults();
     UserDefaults& defaults = UserDefaults::standard();
     const std::pair<QString, QVariant> stored[] = {
-        {"toggleApp", 4},         {"togglePasteHistory", 0}, {"pinMini", true},      {"showMenuBar", false},
-        {"launchAtLogin", false}, {"logLevel", "warning"},   {"searchEngine", "Bing"}, {"forceEngOnSearch", true},
-        {"dockPluginID", "com.example.dock"}, {"showTavoIconMenuBar", false}, {"reportingHost", "reports.example"},
+        {"toggleApp", 4},
+        {"togglePasteHistory", 0},
+        {"pinMini", true},
+        {"showMenuBar", false},
+        {"launchAtLogin", false},
+        {"logLevel", "warning"},
+        {"searchEngine", "Bing"},
+        {"forceEngOnSearch", true},
+        {"dockPluginID", "com.example.dock"},
+        {"showTavoIconMenuBar", false},
+        {"reportingHost", "reports.example"},
     };
     for (const auto& [key, value] : stored) ASSERT_TRUE(defaults.set(key, value));
     ASSERT_TRUE(VxApp::shared().launchAtLogin(false));
@@ -113,8 +121,8 @@ TEST_F(VxAppUserDefaultsTest, RestoreForgetsTheSettingsButTheLayoutAndAppliesThe
     VxApp::shared().restoreDefaults();
 
     UserDefaults reread(defaults.filePath());
-    for (const char* removed : {"toggleApp", "togglePasteHistory", "pinMini", "showMenuBar", "logLevel",
-                                "searchEngine", "forceEngOnSearch"}) {
+    for (const char* removed : {"toggleApp", "togglePasteHistory", "pinMini", "showMenuBar", "logLevel", "searchEngine",
+                                "forceEngOnSearch"}) {
         EXPECT_FALSE(reread.contains(removed)) << removed;
     }
     for (const char* kept : {"dockPluginID", "showTavoIconMenuBar", "reportingHost"}) {
