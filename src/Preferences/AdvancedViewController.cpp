@@ -1,7 +1,5 @@
 #include "Preferences/AdvancedViewController.h"
 
-#include <QHBoxLayout>
-
 #include "Preferences/PreferForm.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Service/VxApp.h"
@@ -10,6 +8,7 @@
 #include "Util/ReportingClient.h"
 
 namespace {
+constexpr int kLevelPopUpWidth = 140;
 const QMap<QString, QString> kFromPreferences{{QStringLiteral("from"), QStringLiteral("preferences")}};
 }  // namespace
 
@@ -17,21 +16,10 @@ QWidget* AdvancedViewController::loadView() {
     auto* form = new PreferForm(kPreferPaneWidth);
     showDebugConsoleButton = new QPushButton();
     revealLogsButton = new QPushButton();
-    auto* buttons = new QWidget();
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(showDebugConsoleButton);
-    row->addWidget(revealLogsButton);
-    row->addStretch();
-    debugLabel = form->addRow(buttons);
+    debugLabel = form->addRow(makeControlRow({showDebugConsoleButton, revealLogsButton}));
     logLevelPopUpButton = new QComboBox();
-    logLevelPopUpButton->setMinimumWidth(140);
-    auto* level = new QWidget();
-    auto* levelRow = new QHBoxLayout(level);
-    levelRow->setContentsMargins(0, 0, 0, 0);
-    levelRow->addWidget(logLevelPopUpButton);
-    levelRow->addStretch();
-    logLevelLabel = form->addRow(level);
+    logLevelPopUpButton->setMinimumWidth(kLevelPopUpWidth);
+    logLevelLabel = form->addRow(makeControlRow({logLevelPopUpButton}));
     return form;
 }
 

@@ -1,6 +1,5 @@
 #include "Preferences/GeneralViewController.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "Preferences/PreferForm.h"
@@ -29,14 +28,8 @@ QWidget* column(std::initializer_list<QWidget*> widgets) {
 
 // A title beside a control, within a form row.
 QWidget* titled(QLabel* title, QWidget* control) {
-    auto* box = new QWidget();
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
     title->setFixedWidth(kShortcutTitleWidth);
-    layout->addWidget(title);
-    layout->addWidget(control);
-    layout->addStretch();
-    return box;
+    return makeControlRow({title, control});
 }
 
 QComboBox* popUp() {
@@ -101,14 +94,8 @@ QWidget* GeneralViewController::loadView() {
     versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     restoreDefaultButton = new QPushButton();
     quitButton = new QPushButton();
-    auto* bottom = new QWidget();
-    auto* buttons = new QHBoxLayout(bottom);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(restoreDefaultButton);
-    buttons->addStretch();
-    buttons->addWidget(quitButton);
     form->addUntitledRow(versionLabel);
-    form->addUntitledRow(bottom);
+    form->addUntitledRow(makeControlRow({restoreDefaultButton, nullptr, quitButton}));
     return form;
 }
 

@@ -1,5 +1,7 @@
 #include "Preferences/PreferForm.h"
 
+#include <QHBoxLayout>
+
 #include "Extension/VxColor.h"
 #include "UI/VxDivider.h"
 
@@ -58,6 +60,21 @@ void PreferForm::applyTheme() {
         colors.setColor(QPalette::WindowText, named(u"FG_2"));
         title->setPalette(colors);
     }
+}
+
+QWidget* makeControlRow(std::initializer_list<QWidget*> controls) {
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : controls) {
+        if (control == nullptr) {
+            layout->addStretch();
+        } else {
+            layout->addWidget(control);
+        }
+    }
+    if (std::find(controls.begin(), controls.end(), nullptr) == controls.end()) layout->addStretch();
+    return row;
 }
 
 QLabel* makeNoteLabel(QWidget* parent) {

@@ -33,5 +33,8 @@ class PreferForm : public QWidget {
     AppearanceWatch appearance_{[this] { applyTheme(); }};
 };
 
+// Controls side by side, left-aligned; a null entry stands for the stretch between them.
+QWidget* makeControlRow(std::initializer_list<QWidget*> controls);
+
 // A note below a control: small, dimmed, wrapped plain text.
 QLabel* makeNoteLabel(QWidget* parent);

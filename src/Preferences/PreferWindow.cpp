@@ -2,8 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include "Extension/VxColor.h"
 #include "Preferences/PreferToolbar.h"
 #include "UI/SettingsWindowPalette.h"
+
+namespace {
+constexpr int kDarkFieldLighter = 160;
+}  // namespace
 
 PreferWindow::PreferWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -26,4 +31,12 @@ void PreferWindow::fitContent(QSize paneSize) {
     setFixedSize(size);
 }
 
-void PreferWindow::applyTheme() { setPalette(settingsWindowPalette(palette())); }
+void PreferWindow::applyTheme() {
+    QPalette colors = settingsWindowPalette(palette());
+    // Check boxes are outlined in a darker window colour, lost on a dark window: a
+    // lighter fill shows them.
+    if (currentAppearance() == Appearance::dark) {
+        colors.setColor(QPalette::Base, colors.color(QPalette::Window).lighter(kDarkFieldLighter));
+    }
+    setPalette(colors);
+}

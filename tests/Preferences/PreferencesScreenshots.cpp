@@ -12,11 +12,14 @@
 #include "Preferences/PreferPanes.h"
 #include "Preferences/PreferWindowController.h"
 #include "Service/AppAppearance.h"
+#include "Util/UserDefaults.h"
 
 TEST(PreferencesScreenshots, LightAndDark) {
     const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
     registerPreferenceScenes();
+    // As after a first launch.
+    UserDefaults::standard().registerDefaults({{"showTavoIconMenuBar", true}, {"launchAtLogin", true}});
     const std::pair<PreferTab, const char*> panes[] = {
         {PreferTab::general, "general"}, {PreferTab::advanced, "advanced"}, {PreferTab::about, "about"}};
     for (const bool dark : {false, true}) {

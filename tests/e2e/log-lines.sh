@@ -9,3 +9,19 @@ wait_for_line() {  # text, seconds
     echo "missing log line: $1" >&2
     return 1
 }
+
+# Stops the script with the reason and the end of the day log.
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 30 "$logs"/*.log >&2 || true
+    exit 1
+}
+
+# Polls for up to five seconds until the command succeeds.
+eventually() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}

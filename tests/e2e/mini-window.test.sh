@@ -24,21 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 30 "$logs"/*.log >&2 || true
-    exit 1
-}
-
-# Polls for up to five seconds until the command succeeds.
-eventually() {
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins" "$XDG_DATA_HOME/applications"
 for name in weather inbox; do

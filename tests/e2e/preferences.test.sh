@@ -6,19 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/log-lines.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 30 "$logs"/*.log >&2 || true
-    exit 1
-}
-# Polls for up to five seconds until the command succeeds.
-eventually() {
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 count_lines() { cat "$logs"/*.log | grep -cF -- "$1" || true; }
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 one_window_named() { [[ $(windows_named "$1") -eq 1 ]]; }
