@@ -1,5 +1,6 @@
 #include "Preferences/GeneralViewController.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include "Preferences/PreferForm.h"
@@ -47,7 +48,8 @@ GeneralViewController::Services GeneralViewController::Services::live() {
         WebSearchService::shared(),
         [](bool enabled) { return VxApp::shared().launchAtLogin(enabled); },
         [] { VxApp::shared().restoreDefaults(); },
-        [] { VxApp::shared().quit(); },
+        // Not VxApp::quit(): that one reports the menu as where the quit came from.
+        [] { QCoreApplication::quit(); },
     };
 }
 
