@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -16,6 +17,7 @@
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
+#include "UI/VxAlert.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -121,6 +123,25 @@ void AppShell::showPluginSettings(const QString& /*identifier*/) {
     PreferWindowController& preferences = preferWinController();
     preferences.showWindow();
     if (preferences.tabs().size() > 1) preferences.changeTab(preferences.tabs().at(1), false);
+}
+
+void AppShell::showAlert(AlertRequest request) { showAlertWindow(std::move(request)); }
+
+void AppShell::chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                                  std::function<void(const SaveChoice&)> chosen) {
+    // Not modal: the application goes on while the user picks a place.
+    auto* panel = new QFileDialog();
+    panel->setObjectName(QStringLiteral("SavePanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setNameFilter(QStringLiteral("*.") + fileType);
+    panel->setDefaultSuffix(fileType);
+    if (suggestedName) panel->selectFile(*suggestedName);
+    QObject::connect(panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
+        const QStringList files = panel->selectedFiles();
+        chosen({.confirmed = result == QDialog::Accepted, .path = files.value(0)});
+    });
+    panel->show();
 }
 
 void AppShell::setDockIconShown(bool shown) {

@@ -36,6 +36,9 @@ class AppShell : public VxAppShell {
     void showPreferences(PreferTab tab) override;
     // The preferences on the plugin list.
     void showPluginSettings(const QString& identifier) override;
+    void showAlert(AlertRequest request) override;
+    void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                            std::function<void(const SaveChoice&)> chosen) override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
