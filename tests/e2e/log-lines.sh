@@ -1,4 +1,5 @@
-# Sourced by end-to-end scripts: waits for the application's day log to hold a line.
+# Sourced by end-to-end scripts: waits for the application's day log to hold a line,
+# or for any command to succeed.
 logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
 
 wait_for_line() {  # text, seconds
