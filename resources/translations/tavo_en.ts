@@ -588,5 +588,94 @@ From: %2</translation>
         <source>to add clippings</source>
         <translation>to add clippings</translation>
     </message>
+    <!-- Preferences: notes, links and the hot-key choices as X keyboards name them -->
+    <message id="About-Rights">
+        <source>Copyright © %1 Tavo. All rights reserved.</source>
+        <translation>Copyright © %1 Tavo. All rights reserved.</translation>
+    </message>
+    <message id="About-Website">
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message id="About-Telegram">
+        <source>Telegram</source>
+        <translation>Telegram</translation>
+    </message>
+    <message id="About-GitHub">
+        <source>GitHub</source>
+        <translation>GitHub</translation>
+    </message>
+    <message id="About-Twitter">
+        <source>Twitter</source>
+        <translation>Twitter</translation>
+    </message>
+    <message id="Debug-NoLogsFolder">
+        <source>The logs folder could not be made.</source>
+        <translation>The logs folder could not be made.</translation>
+    </message>
+    <message id="Pref-AuthorizeNote">
+        <source>X11 asks no permission for pasting or hot keys.</source>
+        <translation>X11 asks no permission for pasting or hot keys.</translation>
+    </message>
+    <message id="Pref-ForceEngOnSearch">
+        <source>Switch to a Latin keyboard layout while searching</source>
+        <translation>Switch to a Latin keyboard layout while searching</translation>
+    </message>
+    <message id="Pref-HotKeyTaken">
+        <source>Another program holds this key, so it does nothing. Choose another.</source>
+        <translation>Another program holds this key, so it does nothing. Choose another.</translation>
+    </message>
+    <message id="Pref-PasteHistory">
+        <source>Clipboard history</source>
+        <translation>Clipboard history</translation>
+    </message>
+    <message id="Pref-SearchEngine">
+        <source>Web search</source>
+        <translation>Web search</translation>
+    </message>
+    <message id="Pref-ShowIconInMenuBar">
+        <source>Show the Tavo icon in the panel</source>
+        <translation>Show the Tavo icon in the panel</translation>
+    </message>
+    <message id="Version">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message id="Double press Option(⌥)">
+        <source>Double press Alt</source>
+        <translation>Double press Alt</translation>
+    </message>
+    <message id="Double press Control(⌃)">
+        <source>Double press Ctrl</source>
+        <translation>Double press Ctrl</translation>
+    </message>
+    <message id="Option(⌥) + Space">
+        <source>Alt + Space</source>
+        <translation>Alt + Space</translation>
+    </message>
+    <message id="Control(⌃) + Space">
+        <source>Ctrl + Space</source>
+        <translation>Ctrl + Space</translation>
+    </message>
+    <message id="Option(⌥) + V">
+        <source>Alt + V</source>
+        <translation>Alt + V</translation>
+    </message>
+    <message id="Command(⌘) + Shift(⇧) + C">
+        <source>Super + Shift + C</source>
+        <translation>Super + Shift + C</translation>
+    </message>
+    <message id="Command(⌘) + Shift(⇧) + V">
+        <source>Super + Shift + V</source>
+        <translation>Super + Shift + V</translation>
+    </message>
+    <message id="Command(⌘) + Option(⌥) + C">
+        <source>Super + Alt + C</source>
+        <translation>Super + Alt + C</translation>
+    </message>
+    <message id="Command(⌘) + Option(⌥) + V">
+        <source>Super + Alt + V</source>
+        <translation>Super + Alt + V</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Preferences/PreferPanes.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -26,6 +27,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     JSPluginCenter::shared().setModules(nativeModules());
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    registerPreferenceScenes();
     installSystemModuleServices();
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "App/AppKeyCommands.h"
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
 #include "UI/AppearancePalette.h"
@@ -30,5 +31,6 @@ private:
     LaunchArguments arguments_;
     AppShell shell_{this};
     AppearancePalette palette_;
+    AppKeyCommands keyCommands_;
     std::unique_ptr<MenuBarController> menuBar_;
 };

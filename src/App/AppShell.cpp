@@ -13,6 +13,7 @@
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
+#include "Preferences/PreferWindowController.h"
 #include "Service/AppAppearance.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
@@ -103,6 +104,25 @@ void AppShell::showDebugConsole(const QString& pluginID) {
 QList<QAction*> AppShell::debugConsoleMenuItems(QObject* parent) {
     if (debugConsole_ == nullptr) return {};
     return debugConsole_->debugItems(parent);
+}
+
+PreferWindowController& AppShell::preferWinController() {
+    if (preferWinController_ == nullptr) {
+        preferWinController_ = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+    }
+    return *preferWinController_;
+}
+
+void AppShell::showPreferences(PreferTab tab) {
+    PreferWindowController& preferences = preferWinController();
+    preferences.showWindow();
+    preferences.changeTab(tab, false);
+}
+
+void AppShell::showPluginSettings(const QString& /*identifier*/) {
+    PreferWindowController& preferences = preferWinController();
+    preferences.showWindow();
+    if (preferences.tabs().size() > 1) preferences.changeTab(preferences.tabs().at(1), false);
 }
 
 void AppShell::showAlert(AlertRequest request) { showAlertWindow(std::move(request)); }

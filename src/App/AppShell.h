@@ -13,6 +13,7 @@
 class AppDelegate;
 class MiniConsoleWindowController;
 class MiniWindowController;
+class PreferWindowController;
 
 class AppShell : public VxAppShell {
   public:
@@ -34,6 +35,9 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    void showPreferences(PreferTab tab) override;
+    // The preferences on the plugin list.
+    void showPluginSettings(const QString& identifier) override;
     void showAlert(AlertRequest request) override;
     void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
                             std::function<void(const SaveChoice&)> chosen) override;
@@ -45,12 +49,15 @@ class AppShell : public VxAppShell {
     MiniWindowController& miniWindowController();
     // The console while its window is open; nothing before the first opening and after closing.
     MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
+    // The preferences window's controller, made with every tab on first use and kept for the process.
+    PreferWindowController& preferWinController();
 
   private:
     AppDelegate* delegate_;
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;
+    std::unique_ptr<PreferWindowController> preferWinController_;
     LauncherEntry launcherEntry_;
     TaskBarListing taskBar_;
     std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn

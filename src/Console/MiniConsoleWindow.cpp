@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "Extension/VxColor.h"
+#include "UI/SettingsWindowPalette.h"
 
 namespace {
 constexpr int kBarMargin = 8;
@@ -40,21 +40,7 @@ MiniConsoleWindow::MiniConsoleWindow(QWidget* parent)
     applyTheme();
 }
 
-void MiniConsoleWindow::applyTheme() {
-    const auto color = [](const char16_t* name) { return VxColor::named(name)->current(); };
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, color(u"Vx-Setting-Bg"));
-    colors.setColor(QPalette::Button, color(u"BG_1"));
-    colors.setColor(QPalette::Base, color(u"BG_1"));
-    colors.setColor(QPalette::AlternateBase, color(u"Vx-Setting-Bg"));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        colors.setColor(role, color(u"FG_1"));
-    }
-    colors.setColor(QPalette::PlaceholderText, color(u"FG_3"));
-    colors.setColor(QPalette::Highlight, color(u"HL"));
-    colors.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(colors);
-}
+void MiniConsoleWindow::applyTheme() { setPalette(settingsWindowPalette(palette())); }
 
 void MiniConsoleWindow::closeEvent(QCloseEvent* event) {
     emit willClose();

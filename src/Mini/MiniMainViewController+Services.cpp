@@ -13,8 +13,7 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); },
         [] { LanguageService::shared().switchInputSourceForSearch(); },
         [] { LanguageService::shared().restoreInputSource(); },
-        // No plugin named: the plugin list opens without a selection.
-        [] { VxApp::shared().showPluginSettings(QString()); },
+        [] { VxApp::shared().showPreferences(PreferTab::plugins); },
         [] { return QDateTime::currentDateTimeUtc(); },
     };
 }

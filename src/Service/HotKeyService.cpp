@@ -13,6 +13,7 @@ struct HotKeyService::AppKey {
     const char* firedLog;
     const char* firedEvent;
     std::function<void()> Actions::*action;
+    rx::Relay<AppKeyState> HotKeyService::*state;
 };
 
 class HotKeyService::SharedActions {
@@ -44,6 +45,7 @@ const HotKeyService::AppKey HotKeyService::kToggleKey{
     "Global toggle hotkey fired.",
     "toggleWithHotKey",
     &HotKeyService::Actions::toggleMiniWindow,
+    &HotKeyService::toggleKeyState,
 };
 
 const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
@@ -56,6 +58,7 @@ const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
     "Global paste history hotkey fired.",
     "pasteHistoryWithHotKey",
     &HotKeyService::Actions::toggleMiniWithPasteHistory,
+    &HotKeyService::pasteHistoryKeyState,
 };
 
 HotKeyService& HotKeyService::shared() {
@@ -139,6 +142,7 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
     }
     if (!combination) {
         logInfo(QString::fromLatin1(key.disabledLog));
+        (this->*key.state).accept(AppKeyState::disabled);
         return;
     }
     logInfo(QString::fromLatin1(key.willRegisterLog) + combination->description());
@@ -154,6 +158,7 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
         logError(QString::fromLatin1(key.failedLog));
         if (const auto refused = actions_->get().appKeyRefused) refused(*combination);
     }
+    (this->*key.state).accept(registered ? AppKeyState::held : AppKeyState::refused);
 }
 
 template <typename Choice>

@@ -15,7 +15,12 @@
 #include "Platform/HotKeyRegistry.h"
 #include "Service/HotKeyChoices.h"
 #include "Util/Rx/Disposable.h"
+#include "Util/Rx/Relay.h"
 #include "Util/UserDefaults.h"
+
+// Where an application key stands: no key chosen, the key held, or the key refused
+// by the desktop (the choice stays stored either way).
+enum class AppKeyState { disabled, held, refused };
 
 class HotKeyService {
   public:
@@ -37,6 +42,10 @@ class HotKeyService {
 
     static constexpr QLatin1StringView toggleTavoIdentifier{"global.toogleTavo"};
     static constexpr QLatin1StringView pasteHistoryIdentifier{"global.togglePasteHistory"};
+
+    // Each application key's state after its latest registration, on the registering thread.
+    rx::Relay<AppKeyState> toggleKeyState{AppKeyState::disabled};
+    rx::Relay<AppKeyState> pasteHistoryKeyState{AppKeyState::disabled};
 
     // Created on first use with this session's registry and the standard user defaults; never released.
     static HotKeyService& shared();
@@ -99,4 +108,24 @@ std::optional<Choice> heldHotKeyChoice(HotKeyService& service = HotKeyService::s
     const QString identifier = std::is_same_v<Choice, TavoAppHotKey> ? QString(HotKeyService::toggleTavoIdentifier)
                                                                      : QString(HotKeyService::pasteHistoryIdentifier);
     return service.holds(identifier) ? currentHotKeyChoice<Choice>(service.userDefaults()) : std::nullopt;
+}
+
+// The state of the application key a choice type belongs to.
+template <typename Choice>
+rx::Relay<AppKeyState>& appKeyState(HotKeyService& service = HotKeyService::shared()) {
+    if constexpr (std::is_same_v<Choice, TavoAppHotKey>) {
+        return service.toggleKeyState;
+    } else {
+        return service.pasteHistoryKeyState;
+    }
+}
+
+// Stores a choice picked in the preferences through the save of its key.
+template <typename Choice>
+void saveHotKeyChoice(Choice choice, HotKeyService& service = HotKeyService::shared()) {
+    if constexpr (std::is_same_v<Choice, TavoAppHotKey>) {
+        service.saveGlobalToggle(choice);
+    } else {
+        service.saveGlobalPasteHistory(choice);
+    }
 }

@@ -20,7 +20,7 @@ QList<QAction*> VxApp::debugConsoleMenuItems(QObject* parent) { return shell().d
 
 void VxApp::openLogsFolder() {
     trackEvent(VxEvent::revealLogsDir, fromGlobalMenu());
-    openFolder(&Path::logs);
+    revealLogsFolder();
 }
 
 void VxApp::openPluginsFolder() {

@@ -82,7 +82,7 @@ void VxApp::runURLCommand(URLCommand command) {
         }
         case URLCommand::revealLogsFolder:
             trackEvent(VxEvent::revealLogsDir, from(QStringLiteral("URLCmd")));
-            openFolder(&Path::logs);
+            revealLogsFolder();
             return;
     }
 }

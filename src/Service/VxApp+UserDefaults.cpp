@@ -1,6 +1,8 @@
-// Setting defaults registered at every launch, and the first-run login launch.
+// Setting defaults registered at every launch, the first-run login launch and
+// the preferences' return to the defaults.
 #include "Service/VxApp.h"
 #include "Util/Log.h"
+#include "Util/Logger.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 
@@ -18,7 +20,10 @@ void VxApp::setupUserDefaults() {
         {PreferKey::forceEngOnSearch, false},
     };
     for (const auto& [key, value] : registrations) defaults.registerDefaults({{rawValue(key), value}});
+    switchLaunchAtLoginOnUntilChosen();
+}
 
+void VxApp::switchLaunchAtLoginOnUntilChosen() {
     // Until the user's choice is stored, every launch tries to switch launching at login on.
     if (preferValue(PreferKey::launchAtLogin).isValid()) return;
     if (launchAtLogin(true)) {
@@ -29,6 +34,19 @@ void VxApp::setupUserDefaults() {
     } else {
         logError(QStringLiteral("Failed to set launch at login by default."));
         trackEvent(VxEvent::failedToSetLaunchAtLogin);
-        defaults.registerDefaults({{rawValue(PreferKey::launchAtLogin), false}});
+        UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), false}});
     }
+}
+
+void VxApp::restoreDefaults() {
+    // The Dock plugin and the application's own status item are the user's layout, not settings.
+    QList<PreferKey> keys;
+    for (const auto& [key, name] : EnumCases<PreferKey>::table) {
+        if (key != PreferKey::dockPluginID && key != PreferKey::showTavoIconMenuBar) keys << key;
+    }
+    if (!removePrefers(keys)) logError(QStringLiteral("Failed to restore the default settings."));
+    // A launch would apply what the defaults say; the restore does so at once.
+    UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
+    switchLaunchAtLoginOnUntilChosen();
+    applyLogLevel(storedLogLevel());
 }

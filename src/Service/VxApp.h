@@ -60,6 +60,12 @@ public:
     // The application menu's commands.
     void showPreference();
     void about();
+    void showPreferences(PreferTab tab);
+    // Opens the product's help page in the browser.
+    void showHelp();
+    // Opens the logs folder in the file browser, making it when missing; a toast
+    // tells when there is none. The caller sends the usage event.
+    void revealLogsFolder();
     // Sends the quit event and leaves the event loop.
     void quit();
     void hideDockIcon();
@@ -140,6 +146,9 @@ public:
     // --- Settings ---
     // Registers the setting defaults and switches launching at login on at the first run.
     void setupUserDefaults();
+    // Forgets every stored setting but the Dock plugin and the own status item, then
+    // applies the defaults at once: the first-run login rule and the log level.
+    void restoreDefaults();
     // Writes or removes the login autostart entry; true when that succeeded.
     [[nodiscard]] bool launchAtLogin(bool enabled);
     // Passed by the autostart entry, so the start knows it came from logging in.
@@ -163,6 +172,7 @@ private:
                                                      bool replace, const QString& source);
     void installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
                          const QString& source, const rx::EmitterPtr<QString>& emitter);
+    void switchLaunchAtLoginOnUntilChosen();
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Extension/ImageOps.h"
 #include "Util/Log.h"
@@ -39,6 +40,15 @@ QPushButton* addButton(QHBoxLayout* row, const QString& title, const QString& na
 void answerWhenFinished(VxAlert* alert, std::function<void(int)> answer) {
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(alert, &QDialog::finished, alert, std::move(answer), Qt::SingleShotConnection);
+}
+
+// An alert without a parent would open behind a window that stays on top (the
+// preferences); transient for the active window, the window manager keeps it above.
+void keepAboveActiveWindow(QWidget* alert) {
+    const QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active->windowHandle() == nullptr) return;
+    alert->winId();  // makes the alert's native window, so it can name its owner before showing
+    alert->windowHandle()->setTransientParent(active->windowHandle());
 }
 
 }  // namespace
@@ -77,6 +87,7 @@ void showAlertWindow(AlertRequest request) {
         const QImage icon = request.icon.isNull() ? applicationIcon() : circleCropped(request.icon);
         auto* alert = new VxAlert(request, icon);
         alert->setWindowModality(Qt::ApplicationModal);
+        keepAboveActiveWindow(alert);
         answerWhenFinished(
             alert, [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
                 if (response == VxAlert::confirmed && onConfirmed) onConfirmed();

@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
+#include "Util/ReportingClient.h"
 
 VxViewController::VxViewController(QObject* parent) : QObject(parent) {}
 
@@ -24,6 +25,7 @@ QWidget* VxViewController::loadView() {
 }
 
 void VxViewController::viewDidLoad() {
-    logInfo(QStringLiteral("viewDidLoad: %1.%2")
-                .arg(QLatin1String(BuildInfo::kName), QLatin1String(metaObject()->className())));
+    const QString className = QLatin1String(metaObject()->className());
+    logInfo(QStringLiteral("viewDidLoad: %1.%2").arg(QLatin1String(BuildInfo::kName), className));
+    trackEvent(VxEvent::contentView, {{QStringLiteral("VC"), className}});
 }

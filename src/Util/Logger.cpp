@@ -169,12 +169,16 @@ void addLogDestination(const std::shared_ptr<spdlog::sinks::sink>& destination, 
 
 void setLogLevel(LogLevel level) {
     logInfo(QStringLiteral("set log level: ") + logLevelName(level));
+    applyLogLevel(level);
+    if (!setPrefer(PreferKey::logLevel, logLevelName(level)))
+        logError(QStringLiteral("The log level could not be saved."));
+}
+
+void applyLogLevel(LogLevel level) {
     if (const auto fanOut = currentFanOut()) {
         for (const auto& destination : *fanOut->destinations()) destination->set_level(toSpdlogLevel(level));
     }
     updateLoggerLevel();
-    if (!setPrefer(PreferKey::logLevel, logLevelName(level)))
-        logError(QStringLiteral("The log level could not be saved."));
 }
 
 namespace {

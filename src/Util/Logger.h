@@ -36,6 +36,8 @@ void setupLogger();
 
 // Moves every registered destination to the level and stores it for later launches.
 void setLogLevel(LogLevel level);
+// Moves every registered destination to the level for this run only.
+void applyLogLevel(LogLevel level);
 
 // Registers one more destination; it receives every call at or above its minimum.
 void addLogDestination(const std::shared_ptr<spdlog::sinks::sink>& destination, LogLevel minimum);

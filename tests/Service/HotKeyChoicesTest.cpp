@@ -34,10 +34,10 @@ void expectChoiceTable(const ChoiceCase<Choice> (&cases)[N]) {
 TEST(HotKeyChoices, ShowHideChoices) {
     const ChoiceCase<TavoAppHotKey> cases[] = {
         {TavoAppHotKey::disabled, "Disabled", std::nullopt},
-        {TavoAppHotKey::doubleOption, "Double press Option(⌥)", KeyCombination{0, 2048, true}},
-        {TavoAppHotKey::doubleControl, "Double press Control(⌃)", KeyCombination{0, 4096, true}},
-        {TavoAppHotKey::optionSpace, "Option(⌥) + Space", KeyCombination::key(49, 2048)},
-        {TavoAppHotKey::controlSpace, "Control(⌃) + Space", KeyCombination::key(49, 4096)},
+        {TavoAppHotKey::doubleOption, "Double press Alt", KeyCombination{0, 2048, true}},
+        {TavoAppHotKey::doubleControl, "Double press Ctrl", KeyCombination{0, 4096, true}},
+        {TavoAppHotKey::optionSpace, "Alt + Space", KeyCombination::key(49, 2048)},
+        {TavoAppHotKey::controlSpace, "Ctrl + Space", KeyCombination::key(49, 4096)},
     };
     expectChoiceTable(cases);
 }
@@ -45,11 +45,11 @@ TEST(HotKeyChoices, ShowHideChoices) {
 TEST(HotKeyChoices, PasteHistoryChoices) {
     const ChoiceCase<PasteHistoryHotKey> cases[] = {
         {PasteHistoryHotKey::disabled, "Disabled", std::nullopt},
-        {PasteHistoryHotKey::optionV, "Option(⌥) + V", KeyCombination::key(9, 2048)},
-        {PasteHistoryHotKey::commandShiftC, "Command(⌘) + Shift(⇧) + C", KeyCombination::key(8, 768)},
-        {PasteHistoryHotKey::commandShiftV, "Command(⌘) + Shift(⇧) + V", KeyCombination::key(9, 768)},
-        {PasteHistoryHotKey::commandOptionC, "Command(⌘) + Option(⌥) + C", KeyCombination::key(8, 2304)},
-        {PasteHistoryHotKey::commandOptionV, "Command(⌘) + Option(⌥) + V", KeyCombination::key(9, 2304)},
+        {PasteHistoryHotKey::optionV, "Alt + V", KeyCombination::key(9, 2048)},
+        {PasteHistoryHotKey::commandShiftC, "Super + Shift + C", KeyCombination::key(8, 768)},
+        {PasteHistoryHotKey::commandShiftV, "Super + Shift + V", KeyCombination::key(9, 768)},
+        {PasteHistoryHotKey::commandOptionC, "Super + Alt + C", KeyCombination::key(8, 2304)},
+        {PasteHistoryHotKey::commandOptionV, "Super + Alt + V", KeyCombination::key(9, 2304)},
     };
     expectChoiceTable(cases);
 }

@@ -126,7 +126,7 @@ TEST_F(HotKeyServiceTest, SavingStoresTheChoiceAndReportsItsTitle) {
     service->saveGlobalToggle(TavoAppHotKey::doubleControl);
     EXPECT_EQ(integerValue(defaults.object("toggleApp")), 2);
     EXPECT_EQ(events, QStringList{"prefSetGlobalToggleHotkey"});
-    EXPECT_EQ(lastEventProperties, (QMap<QString, QString>{{"hotkey", "Double press Control(⌃)"}}));
+    EXPECT_EQ(lastEventProperties, (QMap<QString, QString>{{"hotkey", "Double press Ctrl"}}));
     EXPECT_EQ(registered(toggleID), KeyCombination::doubled(KeyModifier::control));
 }
 

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 
 #include "Service/VxApp.h"
+#include "Util/Logger.h"
 #include "Util/PreferKey.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -93,4 +95,43 @@ TEST_F(VxAppUserDefaultsTest, ObserversSeeRegisteredDefaultsAndChanges) {
     subscription.dispose();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(std::vector<QVariant>(seen.end() - 3, seen.end()), (std::vector<QVariant>{true, false, true}));
+}
+
+TEST_F(VxAppUserDefaultsTest, RestoreForgetsTheSettingsButTheLayoutAndAppliesTheDefaultsAtOnce) {
+    VxApp::shared().setupUserDefaults();
+    UserDefaults& defaults = UserDefaults::standard();
+    const std::pair<QString, QVariant> stored[] = {
+        {"toggleApp", 4},
+        {"togglePasteHistory", 0},
+        {"pinMini", true},
+        {"showMenuBar", false},
+        {"launchAtLogin", false},
+        {"logLevel", "warning"},
+        {"searchEngine", "Bing"},
+        {"forceEngOnSearch", true},
+        {"dockPluginID", "com.example.dock"},
+        {"showTavoIconMenuBar", false},
+        {"reportingHost", "reports.example"},
+    };
+    for (const auto& [key, value] : stored) ASSERT_TRUE(defaults.set(key, value));
+    ASSERT_TRUE(VxApp::shared().launchAtLogin(false));
+    auto destination = std::make_shared<CapturingSink>();
+    addLogDestination(destination, LogLevel::warning);
+
+    VxApp::shared().restoreDefaults();
+
+    UserDefaults reread(defaults.filePath());
+    for (const char* removed : {"toggleApp", "togglePasteHistory", "pinMini", "showMenuBar", "logLevel", "searchEngine",
+                                "forceEngOnSearch"}) {
+        EXPECT_FALSE(reread.contains(removed)) << removed;
+    }
+    for (const char* kept : {"dockPluginID", "showTavoIconMenuBar", "reportingHost"}) {
+        EXPECT_EQ(reread.object(kept), defaults.object(kept)) << kept;
+        EXPECT_TRUE(reread.contains(kept)) << kept;
+    }
+    EXPECT_EQ(preferValue(PreferKey::toggleApp), 3) << "the registered default applies again";
+    // The first-run rule ran again: launching at login is on, entry and choice alike.
+    EXPECT_EQ(reread.object("launchAtLogin"), true);
+    EXPECT_TRUE(QFile::exists(entryPath()));
+    EXPECT_EQ(destination->level(), spdlog::level::info) << "the default level applies at once";
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <thread>
 
 #include "UI/VxAlert.h"
@@ -127,4 +128,18 @@ TEST(VxAlert, WindowAlertClipsItsIconToACircleAndTheSheetDoesNot) {
     auto* sheet = window.findChild<VxAlert*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->shownIcon().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(VxAlert, WindowAlertStaysAboveTheActiveWindow) {
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    QApplication::setActiveWindow(&onTop);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&onTop));
+    Answers answers;
+    showAlertWindow(answers.request(std::nullopt));
+    VxAlert* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowHandle()->transientParent(), onTop.windowHandle());
+    press(alert, "confirmButton");
+    settle();
 }

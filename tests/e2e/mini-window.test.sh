@@ -24,12 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 30 "$logs"/*.log >&2 || true
-    exit 1
-}
-
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins" "$XDG_DATA_HOME/applications"
 for name in weather inbox; do

@@ -1,0 +1,30 @@
+#pragma once
+// The Advanced pane: the plugin console, the minimum level of the application's
+// log and the folder of the daily log files.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Preferences/VxPreferViewController.h"
+
+class AdvancedViewController : public VxPreferViewController {
+    Q_OBJECT
+  public:
+    using VxPreferViewController::VxPreferViewController;
+
+    // The pane's controls; null until the view is loaded.
+    QPushButton* showDebugConsoleButton = nullptr;
+    QComboBox* logLevelPopUpButton = nullptr;
+    QPushButton* revealLogsButton = nullptr;
+    QLabel* logLevelLabel = nullptr;
+    QLabel* debugLabel = nullptr;
+
+    // The actions of the controls.
+    void showDebugConsole();
+    void logLevelChanged();
+    void revealLogsInFinder();
+
+  protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The preferences window: the toolbar above the area where the chosen pane goes.
+// It keeps above other windows, cannot be resized by the user (its size follows
+// the pane) and only hides when closed. Its controls take the application's
+// light or dark colours.
+#include <QWidget>
+
+#include "UI/AppearanceWatch.h"
+
+class PreferToolbar;
+
+class PreferWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreferWindow(QWidget* parent = nullptr);
+
+    PreferToolbar* toolbar() const { return toolbar_; }
+    QWidget* contentArea() const { return contentArea_; }
+    // Sizes the window to hold a pane of `paneSize` below the toolbar.
+    void fitContent(QSize paneSize);
+
+  private:
+    void applyTheme();
+
+    PreferToolbar* toolbar_;
+    QWidget* contentArea_;
+    AppearanceWatch appearance_{[this] { applyTheme(); }};
+};

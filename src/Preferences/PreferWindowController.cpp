@@ -1,0 +1,98 @@
+#include "Preferences/PreferWindowController.h"
+
+#include <QVariantAnimation>
+
+#include "Extension/NamedImage.h"
+#include "Preferences/PreferPanes.h"
+#include "Preferences/PreferToolbar.h"
+#include "Preferences/PreferWindow.h"
+#include "Util/Log.h"
+
+namespace {
+QString localizedTitle(PreferTab tab) { return qtTrId(preferTabTitleKey(tab).toLatin1().constData()); }
+}  // namespace
+
+std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList<PreferTab>& tabs) {
+    auto window = std::make_unique<PreferWindow>();
+    window->setWindowTitle(localizedTitle(tabs.first()));
+    std::unique_ptr<PreferWindowController> controller(new PreferWindowController(std::move(window), tabs));
+    PreferToolbar* toolbar = controller->preferWindow()->toolbar();
+    for (const QString& identifier : controller->toolbarItemIdentifiers()) {
+        if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
+    }
+    // After the toolbar, whose height the window adds to the pane's.
+    if (std::unique_ptr<VxPreferViewController> pane = makePreferPane(tabs.first())) {
+        const QSize size = pane->view()->size();
+        controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
+        controller->preferWindow()->fitContent(size);
+    }
+    QObject::connect(
+        toolbar, &PreferToolbar::itemChosen, controller.get(),
+        [controller = controller.get()](PreferToolbarItem* item) { controller->changeTabFromSender(item->tag()); });
+    toolbar->setSelectedItemIdentifier(QStringLiteral("0"));
+    return controller;
+}
+
+PreferWindowController::PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs)
+    : VxWindowController(std::move(window)), tabs_(std::move(tabs)) {}
+
+PreferWindow* PreferWindowController::preferWindow() const { return static_cast<PreferWindow*>(window()); }
+
+VxPreferViewController* PreferWindowController::pane() const {
+    return static_cast<VxPreferViewController*>(contentViewController());
+}
+
+QStringList PreferWindowController::toolbarItemIdentifiers() const {
+    QStringList identifiers;
+    for (PreferTab tab : tabs_) identifiers << toolbarItemIdentifier(tab);
+    return identifiers;
+}
+
+PreferToolbarItem* PreferWindowController::makeToolbarItem(const QString& identifier) const {
+    // The identifier's number indexes the tabs.
+    const std::optional<PreferTab> numbered = preferTabFromIdentifier(identifier);
+    if (!numbered || rawValue(*numbered) >= tabs_.size()) return nullptr;
+    const PreferTab tab = tabs_.at(rawValue(*numbered));
+    return new PreferToolbarItem(identifier, namedImage(preferTabImageName(tab)), localizedTitle(tab), rawValue(tab));
+}
+
+void PreferWindowController::changeTabFromSender(int tag) {
+    if (const std::optional<PreferTab> tab = preferTabFromRaw(tag)) changeTab(*tab, true);
+}
+
+void PreferWindowController::changeTab(PreferTab tab, bool animated) {
+    if (currentTab_ == rawValue(tab)) return;
+    std::unique_ptr<VxPreferViewController> pane = makePreferPane(tab);
+    if (pane == nullptr) {
+        logError(QStringLiteral("No preferences pane for tab ") + caseName(tab));
+        return;
+    }
+    currentTab_ = rawValue(tab);
+    preferWindow()->toolbar()->setSelectedItemIdentifier(toolbarItemIdentifier(tab));
+    window()->setWindowTitle(localizedTitle(tab));
+    const QSize oldSize = this->pane() != nullptr ? this->pane()->view()->size() : QSize();
+    const QSize newSize = pane->view()->size();
+    // A switch during a resize starts from the size that resize was heading for.
+    const QSize windowSize = resizing_ != nullptr ? resizing_->endValue().toSize() : window()->size();
+    // The pane measured is the pane shown: making a second one would load (and report) it twice.
+    setContentViewController(std::move(pane), preferWindow()->contentArea());
+    resizeWindow(windowSize, windowSize + (newSize - oldSize), animated);
+}
+
+void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
+    // Only the size changes: the window manager keeps the top-left corner where it is.
+    if (resizing_ != nullptr) resizing_->stop();
+    if (!animated) {
+        window()->setFixedSize(to);
+        return;
+    }
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(kResizeAnimationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, window(),
+            [window = window()](const QVariant& size) { window->setFixedSize(size.toSize()); });
+    resizing_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

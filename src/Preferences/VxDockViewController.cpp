@@ -1,0 +1,5 @@
+#include "Preferences/VxDockViewController.h"
+
+#include "Preferences/PreferPaneSize.h"
+
+QWidget* VxDockViewController::loadView() { return makeEmptyPane(); }

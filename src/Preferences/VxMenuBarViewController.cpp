@@ -1,0 +1,5 @@
+#include "Preferences/VxMenuBarViewController.h"
+
+#include "Preferences/PreferPaneSize.h"
+
+QWidget* VxMenuBarViewController::loadView() { return makeEmptyPane(); }

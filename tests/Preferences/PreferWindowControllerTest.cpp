@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Preferences/AboutViewController.h"
+#include "Preferences/AdvancedViewController.h"
+#include "Preferences/GeneralViewController.h"
+#include "Preferences/PreferPanes.h"
+#include "Preferences/PreferToolbar.h"
+#include "Preferences/PreferWindow.h"
+#include "Preferences/PreferWindowController.h"
+#include "support/SentEvents.h"
+
+namespace {
+
+class PreferWindowControllerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { registerPreferenceScenes(); }
+    void SetUp() override {
+        preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+        preferences->window()->move(100, 80);
+        preferences->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));
+    }
+
+    PreferToolbarItem* item(PreferTab tab) const {
+        for (PreferToolbarItem* item : preferences->preferWindow()->toolbar()->items()) {
+            if (item->tag() == rawValue(tab)) return item;
+        }
+        return nullptr;
+    }
+    // Clicks the toolbar item and waits for the window to reach its size.
+    void clickAndSettle(PreferTab tab) {
+        item(tab)->click();
+        QTest::qWait(PreferWindowController::kResizeAnimationMs + 100);
+    }
+
+    std::unique_ptr<PreferWindowController> preferences;
+};
+
+}  // namespace
+
+TEST_F(PreferWindowControllerTest, OpensOnGeneralWithOneToolbarItemPerTab) {
+    EXPECT_EQ(preferences->window()->windowTitle(), "General");
+    EXPECT_EQ(preferences->currentTab(), 0);
+    EXPECT_NE(qobject_cast<GeneralViewController*>(preferences->pane()), nullptr);
+    EXPECT_TRUE(preferences->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(preferences->toolbarItemIdentifiers(), (QStringList{"0", "1", "2", "3", "4", "5"}));
+    const QList<PreferToolbarItem*> items = preferences->preferWindow()->toolbar()->items();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[2]->text(), "Menu Bar");
+    EXPECT_EQ(items[4]->tag(), 4);
+    EXPECT_EQ(preferences->preferWindow()->toolbar()->selectedItemIdentifier(), "0");
+    for (const char* identifier : {"x", "6", "-1", ""}) {
+        EXPECT_EQ(preferences->makeToolbarItem(identifier), nullptr) << identifier;
+    }
+}
+
+TEST_F(PreferWindowControllerTest, SameTabKeepsPaneAndFrame) {
+    VxPreferViewController* shown = preferences->pane();
+    const QRect frame = preferences->window()->geometry();
+    const qsizetype loads = sentEventCount("contentView");
+    clickAndSettle(PreferTab::general);
+    preferences->changeTab(PreferTab::general, false);
+    EXPECT_EQ(preferences->pane(), shown);
+    EXPECT_EQ(preferences->window()->geometry(), frame);
+    EXPECT_EQ(sentEventCount("contentView"), loads) << "no pane made";
+}
+
+TEST_F(PreferWindowControllerTest, SwitchResizesByThePanesDifferenceKeepingTheTopLeft) {
+    clickAndSettle(PreferTab::advanced);
+    const QRect small = preferences->window()->geometry();
+    const QSize smallPane = preferences->pane()->view()->size();
+    const qsizetype loads = sentEventCount("contentView");
+
+    clickAndSettle(PreferTab::general);
+    const QRect large = preferences->window()->geometry();
+    EXPECT_EQ(preferences->window()->windowTitle(), "General");
+    EXPECT_EQ(preferences->preferWindow()->toolbar()->selectedItemIdentifier(), "0");
+    EXPECT_EQ(large.topLeft(), small.topLeft());
+    EXPECT_EQ(large.size() - small.size(), preferences->pane()->view()->size() - smallPane);
+    EXPECT_GT(large.height(), small.height());
+    EXPECT_EQ(sentEventCount("contentView"), loads + 2) << "one pane, reported by the base and by the pane";
+
+    clickAndSettle(PreferTab::advanced);
+    EXPECT_EQ(preferences->window()->geometry(), small) << "switching back restores the frame";
+    EXPECT_NE(qobject_cast<AdvancedViewController*>(preferences->pane()), nullptr);
+}
+
+TEST_F(PreferWindowControllerTest, ToolbarTagsOutsideTheTabsDoNothing) {
+    VxPreferViewController* shown = preferences->pane();
+    for (const int tag : {6, -1, 100}) preferences->changeTabFromSender(tag);
+    EXPECT_EQ(preferences->pane(), shown);
+    EXPECT_EQ(preferences->currentTab(), 0);
+    preferences->changeTabFromSender(5);
+    EXPECT_NE(qobject_cast<AboutViewController*>(preferences->pane()), nullptr);
+    EXPECT_EQ(preferences->window()->windowTitle(), "About");
+}
+
+TEST_F(PreferWindowControllerTest, ClosingOnlyHides) {
+    preferences->close();
+    EXPECT_FALSE(preferences->window()->isVisible());
+    preferences->showWindow();
+    EXPECT_TRUE(preferences->window()->isVisible());
+    EXPECT_NE(preferences->pane(), nullptr);
+}
