@@ -7,6 +7,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Popover/WebViewCacheService.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -26,6 +27,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
     installSystemModuleServices();
+    WebViewCacheService::install();
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
