@@ -42,8 +42,7 @@ std::optional<QSize> PopUpWebViewModel::pageSize(const QSizeF& asked) {
 
 bool PopUpWebViewModel::highContrastStyleToUseOnColor(const QColor& color) {
     const QColor rgb = color.toRgb();
-    const double brightness =
-        (rgb.redF() * 255 * 299 + rgb.greenF() * 255 * 587 + rgb.blueF() * 255 * 114) / 1000;
+    const double brightness = (rgb.redF() * 255 * 299 + rgb.greenF() * 255 * 587 + rgb.blueF() * 255 * 114) / 1000;
     logVerbose(QStringLiteral("Brightness of web page background: %1, limit is 125").arg(brightness));
     return brightness > kLightBrightnessLimit;
 }

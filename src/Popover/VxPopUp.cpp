@@ -13,9 +13,9 @@
 #include "Popover/VxPopUpWindow.h"
 #include "Popover/WebViewCacheService.h"
 #include "Service/PopoverService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 using SurfaceData::PopoverType;
 
@@ -28,7 +28,7 @@ VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
     : QObject(parent),
       pluginIdentifier_(std::move(pluginIdentifier)),
       window_(std::make_unique<VxPopUpWindow>(style == Style::transient ? VxPopUpWindow::Kind::popup
-                                                                         : VxPopUpWindow::Kind::besideWindow)) {
+                                                                        : VxPopUpWindow::Kind::besideWindow)) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
     window_->didClose = [this] {
         post(VxAppNotification::popoverClose);

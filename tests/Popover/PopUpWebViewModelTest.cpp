@@ -105,7 +105,7 @@ TEST_F(WebPageFolders, FileRequestsPassOnlyFromAFilePageInsideItsFolder) {
 
 TEST(PopUpWebViewModel, PageSizeKeepsEachSideBetweenItsLimits) {
     const QList<QPair<QSizeF, std::optional<QSize>>> cases{
-        {{1000, 50}, QSize(800, 100)}, {{0, 0}, std::nullopt},      {{0, 300}, QSize(160, 300)},
+        {{1000, 50}, QSize(800, 100)}, {{0, 0}, std::nullopt},        {{0, 300}, QSize(160, 300)},
         {{800, 800}, QSize(800, 800)}, {{320, 480}, QSize(320, 480)},
     };
     for (const auto& [asked, size] : cases) EXPECT_EQ(PopUpWebViewModel::pageSize(asked), size);
@@ -117,8 +117,8 @@ TEST(PopUpWebViewModel, ComputedBackgroundGivesTheToolbarsLook) {
         std::optional<bool> light;  // nothing: no colour
     };
     const QList<Case> cases{
-        {"rgb(125, 125, 125)", false}, {"rgb(128, 128, 128)", true}, {"rgba(0, 0, 0, 0)", std::nullopt},
-        {"rgba(255, 255, 255, 0.5)", true}, {"rgb(12, 34, 56)", false}, {"transparent", std::nullopt},
+        {"rgb(125, 125, 125)", false},      {"rgb(128, 128, 128)", true}, {"rgba(0, 0, 0, 0)", std::nullopt},
+        {"rgba(255, 255, 255, 0.5)", true}, {"rgb(12, 34, 56)", false},   {"transparent", std::nullopt},
         {"rgb(1, 2)", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -109,10 +109,13 @@ TEST_F(WebPopoverTest, AFilePageReadsOnlyItsOwnFolder) {
     ASSERT_TRUE(finished(page));
     ASSERT_NE(page.webView(), nullptr);
     QJsonObject results;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        results = QJsonDocument::fromJson(evaluate(page.webView(), "JSON.stringify(results)").toByteArray()).object();
-        return results.size() == 9;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            results =
+                QJsonDocument::fromJson(evaluate(page.webView(), "JSON.stringify(results)").toByteArray()).object();
+            return results.size() == 9;
+        },
+        10000));
     const QStringList loaded{"img own", "fetch own"};
     for (const QString& probe : results.keys()) {
         EXPECT_EQ(results[probe].toString(), loaded.contains(probe) ? "loaded" : "blocked") << probe.toStdString();
@@ -125,7 +128,8 @@ TEST_F(WebPopoverTest, AFilePageReadsOnlyItsOwnFolder) {
 
 TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage) {
     LocalHttpServer server;
-    server.route("/page", {200, {{"Content-Type", "text/html"}}, "<body style='background: rgb(250, 250, 250)'>hi</body>"});
+    server.route("/page",
+                 {200, {{"Content-Type", "text/html"}}, "<body style='background: rgb(250, 250, 250)'>hi</body>"});
     const SurfaceData::PopOver content = webContent("test.web.remote", path("plugin"), server.url("/page"));
 
     auto first = std::make_unique<VxPopUp>("test.web.remote", VxPopUp::Style::besideWindow);

@@ -50,9 +50,9 @@ void NoFocusWebView::resizeEvent(QResizeEvent* event) {
 
 WebPageView* makeWebPageView(QWidget* parent) {
     if (!webEngineCanStart()) {
-        logError(QStringLiteral(
-            "Web pages are not shown when running as root with the web engine's sandbox on "
-            "(set QTWEBENGINE_DISABLE_SANDBOX=1 to allow them)."));
+        logError(
+            QStringLiteral("Web pages are not shown when running as root with the web engine's sandbox on "
+                           "(set QTWEBENGINE_DISABLE_SANDBOX=1 to allow them)."));
         return nullptr;
     }
     return new NoFocusWebView(parent);
