@@ -3,6 +3,7 @@
 #include "Service/LanguageService.h"
 #include "Service/PasteboardService.h"
 #include "Service/PluginService.h"
+#include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 
 MiniMainViewController::Services MiniMainViewController::Services::live() {
@@ -16,5 +17,6 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         // No plugin named: the plugin list opens without a selection.
         [] { VxApp::shared().showPluginSettings(QString()); },
         [] { return QDateTime::currentDateTimeUtc(); },
+        [](const QString& identifier) { return PopoverService::shared().content(identifier); },
     };
 }
