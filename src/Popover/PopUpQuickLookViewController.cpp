@@ -53,6 +53,7 @@ QWidget* PopUpQuickLookViewController::loadView() {
     textView_->setFocusPolicy(Qt::NoFocus);
     textView_->viewport()->setAutoFillBackground(false);
     textView_->setStyleSheet(QStringLiteral("background: transparent"));
+    textView_->document()->setDocumentMargin(0);
     imageView_ = new VxImageView(root);
     frameView_ = new QWidget(root);
     previewView_ = new FilePreviewView(frameView_);
@@ -112,7 +113,7 @@ void PopUpQuickLookViewController::showText(const QString& text) {
         anchor.setAnchor(true);
         anchor.setAnchorHref(link->url.toString(QUrl::FullyEncoded));
         anchor.setFontUnderline(true);
-        anchor.setForeground(textView_->palette().color(QPalette::Link));
+        anchor.setForeground(VxColor::named(u"Text-Highlight").value_or(QColor(Qt::red)).current());
         linkCursor.mergeCharFormat(anchor);
     }
     textView_->setVisible(!text.isEmpty());

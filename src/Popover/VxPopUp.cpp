@@ -197,8 +197,8 @@ QPoint VxPopUp::besideOrigin(const QRect& anchor, Qt::Edge edge) const {
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     const QSize size = window_->size();
-    const QPoint right(anchor.right() + 1 + kAnchorGap, anchor.center().y() - size.height() / 2);
-    const QPoint left(anchor.left() - kAnchorGap - size.width(), right.y());
+    const QPoint right(anchor.right() + 1, anchor.center().y() - size.height() / 2);
+    const QPoint left(anchor.left() - size.width(), right.y());
     QPoint origin = edge == Qt::LeftEdge ? left : right;
     if (screen == nullptr) return origin;
     const QRect area = screen->availableGeometry();
