@@ -236,13 +236,7 @@ void PopUpWebViewController::onWebViewForwardButtonClicked() {
 
 void PopUpWebViewController::onMoreButtonClicked() {
     trackEvent(VxEvent::webViewMoreMenu);
-    auto* menu = new QMenu(view());
-    menu->setObjectName(QStringLiteral("popup"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const OptionalMenuItems optional =
-        OptionalMenuItems{OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable} +
-        additionalMenuItems;
-    menu->addActions(generalPluginContextMenuItems(viewModel.pluginIdentifier, optional, menu));
+    QMenu* menu = makeMoreMenu(viewModel.pluginIdentifier);
     if (viewModel.url && viewModel.url->isRemoteURL) {
         const QList<QAction*> existing = menu->actions();
         QAction* before = existing.size() > 1 ? existing[1] : nullptr;
