@@ -36,3 +36,7 @@ void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint
     popUp->show(anchor);
     popUp_ = std::move(popUp);
 }
+
+void PluginPopoverPresenter::closePopover(const QString& identifier) {
+    if (popUp_ != nullptr && !popUp_->closed() && popUp_->pluginIdentifier() == identifier) popUp_->close();
+}

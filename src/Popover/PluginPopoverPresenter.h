@@ -15,6 +15,7 @@ class PluginPopoverPresenter : public PopoverPresenter {
     // Closes an open popover first; a click for the plugin whose popover is
     // open only closes it. Content with nothing to show opens nothing.
     void showPopover(const QString& identifier, const QPoint& anchor) override;
+    void closePopover(const QString& identifier) override;
 
     VxPopUp* popUp() const { return popUp_.get(); }
 

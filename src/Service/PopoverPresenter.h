@@ -9,4 +9,6 @@ public:
     virtual ~PopoverPresenter() = default;
     // Opens the plugin's popover at a screen point (a status item's click).
     virtual void showPopover(const QString& identifier, const QPoint& anchor) = 0;
+    // Closes the plugin's popover when it is open.
+    virtual void closePopover(const QString& identifier) = 0;
 };

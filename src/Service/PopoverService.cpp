@@ -53,3 +53,7 @@ void PopoverService::showPopover(const QString& identifier, const QPoint& anchor
     }
     presenter_->showPopover(identifier, anchor);
 }
+
+void PopoverService::closePopover(const QString& identifier) {
+    if (presenter_ != nullptr) presenter_->closePopover(identifier);
+}
