@@ -61,7 +61,11 @@ class MiniRowPopoverTest : public MiniMainViewTest {
         return qobject_cast<MiniMainViewCell*>(
             controller->tableView()->indexWidget(controller->rowsModel()->index(index, 0)));
     }
-    void hover(int index, bool inside = true) { cell(index)->isMouseIn.accept(inside); }
+    // Cells are made after the reload cushion, which a busy machine may stretch.
+    void hover(int index, bool inside = true) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell(index) != nullptr; }));
+        cell(index)->isMouseIn.accept(inside);
+    }
     QString openFor() const {
         VxPopUp* popUp = controller->rowPopUp();
         return popUp != nullptr && popUp->window()->isVisible() ? popUp->pluginIdentifier() : QString();
@@ -91,6 +95,7 @@ TEST_F(MiniRowPopoverTest, RowsWithContentOpenTheirPopoverBesideTheRow) {
     EXPECT_NE(window->windowType(), Qt::Popup);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     // Level with the row (the test screen leaves no room beside the panel, so not beside it).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0) != nullptr; }));
     const QRect rowFrame(cell(0)->mapToGlobal(QPoint()), cell(0)->size());
     EXPECT_NEAR(window->geometry().center().y(), rowFrame.center().y(), 1);
     EXPECT_NE(qobject_cast<PopUpViewController*>(controller->rowPopUp()->page()), nullptr);
