@@ -79,6 +79,10 @@
         <source>https://en.wikipedia.org/w/index.php?search=</source>
         <translation>https://en.wikipedia.org/w/index.php?search=</translation>
     </message>
+    <message id="Coppied">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
     <message id="Copy-Failed">
         <source>Copy failed</source>
         <translation>Copy failed</translation>

@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Popover/WebViewCacheService.h"
 #include "Preferences/PreferPanes.h"
 #include "Service/VxApp.h"
 
@@ -29,6 +30,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     app.installShell(&shell_);
     registerPreferenceScenes();
     installSystemModuleServices();
+    WebViewCacheService::install();
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);

@@ -54,7 +54,7 @@ void MiniMainViewController::bindRowList() {
         [this](qint64 row) { rowClicked(row); },
         [this] { services_.showPluginPreferences(); },
         [this](qint64 rowCount) { updateWindowHeight(rowCount); },
-        [this] { lastTableChangeTime_ = services_.now(); },
+        [this] { tableScrolled(); },
     };
     disposeBag_.add(NotificationCenter::defaultCenter()
                         .notifications(VxAppNotification::menuBarClicked)

@@ -80,8 +80,14 @@ bool MiniMainViewController::handleFieldKey(QKeyEvent* event) {
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return fieldReturn();
-        case Qt::Key_Up: viewModel_->moveUpInSearchingState(); return true;
-        case Qt::Key_Down: viewModel_->moveDownInSearchingState(); return true;
+        case Qt::Key_Up:
+            viewModel_->moveUpInSearchingState();
+            presentPopUpForVisibleHighlightedRow();
+            return true;
+        case Qt::Key_Down:
+            viewModel_->moveDownInSearchingState();
+            presentPopUpForVisibleHighlightedRow();
+            return true;
         case Qt::Key_Backspace:
             if (!inputView_->text().isEmpty()) return false;
             // Only the full window goes back to the tabs; the compact search stays.

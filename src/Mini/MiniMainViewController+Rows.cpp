@@ -46,11 +46,13 @@ bool MiniMainViewController::recentlyChanged(qint64 pauseMs) const {
 }
 
 // The row is found by its position, not by its identifier: two rows of one
-// plugin share the identifier.
+// plugin share the identifier. Rows that just moved under a resting pointer
+// take no hover.
 void MiniMainViewController::onCellMouseIn(const MiniMainViewCell* cell, bool isMouseIn) {
-    if (cell == nullptr || cell->row < 0 || cell->row >= viewModel_->cellModels.value().size()) return;
-    if (recentlyChanged(kHoverHighlightPauseMs) || !isMouseIn) return;
-    viewModel_->hightlightedRow.accept(cell->row);
+    const QList<MiniMainViewCellModelPtr> models = viewModel_->cellModels.value();
+    if (cell == nullptr || cell->row < 0 || cell->row >= models.size() || !isMouseIn) return;
+    if (!recentlyChanged(kHoverHighlightPauseMs)) viewModel_->hightlightedRow.accept(cell->row);
+    if (!recentlyChanged(kPopUpHoverPauseMs)) showPopUp(cell, models[cell->row]->identifier);
 }
 
 void MiniMainViewController::rowClicked(qint64 row) {

@@ -3,6 +3,7 @@
 #include "Service/LanguageService.h"
 #include "Service/PasteboardService.h"
 #include "Service/PluginService.h"
+#include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 
 MiniMainViewController::Services MiniMainViewController::Services::live() {
@@ -15,5 +16,6 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [] { LanguageService::shared().restoreInputSource(); },
         [] { VxApp::shared().showPreferences(PreferTab::plugins); },
         [] { return QDateTime::currentDateTimeUtc(); },
+        [](const QString& identifier) { return PopoverService::shared().content(identifier); },
     };
 }

@@ -33,6 +33,10 @@ MiniMainViewController::MiniMainViewController(MiniMainViewModel::Sources source
       services_(std::move(services)),
       lastTableChangeTime_(services_.now()) {
     popUpMenu = [](QMenu* menu) { menu->popup(QCursor::pos()); };
+    popUpDelayTimer_.setSingleShot(true);
+    connect(&popUpDelayTimer_, &QTimer::timeout, this, [this] {
+        if (const auto open = std::exchange(delayedPopUp_, nullptr)) open();
+    });
 }
 
 // The bindings reach into the views and the view model: they end before either goes. A
@@ -49,12 +53,6 @@ VxImageButton* MiniMainViewController::settingsButton() const {
 VxTableView* MiniMainViewController::tableView() const { return rowList_ ? rowList_->tableView() : nullptr; }
 MiniRowTableModel* MiniMainViewController::rowsModel() const {
     return rowList_ ? rowList_->rowsModel() : nullptr;
-}
-
-void MiniMainViewController::closeRowPopover() {
-    if (popUp_ == nullptr) return;
-    popUp_->close(0);
-    popUp_.reset();
 }
 
 QWidget* MiniMainViewController::loadView() {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "Mini/MiniMainViewCellDelegate.h"
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniTabView.h"
+#include "Plugin/SurfaceData/PopOver.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
@@ -47,6 +49,8 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
         // The preferences window on its plugin list.
         std::function<void()> showPluginPreferences;
         std::function<QDateTime()> now;
+        // A plugin's popover content as the popover service holds it now.
+        std::function<std::optional<SurfaceData::PopOver>(const QString& identifier)> popoverContent;
 
         static Services live();
     };
@@ -55,6 +59,12 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     // Rows that slide under a still pointer take no hover for this long after a change.
     static constexpr qint64 kHoverHighlightPauseMs = 200;
     static constexpr qint64 kSettingsHoverPauseMs = 100;
+    // Row popovers: rows that just moved under the pointer open none; the
+    // pointer must rest this long on another plugin's row to switch; the
+    // highlighted row's popover comes back this long after scrolling stops.
+    static constexpr qint64 kPopUpHoverPauseMs = 100;
+    static constexpr int kPopUpSwitchDelayMs = 50;
+    static constexpr int kPopUpSettleDelayMs = 200;
 
     explicit MiniMainViewController(QObject* parent = nullptr);
     MiniMainViewController(MiniMainViewModel::Sources sources, Services services, QObject* parent = nullptr);
@@ -63,6 +73,11 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     MiniMainViewModel& viewModel() { return *viewModel_; }
     // Closes the popover opened beside a row, if one is open.
     void closeRowPopover();
+    // Opens the popover of the first row of the plugin (or clipboard entry)
+    // beside it, after closing the open one; nothing for a row without content.
+    void presentPopUp(const QString& identifier);
+    // The popover beside a row while one is open.
+    VxPopUp* rowPopUp() const { return popUp_.get(); }
 
     // The parts of the view; nothing before the view is loaded.
     MiniTabView* tabView() const { return tabView_; }
@@ -120,6 +135,13 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     void postMiniWinClicked(const MiniMainViewCellModel& model);
     bool recentlyChanged(qint64 pauseMs) const;
 
+    // Row popovers.
+    void showPopUp(const MiniMainViewCell* cell, const QString& identifier);
+    void tableScrolled();
+    void schedulePopUp(int delayMs, std::function<void()> open);
+    void presentPopUpForVisibleHighlightedRow();
+    std::optional<QRect> rowFrameOnScreen(qint64 row) const;
+
     // Keys.
     void startSearch();
     bool fieldReturn();
@@ -140,6 +162,9 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     rx::DisposeBag disposeBag_;
     // The popover beside a row while one is open.
     std::unique_ptr<VxPopUp> popUp_;
+    // The one pending delayed opening: a newer delay of either kind replaces it.
+    QTimer popUpDelayTimer_;
+    std::function<void()> delayedPopUp_;
     QDateTime lastTableChangeTime_;
     bool appeared_ = false;
 };

@@ -4,18 +4,20 @@
 
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindow.h"
+#include "Popover/VxPopUpWindow.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 
 namespace {
 
-// Menus and tool tips are transient views, not windows the user closes.
+// Menus, tool tips and popovers are transient views, not windows the user closes.
 bool isClosingWindow(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Close || !watched->isWidgetType()) return false;
     const auto* widget = static_cast<QWidget*>(watched);
     const Qt::WindowType type = widget->windowType();
-    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
+           qobject_cast<const VxPopUpWindow*>(widget) == nullptr;
 }
 
 }  // namespace

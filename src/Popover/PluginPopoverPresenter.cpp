@@ -31,10 +31,7 @@ void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint
             if (popover->tabsData.isEmpty()) return;
             popUp->load(popover->tabsData, VxPopUp::lastUpdatedDate(*popover));
             break;
-        case PopoverType::webView:
-            // Web pages get a page kind of their own; until then nothing opens.
-            logInfo(QStringLiteral("Web page popovers are not available: ") + identifier);
-            return;
+        case PopoverType::webView: popUp->loadWebView(*popover, true); break;
     }
     popUp->show(anchor);
     popUp_ = std::move(popUp);

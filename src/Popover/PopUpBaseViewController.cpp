@@ -19,3 +19,14 @@ void PopUpBaseViewController::viewDidLoad() {
         if (self != nullptr) self->applyTheme(dark);
     }));
 }
+
+QMenu* PopUpBaseViewController::makeMoreMenu(const QString& identifier) {
+    auto* menu = new QMenu(view());
+    menu->setObjectName(QStringLiteral("popup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const OptionalMenuItems optional =
+        OptionalMenuItems{OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable} +
+        additionalMenuItems;
+    menu->addActions(generalPluginContextMenuItems(identifier, optional, menu));
+    return menu;
+}

@@ -2,6 +2,7 @@
 // The base of the pages shown in a plugin popup: ties the page to its plugin,
 // puts a background view behind it and re-colours it when the application
 // switches between light and dark.
+#include <QMenu>
 #include <QPointer>
 
 #include "MenuBar/PluginContextMenu.h"
@@ -25,6 +26,9 @@ class PopUpBaseViewController : public VxViewController {
     VxPopUpView* popUpView();
 
   protected:
+    // The page's more menu: the plugin's entries (settings, refresh, disable)
+    // and the popup's additional ones; it deletes itself when closed.
+    QMenu* makeMoreMenu(const QString& identifier);
     // A VxPopUpView holding the background view; pages add their views to it.
     QWidget* loadView() override;
     void viewDidLoad() override;

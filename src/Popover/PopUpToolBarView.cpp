@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
 
 namespace {
 
@@ -42,6 +43,16 @@ QImage moreIcon() {
     });
 }
 
+// A chevron pointing left (back) or right (forward).
+QImage chevronIcon(bool pointsLeft) {
+    return drawnIcon([pointsLeft](QPainter& painter) {
+        painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal tip = pointsLeft ? 5.5 : 10.5;
+        const qreal tail = pointsLeft ? 10.5 : 5.5;
+        painter.drawPolyline(QList<QPointF>{{tail, 3}, {tip, 8}, {tail, 13}});
+    });
+}
+
 VxImageButton* makeButton(const QImage& image, QWidget* parent) {
     auto* button = new VxImageButton(parent);
     button->setImage(image);
@@ -57,10 +68,16 @@ PopUpToolBarView::PopUpToolBarView(QWidget* parent)
       refreshButton_(makeButton(refreshIcon(), this)),
       loadingIndicator_(new PopUpLoadingIndicator(this)),
       moreButton_(makeButton(moreIcon(), this)),
+      backButton_(makeButton(chevronIcon(true), this)),
+      forwardButton_(makeButton(chevronIcon(false), this)),
       label_(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 8, 0);
     layout->setSpacing(4);
+    layout->addWidget(backButton_);
+    layout->addWidget(forwardButton_);
+    backButton_->hide();
+    forwardButton_->hide();
     layout->addWidget(label_, 1);
     layout->addWidget(loadingIndicator_);
     layout->addWidget(refreshButton_);
@@ -79,15 +96,42 @@ void PopUpToolBarView::setup() {
     refreshButton_->hide();
 }
 
+QList<VxImageButton*> PopUpToolBarView::buttons() const {
+    return {refreshButton_, moreButton_, backButton_, forwardButton_};
+}
+
+void PopUpToolBarView::applyAppearance(bool isLight) {
+    lockedAppearance_ = isLight ? Appearance::light : Appearance::dark;
+    applyColors();
+}
+
+void PopUpToolBarView::applyTint(const QColor& color) {
+    tint_ = color;
+    applyColors();
+}
+
 void PopUpToolBarView::applyColors() {
-    const VxColor text = VxColor::named(u"FG_3").value_or(QColor(Qt::red));
+    const Appearance appearance = lockedAppearance_.value_or(currentAppearance());
+    const VxColor named = VxColor::named(u"FG_3").value_or(QColor(Qt::red));
+    VxColor normal = named;
+    VxColor hover = VxColor::named(u"FG_1").value_or(QColor(Qt::red));
+    if (tint_) {
+        // The plugin's colour at the alphas the named colours use.
+        QColor tinted = *tint_;
+        tinted.setAlphaF(named.resolved(appearance).alphaF());
+        normal = tinted;
+        tinted.setAlphaF(VxColor::named(u"FG_2").value_or(QColor(Qt::red)).resolved(appearance).alphaF());
+        hover = tinted;
+    }
+    const QColor text = normal.resolved(appearance);
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, text.current());
+    palette.setColor(QPalette::WindowText, text);
     label_->setPalette(palette);
-    loadingIndicator_->setTint(text.current());
-    for (VxImageButton* button : {refreshButton_, moreButton_}) {
-        button->normalColor = text;
-        button->hoverColor = VxColor::named(u"FG_1");
+    loadingIndicator_->setTint(text);
+    for (VxImageButton* button : buttons()) {
+        button->lockToApperance = lockedAppearance_;
+        button->normalColor = normal;
+        button->hoverColor = hover;
         button->updateImages();
     }
 }

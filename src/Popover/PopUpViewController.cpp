@@ -148,13 +148,7 @@ void PopUpViewController::onReloadButtonClicked() {
 
 void PopUpViewController::onMoreButtonClicked() {
     trackEvent(VxEvent::webViewMoreMenu);
-    auto* menu = new QMenu(view());
-    menu->setObjectName(QStringLiteral("popup"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const OptionalMenuItems optional =
-        OptionalMenuItems{OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable} +
-        additionalMenuItems;
-    menu->addActions(generalPluginContextMenuItems(viewModel.pluginIdentifier, optional, menu));
+    QMenu* menu = makeMoreMenu(viewModel.pluginIdentifier);
     if (menu->isEmpty()) {
         logInfo(QStringLiteral("No entries for the plugin menu."));
         delete menu;

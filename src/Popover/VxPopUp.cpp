@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "Popover/PopUpViewController.h"
+#include "Popover/PopUpWebViewController.h"
 #include "Popover/VxPopUpView.h"
 #include "Popover/VxPopUpWindow.h"
+#include "Popover/WebViewCacheService.h"
 #include "Service/PopoverService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 using SurfaceData::PopoverType;
 
@@ -22,8 +24,11 @@ namespace {
 constexpr int kAnchorGap = 4;
 }  // namespace
 
-VxPopUp::VxPopUp(QString pluginIdentifier, QObject* parent)
-    : QObject(parent), pluginIdentifier_(std::move(pluginIdentifier)), window_(std::make_unique<VxPopUpWindow>()) {
+VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
+    : QObject(parent),
+      pluginIdentifier_(std::move(pluginIdentifier)),
+      window_(std::make_unique<VxPopUpWindow>(style == Style::transient ? VxPopUpWindow::Kind::popup
+                                                                        : VxPopUpWindow::Kind::besideWindow)) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
     window_->didClose = [this] {
         post(VxAppNotification::popoverClose);
@@ -41,6 +46,8 @@ VxPopUp::~VxPopUp() {
     // Gone without being closed (its opener dropped it): nothing is announced any more.
     window_->willClose = nullptr;
     window_->didClose = nullptr;
+    // A cached web page outlives this popup: its view leaves with the page, not with the window.
+    if (qobject_cast<PopUpWebViewController*>(page_.get()) != nullptr) window_->takeContent();
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }
@@ -62,7 +69,7 @@ void VxPopUp::load(const QList<SurfaceData::PopOverTab>& tabs, const std::option
 
 template <typename Content>
 void VxPopUp::installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime) {
-    auto page = std::make_unique<PopUpViewController>();
+    auto page = std::make_shared<PopUpViewController>();
     page->delegate = this;
     page->additionalMenuItems = additionalMenuItems;
     window_->setContent(page->view());
@@ -72,8 +79,43 @@ void VxPopUp::installListPage(const Content& content, const std::optional<QDateT
     installed->load(content, lastUpdatedTime);
 }
 
+void VxPopUp::loadWebView(const SurfaceData::PopOver& popover, bool shouldShowPluginOptions) {
+    shouldShowPluginOptions_ = shouldShowPluginOptions;
+    WebViewCacheService& cache = WebViewCacheService::shared();
+    std::shared_ptr<PopUpWebViewController> page = cache.page(pluginIdentifier_);
+    const bool made = page == nullptr;
+    if (made) {
+        page = std::make_shared<PopUpWebViewController>();
+        cache.store(pluginIdentifier_, page);
+    }
+    page->additionalMenuItems = additionalMenuItems;
+    page->pluginIdentifier = pluginIdentifier_;
+    page->viewModel.shouldShowPluginOptions = shouldShowPluginOptions;
+    // A cached page keeps what it shows; only a new one is given the content (which sizes it).
+    if (made) page->load(popover);
+    window_->setContent(page->view());
+    page_ = std::move(page);
+}
+
+void VxPopUp::setPage(std::shared_ptr<PopUpBaseViewController> page) {
+    window_->setContent(page->view());
+    page->pluginIdentifier = pluginIdentifier_;
+    page_ = std::move(page);
+}
+
 void VxPopUp::show(const QPoint& anchor) {
     anchor_ = anchor;
+    besideAnchor_.reset();
+    showWindow();
+}
+
+void VxPopUp::show(const QRect& anchor, Qt::Edge edge) {
+    anchor_.reset();
+    besideAnchor_ = std::pair{anchor, edge};
+    showWindow();
+}
+
+void VxPopUp::showWindow() {
     post(VxAppNotification::popoverWillShow);
     place();
     window_->show();
@@ -121,6 +163,7 @@ void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
             return;
         case PopoverType::webView:
             // Only a web page takes web content; a list page stays as it is.
+            if (auto* webPage = qobject_cast<PopUpWebViewController*>(page_.get())) webPage->load(*popover);
             return;
     }
 }
@@ -130,6 +173,10 @@ void VxPopUp::post(const QString& name) {
 }
 
 void VxPopUp::place() {
+    if (besideAnchor_) {
+        window_->move(besideOrigin(besideAnchor_->first, besideAnchor_->second));
+        return;
+    }
     if (!anchor_) return;
     const QPoint anchor = *anchor_;
     QScreen* screen = QGuiApplication::screenAt(anchor);
@@ -144,4 +191,20 @@ void VxPopUp::place() {
         origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
     }
     window_->move(origin);
+}
+
+QPoint VxPopUp::besideOrigin(const QRect& anchor, Qt::Edge edge) const {
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QSize size = window_->size();
+    const QPoint right(anchor.right() + 1, anchor.center().y() - size.height() / 2);
+    const QPoint left(anchor.left() - size.width(), right.y());
+    QPoint origin = edge == Qt::LeftEdge ? left : right;
+    if (screen == nullptr) return origin;
+    const QRect area = screen->availableGeometry();
+    if (edge == Qt::LeftEdge && origin.x() < area.left()) origin = right;
+    if (edge != Qt::LeftEdge && origin.x() + size.width() > area.right() + 1) origin = left;
+    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    return origin;
 }

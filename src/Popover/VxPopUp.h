@@ -5,6 +5,10 @@
 // its showing and closing ("popoverWillShow", "popoverShow",
 // "popoverWillClose", "popoverClose") to the plugin's script module. A new one
 // is made for every opening; once closed it is not shown again. Main thread.
+//
+// A status item's popover is a popup that closes at a click outside it; one
+// beside the mini window's rows is a tool window that never takes the pointer
+// or the keyboard, so the panel's field keeps the typing.
 #include <QDateTime>
 #include <QObject>
 #include <QPoint>
@@ -18,12 +22,15 @@
 #include "Util/Rx/Disposable.h"
 
 class PopUpBaseViewController;
+class PopUpWebViewController;
 class VxPopUpWindow;
 
 class VxPopUp : public QObject, public PopoverResizeDelegate {
     Q_OBJECT
   public:
-    explicit VxPopUp(QString pluginIdentifier, QObject* parent = nullptr);
+    enum class Style { transient, besideWindow };
+
+    explicit VxPopUp(QString pluginIdentifier, Style style = Style::transient, QObject* parent = nullptr);
     ~VxPopUp() override;
 
     const QString& pluginIdentifier() const { return pluginIdentifier_; }
@@ -38,9 +45,16 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     // Installs a new list and tabs page and hands it the rows or tabs.
     void load(const QList<SurfaceData::PopOverItem>& popovers, const std::optional<QDateTime>& lastUpdatedTime);
     void load(const QList<SurfaceData::PopOverTab>& tabs, const std::optional<QDateTime>& lastUpdatedTime);
+    // Installs the plugin's web page: the cached one, else a new page given the content.
+    void loadWebView(const SurfaceData::PopOver& popover, bool shouldShowPluginOptions);
+    // Installs a page the opener made and filled itself.
+    void setPage(std::shared_ptr<PopUpBaseViewController> page);
 
     // Opens the window next to the screen point, below it when there is room.
     void show(const QPoint& anchor);
+    // Opens the window beside the screen rectangle, on its `edge` side where
+    // there is room, else on the opposite side.
+    void show(const QRect& anchor, Qt::Edge edge);
     // 0 closes at once; a delay closes later unless the pointer is then in the page.
     void close(double afterSeconds = 0);
 
@@ -57,12 +71,17 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     void installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime);
     void reloadOnPopoverUpdate(const QString& identifier);
     void post(const QString& name);
+    void showWindow();
     void place();
+    QPoint besideOrigin(const QRect& anchor, Qt::Edge edge) const;
 
     QString pluginIdentifier_;
     bool closed_ = false;
+    bool shouldShowPluginOptions_ = false;
     std::optional<QPoint> anchor_;
-    std::unique_ptr<PopUpBaseViewController> page_;
-    std::unique_ptr<VxPopUpWindow> window_;  // after the page: it goes first, with the page's view
+    std::optional<std::pair<QRect, Qt::Edge>> besideAnchor_;
+    // Shared with the web page cache when the page is a web page.
+    std::shared_ptr<PopUpBaseViewController> page_;
+    std::unique_ptr<VxPopUpWindow> window_;  // after the page: it goes first, with a list page's view
     rx::DisposeBag disposeBag_;
 };

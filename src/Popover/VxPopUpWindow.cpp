@@ -6,14 +6,35 @@
 #include "UI/PanelBackdrop.h"
 #include "UI/VxVisualEffectView.h"
 
-VxPopUpWindow::VxPopUpWindow()
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      material_(new VxVisualEffectView(this)) {
+namespace {
+
+Qt::WindowFlags flagsOf(VxPopUpWindow::Kind kind) {
+    const Qt::WindowFlags frameless = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+    if (kind == VxPopUpWindow::Kind::popup) return Qt::Popup | frameless;
+    return Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | frameless;
+}
+
+}  // namespace
+
+VxPopUpWindow::VxPopUpWindow(Kind kind) : QWidget(nullptr, flagsOf(kind)), material_(new VxVisualEffectView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    if (kind == Kind::besideWindow) setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+QWidget* VxPopUpWindow::content() const {
+    return content_ != nullptr && content_->parentWidget() == this ? content_.data() : nullptr;
+}
+
+void VxPopUpWindow::takeContent() {
+    QWidget* view = content();
+    content_ = nullptr;
+    if (view == nullptr) return;
+    view->hide();
+    view->setParent(nullptr);
 }
 
 void VxPopUpWindow::setContent(QWidget* view) {
-    delete content_;
+    delete content();
     content_ = view;
     if (view == nullptr) return;
     view->setParent(this);
@@ -40,5 +61,5 @@ void VxPopUpWindow::hideEvent(QHideEvent* event) {
 void VxPopUpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     material_->setGeometry(rect());
-    if (content_ != nullptr) content_->resize(size());
+    if (QWidget* view = content()) view->resize(size());
 }

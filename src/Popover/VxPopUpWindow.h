@@ -1,6 +1,8 @@
 #pragma once
-// The window of a plugin popup: frameless, closed by a click outside it, on
-// the translucent rounded panel background, holding one page.
+// The window of a plugin popup: frameless, on the translucent rounded panel
+// background, holding one page. A popup closes at a click outside it; a
+// window beside another one stays on top without taking the keyboard.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -9,11 +11,17 @@ class VxVisualEffectView;
 class VxPopUpWindow : public QWidget {
     Q_OBJECT
   public:
-    VxPopUpWindow();
+    enum class Kind { popup, besideWindow };
 
-    // Puts the page's view into the window; the window then owns it.
+    explicit VxPopUpWindow(Kind kind = Kind::popup);
+
+    // Puts the page's view into the window; the window then owns it (a view
+    // it held before is deleted unless it was taken out).
     void setContent(QWidget* view);
-    QWidget* content() const { return content_; }
+    // Hands the view back without deleting it, when the window still holds it.
+    void takeContent();
+    // The view the window holds; nothing once it went to another window.
+    QWidget* content() const;
 
     // Told when the window starts closing and when it is gone from the screen.
     std::function<void()> willClose;
@@ -27,5 +35,5 @@ class VxPopUpWindow : public QWidget {
 
   private:
     VxVisualEffectView* material_;
-    QWidget* content_ = nullptr;
+    QPointer<QWidget> content_;
 };

@@ -69,6 +69,11 @@ std::optional<QImage> ImageCache::image(const QString& key) {
     return loaded;
 }
 
+std::optional<QImage> ImageCache::imageInMemory(const QString& key) const {
+    if (const QImage* kept = memory_.object(key)) return *kept;
+    return std::nullopt;
+}
+
 bool ImageCache::contains(const QString& key) const {
     return memory_.contains(key) || QFile::exists(filePathOf(key));
 }

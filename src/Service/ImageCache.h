@@ -27,6 +27,8 @@ class ImageCache {
     void store(const QString& key, const QImage& image, Completion done = {});
     // From memory, else from disk; none when the key holds no image.
     std::optional<QImage> image(const QString& key);
+    // From memory only: never reads the disk, so it never holds up the caller.
+    std::optional<QImage> imageInMemory(const QString& key) const;
     bool contains(const QString& key) const;
     void remove(const QString& key, Completion done = {});
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -23,17 +24,16 @@ class FileDescriptor {
     int fd_;
 };
 
-}  // namespace
+enum class Oversize { refuse, cut };
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxSize) {
+std::optional<QByteArray> readRegular(const QString& path, qint64 maxSize, Oversize oversize) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
     const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return std::nullopt;
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxSize) {
-        return std::nullopt;
-    }
-    QByteArray content(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (status.st_size > maxSize && oversize == Oversize::refuse) return std::nullopt;
+    QByteArray content(static_cast<qsizetype>(std::min<qint64>(status.st_size, maxSize)), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < content.size()) {
         const ssize_t count =
@@ -45,4 +45,14 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxSize) {
     }
     content.truncate(filled);
     return content;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxSize) {
+    return readRegular(path, maxSize, Oversize::refuse);
+}
+
+std::optional<QByteArray> readRegularFileHead(const QString& path, qint64 maxSize) {
+    return readRegular(path, maxSize, Oversize::cut);
 }

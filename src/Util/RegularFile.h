@@ -7,3 +7,5 @@
 #include <optional>
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxSize);
+// The first `maxSize` bytes of a regular file of any size.
+std::optional<QByteArray> readRegularFileHead(const QString& path, qint64 maxSize);

@@ -70,6 +70,10 @@ class MiniMainViewTest : public testing::Test {
             [this] { ++inputSourceRestores; },
             [] {},
             [this] { return now; },
+            [this](const QString& identifier) -> std::optional<SurfaceData::PopOver> {
+                if (!popovers.contains(identifier)) return std::nullopt;
+                return popovers.value(identifier);
+            },
         };
     }
 
@@ -108,6 +112,7 @@ class MiniMainViewTest : public testing::Test {
     int inputSourceRestores = 0;
     QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     QList<std::pair<QString, QString>> clicks;
+    QHash<QString, SurfaceData::PopOver> popovers;  // the plugins' popover content
     NotificationCenter::Token clickToken = 0;
     std::unique_ptr<MiniMainViewController> controller;
 };

@@ -9,22 +9,8 @@
 # With TAVO_SCREENSHOT_DIR set, each state is saved there as
 # mini-<fav|search|clipboard>-<light|dark>.png (docs/screenshots holds them).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/log-lines.sh"
+source "$(dirname "$0")/mini-session.sh"
 
-work=$(mktemp -d)
-tavo_pid=""
-portal_pid=""
-compositor_pid=""
-cleanup() {
-    for pid in "$tavo_pid" "$portal_pid" "$compositor_pid"; do
-        [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins" "$XDG_DATA_HOME/applications"
 for name in weather inbox; do
     cp -r "$here/../fixtures/plugins/mini-$name" "$plugins/com.example.mini-$name"
@@ -33,31 +19,13 @@ done
 printf '[Desktop Entry]\nType=Application\nName=Weather Radar\nExec=true\n' \
     >"$XDG_DATA_HOME/applications/org.example.WeatherRadar.desktop"
 
-if [[ -n "${TAVO_SCREENSHOT_DIR:-}" ]]; then
-    xsetroot -solid '#5f7f9f'
-    xcompmgr &
-    compositor_pid=$!
-fi
+start_desktop
+start_tavo
 
-# The desktop prefers light until told otherwise.
-mkfifo "$work/portal-in"
-/usr/bin/python3 "$here/fake-settings-portal.py" 2 <"$work/portal-in" >"$work/portal.out" 2>&1 &
-portal_pid=$!
-exec 4>"$work/portal-in"
-eventually grep -q '^ready$' "$work/portal.out" || fail "the settings portal did not start"
-
-"$TAVO_BIN" >"$work/tavo.out" 2>&1 &
-tavo_pid=$!
-wait_for_line "All services intialized." 15 || fail "no start"
-
-panel=""
-find_panel() { panel=$(xdotool search --onlyvisible --name '^Plugins$' 2>/dev/null | head -1) && [[ -n "$panel" ]]; }
-panel_height() { xwininfo -id "$panel" | awk '/^  Height:/ { print $2 }'; }
 # Each showing may be a new X window: the panel is looked up afresh.
 is_shown() { find_panel; }
 is_hidden() { ! xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; }
 height_is() { [[ $(panel_height) -eq $1 ]]; }
-taller_than() { [[ $(panel_height) -gt $1 ]]; }
 
 # The panel as a compositing desktop shows it (translucent over the desktop's
 # colour), taken from the screen once its rows have settled.
@@ -79,13 +47,7 @@ search_then_tabs() {  # appearance
     shoot search "$1"
     xdotool key ctrl+a BackSpace
     eventually height_is 40 || fail "clearing the search did not empty the list"
-    # The settings button sits at the header's right end (616, 20). A hover right
-    # after a list change is ignored, so it is repeated until the tabs show.
-    for _ in $(seq 10); do
-        xdotool mousemove 0 0 sleep 0.2 mousemove --window "$panel" 616 20 sleep 0.3
-        taller_than 40 && break
-    done
-    taller_than 40 || fail "the settings button did not bring back the favourites tab"
+    show_favourites || fail "the settings button did not bring back the favourites tab"
     shoot fav "$1"
 }
 

@@ -1,0 +1,34 @@
+#include "Popover/WebEngine/WebViewProfile.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace {
+
+const char* const kUserAgent =
+    "Mozilla/5.0 (Tavo/0.9.0; CPU iPhone OS 12_1_3 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+    "Version/12.0 Mobile/15E148 Safari/604.1";
+
+}  // namespace
+
+QWebEngineProfile& webViewProfile() {
+    // Owned by the application, so it goes after every page, which the cache drops at quit.
+    static QWebEngineProfile* profile = [] {
+        auto* made = new QWebEngineProfile(qApp);
+        made->setHttpUserAgent(QString::fromLatin1(kUserAgent));
+        made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        QObject::connect(made, &QWebEngineProfile::downloadRequested, made,
+                         [](QWebEngineDownloadRequest* download) { download->cancel(); });
+        return made;
+    }();
+    return *profile;
+}
+
+bool webEngineCanStart() {
+    if (geteuid() != 0) return true;
+    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}

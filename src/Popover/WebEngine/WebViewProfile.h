@@ -1,0 +1,11 @@
+#pragma once
+// The one browsing profile of web popover pages: off the record, so nothing
+// they store reaches the disk and it all lasts one run; a fixed mobile user
+// agent; downloads refused.
+class QWebEngineProfile;
+
+QWebEngineProfile& webViewProfile();
+
+// The web engine refuses to start as root with its sandbox on and ends the
+// whole process; then no web view is made.
+bool webEngineCanStart();

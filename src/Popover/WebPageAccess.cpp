@@ -1,0 +1,16 @@
+#include "Popover/WebPageAccess.h"
+
+#include "Plugin/PluginSandbox.h"
+
+bool webPageMayRequest(const QUrl& request, const QUrl& firstParty, const std::optional<QString>& pluginFolder) {
+    const QString scheme = request.scheme();
+    if (scheme == QLatin1String("qrc")) return false;
+    if (scheme != QLatin1String("file")) return true;
+    if (!pluginFolder || !firstParty.isLocalFile() || !request.isLocalFile()) return false;
+    return PluginSandbox::resolve(request.toLocalFile(), *pluginFolder).has_value();
+}
+
+bool webPageMayNavigate(const QUrl& url) {
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("file");
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The web view of a web popover page, as the rest of the application sees it:
+// no web engine type appears here, so the engine stays in the few files that
+// implement this (Popover/WebEngine/). Main thread.
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class WebPageView : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+
+    // Loads a remote address, or a file page that may read inside `pluginFolder` only.
+    virtual void load(const QUrl& url, const std::optional<QString>& pluginFolder) = 0;
+    virtual void reload() = 0;
+    virtual void stop() = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    // The address shown now; empty before anything loaded.
+    virtual QUrl url() const = 0;
+    // Runs a script in the page; `done` gets its result on the main thread.
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+
+    // A load began; its first response arrived and the address changed; it ended.
+    std::function<void()> loadStarted;
+    std::function<void(const QUrl&)> urlChanged;
+    std::function<void(bool ok)> loadFinished;
+};
+
+// A new web view under `parent`; nothing (and an error logged) where web pages
+// cannot be shown.
+WebPageView* makeWebPageView(QWidget* parent);

@@ -1,0 +1,5 @@
+#include "Popover/WebViewURL.h"
+
+QString loggableURL(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}

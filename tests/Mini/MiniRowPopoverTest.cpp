@@ -1,0 +1,196 @@
+// The popover beside a mini-window row: which rows have one, where it opens,
+// hovering between plugins, the settle after scrolling, the arrow keys, and
+// every event that closes it.
+#include <QCursor>
+#include <QScrollBar>
+
+#include "Mini/MiniHeaderView.h"
+#include "Mini/MiniMainViewCell.h"
+#include "Mini/MiniMainViewFixture.h"
+#include "Popover/PopUpQuickLookViewController.h"
+#include "Popover/PopUpViewController.h"
+#include "Popover/VxPopUp.h"
+#include "support/DrainMain.h"
+
+namespace {
+
+SurfaceData::PopOver listContent(int rows) {
+    SurfaceData::PopOver popover;
+    for (int i = 0; i < rows; ++i) popover.listData.append(SurfaceData::PopOverItem{QStringLiteral("row %1").arg(i)});
+    return popover;
+}
+
+class MiniRowPopoverTest : public MiniMainViewTest {
+  protected:
+    void SetUp() override {
+        MiniMainViewTest::SetUp();
+        // Away from the view: a window closing sends an enter event to whatever is under the pointer.
+        QCursor::setPos(QPoint(799, 599));
+        popovers.insert("list.a", listContent(2));
+        popovers.insert("list.b", listContent(3));
+        SurfaceData::PopOver tabs;
+        tabs.type = SurfaceData::PopoverType::tabs;
+        tabs.tabsData.append(SurfaceData::PopOverTab{"tab", listContent(1).listData});
+        popovers.insert("tabs.c", tabs);
+        popovers.insert("empty.d", listContent(0));
+    }
+    void TearDown() override {
+        controller->closeRowPopover();
+        MiniMainViewTest::TearDown();
+    }
+
+    MiniMainViewCellModelPtr row(const QString& identifier, bool hasPopovers = true) {
+        MiniMainViewCellModelPtr made = pluginRow(identifier, identifier + ".item");
+        made->hasPopovers = hasPopovers;
+        return made;
+    }
+    static MiniMainViewCellModelPtr clipboardRow() {
+        auto made = std::make_shared<MiniMainViewCellModel>("paste.1", "paste.1", 0, Category::paste);
+        WPasteboard entry;
+        entry.string = "copied text";
+        entry.timestamp = QDateTime::currentDateTime();
+        made->pasteboardItems = QList<WPasteboard>{entry};
+        return made;
+    }
+    void showPluginRows() {
+        showRows({row("list.a"), row("list.a"), row("list.b"), row("tabs.c"), row("empty.d"), row("plain", false),
+                  clipboardRow()});
+        advanceClock(1000);
+    }
+    MiniMainViewCell* cell(int index) const {
+        return qobject_cast<MiniMainViewCell*>(
+            controller->tableView()->indexWidget(controller->rowsModel()->index(index, 0)));
+    }
+    // Cells are made after the reload cushion, which a busy machine may stretch.
+    void hover(int index, bool inside = true) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cell(index) != nullptr; }));
+        cell(index)->isMouseIn.accept(inside);
+    }
+    QString openFor() const {
+        VxPopUp* popUp = controller->rowPopUp();
+        return popUp != nullptr && popUp->window()->isVisible() ? popUp->pluginIdentifier() : QString();
+    }
+};
+
+TEST_F(MiniRowPopoverTest, RowsWithContentOpenTheirPopoverBesideTheRow) {
+    showPluginRows();
+    struct Case {
+        QString identifier;
+        bool opens;
+    };
+    for (const Case& c : QList<Case>{{"list.a", true},
+                                     {"tabs.c", true},
+                                     {"empty.d", false},
+                                     {"plain", false},
+                                     {"paste.1", true},
+                                     {"missing", false}}) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        controller->presentPopUp(c.identifier);
+        EXPECT_EQ(openFor(), c.opens ? c.identifier : QString());
+        if (!c.opens) EXPECT_EQ(controller->rowPopUp(), nullptr);  // the one open before is closed
+    }
+    controller->presentPopUp("list.a");
+    QWidget* window = controller->rowPopUp()->window();
+    // Beside the panel, never grabbing the pointer or taking the keyboard.
+    EXPECT_NE(window->windowType(), Qt::Popup);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    // Level with the row (the test screen leaves no room beside the panel, so not beside it).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0) != nullptr; }));
+    const QRect rowFrame(cell(0)->mapToGlobal(QPoint()), cell(0)->size());
+    EXPECT_NEAR(window->geometry().center().y(), rowFrame.center().y(), 1);
+    EXPECT_NE(qobject_cast<PopUpViewController*>(controller->rowPopUp()->page()), nullptr);
+
+    controller->presentPopUp("paste.1");
+    auto* preview = qobject_cast<PopUpQuickLookViewController*>(controller->rowPopUp()->page());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->viewModel.pasteboardItem.value()->string, "copied text");
+}
+
+TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {
+    showPluginRows();
+    hover(0);
+    EXPECT_EQ(openFor(), "list.a");
+    VxPopUp* first = controller->rowPopUp();
+    // Another row of the same plugin keeps its popover.
+    hover(0, false);
+    hover(1);
+    EXPECT_EQ(controller->rowPopUp(), first);
+
+    // B takes over after the switch delay.
+    hover(1, false);
+    hover(2);
+    EXPECT_EQ(openFor(), "list.a");
+    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    ASSERT_NE(controller->rowPopUp(), nullptr);
+    EXPECT_EQ(openFor(), "list.b");
+
+    // Leaving A's row again before the delay keeps B's popover.
+    hover(2, false);
+    hover(0);
+    hover(0, false);
+    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    EXPECT_EQ(openFor(), "list.b");
+
+    // Rows that just moved under a resting pointer open nothing.
+    controller->closeRowPopover();
+    showRows({row("list.a"), row("list.b")});
+    advanceClock(MiniMainViewController::kPopUpHoverPauseMs / 2);
+    hover(0);
+    EXPECT_EQ(controller->rowPopUp(), nullptr);
+}
+
+TEST_F(MiniRowPopoverTest, TheHighlightedRowsPopoverComesBackWhenScrollingStops) {
+    QList<MiniMainViewCellModelPtr> rows;
+    for (int i = 0; i < 30; ++i) rows.append(row(i == 3 ? "list.b" : "list.a"));
+    showRows(rows);
+    model().hightlightedRow.accept(3);
+    controller->tableView()->verticalScrollBar()->setValue(0);
+    controller->tableView()->verticalScrollBar()->setValue(40);
+    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs / 2);
+    EXPECT_EQ(controller->rowPopUp(), nullptr);
+    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs * 2);
+    EXPECT_EQ(openFor(), "list.b");
+
+    // No highlighted row: nothing opens.
+    controller->closeRowPopover();
+    model().hightlightedRow.accept(-1);
+    controller->tableView()->verticalScrollBar()->setValue(80);
+    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs * 2);
+    EXPECT_EQ(controller->rowPopUp(), nullptr);
+}
+
+TEST_F(MiniRowPopoverTest, ArrowKeysOpenTheHighlightedRowsPopover) {
+    showPluginRows();
+    model().hightlightedRow.accept(1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(controller->handleFieldKey(&down));
+    EXPECT_EQ(openFor(), "list.b");
+}
+
+TEST_F(MiniRowPopoverTest, EachClosingEventClosesIt) {
+    showPluginRows();
+    const QList<std::pair<const char*, std::function<void()>>> events{
+        {"typing", [&] { model().inputViewText.accept("a"); }},
+        {"input state", [&] { model().inputViewIsActivated.accept(!model().inputViewIsActivated.value()); }},
+        {"status item click",
+         [&] {
+             VxAppNotification::MenuBarClicked{"other", ""}.post();
+         }},
+        {"header", [&] { controller->view()->findChild<MiniHeaderView*>()->isMouseIn.accept(true); }},
+        {"window hidden", [&] { controller->view()->hide(); }},
+    };
+    for (const auto& [name, event] : events) {
+        SCOPED_TRACE(name);
+        controller->view()->show();
+        controller->view()->findChild<MiniHeaderView*>()->isMouseIn.accept(false);
+        model().inputViewIsActivated.accept(true);
+        showPluginRows();
+        controller->presentPopUp("list.a");
+        ASSERT_EQ(openFor(), "list.a");
+        event();
+        drainMain();
+        EXPECT_EQ(controller->rowPopUp(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Web popover pages on the real web engine, offscreen: what a plugin's file
+// page may read, the user agent remote servers see, the page cache between
+// openings and its clean-up when the plugin's engine goes, and the more menu.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DataModel/WPlugin.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Popover/PopUpToolBarView.h"
+#include "Popover/PopUpWebViewController.h"
+#include "Popover/VxPopUp.h"
+#include "Popover/WebPageView.h"
+#include "Popover/WebViewCacheService.h"
+#include "support/DrainMain.h"
+#include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/TempDatabase.h"
+
+namespace {
+
+// Reads what the page could reach: each probe ends as "loaded" or "blocked".
+const char* const kProbePage = R"html(<html><body style="background: rgb(20, 20, 20)">
+<iframe src="file:///etc/hostname"></iframe><iframe src="qrc:/x"></iframe>
+<script>
+window.results = {};
+function image(name, src) {
+  const i = new Image();
+  i.onload = () => results["img " + name] = "loaded";
+  i.onerror = () => results["img " + name] = "blocked";
+  i.src = src;
+}
+function read(name, src) {
+  fetch(src).then(r => r.text()).then(() => results["fetch " + name] = "loaded",
+                                      () => results["fetch " + name] = "blocked");
+}
+image("own", "own.png"); image("sibling", "../sibling/pic.png"); image("outward", "outward.png");
+image("qrc", "qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png");
+read("own", "own.txt"); read("etc", "file:///etc/hostname"); read("sibling", "../sibling/secret.txt");
+read("outward", "outward.txt"); read("qrc", "qrc:/x");
+</script></body></html>)html";
+
+QVariant evaluate(WebPageView* view, const QString& script) {
+    std::optional<QVariant> result;
+    view->runJavaScript(script, [&](const QVariant& value) { result = value; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    return result.value_or(QVariant());
+}
+
+SurfaceData::PopOver webContent(const QString& identifier, const QString& folder, const QString& url) {
+    auto plugin = std::make_shared<WPlugin>();
+    plugin->identifier = identifier;
+    plugin->name = identifier;
+    plugin->folder = folder;
+    SurfaceData::PopOver popover;
+    popover.type = SurfaceData::PopoverType::webView;
+    popover.webViewData = SurfaceData::PopOverWebViewData{url};
+    popover.plugin = std::move(plugin);
+    return popover;
+}
+
+class WebPopoverTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // The web engine will not start as root with its sandbox on.
+        if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        QDir folders(root_.path());
+        ASSERT_TRUE(folders.mkpath("plugin") && folders.mkpath("sibling"));
+        write("plugin/index.html", kProbePage);
+        write("plugin/own.txt", "own");
+        write("sibling/secret.txt", "secret");
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(path("plugin/own.png")) && picture.save(path("sibling/pic.png")));
+        ASSERT_TRUE(QFile::link(path("sibling/pic.png"), path("plugin/outward.png")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), path("plugin/outward.txt")));
+        WebViewCacheService::shared().removeAll();
+    }
+    void TearDown() override { WebViewCacheService::shared().removeAll(); }
+
+    QString path(const QString& relative) const { return QDir(root_.path()).canonicalPath() + '/' + relative; }
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static bool finished(PopUpWebViewController& page) {
+        return QTest::qWaitFor([&] { return page.viewModel.state.value() == WebViewState::finished; }, 20000);
+    }
+
+    QTemporaryDir root_;
+    TempDatabase database_;
+};
+
+TEST_F(WebPopoverTest, AFilePageReadsOnlyItsOwnFolder) {
+    LogCapture log;
+    PopUpWebViewController page;
+    page.load(webContent("test.web.local", path("plugin"), "index.html"));
+    ASSERT_TRUE(finished(page));
+    ASSERT_NE(page.webView(), nullptr);
+    QJsonObject results;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            results =
+                QJsonDocument::fromJson(evaluate(page.webView(), "JSON.stringify(results)").toByteArray()).object();
+            return results.size() == 9;
+        },
+        10000));
+    const QStringList loaded{"img own", "fetch own"};
+    for (const QString& probe : results.keys()) {
+        EXPECT_EQ(results[probe].toString(), loaded.contains(probe) ? "loaded" : "blocked") << probe.toStdString();
+    }
+    EXPECT_TRUE(log.messages().contains("Blocked web page request: file:///etc/hostname"));
+    EXPECT_TRUE(log.messages().contains("Refused web page navigation: qrc:/x"));
+    // The page's dark background turns the toolbar dark.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.bgMaskView()->backgroundColor() == VxColor(QColor(20, 20, 20)); }));
+}
+
+TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage) {
+    LocalHttpServer server;
+    server.route("/page",
+                 {200, {{"Content-Type", "text/html"}}, "<body style='background: rgb(250, 250, 250)'>hi</body>"});
+    const SurfaceData::PopOver content = webContent("test.web.remote", path("plugin"), server.url("/page"));
+
+    auto first = std::make_unique<VxPopUp>("test.web.remote", VxPopUp::Style::besideWindow);
+    first->loadWebView(content, false);
+    auto* page = qobject_cast<PopUpWebViewController*>(first->page());
+    ASSERT_NE(page, nullptr);
+    first->show(QRect(100, 100, 200, 40), Qt::RightEdge);
+    ASSERT_TRUE(finished(*page));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(server.requests[0].header("User-Agent").startsWith("Mozilla/5.0 (Tavo/0.9.0; CPU iPhone OS 12_1_3"));
+    EXPECT_EQ(page->toolbarView()->label()->text(), server.url("/page"));
+    WebPageView* webView = page->webView();
+    first->close();
+    first.reset();
+
+    VxPopUp second("test.web.remote", VxPopUp::Style::besideWindow);
+    second.loadWebView(content, false);
+    EXPECT_EQ(second.page(), page);
+    EXPECT_EQ(page->webView(), webView);
+    second.show(QRect(100, 100, 200, 40), Qt::RightEdge);
+    EXPECT_TRUE(page->view()->isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(server.requests.size(), 1);
+
+    // The plugin's engine goes: the next opening makes a new page.
+    WebViewCacheService::install();
+    JSPluginCenter::shared().removeEngine("test.web.remote");
+    drainMain();
+    EXPECT_EQ(WebViewCacheService::shared().page("test.web.remote"), nullptr);
+    second.close();
+}
+
+TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
+    QStringList titles;
+    const auto menuTitles = [&](PopUpWebViewController& page) {
+        page.popUpMenu = [&](QMenu* menu) {
+            titles.clear();
+            for (QAction* action : menu->actions()) titles.append(action->isSeparator() ? "-" : action->text());
+            delete menu;
+        };
+        page.onMoreButtonClicked();
+        return titles;
+    };
+    PopUpWebViewController local;
+    local.load(webContent("test.web.local", path("plugin"), "index.html"));
+    const QStringList localTitles = menuTitles(local);
+    EXPECT_FALSE(localTitles.contains(qtTrId("Menu-CopyLinkAddress")));
+
+    PopUpWebViewController remote;
+    remote.load(webContent("test.web.remote", path("plugin"), "https://example.com/"));
+    QStringList expected = localTitles;
+    expected.insert(1, "-");
+    expected.insert(2, qtTrId("Menu-CopyLinkAddress"));
+    expected.insert(3, qtTrId("Menu-OpenInDefaultBrowser"));
+    EXPECT_EQ(menuTitles(remote), expected);
+
+    // Before anything has loaded there is no link to copy.
+    QStringList toasts;
+    QStringList copied;
+    remote.actions = {[&](const QString& text) { copied.append(text); }, [](const QUrl&) { return true; },
+                      [&](const QString& text) { toasts.append(text); }};
+    remote.copyLinkAddress();
+    EXPECT_EQ(toasts, QStringList{qtTrId("Copy-Failed")});
+    EXPECT_TRUE(copied.isEmpty());
+}
+
+TEST_F(WebPopoverTest, AsRootWithTheSandboxOnNoWebViewIsMade) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
+    LogCapture log;
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    WebPageView* view = makeWebPageView(nullptr);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(log.errors().size(), 1);
+}
+
+}  // namespace
