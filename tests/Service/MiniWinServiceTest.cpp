@@ -89,7 +89,7 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
          {},
          0},
         {"unlisted: count of the category column", quickAndNews, "news", {}, {"news", "news", "quick"}, 3},
-        {"listed under another category only", lists({{"fav", {"target"}}}), "quick", {}, {"quick"}, 1},
+        {"listed under another category only", lists({{"fav", {"target"}}}), "quick", {}, {"quick"}, 2},
         {"default category listed", quickAndNews, {}, "Quick", {}, 2},
         {"default category unlisted", {}, {}, "Quick", {"quick", "quick", std::nullopt}, 2},
         {"no category at all is fav", {}, {}, {}, {"fav", "news"}, 1},

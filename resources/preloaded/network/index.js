@@ -10,8 +10,8 @@ function rate(bytes) {
     var units = ['B/s', 'KB/s', 'MB/s', 'GB/s'];
     var value = bytes / seconds;
     var unit = 0;
-    while (value >= 1000 && unit < units.length - 1) {
-        value /= 1000;
+    while (value >= 1024 && unit < units.length - 1) {
+        value /= 1024;
         unit += 1;
     }
     return (unit === 0 ? Math.round(value) : value.toFixed(1)) + ' ' + units[unit];
