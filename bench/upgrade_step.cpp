@@ -3,7 +3,7 @@
 // alone; a launch with nothing to do against writing the app-info record alone.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -74,7 +74,8 @@ BENCHMARK(BM_WriteAppInfoOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     TestEnvironment environment;
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     VxApp::shared();  // the logger, at its usual level
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
