@@ -3,8 +3,8 @@
 // alone; a launch with nothing to do against writing the app-info record alone.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "Plugin/PackageArchive.h"
