@@ -174,10 +174,11 @@ std::optional<QStringList> install(const Installation& installation) {
 
     QStringList installed;
     if (firstInstall) {
-        moveIn(identifiersOf(map), map, unpackedFolder, installation);
-        // Every plugin now in the folder, the user's own among them.
-        installed = identifiersIn(plugins);
-        saveToInstalledList(installed, plugins);
+        installed = identifiersOf(map);
+        moveIn(installed, map, unpackedFolder, installation);
+        // The list names every plugin now in the folder, the user's own among
+        // them; only the shipped ones start as the onboarding lists say.
+        saveToInstalledList(identifiersIn(plugins), plugins);
     } else {
         const QStringList installedNow = identifiersIn(plugins);
         // Still installed first, then new to the list; one removed by the user stays removed.

@@ -26,7 +26,7 @@ struct Installation {
 // Installs what is missing: on a first install (no list yet) every plugin of
 // the archive; after that, the preloaded plugins still installed (a folder of
 // theirs is never replaced) and those new to the list, so a plugin the user
-// removed stays removed. Gives the identifiers this installation installed,
+// removed stays removed. Gives the identifiers of the shipped plugins due,
 // or nothing when it failed (logged, usage event sent, nothing changed).
 std::optional<QStringList> install(const Installation& installation);
 

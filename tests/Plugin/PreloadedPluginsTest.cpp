@@ -63,7 +63,7 @@ TEST(PreloadedPlugins, installsWhatIsDueAndNeverReplacesAFolderThatIsThere) {
          {a, b},
          std::nullopt,
          {a, x},
-         {"A", "B", "X"},
+         {"A", "B"},
          {"A", "B", "X"},
          {"A"},
          {"b"}},

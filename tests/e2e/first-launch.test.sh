@@ -25,6 +25,9 @@ for identifier, enabled, selected in store.execute("select identifier, enabled, 
     print(identifier, enabled, 1 if selected & 2 else 0)' "$store"
 }
 
+rm -f "$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"  # the runner keeps the shipped plugins out
+# A folder of the user's own, there before the first launch, starts as the user's plugins do.
+install_plugin menubar-text app.tavo.test.menubar-text
 start_watcher
 start_tavo
 wait_for_log "All services intialized." 20
@@ -32,7 +35,7 @@ wait_for_log "Brand new install." 1
 
 listed=$(/usr/bin/python3 -c 'import json, sys; print(" ".join(sorted(json.load(open(sys.argv[1]))["installedList"])))' \
   "$plugins/installedList.json")
-[ "$listed" = "$shipped" ] || fail "installedList.json holds: $listed"
+[ "$listed" = "$shipped app.tavo.test.menubar-text" ] || fail "installedList.json holds: $listed"
 for identifier in $shipped; do
   [ -f "$plugins/${identifier#app.tavo.}/config.json" ] || fail "$identifier was not installed"
 done
@@ -44,7 +47,8 @@ app.tavo.cpu 1 1
 app.tavo.debug 0 0
 app.tavo.memory 1 1
 app.tavo.network 1 0
-app.tavo.news 1 0"
+app.tavo.news 1 0
+app.tavo.test.menubar-text 1 1"
 actual=$(rows)
 [ "$actual" = "$expected" ] || fail "plugin rows are:
 $actual"
