@@ -66,6 +66,17 @@ std::optional<QString> moveIntoPlace(const QString& staged, const QString& desti
     return std::nullopt;
 }
 
+std::optional<QString> moveInIfAbsent(const QString& staged, const QString& destination) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(staged).constData(), AT_FDCWD,
+                    QFile::encodeName(destination).constData(), RENAME_NOREPLACE) == 0)
+        return std::nullopt;
+    if (errno != EINVAL && errno != ENOSYS) return systemError();
+    // No such rename on this file system: look first.
+    if (exists(destination)) return QStringLiteral("an item of that name exists");
+    if (rename(staged, destination)) return std::nullopt;
+    return systemError();
+}
+
 void restoreInterrupted(const QString& pluginsFolder) {
     const QDir folder(pluginsFolder);
     const QStringList leftovers =

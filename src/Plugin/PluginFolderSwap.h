@@ -17,6 +17,11 @@ QString stagingPath(const QString& pluginsFolder);
 // copy. Gives what went wrong, or nothing; on failure `destination` is as it was.
 std::optional<QString> moveIntoPlace(const QString& staged, const QString& destination);
 
+// Puts the complete folder `staged` at `destination` only when nothing is
+// there: an existing folder, a user's own above all, is never replaced.
+// Gives what went wrong, or nothing.
+std::optional<QString> moveInIfAbsent(const QString& staged, const QString& destination);
+
 // Before a scan of `pluginsFolder`: puts back a plugin folder an install cut
 // short had moved aside, and removes staged and old copies.
 void restoreInterrupted(const QString& pluginsFolder);

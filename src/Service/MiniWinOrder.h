@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "DataModel/Category.h"
+#include "Plugin/OOBEConfig.h"
 
 namespace MiniWinOrder {
 
@@ -28,23 +29,13 @@ void move(QList<Item>& items, qsizetype from, qsizetype to) {
     items.insert(from < to ? to - 1 : to, std::move(moved));
 }
 
-// One onboarding list: the plugins a category tab starts with, in order.
-struct OnboardingList {
-    QString category;  // a Category case name
-    QStringList identifiers;
-};
-
-// The onboarding lists of a language ("zh" or "default"); nothing when the
-// onboarding configuration has no entry for it.
-using OnboardingSource = std::function<std::optional<QList<OnboardingList>>(const QString& language)>;
-
-// "zh" for a Chinese language code, "default" for every other one.
-QString onboardingLanguage(const QString& languageCode);
+// The onboarding lists in force for the user's language.
+using OnboardingSource = std::function<QList<OOBEList>()>;
 
 // A new item's place: its position in the first onboarding list of its
 // category when that list names it, else `countInCategory()` (how many plugins
 // are stored under that category).
-qint64 firstPlace(const QString& identifier, Category category, const QList<OnboardingList>& lists,
+qint64 firstPlace(const QString& identifier, Category category, const QList<OOBEList>& lists,
                   const std::function<qint64()>& countInCategory);
 
 }  // namespace MiniWinOrder

@@ -1,6 +1,4 @@
 // How a plugin's item enters the store, and where a new item first stands.
-#include <QLocale>
-
 #include "DataModel/MainDB.h"
 #include "DataModel/WMiniWin.h"
 #include "Plugin/Output.h"
@@ -83,14 +81,8 @@ qint64 MiniWinService::firstPlace(const WPlugin& plugin) const {
         std::lock_guard guard(lock_);
         onboarding = onboarding_;
     }
-    std::optional<QList<MiniWinOrder::OnboardingList>> lists;
-    if (onboarding) {
-        const QString languageCode = QLocale().name().section(QLatin1Char('_'), 0, 0);
-        lists = onboarding(MiniWinOrder::onboardingLanguage(languageCode));
-        if (!lists) lists = onboarding(QStringLiteral("default"));
-    }
-    return MiniWinOrder::firstPlace(plugin.identifier, category, lists.value_or(QList<MiniWinOrder::OnboardingList>()),
-                                    [&category] {
-                                        return WPlugin::count({.where = WPlugin::col(u"category") == caseName(category)});
-                                    });
+    const QList<OOBEList> lists = onboarding ? onboarding() : QList<OOBEList>();
+    return MiniWinOrder::firstPlace(plugin.identifier, category, lists, [&category] {
+        return WPlugin::count({.where = WPlugin::col(u"category") == caseName(category)});
+    });
 }

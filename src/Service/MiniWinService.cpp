@@ -11,7 +11,11 @@
 
 MiniWinService& MiniWinService::shared() {
     // Never destroyed: script threads may still call in while the process exits.
-    static auto* service = new MiniWinService({PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()});
+    static auto* service = [] {
+        auto* made = new MiniWinService({PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()});
+        made->setOnboardingSource([] { return PluginService::shared().onboardingLists(); });
+        return made;
+    }();
     return *service;
 }
 

@@ -72,8 +72,8 @@ public:
     // plugin has no engine, never required the module or has no item.
     std::optional<MiniWinData> getJSMiniWinData(const QString& identifier) const;
 
-    // Where a new item's first place is looked up; none until the onboarding
-    // configuration is installed.
+    // Where a new item's first place is looked up: the onboarding lists in
+    // force. `shared()` sets the shipped ones; without a source, none.
     void setOnboardingSource(MiniWinOrder::OnboardingSource source);
 
 private:

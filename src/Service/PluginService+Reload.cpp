@@ -49,12 +49,6 @@ std::variant<QString, VxError> PluginService::pluginsFolder() {
     }
 }
 
-FirstInstallPolicy PluginService::firstInstallPolicy() const {
-    FirstInstallPolicy policy;
-    policy.upgradedAtLaunchPluginList = dependencies_.upgradedAtLaunchPluginList();
-    return policy;
-}
-
 std::variant<QStringList, VxError> PluginService::pluginFolders(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable())

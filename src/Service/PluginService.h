@@ -16,6 +16,7 @@
 #include "DataModel/DBEvent.h"
 #include "DataModel/FirstInstallPolicy.h"
 #include "DataModel/WPlugin.h"
+#include "Plugin/OOBEConfig.h"
 #include "Plugin/PrefItem.h"
 #include "Plugin/URLType.h"
 #include "Plugin/VerifyInfo.h"
@@ -146,6 +147,19 @@ public:
     // completes without one when the user cancels.
     rx::Observable<Path> chooseExportDestination(const std::optional<QString>& suggestedName);
 
+    // --- Onboarding ---
+    // The shipped onboarding lists, read once on first use; empty when they
+    // could not be read. Any thread.
+    const OOBEConfig& oobeConfig();
+    // The configuration at `path` (a resource path works); nothing, logged, when
+    // it is missing, unreadable or not a valid configuration.
+    static std::optional<OOBEConfig> setupOOBEConfig(const QString& path = QStringLiteral(":/oobeConfig.json"));
+    // The onboarding lists of the user's language (else the default ones).
+    QList<OOBEList> onboardingLists();
+    // What new rows start as: the upgrade step's list and the onboarding lists in force.
+    static FirstInstallPolicy firstInstallPolicy(const QStringList& upgradedAtLaunchPluginList,
+                                                 const OOBEConfig& config, OOBELang lang);
+
     // At most 8 plugin runs at a time; at most 3 update checks.
     QThreadPool& runQueue() { return runQueue_; }
     QThreadPool& updateQueue() { return updateQueue_; }
@@ -156,7 +170,7 @@ private:
 
     // The plugins folder, made when missing.
     static std::variant<QString, VxError> pluginsFolder();
-    FirstInstallPolicy firstInstallPolicy() const;
+    FirstInstallPolicy firstInstallPolicy();
     // After a scan, on the main thread: stale rows go, the list is published and the plugins run.
     void reconcile(const QStringList& scannedIdentifiers);
     // What the daily timer does each time it fires.
@@ -178,4 +192,6 @@ private:
     // The run subscription of each keep-alive plugin, by identifier.
     QHash<QString, rx::Disposable> keepAliveSubscriptions_;
     std::mutex installLock_;  // one install at a time
+    std::once_flag oobeConfigLoaded_;
+    OOBEConfig oobeConfig_;
 };

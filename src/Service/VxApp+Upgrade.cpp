@@ -1,24 +1,32 @@
-// Minimal upgrade step until plugin management is built: records the build that
-// ran last and reports a new installation or an upgrade. Installing the preloaded
-// plugins belongs to plugin management.
+// The launch's upgrade step and the installation of the preloaded plugins.
+#include "Plugin/PreloadedPlugins.h"
+#include "Service/UpgradeStep.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
 #include "Util/Log.h"
-#include "Util/ReportingClient.h"
+#include "Util/Path.h"
+#include "Util/PreferKey.h"
+#include "Util/VxError.h"
 
 void VxApp::upgradeIfNeeded(const std::function<void()>& completed) {
-    AppInfo info = appInfo();
-    bool storedIsNumber = false;
-    const int stored = info.version.toInt(&storedIsNumber);
-    const int current = appBuildNumber().toInt();
-    if (!loadAppInfo() || !storedIsNumber || stored == 0) {
-        trackEvent(VxEvent::appBrandNewInstalled);
-    } else if (current > stored) {
-        trackEvent(VxEvent::appUpgraded);
+    UpgradeStep({appInfoStore_, appBuildNumber(), [this] { installPreloadedPlugins(); }}).run();
+    if (completed) completed();
+}
+
+void VxApp::installPreloadedPlugins() {
+    logInfo(QStringLiteral("Will install preloaded plugins."));
+    if (!preferBool(PreferKey::autoInstallPreloadedPluginsAtLaunch)) {
+        logInfo(QStringLiteral(
+            "value for .autoInstallPreloadedPluginsAtLaunch is false, won't install preloaded plugins."));
+        return;
     }
-    info.version = appBuildNumber();
-    setAppInfo(info);
-    const bool saved = saveAppInfo();
-    logInfo(QStringLiteral("Save app info result: ") + trueOrFalse(saved));
-    completed();
+    QString pluginsFolder;
+    try {
+        pluginsFolder = Path::plugins().string();
+    } catch (const VxError& error) {
+        logError(QStringLiteral("Can't install preloaded plugins: ") + error.message());
+        return;
+    }
+    if (const auto installed = PreloadedPlugins::install({kPreloadedPluginsArchive, pluginsFolder}))
+        setUpgradedAtLaunchPluginList(*installed);
 }

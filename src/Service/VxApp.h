@@ -102,7 +102,13 @@ public:
     // Starts the services in order; on completion starts network monitoring and,
     // unless launched at login, shows the mini window.
     void setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups = defaultServiceSetups());
+    // Installs the preloaded plugins on a brand-new install or after an upgrade
+    // and records the running build; then calls `completed`, whatever happened.
     void upgradeIfNeeded(const std::function<void()>& completed);
+    // Unless switched off in the settings, installs what is due of the plugins
+    // shipped in the application and keeps their identifiers in `upgradedAtLaunchPluginList`.
+    void installPreloadedPlugins();
+    static constexpr const char* kPreloadedPluginsArchive = ":/preloadedPlugins.zip";
     // Points the application's hot keys at the window commands and usage events,
     // and lets scripts bind keys; before any plugin runs.
     void connectHotKeys();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 #include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WMiniWin.h"
@@ -14,7 +12,6 @@
 #include "support/TempDatabase.h"
 
 using MiniWinData = SurfaceData::MiniWinData;
-using MiniWinOrder::OnboardingList;
 
 namespace {
 
@@ -71,17 +68,12 @@ struct RecordedService {
 }  // namespace
 
 TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfItsCategory) {
-    const auto withChinese = [](const QString& language) -> std::optional<QList<OnboardingList>> {
-        if (language == "zh") return QList<OnboardingList>{{"quick", {"x", "y", "target"}}};
-        return QList<OnboardingList>{{"news", {"other"}}, {"quick", {"target"}}};
+    const auto lists = [](QList<OOBEList> inForce) -> MiniWinOrder::OnboardingSource {
+        return [inForce] { return inForce; };
     };
-    const auto defaultOnly = [](const QString& language) -> std::optional<QList<OnboardingList>> {
-        if (language == "zh") return std::nullopt;
-        return QList<OnboardingList>{{"quick", {"x", "target"}}};
-    };
+    const auto quickAndNews = lists({{"news", {"other"}}, {"quick", {"x", "y", "target"}}});
     struct Case {
         const char* name;
-        QString locale;
         MiniWinOrder::OnboardingSource onboarding;
         std::optional<QString> category;
         std::optional<QString> defaultCategory;
@@ -89,18 +81,21 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
         qint64 expected;
     };
     const Case cases[] = {
-        {"Chinese list", "zh_CN", withChinese, "quick", {}, {}, 2},
-        {"default list in English", "en_US", withChinese, "quick", {}, {}, 0},
-        {"no Chinese entry", "zh_CN", defaultOnly, "quick", {}, {}, 1},
-        {"unlisted: count of the category column", "en_US", withChinese, "news", {}, {"news", "news", "quick"}, 3},
-        {"default category listed", "en_US", withChinese, {}, "Quick", {}, 0},
-        {"default category unlisted", "en_US", {}, {}, "Quick", {"quick", "quick", std::nullopt}, 2},
-        {"no category at all is fav", "en_US", {}, {}, {}, {"fav", "news"}, 1},
+        {"listed in its category", quickAndNews, "quick", {}, {}, 2},
+        {"first list of the category counts",
+         lists({{"quick", {"target"}}, {"quick", {"x", "target"}}}),
+         "quick",
+         {},
+         {},
+         0},
+        {"unlisted: count of the category column", quickAndNews, "news", {}, {"news", "news", "quick"}, 3},
+        {"listed under another category only", lists({{"fav", {"target"}}}), "quick", {}, {"quick"}, 2},
+        {"default category listed", quickAndNews, {}, "Quick", {}, 2},
+        {"default category unlisted", {}, {}, "Quick", {"quick", "quick", std::nullopt}, 2},
+        {"no category at all is fav", {}, {}, {}, {"fav", "news"}, 1},
     };
-    const QLocale previous;
     for (const Case& c : cases) {
         TempDatabase database;
-        QLocale::setDefault(QLocale(c.locale));
         int n = 0;
         for (const auto& category : c.otherCategories)
             miniPluginRow(QString("other%1").arg(n++)).category(category).store();
@@ -110,7 +105,6 @@ TEST(MiniWinService, aNewItemsFirstPlaceComesFromOnboardingElseFromTheCountOfIts
         ASSERT_FALSE(send(recorded.service, item("T"), "target")) << c.name;
         EXPECT_EQ(rowOf(target)->miniIndex, c.expected) << c.name;
     }
-    QLocale::setDefault(previous);
 }
 
 TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {

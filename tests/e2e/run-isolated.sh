@@ -13,6 +13,9 @@ export XDG_DATA_HOME="$E2E_HOME/data" XDG_CACHE_HOME="$E2E_HOME/cache" XDG_CONFI
 export XDG_RUNTIME_DIR="$E2E_HOME/runtime"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Scripts see only their own fixture plugins: the shipped ones stay out unless a script asks for them.
+mkdir -p "$XDG_CONFIG_HOME/app.tavo.Tavo"
+echo '{"autoInstallPreloadedPluginsAtLaunch": false}' >"$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"
 unset DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$script"
