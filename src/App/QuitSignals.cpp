@@ -1,25 +1,52 @@
 #include "App/QuitSignals.h"
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <chrono>
 #include <csignal>
+#include <thread>
+
+#include "Plugin/ChildProcesses.h"
+#include "Util/Log.h"
 
 namespace {
-int gSignalPipe[2] = {-1, -1};
+// How long the orderly quit may take once a signal asked for it.
+constexpr auto kQuitGrace = std::chrono::seconds(4);
 
-// Only async-signal-safe calls here: wake the event loop and return.
+int gSignalPipe[2] = {-1, -1};
+sem_t gQuitAsked;
+
+// Only async-signal-safe calls here: wake the event loop and the deadline, and return.
 void onSignal(int signalNumber) {
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+    sem_post(&gQuitAsked);
+}
+
+// The orderly quit needs the main thread; a plugin or a bug may be holding it.
+// This thread does not: past the grace period it ends the plugins' children
+// and the process.
+void startQuitDeadline() {
+    if (sem_init(&gQuitAsked, 0, 0) != 0) return;
+    std::thread([] {
+        while (sem_wait(&gQuitAsked) != 0) {
+        }
+        std::this_thread::sleep_for(kQuitGrace);
+        logError(QStringLiteral("Quit did not finish in time; ending the process."));
+        ChildProcesses::shared().endAll();
+        ::_exit(1);
+    }).detach();
 }
 }  // namespace
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0) return;
+    startQuitDeadline();
     notifier_ = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [] {
         char byte;

@@ -1,15 +1,20 @@
 // Turning a plugin folder's manifest into its stored WPlugin row.
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WPlugin.h"
+#include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
+#include "Util/RegularFile.h"
 
 namespace {
+
+// A manifest is a few kilobytes; anything larger is not one.
+constexpr qint64 kMaxManifestSize = 1 << 20;
 
 // The first of stem.png, stem.jpg, stem.jpeg present in the folder.
 std::optional<QString> iconFileIn(const QString& folderPath, const QString& stem) {
@@ -35,12 +40,15 @@ QList<PrefItem> carriedOverSettings(const QList<PrefItem>& manifestItems,
                                     const std::optional<QString>& storedJSON) {
     const auto stored = storedJSON ? prefItemsFromJSONText(*storedJSON) : std::nullopt;
     if (!stored) return manifestItems;
+    QHash<QString, const PrefItem*> storedByKey;
+    storedByKey.reserve(stored->size());
+    for (const PrefItem& candidate : *stored) {
+        if (!storedByKey.contains(candidate.key)) storedByKey.insert(candidate.key, &candidate);
+    }
     QList<PrefItem> items = manifestItems;
     for (PrefItem& item : items) {
-        const auto previous = std::find_if(stored->cbegin(), stored->cend(), [&](const PrefItem& candidate) {
-            return candidate.key == item.key;
-        });
-        if (previous != stored->cend()) item.value = previous->value;
+        if (const auto previous = storedByKey.constFind(item.key); previous != storedByKey.cend())
+            item.value = (*previous)->value;
     }
     return items;
 }
@@ -71,13 +79,16 @@ void copyManifest(const PluginConfig& config, Interpreter interpreter, const QSt
 
 std::optional<PluginConfig> WPlugin::loadConfig(const QString& folderPath) {
     const QString configPath = folderPath + QStringLiteral("/config.json");
-    QFile file(configPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file inside the folder, of manifest size: a link may lead
+    // to a FIFO that never ends, a device, or another program's file.
+    const std::optional<QString> resolved = PluginSandbox::resolve(QStringLiteral("config.json"), folderPath);
+    const std::optional<QByteArray> bytes = resolved ? readRegularFile(*resolved, kMaxManifestSize) : std::nullopt;
+    if (!bytes) {
         logError(QStringLiteral("Can't read config file: ") + configPath);
         return std::nullopt;
     }
-    const QByteArray text = asUTF8(file.readAll());
-    logVerbose(QStringLiteral("config.json: ") + QString::fromUtf8(text));
+    const QByteArray text = asUTF8(*bytes);
+    logVerbose(QStringLiteral("config.json bytes: ") + QString::number(text.size()));
     auto config = PluginConfig::fromJSONText(text);
     if (!config) {
         logError(QStringLiteral("Invalid config."));

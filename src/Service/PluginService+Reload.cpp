@@ -85,6 +85,7 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
 
     return Result::create([this, folders, policy](rx::EmitterPtr<QStringList> emitter) {
         QStringList identifiers;
+        QSet<QString> unreadable;
         try {
             // One transaction: one disk sync for the whole scan.
             dependencies_.db.run([&](SQLite::Database&) {
@@ -92,13 +93,19 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
                     if (const auto row = WPlugin::createOrUpdate(pluginFolder, policy)) {
                         identifiers.append(row->identifier);
                     } else {
-                        identifiers.append(keptIdentifiers(pluginFolder));
+                        const QStringList kept = keptIdentifiers(pluginFolder);
+                        identifiers.append(kept);
+                        unreadable.unite(QSet<QString>(kept.cbegin(), kept.cend()));
                     }
                 }
             });
         } catch (const std::exception& error) {
             emitter->onError(VxError::db(QString::fromUtf8(error.what())));
             return rx::Disposable();
+        }
+        {
+            std::lock_guard guard(lock_);
+            unreadablePlugins_ = unreadable;
         }
         emitter->onNext(identifiers);
         emitter->onCompleted();
@@ -179,6 +186,10 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
         }
         clearSurfaceData({*row});
         dependencies_.children.end(identifier);
+        {
+            std::lock_guard guard(lock_);
+            unreadablePlugins_.remove(row->identifier);
+        }
         postPluginReload({identifier});
 
         QList<WPlugin> list = plugins.value();

@@ -45,6 +45,13 @@ void PluginService::runEnabledPlugins() {
 }
 
 void PluginService::run(const WPlugin& plugin) {
+    {
+        std::lock_guard guard(lock_);
+        if (unreadablePlugins_.contains(plugin.identifier)) {
+            pluginError(QStringLiteral("Not running: its config.json cannot be read."), plugin.identifier);
+            return;
+        }
+    }
     runQueue_.start([this, plugin] {
         pluginInfo(QStringLiteral("run: ") + plugin.identifier, plugin.identifier);
         rx::Disposable subscription = plugin.run({}).subscribe(

@@ -3,6 +3,7 @@
 // step, publishes the list, runs enabled plugins on a bounded queue and owns
 // the daily plugin-update timer.
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QThreadPool>
 #include <QUrl>
@@ -188,9 +189,12 @@ private:
     std::unique_ptr<QTimer> pluginUpdateCheckTimer_;
     std::unique_ptr<SleepWakeMonitor> wakeMonitor_;
     rx::DisposeBag disposeBag_;
-    std::recursive_mutex lock_;  // guards keepAliveSubscriptions_
+    std::recursive_mutex lock_;  // guards keepAliveSubscriptions_ and unreadablePlugins_
     // The run subscription of each keep-alive plugin, by identifier.
     QHash<QString, rx::Disposable> keepAliveSubscriptions_;
+    // Plugins whose row was kept while their manifest no longer reads: they do
+    // not run from the stale row until a scan reads it again.
+    QSet<QString> unreadablePlugins_;
     std::mutex installLock_;  // one install at a time
     std::once_flag oobeConfigLoaded_;
     OOBEConfig oobeConfig_;

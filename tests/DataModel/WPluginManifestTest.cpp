@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "DataModel/StoreEvents.h"
@@ -265,6 +268,43 @@ TEST_F(WPluginManifest, badFoldersWriteNoRowAndLeaveOthersAlone) {
         EXPECT_EQ(WPlugin::count(), 1);
         EXPECT_EQ(stored("good")->folder, before->folder);
         EXPECT_EQ(stored("good")->version, "1.0");
+    }
+}
+
+TEST_F(WPluginManifest, onlyARegularManifestInsideTheFolderIsRead) {
+    QTemporaryDir outside;
+    const QString outsideManifest = outside.filePath("config.json");
+    {
+        QFile file(outsideManifest);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(manifest("outside").dump()));
+    }
+    const QString fifo = outside.filePath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"fifo", [&](const QString& path) { QFile::link(fifo, path); }},
+        {"zero", [](const QString& path) { QFile::link("/dev/zero", path); }},
+        {"outside", [&](const QString& path) { QFile::link(outsideManifest, path); }},
+        {"oversize",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray::fromStdString(manifest("oversize", {{"description", std::string(1 << 20, 'x')}}).dump()));
+         }},
+    };
+    for (const auto& [name, makeManifest] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = plugins_.path() + '/' + name;
+        QDir().mkpath(path);
+        makeManifest(path + "/config.json");
+        LogCapture log;
+
+        EXPECT_FALSE(WPlugin::createOrUpdate(path));
+
+        EXPECT_EQ(log.errors(), QStringList({"Can't read config file: " + path + "/config.json",
+                                             "Can't load config from path: " + path}));
+        EXPECT_EQ(WPlugin::count(), 0);
     }
 }
 

@@ -144,7 +144,11 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         }
         EXPECT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.running);
         EXPECT_EQ(hotKeys_->registered.size(), c.running ? 1 : 0);
-        EXPECT_EQ(log.pluginLines(id, "tick").empty(), !c.running);
+        if (c.running) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !log.pluginLines(id, "tick").empty(); }, 2000));
+        } else {
+            EXPECT_TRUE(log.pluginLines(id, "tick").empty());
+        }
         publications_.dispose();
     }
 }

@@ -55,6 +55,23 @@ TEST_F(PluginServiceTest, ReloadFollowsAddedChangedBrokenAndRemovedFolders) {
     EXPECT_TRUE(log.pluginLines("com.example.b", "run: ").empty());
 }
 
+TEST_F(PluginServiceTest, AKeptRowDoesNotRunUntilItsManifestReadsAgain) {
+    addPlugin("b", manifest("com.example.b"));
+    ASSERT_TRUE(reloadAll().value);
+    writeFile(pluginsFolder() + "/b/config.json", "{\"name\": ");
+    {
+        LogCapture log;
+        ASSERT_TRUE(reloadAll().value);
+        EXPECT_TRUE(service().plugin("com.example.b")) << "its row and the user's choices stay";
+        EXPECT_TRUE(log.pluginLines("com.example.b", "run: ").empty());
+        EXPECT_FALSE(log.pluginLines("com.example.b", "Not running: its config.json cannot be read.").empty());
+    }
+    addPlugin("b", manifest("com.example.b"));
+    LogCapture log;
+    ASSERT_TRUE(reloadAll().value);
+    EXPECT_FALSE(log.pluginLines("com.example.b", "run: com.example.b").empty());
+}
+
 TEST_F(PluginServiceTest, EmptyPluginsFolderDeletesEveryRow) {
     addPlugin("a", manifest("com.example.a"));
     reloadAll();

@@ -34,7 +34,32 @@ std::shared_ptr<JSEngine> JSEngine::create(JSEngineData data) {
     return engine;
 }
 
-JSEngine::JSEngine(JSEngineData data) : data_(std::move(data)) {}
+JSEngine::JSEngine(JSEngineData data)
+    : data_(std::move(data)), gate_([this](ScriptGate::Stop stop) { scriptStopped(stop); }) {}
+
+void JSEngine::scriptStopped(ScriptGate::Stop stop) {
+    switch (stop) {
+        case ScriptGate::Stop::none:
+        case ScriptGate::Stop::requested:
+            logInfo(QStringLiteral("Stopped the running script of plugin: ") + identifier());
+            return;
+        case ScriptGate::Stop::timeLimit:
+            pluginError(QStringLiteral("Stopped the plugin: a call into its script ran over its time limit (%1 s).")
+                            .arg(isMainThread() ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds),
+                        identifier());
+            break;
+        case ScriptGate::Stop::heapLimit:
+            pluginError(QStringLiteral("Stopped the plugin: its script holds more than %1 MiB.")
+                            .arg(ScriptLimits::heapBytes >> 20),
+                        identifier());
+            break;
+    }
+    postToMain([weak = weak_from_this(), pluginID = identifier()] {
+        JSPluginCenter& center = JSPluginCenter::shared();
+        const std::shared_ptr<JSEngine> self = weak.lock();
+        if (self && center.engine(pluginID) == self) center.removeEngine(pluginID);
+    });
+}
 
 JSEngine::~JSEngine() {
     timerJS_->invalidateAll();
@@ -59,6 +84,7 @@ bool JSEngine::setup(const ModuleTable& modules) {
     }
     context_ = VxJSContext::create();
     if (!context_) return false;
+    gate_.watch(context_->group(), context_->ref());
     logDebug(QStringLiteral("Current context: ") + context_->description());
     JSGlobalContextRef ctx = context_->ref();
 
@@ -136,6 +162,11 @@ void JSEngine::fireEvent(const QString& name, const QVariantList& params, const 
                          const QString& objectID) {
     JSGlobalContextRef ctx = context();
     if (ctx == nullptr) return;
+    const ScriptGate::Entry entry = enterScript();
+    if (!entry) {
+        logInfo(QStringLiteral("Plugin busy or stopped; dropped event: ") + name);
+        return;
+    }
     JSValueRef function = global(QStringLiteral("_fireEventNamed"));
     if (!script::isFunction(ctx, function)) {
         logError(QStringLiteral("No function named _fireEventNamed found."));
@@ -185,6 +216,11 @@ void JSEngine::reportException(JSValueRef exception) const {
 
 JSValueRef JSEngine::evaluate(const QString& source, const QString& sourceURL) {
     JSGlobalContextRef ctx = context();
+    const ScriptGate::Entry entry = enterScript();
+    if (!entry) {
+        logInfo(QStringLiteral("Plugin busy or stopped; did not evaluate: ") + sourceURL);
+        return JSValueMakeUndefined(ctx);
+    }
     const ScriptString text(source);
     const std::optional<ScriptString> url =
         sourceURL.isEmpty() ? std::nullopt : std::optional<ScriptString>(std::in_place, sourceURL);

@@ -16,6 +16,7 @@
 
 #include "Plugin/JSEngine/JSEngineData.h"
 #include "Plugin/JSEngine/ModuleTable.h"
+#include "Plugin/JSEngine/ScriptGate.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Util/Rx/Observable.h"
 
@@ -47,6 +48,14 @@ public:
     void fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                    const QString& objectID = {});
 
+    // Every call into the script goes through this; a refused entry must not call in.
+    ScriptGate::Entry enterScript() { return ScriptGate::Entry(gate_); }
+    // Ends the script's running call soon and refuses later ones; the engine is being dropped.
+    void requestStop() { gate_.requestStop(); }
+    // Whether another thread is running the script right now.
+    bool busyElsewhere() { return gate_.busyElsewhere(); }
+    bool stopped() const { return gate_.stopRequested(); }
+
     // A new ArrayBuffer with a copy of the bytes; nothing (and the exception set
     // in `exception`) when it cannot be made.
     JSValueRef arrayBuffer(const QByteArray& bytes, JSValueRef* exception);
@@ -76,6 +85,9 @@ public:
 private:
     explicit JSEngine(JSEngineData data);
 
+    // Logs why the gate stopped a call and drops the engine from the registry.
+    void scriptStopped(ScriptGate::Stop stop);
+
     // Evaluates in the global scope; an exception is reported and gives undefined.
     JSValueRef evaluate(const QString& script, const QString& sourceURL = {});
     bool setGlobal(const QString& name, JSValueRef value);
@@ -90,6 +102,7 @@ private:
     std::variant<QString, VxError> pluginFilePath(const QString& name) const;
 
     JSEngineData data_;
+    ScriptGate gate_;  // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;

@@ -1,6 +1,7 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
@@ -15,6 +16,24 @@ JSPluginCenter& JSPluginCenter::shared() {
     static auto* center = new JSPluginCenter();
     return *center;
 }
+
+namespace {
+
+// Stops a dropped engine's script and lets go of it and its callbacks. Releasing
+// takes the engine's JavaScriptCore lock; while another thread still runs the
+// script (stopping at the watchdog's next look, or inside a slow native call)
+// that wait happens on a thread of its own, never on the caller's.
+void release(std::shared_ptr<JSEngine> engine, std::vector<JSEvent> events) {
+    if (!engine) return;
+    engine->requestStop();
+    if (!engine->busyElsewhere()) return;
+    std::thread([engine = std::move(engine), events = std::move(events)]() mutable {
+        events.clear();
+        engine.reset();
+    }).detach();
+}
+
+}  // namespace
 
 JSPluginCenter::JSPluginCenter() {
     disposeBag_.add(NotificationCenter::defaultCenter()
@@ -51,12 +70,14 @@ void JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
         engines_.insert(pluginID, std::move(engine));
     }
-    // The old engine and its callbacks are released here, outside the lock.
+    // The old engine and its callbacks are released outside the lock.
+    release(std::move(replaced), std::move(droppedEvents));
 }
 
 void JSPluginCenter::removeEngine(const QString& pluginID) {
     std::vector<JSEvent> droppedEvents;
-    const std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+    std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+    release(std::move(removed), std::move(droppedEvents));
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
@@ -66,8 +87,9 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
         std::vector<JSEvent> droppedEvents;
         std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
         // Posted while this call still holds the engine, so the script gets "unload" before it goes.
+        // A script busy on another thread misses it and is stopped.
         VxAppNotification::TavoLifecycle{pluginID}.post(VxAppNotification::tavoOnUnload);
-        removed.reset();
+        release(std::move(removed), std::move(droppedEvents));
     }
 }
 

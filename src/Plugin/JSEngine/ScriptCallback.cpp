@@ -13,7 +13,10 @@ std::shared_ptr<ScriptCallback> ScriptCallback::make(const std::shared_ptr<JSEng
 
 ScriptCallback::~ScriptCallback() {
     // With the engine gone its virtual machine is gone too, and the value with it.
-    if (const std::shared_ptr<JSEngine> engine = engine_.lock(); engine && engine->context()) {
+    // While another thread runs the script the function stays protected until the
+    // engine goes: unprotecting would wait for that script.
+    if (const std::shared_ptr<JSEngine> engine = engine_.lock();
+        engine && engine->context() && !engine->busyElsewhere()) {
         JSValueUnprotect(engine->context(), function_);
     }
 }
@@ -21,6 +24,8 @@ ScriptCallback::~ScriptCallback() {
 bool ScriptCallback::call(const QVariantList& arguments) const {
     const std::shared_ptr<JSEngine> engine = engine_.lock();
     if (engine == nullptr || engine->context() == nullptr) return false;
+    const ScriptGate::Entry entry = engine->enterScript();
+    if (!entry) return false;
     JSContextRef ctx = engine->context();
     script::ProtectedValues values(ctx);
     for (const QVariant& argument : arguments) values.append(script::fromVariant(ctx, argument));

@@ -20,7 +20,8 @@ public:
     ScriptCallback& operator=(const ScriptCallback&) = delete;
 
     // Calls the function with the arguments on the calling thread; an exception
-    // goes to the engine's exception report. Returns false when the engine is gone.
+    // goes to the engine's exception report. Returns false when the engine is gone,
+    // stopped, or running on another thread (the main thread does not wait for it).
     bool call(const QVariantList& arguments = {}) const;
 
 private:

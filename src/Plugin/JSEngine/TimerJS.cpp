@@ -5,15 +5,22 @@
 #include <climits>
 #include <cmath>
 
+#include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
+#include "Util/Log.h"
 #include "Util/MainThread.h"
 
 namespace {
 
-// Event-loop timers count whole milliseconds. A repeating timer waits at least
-// one, so that an interval of 0 cannot spin the main thread.
+// One plugin's timers share the main thread with everything else: a repeating
+// timer waits at least 10 ms and a one-shot timer 1 ms (a timer re-armed from its
+// own callback cannot spin), and at most 64 run at once.
+constexpr int kMaxRunningTimers = 64;
+// A one-shot timer that found its script busy on another thread tries again after this.
+constexpr int kBusyRetryMilliseconds = 10;
+
 int timerInterval(double milliseconds, bool repeats) {
-    const int floor = repeats ? 1 : 0;
+    const int floor = repeats ? 10 : 1;
     if (std::isnan(milliseconds) || milliseconds <= floor) return floor;
     if (milliseconds >= static_cast<double>(INT_MAX)) return INT_MAX;
     return static_cast<int>(std::lround(milliseconds));
@@ -35,6 +42,15 @@ QString TimerJS::schedule(std::shared_ptr<ScriptCallback> callback, double milli
     const QString identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const int interval = timerInterval(milliseconds, repeats);
     postToMain([self = shared_from_this(), identifier, callback = std::move(callback), interval, repeats] {
+        if (self->running_ >= kMaxRunningTimers) {
+            if (!std::exchange(self->toldTooMany_, true)) {
+                const std::shared_ptr<JSEngine> engine = self->engine_.lock();
+                pluginError(QStringLiteral("Too many timers: at most %1 run at once; new ones do not start.")
+                                .arg(kMaxRunningTimers),
+                            engine ? engine->identifier() : QString());
+            }
+            return;
+        }
         auto timer = std::make_unique<QTimer>();
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(!repeats);
@@ -42,6 +58,7 @@ QString TimerJS::schedule(std::shared_ptr<ScriptCallback> callback, double milli
         QObject::connect(timer.get(), &QTimer::timeout, [self = self.get(), identifier] { self->fire(identifier); });
         timer->start();
         self->timers_.insert_or_assign(identifier, Entry{std::move(timer), callback, repeats, false});
+        ++self->running_;
     });
     return identifier;
 }
@@ -53,14 +70,28 @@ void TimerJS::fire(const QString& identifier) {
     if (!entry.repeats) {
         entry.finished = true;
         entry.timer->stop();
+        --running_;
     }
     // The callback may clear this or other timers; keep it alive through the call.
     const std::shared_ptr<ScriptCallback> callback = entry.callback;
-    if (callback) callback->call();
+    if (!callback || callback->call()) return;
+    // Refused: the script is running on another thread (its entry script), or stopped.
+    const std::shared_ptr<JSEngine> engine = engine_.lock();
+    const auto again = timers_.find(identifier);
+    if (engine && !engine->stopped() && again != timers_.end() && !again->second.repeats) {
+        again->second.finished = false;
+        again->second.timer->start(kBusyRetryMilliseconds);
+        ++running_;
+    }
 }
 
 void TimerJS::clearTimeout(const QString& identifier) {
-    postToMain([self = shared_from_this(), identifier] { self->timers_.erase(identifier); });
+    postToMain([self = shared_from_this(), identifier] {
+        const auto it = self->timers_.find(identifier);
+        if (it == self->timers_.end()) return;
+        if (!it->second.finished) --self->running_;
+        self->timers_.erase(it);
+    });
 }
 
 void TimerJS::fireAllAfterWake() {
@@ -70,7 +101,10 @@ void TimerJS::fireAllAfterWake() {
 }
 
 void TimerJS::invalidateAll() {
-    postToMain([self = shared_from_this()] { self->timers_.clear(); });
+    postToMain([self = shared_from_this()] {
+        self->timers_.clear();
+        self->running_ = 0;
+    });
 }
 
 std::span<const HostMethod<TimerJS>> TimerJS::methods() {

@@ -53,4 +53,6 @@ private:
 
     std::weak_ptr<JSEngine> engine_;
     std::map<QString, Entry> timers_;
+    int running_ = 0;           // timers not finished
+    bool toldTooMany_ = false;  // the limit is logged once per engine
 };

@@ -16,6 +16,7 @@ public:
     VxJSContext& operator=(const VxJSContext&) = delete;
 
     JSGlobalContextRef ref() const { return context_; }
+    JSContextGroupRef group() const { return group_; }
     QString description() const;
 
 private:

@@ -80,6 +80,11 @@ std::optional<SurfaceData::MiniWinData> MiniWindowHandler::getJSData() const {
         logError(QStringLiteral("No engine for the mini-window data of ") + identifier());
         return std::nullopt;
     }
+    const ScriptGate::Entry entry = engine->enterScript();
+    if (!entry) {
+        logError(QStringLiteral("Plugin busy or stopped; no mini-window data from ") + identifier());
+        return std::nullopt;
+    }
     JSContextRef ctx = engine->context();
     JSValueRef exception = nullptr;
     JSValueRef tavo = script::property(ctx, JSContextGetGlobalObject(ctx), QStringLiteral("tavo"), &exception);

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -171,7 +173,12 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},
         {"_formatBytes",
-         [](TavoHandler&, ScriptCall& call) { return call.value(formatBytes(static_cast<qint64>(call.number(0)))); }},
+         [](TavoHandler&, ScriptCall& call) {
+             // Converting NaN or a number past the 64-bit range is undefined: NaN is 0, the rest clamped.
+             const double bytes = call.number(0);
+             constexpr double kLargest = 9.2e18;  // just under 2^63
+             return call.value(formatBytes(std::isnan(bytes) ? 0 : qint64(std::clamp(bytes, -kLargest, kLargest))));
+         }},
         {"_openURL",
          [](TavoHandler&, ScriptCall& call) {
              const QString text = call.string(0);

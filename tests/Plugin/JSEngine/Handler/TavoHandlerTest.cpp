@@ -15,6 +15,8 @@ TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
         {"tavo._formatBytes(1536)", "2 KB"},
         {"tavo._formatBytes(1048576)", "1 MB"},
         {"tavo._formatBytes(-5)", "-5 B"},
+        {"tavo._formatBytes(NaN)", "0 B"},
+        {"tavo._formatBytes(1e30)", "8 EB"},
         {"var answer; tavo._runAppleScript('beep', function (error) { answer = error; }); answer",
          "AppleScript is not available on this system."},
     };

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+#include "Plugin/JSEngine/ScriptGate.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Plugin/JSEngine/TimerJS.h"
+#include "support/LogCapture.h"
+
+using namespace scripttest;
+
+namespace {
+
+constexpr const char* kHostile = "hostile.plugin";
+constexpr const char* kHealthy = "healthy.plugin";
+
+std::int64_t residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096 / (1 << 20);
+}
+
+class ScriptLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        healthy_.write("index.js", "var ticks = 0; setInterval(function () { ticks += 1; }, 10);");
+        healthyEngine_ = runPlugin(kHealthy, healthy_.folder());
+        ASSERT_NE(healthyEngine_, nullptr);
+    }
+    void TearDown() override {
+        stopPlugin(kHostile);
+        stopPlugin(kHealthy);
+    }
+
+    // The well-behaved plugin's interval still ticks.
+    bool healthyStillRuns() {
+        const int before = eval(*healthyEngine_, "ticks").toInt();
+        return waitFor([&] { return eval(*healthyEngine_, "ticks").toInt() > before + 2; });
+    }
+
+    TempPlugin healthy_;
+    std::shared_ptr<JSEngine> healthyEngine_;
+};
+
+// Busy scripts on the main thread: each call ends at the main-thread limit, the
+// plugin is stopped and dropped, the others keep running.
+TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
+    const struct {
+        const char* name;
+        const char* script;
+        const char* expectedStop;
+    } cases[] = {
+        {"endless entry script", "while (true) {}", "over its time limit"},
+        {"endless load handler", "tavo.on('load', function () { while (true) {} });", "over its time limit"},
+        {"endless timer", "setTimeout(function () { while (true) {} }, 0);", "over its time limit"},
+        {"allocation loop", "var kept = []; while (true) kept.push(new Array(100000).fill(1.5));", "Stopped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        TempPlugin hostile(QString::fromLatin1(c.script));
+        const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
+        ASSERT_NE(engine, nullptr);
+        ASSERT_TRUE(waitFor([&] { return engine->stopped(); }));
+        drainMain();
+        EXPECT_EQ(JSPluginCenter::shared().engine(kHostile), nullptr) << "the stopped engine is dropped";
+        EXPECT_FALSE(log.pluginLines(kHostile, QString::fromLatin1(c.expectedStop)).empty());
+        EXPECT_LT(residentMiB(), 2048);
+        EXPECT_TRUE(healthyStillRuns());
+    }
+}
+
+// The entry script runs on a worker: the main thread never waits for it, and
+// dropping the engine stops it.
+TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
+    LogCapture log;
+    TempPlugin hostile("tavo.on('query', function () { console.info('query'); }); while (true) {}");
+    auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
+    ASSERT_TRUE(engine->setup(nativeModules()));
+    std::atomic<bool> returned = false;
+    std::thread worker([&returned, engine] {
+        engine->run().subscribe([](const std::optional<QString>&) {});
+        returned = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+
+    engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Plugin busy or stopped; dropped event: query")));
+    EXPECT_FALSE(returned) << "the script is still running";
+    EXPECT_TRUE(healthyStillRuns());
+
+    JSPluginCenter::shared().removeEngine(kHostile);
+    engine.reset();
+    EXPECT_TRUE(waitFor([&] { return returned.load(); })) << "a dropped engine's script is stopped";
+    worker.join();
+    EXPECT_TRUE(log.contains(QStringLiteral("Stopped the running script of plugin: hostile.plugin")));
+}
+
+TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
+    LogCapture log;
+    TempPlugin hostile("var kept = []; while (true) kept.push(new Array(100000).fill(1.5));");
+    auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
+    ASSERT_TRUE(engine->setup(nativeModules()));
+    std::thread([engine] { engine->run().subscribe([](const std::optional<QString>&) {}); }).join();
+    EXPECT_TRUE(engine->stopped());
+    EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
+    EXPECT_LT(residentMiB(), 2048);
+}
+
+TEST_F(ScriptLimitsTest, OnePluginsTimersAreBounded) {
+    LogCapture log;
+    TempPlugin hostile("var calls = 0; for (var i = 0; i < 10000; i++) setInterval(function () { calls += 1; }, 1);");
+    const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
+    ASSERT_NE(engine, nullptr);
+    drainMain();
+    EXPECT_EQ(engine->timerJS()->count(), 64);
+    EXPECT_EQ(log.pluginLines(kHostile, QStringLiteral("Too many timers")).size(), 1u);
+    const int before = eval(*engine, "calls").toInt();
+    QTest::qWait(200);
+    // 64 intervals of at least 10 ms call at most 64 * 100 times a second.
+    EXPECT_LE(eval(*engine, "calls").toInt() - before, 64 * 20 + 64);
+    EXPECT_TRUE(healthyStillRuns());
+}
+
+}  // namespace
