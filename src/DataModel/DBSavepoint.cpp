@@ -9,8 +9,8 @@ namespace {
 bool inTransaction(SQLite::Database& database) { return sqlite3_get_autocommit(database.getHandle()) == 0; }
 }  // namespace
 
-DBSavepoint::DBSavepoint(SQLite::Database& database, std::string name)
-    : database_(database), name_(std::move(name)), outermost_(!inTransaction(database)) {
+DBSavepoint::DBSavepoint(SQLite::Database& database, const std::string& name)
+    : database_(database), name_('"' + name + '"'), outermost_(!inTransaction(database)) {
     database_.exec("SAVEPOINT " + name_);
 }
 

@@ -12,7 +12,8 @@ class Database;
 
 class DBSavepoint {
   public:
-    DBSavepoint(SQLite::Database& database, std::string name);
+    // `name` is our own word, quoted here so a keyword ("insert") serves as well.
+    DBSavepoint(SQLite::Database& database, const std::string& name);
     DBSavepoint(const DBSavepoint&) = delete;
     DBSavepoint& operator=(const DBSavepoint&) = delete;
     // Rolls back what was written since it began, unless released.

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "DataModel/DBErrorTrace.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 // A file in the rollback-journal mode, where a reader keeps a commit from finishing.
 class DBSavepointTest : public ::testing::Test {
   protected:
+    // SQLite takes its error log only before its first use.
+    static void SetUpTestSuite() { installDBErrorTrace(); }
     void SetUp() override { writer.exec("CREATE TABLE t (v INTEGER)"); }
 
     SQLite::Database open() const {
