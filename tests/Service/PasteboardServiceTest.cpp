@@ -89,6 +89,7 @@ class PasteboardServiceTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PasteboardServiceTest, recordsEveryCopyMadeAfterLaunchWithoutATick) {
+    service_.reset();
     clipboard_.copyText("on the clipboard before launch");
     SetUp();
     tick();
