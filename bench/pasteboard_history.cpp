@@ -1,5 +1,6 @@
 // The clipboard history at its largest: 10,000 copies of 50 KB of text each,
-// recorded one tick at a time, then read back as the next launch does.
+// each recorded as the clipboard announces it, then read back as the next
+// launch does.
 // Reports the time per recorded entry, the load time and the resident memory
 // after the load.
 #include <benchmark/benchmark.h>
@@ -61,10 +62,10 @@ void BM_RecordEntry(benchmark::State& state) {
     int index = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        history->clipboard.copyText(QString::fromLatin1(textOfEntry(index++)));
+        const QMap<QString, QByteArray> copy{{QStringLiteral("text/plain"), textOfEntry(index++)}};
         history->now = history->now.addSecs(1);
         state.ResumeTiming();
-        service->checkPasteboard();
+        history->clipboard.copyFromElsewhere(copy);
     }
     state.counters["entries"] = static_cast<double>(service->cachedHistory.value().size());
 }

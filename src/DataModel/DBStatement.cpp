@@ -1,10 +1,10 @@
 #include "DataModel/DBStatement.h"
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Savepoint.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include "DataModel/DBSavepoint.h"
 #include "DataModel/MainDB.h"
 
 namespace {
@@ -138,7 +138,7 @@ void insert(const QString& table, const QStringList& columns, const QList<QList<
         quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
         placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
     MainDB::shared().access([&](SQLite::Database& database) {
-        SQLite::Savepoint savepoint(database, "insert");
+        DBSavepoint savepoint(database, "insert");
         SQLite::Statement statement(database, sql.toStdString());
         for (const QList<DBValue>& row : rows) {
             statement.reset();

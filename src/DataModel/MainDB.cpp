@@ -1,13 +1,13 @@
 #include "DataModel/MainDB.h"
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Savepoint.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
 #include "DataModel/DBErrorTrace.h"
+#include "DataModel/DBSavepoint.h"
 #include "DataModel/DBSchemaSync.h"
 #include "DataModel/StoreEvents.h"
 #include "DataModel/WDock.h"
@@ -85,6 +85,11 @@ SQLite::Database& MainDB::connection() {
     auto database = std::make_unique<SQLite::Database>(
         path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     database->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
+    // Readers elsewhere never block a commit; a crash may lose the last
+    // moments of writes, never the file's consistency.
+    database->exec("PRAGMA journal_mode = WAL");
+    database->exec("PRAGMA synchronous = NORMAL");
+    database->setBusyTimeout(kBusyTimeoutMs);
     database_ = std::move(database);
     return *database_;
 }
@@ -96,8 +101,7 @@ void MainDB::access(const std::function<void(SQLite::Database&)>& work) {
 
 void MainDB::run(const std::function<void(SQLite::Database&)>& transaction) {
     access([&](SQLite::Database& database) {
-        // A savepoint begins a transaction when none is open and nests inside one that is.
-        SQLite::Savepoint savepoint(database, "run");
+        DBSavepoint savepoint(database, "run");
         transaction(database);
         savepoint.release();
     });

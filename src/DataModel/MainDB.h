@@ -23,6 +23,8 @@ class MainDB {
     static QString defaultFilePath();
     // 20 MiB: the journal file is truncated to this size after each transaction.
     static constexpr qint64 kJournalSizeLimit = 0x1400000;
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 1000;
 
     // Points the connection at another file; it is opened on the next use.
     // Tests use it to work on a database of their own.

@@ -172,3 +172,8 @@ bool WPasteboard::operator==(const WPasteboard& other) const {
     }
     return contentDigest == other.contentDigest;
 }
+
+QString WPasteboard::equalityKey() const {
+    if (filePath) return QStringLiteral("file:") + filePath->normalized(QString::NormalizationForm_C);
+    return QStringLiteral("data:") + contentDigest;
+}

@@ -76,4 +76,7 @@ struct WPasteboard : DBTable<WPasteboard> {
 
     // Two files are equal by path; anything else by the types and bytes offered.
     bool operator==(const WPasteboard& other) const;
+    // What equal entries share, for finding one without comparing every entry:
+    // the file's path, else the digest (equal bytes always make the same kind).
+    QString equalityKey() const;
 };

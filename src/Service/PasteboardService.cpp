@@ -66,13 +66,15 @@ PasteboardService::PasteboardService(Dependencies dependencies)
 rx::Observable<bool> PasteboardService::setup() {
     lastChangeCount_ = dependencies_.clipboard.changeCount();
     cachedHistory.accept(WPasteboard::all({}, WPasteboard::summaryColumns()));
+    recount();
+    disposeBag_.add(dependencies_.clipboard.changes().subscribe([this](const rx::Unit&) { recordChange(); }));
     timer_.start();
     dependencies_.activeWindows->start([this](const SourceApplication& application) { activeAppChanged(application); });
     return rx::Observable<bool>::just(true);
 }
 
 void PasteboardService::activeAppChanged(const SourceApplication& application) {
-    checkPasteboard();
+    recordChange();
     currentApp_ = application;
 }
 
@@ -81,14 +83,17 @@ bool PasteboardService::isPrivate(const SourceApplication& application) const {
 }
 
 void PasteboardService::checkPasteboard() {
-    publishIfChanged(filteredCache());
+    if (publishIfChanged(filteredCache())) recount();
+    recordChange();
+}
 
+void PasteboardService::recordChange() {
     const quint64 count = dependencies_.clipboard.changeCount();
     if (count == lastChangeCount_) return;
     const QMimeData* content = dependencies_.clipboard.content();
     if (content == nullptr) return;
     lastChangeCount_ = count;
-    if (!currentApp_ || isPrivate(*currentApp_) || carriesSecretHint(*content)) return;
+    if ((currentApp_ && isPrivate(*currentApp_)) || carriesSecretHint(*content)) return;
 
     NotificationCenter::defaultCenter().post(pasteboardDidChangeNotification,
                                              {{QStringLiteral("formats"), content->formats()}});
@@ -99,12 +104,15 @@ void PasteboardService::checkPasteboard() {
     if (!WPasteboard::insert(entries)) logError(QStringLiteral("Failed to insert pasteboard items."));
     QList<WPasteboard> list = filteredCache(entries);
     for (const WPasteboard& entry : entries) list.append(entry.summary());
+    countListed(entries, 1);
     publishIfChanged(list);
 }
 
 QList<WPasteboard> PasteboardService::makeEntries(const QMimeData& content, const QDateTime& receiveDate) {
-    const PasteboardSource source{present(currentApp_->name), present(currentApp_->identifier),
-                                  !currentApp_->icon.isNull()};
+    const PasteboardSource source = currentApp_
+                                        ? PasteboardSource{present(currentApp_->name), present(currentApp_->identifier),
+                                                           !currentApp_->icon.isNull()}
+                                        : PasteboardSource{};
     QList<WPasteboard> entries;
     for (const PasteboardItem& item : pasteboardItems(content)) {
         std::optional<WPasteboard> entry = WPasteboard::make(item, source, receiveDate, dependencies_.now());
@@ -174,22 +182,41 @@ QList<WPasteboard> PasteboardService::filteredCache() {
 QList<WPasteboard> PasteboardService::filteredCache(const QList<WPasteboard>& newEntries) {
     const QList<WPasteboard> list = cachedHistory.value();
     for (const WPasteboard& newEntry : newEntries) {
+        if (!listedKeys_.contains(newEntry.equalityKey())) continue;
         const auto equal = std::find(list.begin(), list.end(), newEntry);
         if (equal == list.end()) continue;
         const QList<WPasteboard> group = groupOf(list, equal->timestamp);
         if (group != newEntries) continue;
         // The same copy again: it moves to the newest place, images stay with the new entries.
         deleteRows(group);
+        countListed(group, -1);
         return without(list, group);
     }
     return list;
 }
 
-void PasteboardService::publishIfChanged(const QList<WPasteboard>& list) {
+bool PasteboardService::publishIfChanged(const QList<WPasteboard>& list) {
     // Entries are compared by their rows, so the list always names the rows the table holds.
     const QList<WPasteboard> current = cachedHistory.value();
     const auto sameRow = [](const WPasteboard& a, const WPasteboard& b) { return a.entryID == b.entryID; };
-    if (!std::equal(list.begin(), list.end(), current.begin(), current.end(), sameRow)) cachedHistory.accept(list);
+    if (std::equal(list.begin(), list.end(), current.begin(), current.end(), sameRow)) return false;
+    cachedHistory.accept(list);
+    return true;
+}
+
+void PasteboardService::recount() {
+    listedKeys_.clear();
+    countListed(cachedHistory.value(), 1);
+}
+
+void PasteboardService::countListed(const QList<WPasteboard>& entries, int change) {
+    for (const WPasteboard& entry : entries) {
+        const QString key = entry.equalityKey();
+        auto listed = listedKeys_.find(key);
+        if (listed == listedKeys_.end()) listed = listedKeys_.insert(key, 0);
+        *listed += change;
+        if (*listed <= 0) listedKeys_.erase(listed);
+    }
 }
 
 void PasteboardService::clear(int minutes) {
@@ -207,6 +234,7 @@ void PasteboardService::clear(int minutes) {
     }
     deleteRows(removed);
     cachedHistory.accept(kept);
+    recount();
 }
 
 void PasteboardService::copy(const QString& string) {

@@ -1,17 +1,19 @@
 #pragma once
-// The clipboard history. Watches the clipboard once a second, records each
-// new copy as one group of WPasteboard entries (one per item, sharing the
-// capture time), keeps them 24 hours and publishes the list, oldest group
-// first, on `cachedHistory`. It also writes entries back and pastes them with
-// the paste key, copies plain text and clears the latest entries.
+// The clipboard history. Records each new copy as the clipboard announces it
+// as one group of WPasteboard entries (one per item, sharing the capture
+// time), keeps them 24 hours and publishes the list, oldest group first, on
+// `cachedHistory`. A tick once a second drops expired entries and records a
+// change the announcement missed. It also writes entries back and pastes them
+// with the paste key, copies plain text and clears the latest entries.
 //
-// Copies are not recorded while no application is known to be active, from
-// the password managers in `privacyApps`, or when they carry the password
-// manager's secret hint. The list holds entries without their bytes (see
-// WPasteboard). Main thread only.
+// Copies are recorded whatever window is active, without a source while no
+// application is known yet; never from the password managers in
+// `privacyApps`, nor when they carry the password manager's secret hint. The
+// list holds entries without their bytes (see WPasteboard). Main thread only.
 #include <QDateTime>
-#include <QList>
+#include <QHash>
 #include <QLatin1StringView>
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/PasteKeystroke.h"
 #include "Service/ImageCache.h"
+#include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
 
@@ -56,7 +59,7 @@ class PasteboardService {
     // Desktop ids of password managers, compared ignoring case.
     QStringList privacyApps;
 
-    // Puts plain text on the clipboard; the next tick records it like any copy.
+    // Puts plain text on the clipboard, which records it like any copy.
     void copy(const QString& string);
     // 0.1 s later writes the entries (one group) back to the clipboard and types the paste key.
     void paste(const QList<WPasteboard>& items);
@@ -64,24 +67,32 @@ class PasteboardService {
     void clear(int minutes);
     std::optional<QString> currentPasteboardString() const;
 
-    // A tick first, so a copy made just before the switch keeps its source.
+    // Records a pending change first, so a copy made just before the switch keeps its source.
     void activeAppChanged(const SourceApplication& application);
+    // The tick: drops expired entries and records a change not yet recorded.
     void checkPasteboard();
 
   private:
+    void recordChange();
     QList<WPasteboard> filteredCache();
     QList<WPasteboard> filteredCache(const QList<WPasteboard>& newEntries);
     QList<WPasteboard> makeEntries(const QMimeData& content, const QDateTime& receiveDate);
     void cacheImages(const WPasteboard& entry);
     void cacheSourceIcon(const WPasteboard& entry);
     void removeCachedImages(const WPasteboard& entry);
-    void publishIfChanged(const QList<WPasteboard>& list);
+    bool publishIfChanged(const QList<WPasteboard>& list);
+    void recount();
+    void countListed(const QList<WPasteboard>& entries, int change);
     void pasteNow(const QList<WPasteboard>& items);
     bool isPrivate(const SourceApplication& application) const;
 
     Dependencies dependencies_;
     QTimer timer_;
+    rx::DisposeBag disposeBag_;
     quint64 lastChangeCount_ = 0;
     std::optional<SourceApplication> currentApp_;
     std::optional<WPasteboard> cachedPastingItem_;
+    // How many listed entries have each equality key: most copies are new, and
+    // a copy missing here needs no comparison with the whole list.
+    QHash<QString, int> listedKeys_;
 };

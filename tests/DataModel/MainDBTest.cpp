@@ -143,6 +143,29 @@ TEST(MainDB, everyConnectionLimitsItsJournal) {
     EXPECT_EQ(journalSizeLimit(), 20971520);
 }
 
+TEST(MainDB, runsInWalModeSoAReaderElsewhereNeverLosesAWrite) {
+    TempDatabase db;
+    MainDB::shared().access([](SQLite::Database& database) {
+        EXPECT_EQ(database.execAndGet("PRAGMA journal_mode").getString(), "wal");
+        EXPECT_EQ(database.execAndGet("PRAGMA synchronous").getInt(), 1);  // NORMAL
+        EXPECT_EQ(database.execAndGet("PRAGMA busy_timeout").getInt(), MainDB::kBusyTimeoutMs);
+    });
+
+    SQLite::Database reader(db.path().toStdString(), SQLite::OPEN_READONLY);
+    reader.exec("BEGIN");
+    SQLite::Statement reading(reader, "SELECT count(*) FROM WPlugin");
+    ASSERT_TRUE(reading.executeStep());  // a read lock held across the commits below
+    WPlugin plugin;
+    plugin.identifier = "com.example.first";
+    MainDB::shared().run([&](SQLite::Database&) { ASSERT_TRUE(WPlugin::insert(plugin)); });
+    plugin.identifier = "com.example.second";
+    ASSERT_TRUE(WPlugin::insert(plugin));
+    reading.reset();
+    reader.exec("COMMIT");
+
+    EXPECT_EQ(reader.execAndGet("SELECT count(*) FROM WPlugin").getInt(), 2);
+}
+
 TEST(MainDB, defaultFileLivesInThePrivateDataFolder) {
     const QString path = MainDB::defaultFilePath();
     EXPECT_TRUE(path.endsWith("/app.tavo.Tavo/data/db.v2.sqlite")) << path.toStdString();

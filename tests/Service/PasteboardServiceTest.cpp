@@ -52,12 +52,12 @@ class PasteboardServiceTest : public ::testing::Test {
         return service;
     }
 
-    // Another application's copy, seen by the next tick a second later.
-    void copyAndTick(const QMap<QString, QByteArray>& types) {
+    // Another application's copy a second later, recorded as the clipboard announces it.
+    void copyLater(const QMap<QString, QByteArray>& types) {
+        now_ = now_.addSecs(1);
         clipboard_.copyFromElsewhere(types);
-        tick();
     }
-    void copyAndTick(const char* text) { copyAndTick(QMap<QString, QByteArray>{{QStringLiteral("text/plain"), text}}); }
+    void copyLater(const char* text) { copyLater(QMap<QString, QByteArray>{{QStringLiteral("text/plain"), text}}); }
     void tick(int seconds = 1) {
         now_ = now_.addSecs(seconds);
         service_->checkPasteboard();
@@ -88,19 +88,25 @@ class PasteboardServiceTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PasteboardServiceTest, recordsOnlyCopiesMadeAfterLaunchInAKnownApplication) {
+TEST_F(PasteboardServiceTest, recordsEveryCopyMadeAfterLaunchWithoutATick) {
+    service_.reset();
     clipboard_.copyText("on the clipboard before launch");
     SetUp();
     tick();
-    copyAndTick("before any window was active");
     EXPECT_TRUE(history().isEmpty());
 
+    // The window active at launch is never announced: its copies have no source.
+    copyLater("before any window was announced");
+    ASSERT_EQ(texts(history()), QStringList{"before any window was announced"});
+    EXPECT_FALSE(history()[0].sourceAppId);
+    EXPECT_FALSE(history()[0].sourceAppName);
+
     windows_->activate(kEditor);
-    copyAndTick("after");
-    ASSERT_EQ(texts(history()), QStringList{"after"});
-    EXPECT_EQ(history()[0].sourceAppId, kEditor.identifier);
-    EXPECT_EQ(history()[0].sourceAppName, kEditor.name);
-    EXPECT_EQ(history()[0].timestamp, now_);
+    copyLater("after");
+    ASSERT_EQ(texts(history()), (QStringList{"before any window was announced", "after"}));
+    EXPECT_EQ(history()[1].sourceAppId, kEditor.identifier);
+    EXPECT_EQ(history()[1].sourceAppName, kEditor.name);
+    EXPECT_EQ(history()[1].timestamp, now_);
     EXPECT_EQ(rowIDs(), historyIDs());
 }
 
@@ -119,12 +125,12 @@ TEST_F(PasteboardServiceTest, filesCopiedTogetherFormOneGroup) {
     const auto uri = [](const QString& path) { return QUrl::fromLocalFile(path).toEncoded() + "\r\n"; };
     windows_->activate(kEditor);
 
-    copyAndTick({{"text/uri-list", uri(a) + uri(b)}, {"text/plain", "a.txt\nb.txt"}});
+    copyLater({{"text/uri-list", uri(a) + uri(b)}, {"text/plain", "a.txt\nb.txt"}});
     ASSERT_EQ(texts(history()), (QStringList{a, b}));
     EXPECT_EQ(history()[0].timestamp, history()[1].timestamp);
     EXPECT_FALSE(history()[0].string);
 
-    copyAndTick({{"text/uri-list", uri(a)}, {"text/plain", "a.txt"}});
+    copyLater({{"text/uri-list", uri(a)}, {"text/plain", "a.txt"}});
     EXPECT_EQ(texts(history()), (QStringList{a, b, a}));
 
     // A file that is gone leaves the list but keeps its row.
@@ -136,15 +142,21 @@ TEST_F(PasteboardServiceTest, filesCopiedTogetherFormOneGroup) {
 
 TEST_F(PasteboardServiceTest, aRepeatedCopyMovesToTheNewestPlaceWithOneRow) {
     windows_->activate(kEditor);
-    copyAndTick("A");
-    copyAndTick("A");
+    copyLater("A");
+    copyLater("A");
     ASSERT_EQ(texts(history()), QStringList{"A"});
     EXPECT_EQ(history()[0].timestamp, now_);  // the list names the row the table kept
     EXPECT_EQ(rowIDs(), historyIDs());
 
-    copyAndTick("B");
-    copyAndTick("A");
+    copyLater("B");
+    copyLater("A");
     EXPECT_EQ(texts(history()), (QStringList{"B", "A"}));
+    EXPECT_EQ(rowIDs(), historyIDs());
+
+    // A history read back at launch finds its repeated copies too.
+    service_ = makeService(std::make_unique<FakeActiveWindowMonitor>(), std::make_unique<FakePasteKeystroke>());
+    copyLater("B");
+    EXPECT_EQ(texts(history()), (QStringList{"A", "B"}));
     EXPECT_EQ(rowIDs(), historyIDs());
 
     service_->clear(2880);
@@ -153,8 +165,8 @@ TEST_F(PasteboardServiceTest, aRepeatedCopyMovesToTheNewestPlaceWithOneRow) {
 
 TEST_F(PasteboardServiceTest, entriesExpireAfterADayWithTheirRowsAndImages) {
     windows_->activate(kEditor);
-    copyAndTick(QMap<QString, QByteArray>{{"image/png", pngBytes(400, 300)}});
-    copyAndTick("text");
+    copyLater(QMap<QString, QByteArray>{{"image/png", pngBytes(400, 300)}});
+    copyLater("text");
     const WPasteboard image = history()[0];
     ASSERT_TRUE(image.imageCacheKey);
     QTRY_VERIFY(QFile::exists(images_.filePathOf(*image.thumbnailCacheKey)));
@@ -174,11 +186,11 @@ TEST_F(PasteboardServiceTest, entriesExpireAfterADayWithTheirRowsAndImages) {
 
 TEST_F(PasteboardServiceTest, clearRemovesTheLatestMinutes) {
     windows_->activate(kEditor);
-    copyAndTick("ten minutes ago");
+    copyLater("ten minutes ago");
     tick(5 * 60 - 1);
-    copyAndTick("five minutes ago");
+    copyLater("five minutes ago");
     tick(4 * 60 - 1);
-    copyAndTick("a minute ago");
+    copyLater("a minute ago");
     tick(60 - 1);
 
     service_->clear(5);
@@ -208,7 +220,7 @@ TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
         windows_->activate({QStringLiteral("App"), c.application, {}});
         QMap<QString, QByteArray> types = c.extra;
         types.insert("text/plain", "hunter2");
-        copyAndTick(types);
+        copyLater(types);
         EXPECT_EQ(history().size(), c.recorded ? 1 : 0);
         EXPECT_EQ(rows().size(), c.recorded ? 1 : 0);
     }
@@ -216,8 +228,8 @@ TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
 
 TEST_F(PasteboardServiceTest, pastingWritesTheGroupBackAndKeepsItsSource) {
     windows_->activate(kEditor);
-    copyAndTick({{"text/plain", "A"}, {"text/html", "<b>A</b>"}});
-    copyAndTick("B");
+    copyLater({{"text/plain", "A"}, {"text/html", "<b>A</b>"}});
+    copyLater("B");
     windows_->activate(kTerminal);
 
     service_->paste({history()[0]});
@@ -235,7 +247,7 @@ TEST_F(PasteboardServiceTest, pastingWritesTheGroupBackAndKeepsItsSource) {
 TEST_F(PasteboardServiceTest, anUnreadableClipboardIsTriedAgain) {
     windows_->activate(kEditor);
     clipboard_.readable = false;
-    copyAndTick("later");
+    copyLater("later");
     EXPECT_TRUE(history().isEmpty());
     clipboard_.readable = true;
     tick();

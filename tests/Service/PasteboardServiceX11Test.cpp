@@ -116,3 +116,17 @@ TEST_F(PasteboardServiceOnX11, RecordsAnotherProgramsCopyAndPastesItBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 5000));
     EXPECT_EQ(reader.readAllStandardOutput(), "copied by xclip");
 }
+
+TEST_F(PasteboardServiceOnX11, recordsEveryOneOfManyQuickCopiesWithoutAnActiveWindow) {
+    constexpr int kCopies = 30;
+    QStringList copied;
+    for (int i = 0; i < kCopies; ++i) {
+        copied.append(QStringLiteral("quick copy %1").arg(i));
+        copyWithXclip(copied.last().toUtf8());
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() >= kCopies; }, 5000)) << history().size();
+    QStringList recorded;
+    for (const WPasteboard& entry : history()) recorded.append(entry.string.value_or(QString()));
+    EXPECT_EQ(recorded, copied);
+}

@@ -62,7 +62,7 @@ escape_hides
 
 xdotool key alt+v
 eventually is_shown || fail "the clipboard hot key did not show the panel"
-# The history records copies only while some window is known to be active.
+# An announced active window gives the copies their source.
 /usr/bin/python3 "$here/announce-active-window.py" "$panel"
 store="$XDG_DATA_HOME/app.tavo.Tavo/data/db.v2.sqlite"
 recorded_copies_are() {  # count
@@ -75,7 +75,7 @@ rows=0
 for text in "first copied text" "second copied text"; do
     printf '%s' "$text" | xclip -selection clipboard
     rows=$((rows + 1))
-    # The history polls the clipboard each second, so each copy is waited for.
+    # Each copy is recorded as the clipboard announces it; its row is waited for.
     eventually recorded_copies_are $rows || fail "copy $rows was not recorded"
 done
 shoot clipboard light
