@@ -18,6 +18,8 @@ void VxApp::setupUserDefaults() {
         {PreferKey::forceEngOnSearch, false},
     };
     for (const auto& [key, value] : registrations) defaults.registerDefaults({{rawValue(key), value}});
+    // Settings such as the release stage and the search engine are set by editing the file.
+    defaults.followOutsideEdits();
 
     // Until the user's choice is stored, every launch tries to switch launching at login on.
     if (preferValue(PreferKey::launchAtLogin).isValid()) return;
