@@ -25,6 +25,7 @@ constexpr int kAnchorGap = 4;
 VxPopUp::VxPopUp(QString pluginIdentifier, QObject* parent)
     : QObject(parent), pluginIdentifier_(std::move(pluginIdentifier)), window_(std::make_unique<VxPopUpWindow>()) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
+    window_->pressedOutside = [this] { sincePressOutside_.start(); };
     window_->didClose = [this] {
         post(VxAppNotification::popoverClose);
         closed_ = true;
@@ -41,9 +42,14 @@ VxPopUp::~VxPopUp() {
     // Gone without being closed (its opener dropped it): nothing is announced any more.
     window_->willClose = nullptr;
     window_->didClose = nullptr;
+    window_->pressedOutside = nullptr;
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }
+
+bool VxPopUp::closedByPressWithin(qint64 milliseconds) const {
+    return closed_ && sincePressOutside_.isValid() && !sincePressOutside_.hasExpired(milliseconds);
+}
 
 std::optional<QDateTime> VxPopUp::lastUpdatedDate(const SurfaceData::PopOver& popover) {
     if (popover.lastUpdatedTime <= 0) return std::nullopt;

@@ -6,6 +6,7 @@
 // "popoverWillClose", "popoverClose") to the plugin's script module. A new one
 // is made for every opening; once closed it is not shown again. Main thread.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -29,6 +30,8 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     const QString& pluginIdentifier() const { return pluginIdentifier_; }
     // True once the window has closed.
     bool closed() const { return closed_; }
+    // Whether a press outside the window closed it less than the time ago.
+    bool closedByPressWithin(qint64 milliseconds) const;
     // Entries the page adds to the end of its more menu; set before loading.
     OptionalMenuItems additionalMenuItems;
     // Run once, at the first resize after it was set (an opener that shows the
@@ -61,6 +64,7 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
 
     QString pluginIdentifier_;
     bool closed_ = false;
+    QElapsedTimer sincePressOutside_;  // started when a press outside closes the window
     std::optional<QPoint> anchor_;
     std::unique_ptr<PopUpBaseViewController> page_;
     std::unique_ptr<VxPopUpWindow> window_;  // after the page: it goes first, with the page's view

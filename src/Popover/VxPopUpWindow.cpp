@@ -1,16 +1,24 @@
 #include "Popover/VxPopUpWindow.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHideEvent>
+#include <QKeyEvent>
 
+#include "Platform/PointerPressMonitor.h"
 #include "UI/PanelBackdrop.h"
 #include "UI/VxVisualEffectView.h"
 
+// Not a popup window: a popup grabs the pointer, and a click on the panel would
+// then only close it, never reaching the status item under the pointer.
 VxPopUpWindow::VxPopUpWindow()
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
       material_(new VxVisualEffectView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
+
+VxPopUpWindow::~VxPopUpWindow() = default;
 
 void VxPopUpWindow::setContent(QWidget* view) {
     delete content_;
@@ -22,6 +30,12 @@ void VxPopUpWindow::setContent(QWidget* view) {
     view->show();
 }
 
+void VxPopUpWindow::pointerPressed(const QPoint& globalPosition) {
+    if (!isVisible() || frameGeometry().contains(globalPosition)) return;
+    if (pressedOutside) pressedOutside();
+    close();
+}
+
 void VxPopUpWindow::closeEvent(QCloseEvent* event) {
     if (isVisible() && willClose) willClose();
     QWidget::closeEvent(event);
@@ -30,10 +44,19 @@ void VxPopUpWindow::closeEvent(QCloseEvent* event) {
 void VxPopUpWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     blurBehindIfSupported(this);
+    if (presses_ == nullptr) {
+        presses_ = new PointerPressMonitor(this);
+        connect(presses_, &PointerPressMonitor::pressed, this, [this] { pointerPressed(QCursor::pos()); });
+    }
+    // The page takes the keyboard, as a popover does.
+    activateWindow();
 }
 
 void VxPopUpWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Later: the press that closes the window is still being reported by it.
+    if (presses_ != nullptr) presses_->deleteLater();
+    presses_ = nullptr;
     if (!event->spontaneous() && didClose) didClose();
 }
 
@@ -41,4 +64,12 @@ void VxPopUpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     material_->setGeometry(rect());
     if (content_ != nullptr) content_->resize(size());
+}
+
+void VxPopUpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

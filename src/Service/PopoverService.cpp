@@ -53,3 +53,8 @@ void PopoverService::showPopover(const QString& identifier, const QPoint& anchor
     }
     presenter_->showPopover(identifier, anchor);
 }
+
+std::optional<QString> PopoverService::closePopover() {
+    if (presenter_ == nullptr) return std::nullopt;
+    return presenter_->closePopover();
+}

@@ -14,6 +14,7 @@
 #include "Popover/PopUpViewController.h"
 #include "Popover/SwitchPopUpCell.h"
 #include "Popover/VxPopUp.h"
+#include "Popover/VxPopUpWindow.h"
 #include "Service/PopoverService.h"
 #include "UI/VxTableView.h"
 #include "support/InstalledPlugin.h"
@@ -113,12 +114,26 @@ TEST_F(PluginPopoverTest, NewContentReplacesTheRowsInPlace) {
     EXPECT_FALSE(popUp()->closed());
 }
 
-TEST_F(PluginPopoverTest, AClickForTheOpenPluginOnlyClosesIt) {
-    presenter_.showPopover(kPlugin, QPoint(300, 30));
+TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
+    EXPECT_EQ(presenter_.closePopover(), kPlugin);
     EXPECT_TRUE(popUp()->closed());
     EXPECT_EQ(received(), "willShow show willClose close");
+    EXPECT_EQ(presenter_.closePopover(), std::nullopt) << "nothing open";
+
+    // A press inside leaves it open; one outside (the press of a click on the
+    // panel) closes it, and the click reported right after counts it, once.
     presenter_.showPopover(kPlugin, QPoint(300, 30));
+    auto* window = static_cast<VxPopUpWindow*>(popUp()->window());
+    window->pointerPressed(window->geometry().center());
     EXPECT_FALSE(popUp()->closed());
+    window->pointerPressed(window->geometry().bottomRight() + QPoint(40, 40));
+    EXPECT_TRUE(popUp()->closed());
+    EXPECT_EQ(presenter_.closePopover(), kPlugin);
+    EXPECT_EQ(presenter_.closePopover(), std::nullopt);
+
+    presenter_.showPopover(kPlugin, QPoint(300, 30));
+    QTest::keyClick(popUp()->window(), Qt::Key_Escape);
+    EXPECT_TRUE(popUp()->closed());
 }
 
 TEST(VxPopUp, RunsWhatWaitsForItsSizeOnceAndStaysOnScreen) {
