@@ -33,8 +33,7 @@ PointerPressMonitor::PointerPressMonitor(QObject* parent) : QObject(parent) {
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int skipped = 0; skipped < screenNumber && screens.rem > 0; ++skipped) xcb_screen_next(&screens);
-    const auto opcode =
-        selectRawInputEvents(connection_, screens.data->root, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
+    const auto opcode = selectRawInputEvents(connection_, screens.data->root, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
     if (!opcode) {
         logWarning(QStringLiteral("The X server lacks XInput 2.1: pointer presses elsewhere are not seen."));
         return;

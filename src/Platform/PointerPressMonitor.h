@@ -3,8 +3,8 @@
 // holds the pointer: XInput 2.1 raw events on an X connection of its own, so
 // nothing is grabbed and the press still reaches the window under the pointer.
 // Silent without X or without XInput 2.1. Main thread.
-#include <QObject>
 #include <xcb/xcb.h>
+#include <QObject>
 
 class QSocketNotifier;
 

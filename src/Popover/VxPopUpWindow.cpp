@@ -12,8 +12,8 @@
 // Not a popup window: a popup grabs the pointer, and a click on the panel would
 // then only close it, never reaching the status item under the pointer.
 VxPopUpWindow::VxPopUpWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
+                           Qt::NoDropShadowWindowHint),
       material_(new VxVisualEffectView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
 }

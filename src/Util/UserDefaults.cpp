@@ -145,7 +145,9 @@ void UserDefaults::takeInFile(QStringList& changedKeys) {
 
 void UserDefaults::putBrokenFileAside(const QString& reason) {
     // Kept for the user to inspect; the values in use stay as they are.
-    logError(QStringLiteral("Settings file is not a JSON object; kept aside as settings.json.broken, values unchanged: ") + reason);
+    logError(
+        QStringLiteral("Settings file is not a JSON object; kept aside as settings.json.broken, values unchanged: ") +
+        reason);
     const QString aside = filePath_ + QStringLiteral(".broken");
     QFile::remove(aside);
     if (!QFile::rename(filePath_, aside)) logError(QStringLiteral("Failed to put the broken settings file aside."));

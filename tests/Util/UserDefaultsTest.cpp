@@ -129,7 +129,8 @@ TEST(UserDefaults, BrokenOutsideEditIsKeptAsideAndChangesNothing) {
     ASSERT_TRUE(defaults.set("searchEngine", "Google"));
     defaults.followOutsideEdits();
     int changes = 0;
-    rx::Disposable subscription = defaults.observe("searchEngine").skip(1).subscribe([&](const QVariant&) { ++changes; });
+    rx::Disposable subscription =
+        defaults.observe("searchEngine").skip(1).subscribe([&](const QVariant&) { ++changes; });
 
     editFromOutside(file, "{\"searchEngine\": ");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file + ".broken"); }, 5000));
