@@ -2,6 +2,7 @@
 // Stands in for the popover window: remembers which plugin's popover is open and
 // every opening, and closes as the real one does when asked.
 #include <QStringList>
+#include <utility>
 
 #include "Service/PopoverPresenter.h"
 

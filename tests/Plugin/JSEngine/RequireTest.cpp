@@ -31,7 +31,7 @@ TEST_F(RequireTest, ResolvesJsonModulesLibrariesThenPluginFiles) {
         {"require('console') === console", "true"},
         {"require('console') === require('console')", "true"},
         {"typeof crypto", "undefined"},
-        {"require('crypto').md5('')", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"require('crypto').md5('a')", "0cc175b9c0f1b6a831c399e269772661"},
         {"require('crypto') === require('crypto')", "true"},
         {"typeof require('menu-bar').setMenuBar", "function"},
         {"require('menu-bar') === require('menu-bar')", "true"},
