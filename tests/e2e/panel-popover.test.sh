@@ -34,7 +34,7 @@ eventually() {  # polls for up to ten seconds
 }
 labels() { /usr/bin/python3 "$here/item-pictures.py" labels; }
 has_label() {  # plugin identifier, label
-    labels | grep -qxF "app.tavo.menuBar.$1 $2"
+    labels | grep -xF "app.tavo.menuBar.$1 $2" >/dev/null
 }
 click_at() { xdotool mousemove "$1" 14 click 1; }
 
@@ -69,11 +69,15 @@ else
 fi
 second_x=${x[1]}
 
+# Each click's outcome must hold: a label that only passes through a state does not count.
+settles_at() {  # first item's label, second item's label
+    eventually has_label $first "$1" && eventually has_label $second "$2" && sleep 1 &&
+        has_label $first "$1" && has_label $second "$2"
+}
 click_at "$second_x"
-eventually has_label $first "c1 o1 x1" || fail "a click on another item did not close the first popover"
-eventually has_label $second "c1 o1 x0" || fail "a click on another item did not open its popover"
+settles_at "c1 o1 x1" "c1 o1 x0" || fail "a click on another item did not switch to its popover"
 click_at "$second_x"
-eventually has_label $second "c1 o1 x1" || fail "a click on the open popover's item did not only close it"
+settles_at "c1 o1 x1" "c1 o1 x1" || fail "a click on the open popover's item did not only close it"
 click_at "$second_x"
-eventually has_label $second "c2 o2 x1" || fail "a third click did not open the popover again"
+settles_at "c1 o1 x1" "c2 o2 x1" || fail "a third click did not open the popover again"
 echo "panel-popover: a second item's click switches popovers, the open item's click closes it"
