@@ -12,28 +12,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/xfce-panel.sh"
 
-for program in xfce4-panel xfwm4 xfconf-query import convert; do
-    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
-done
+require_programs xfwm4 import convert
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     tail -n 30 "$logs"/*.log >&2 || true
     exit 1
-}
-eventually() {  # polls for up to ten seconds
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 shots=${TAVO_SCREENSHOT_DIR:-$work}
 

@@ -8,29 +8,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xfce-panel.sh"
 
-for program in xfce4-panel xfconf-query xdotool import; do
-    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
-done
+require_programs xdotool import
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     labels >&2 || true
     tail -n 30 "$work/tavo.out" >&2 || true
     exit 1
-}
-eventually() {  # polls for up to ten seconds
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 labels() { /usr/bin/python3 "$here/item-pictures.py" labels; }
 has_label() {  # plugin identifier, label

@@ -1,7 +1,30 @@
 # Sourced by end-to-end scripts that need a real panel: Xfce's panel along the
 # top, 28 pixels high, holding only its status tray (a status-notifier host).
-# start_xfce_panel starts it and adds its pid to the caller's `pids`;
-# panel_background sets its colour.
+# Skips the script (77) when one of the programs it names is missing; gives it
+# a `work` folder and the list `pids`, both cleaned up at exit, and
+# `eventually`. start_xfce_panel starts the panel; panel_background sets its colour.
+
+require_programs() {  # program...
+    for program in xfce4-panel xfconf-query "$@"; do
+        command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
+    done
+}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+eventually() {  # command...: polls for up to ten seconds
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 panel_background() {  # red green blue (0..1)
     xfconf-query -c xfce4-panel -p /panels/panel-1/background-rgba -n \
