@@ -1,5 +1,6 @@
 #include "Popover/VxPopUpWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHideEvent>
@@ -32,6 +33,9 @@ void VxPopUpWindow::setContent(QWidget* view) {
 
 void VxPopUpWindow::pointerPressed(const QPoint& globalPosition) {
     if (!isVisible() || frameGeometry().contains(globalPosition)) return;
+    // An open menu of ours (the page's more menu) takes its own presses: choosing
+    // one of its entries must not close the popover under it first.
+    if (QApplication::activePopupWidget() != nullptr) return;
     if (pressedOutside) pressedOutside();
     close();
 }

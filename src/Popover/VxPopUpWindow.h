@@ -25,7 +25,8 @@ class VxPopUpWindow : public QWidget {
     // Told before a press outside the window closes it.
     std::function<void()> pressedOutside;
 
-    // A press at the screen point: outside the window it closes the window.
+    // A press at the screen point: outside the window, and with no menu of ours
+    // open, it closes the window.
     void pointerPressed(const QPoint& globalPosition);
 
   protected:

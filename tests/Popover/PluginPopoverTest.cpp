@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
@@ -131,7 +132,16 @@ TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
     EXPECT_EQ(presenter_.closePopover(), kPlugin);
     EXPECT_EQ(presenter_.closePopover(), std::nullopt);
 
+    // While a menu of ours is open (the page's more menu), presses are the menu's.
     presenter_.showPopover(kPlugin, QPoint(300, 30));
+    window = static_cast<VxPopUpWindow*>(popUp()->window());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Refresh"));
+    menu.popup(window->geometry().bottomRight() + QPoint(40, 40));
+    window->pointerPressed(menu.geometry().center());
+    EXPECT_FALSE(popUp()->closed());
+    menu.close();
+
     QTest::keyClick(popUp()->window(), Qt::Key_Escape);
     EXPECT_TRUE(popUp()->closed());
 }
