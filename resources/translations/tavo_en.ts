@@ -260,12 +260,12 @@
         <translation>Delete</translation>
     </message>
     <message id="Plugin-Uninstall-Content">
-        <source>Delete "%1"? Its files are moved to the trash.</source>
-        <translation>Delete "%1"? Its files are moved to the trash.</translation>
+        <source>Its files are moved to the trash.</source>
+        <translation>Its files are moved to the trash.</translation>
     </message>
     <message id="Plugin-Uninstall-Title">
-        <source>Delete Plugin</source>
-        <translation>Delete Plugin</translation>
+        <source>Delete "%1" %2?</source>
+        <translation>Delete "%1" %2?</translation>
     </message>
     <message id="Plugin-Update-Confirm">
         <source>Update</source>

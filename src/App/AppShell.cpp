@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -10,11 +11,12 @@
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
+#include "Service/AppAppearance.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
-#include "Service/AppAppearance.h"
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
+#include "UI/VxAlert.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -103,6 +105,25 @@ void AppShell::showDebugConsole(const QString& pluginID) {
 QList<QAction*> AppShell::debugConsoleMenuItems(QObject* parent) {
     if (debugConsole_ == nullptr) return {};
     return debugConsole_->debugItems(parent);
+}
+
+void AppShell::showAlert(AlertRequest request) { showAlertWindow(std::move(request)); }
+
+void AppShell::chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                                  std::function<void(const SaveChoice&)> chosen) {
+    // Not modal: the application goes on while the user picks a place.
+    auto* panel = new QFileDialog();
+    panel->setObjectName(QStringLiteral("SavePanel"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setNameFilter(QStringLiteral("*.") + fileType);
+    panel->setDefaultSuffix(fileType);
+    if (suggestedName) panel->selectFile(*suggestedName);
+    QObject::connect(panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
+        const QStringList files = panel->selectedFiles();
+        chosen({.confirmed = result == QDialog::Accepted, .path = files.value(0)});
+    });
+    panel->show();
 }
 
 void AppShell::setDockIconShown(bool shown) {

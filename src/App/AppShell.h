@@ -32,6 +32,9 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    void showAlert(AlertRequest request) override;
+    void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                            std::function<void(const SaveChoice&)> chosen) override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();

@@ -9,6 +9,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include "Plugin/ChildProcesses.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
 
@@ -32,6 +33,22 @@ int milliseconds(double seconds) {
     const double value = seconds * 1000.0;
     return value >= double(INT_MAX) ? INT_MAX : int(value);
 }
+
+// Lists the child's group with its plugin while the child runs, so the plugin's
+// end (or the application's) can end it.
+class ListedChild {
+public:
+    ListedChild(const QString& identifier, pid_t group) : identifier_(identifier), group_(group) {
+        ChildProcesses::shared().add(identifier_, group_);
+    }
+    ~ListedChild() { ChildProcesses::shared().remove(identifier_, group_); }
+    ListedChild(const ListedChild&) = delete;
+    ListedChild& operator=(const ListedChild&) = delete;
+
+private:
+    QString identifier_;
+    pid_t group_;
+};
 
 void logCost(const QElapsedTimer& clock, const QString& launchPath, const QString& identifier) {
     pluginVerbose(QStringLiteral("Cost: ") + QString::number(clock.elapsed()) + QStringLiteral("ms for ") + launchPath,
@@ -81,12 +98,13 @@ rx::Observable<std::optional<QString>> launchTask(const QString& launchPath, con
                                           process.errorString()));
             return rx::Disposable();
         }
-        const qint64 group = process.processId();
+        const auto group = pid_t(process.processId());
+        const ListedChild listed(identifier, group);
 
         // Waiting reads both pipes as data arrives.
         if (!process.waitForFinished(timeout > 0 ? milliseconds(timeout) : -1) &&
             process.state() != QProcess::NotRunning) {
-            ::kill(pid_t(-group), SIGKILL);
+            ::kill(-group, SIGKILL);
             process.waitForFinished(-1);
             logDebug(QStringLiteral("Terminated: uncaughtSignal"));
             logCost(clock, launchPath, identifier);

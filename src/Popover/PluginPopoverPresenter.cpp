@@ -41,7 +41,7 @@ void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint
     popUp_ = std::move(popUp);
 }
 
-std::optional<QString> PluginPopoverPresenter::closePopover() {
+std::optional<QString> PluginPopoverPresenter::closeOpenPopover() {
     if (popUp_ == nullptr) return std::nullopt;
     if (!popUp_->closed()) {
         popUp_->close();
@@ -52,4 +52,8 @@ std::optional<QString> PluginPopoverPresenter::closePopover() {
     const QString identifier = popUp_->pluginIdentifier();
     popUp_.reset();
     return identifier;
+}
+
+void PluginPopoverPresenter::closePopover(const QString& identifier) {
+    if (popUp_ != nullptr && !popUp_->closed() && popUp_->pluginIdentifier() == identifier) popUp_->close();
 }

@@ -14,7 +14,8 @@ class PluginPopoverPresenter : public PopoverPresenter {
 
     // Replaces an open popover. Content with nothing to show opens nothing.
     void showPopover(const QString& identifier, const QPoint& anchor) override;
-    std::optional<QString> closePopover() override;
+    std::optional<QString> closeOpenPopover() override;
+    void closePopover(const QString& identifier) override;
 
     VxPopUp* popUp() const { return popUp_.get(); }
 

@@ -113,7 +113,7 @@ MenuBarClickBehavior MenuBarService::clickBehavior(const QString& identifier) co
 
 void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& anchor) {
     // A click on the item whose popover is open only closes it.
-    if (dependencies_.popovers.closePopover() == identifier) return;
+    if (dependencies_.popovers.closeOpenPopover() == identifier) return;
     const std::optional<MenuBarData> data = menuBarData(identifier);
     VxAppNotification::MenuBarClicked{identifier, data ? data->jsID : QString()}.post();
     const std::optional<PopOver> content = dependencies_.popovers.content(identifier);
@@ -123,7 +123,7 @@ void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& 
     }
 }
 
-void MenuBarService::closePopover() { dependencies_.popovers.closePopover(); }
+void MenuBarService::closeOpenPopover() { dependencies_.popovers.closeOpenPopover(); }
 
 void MenuBarService::menuToggle() {
     trackEvent(VxEvent::menuToggle);

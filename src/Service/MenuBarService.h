@@ -85,7 +85,7 @@ public:
     // its content has something to show. Main thread.
     void statusItemClicked(const QString& identifier, const QPoint& anchor);
     // Any other click on an item (its menu opens): an open popover closes. Main thread.
-    void closePopover();
+    void closeOpenPopover();
     // The menu's toggle entry.
     void menuToggle();
 

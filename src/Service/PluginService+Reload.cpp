@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "DataModel/MainDB.h"
+#include "Plugin/ChildProcesses.h"
 #include "Plugin/JSEngine/ScriptResult.h"
+#include "Plugin/PluginFolderSwap.h"
 #include "Plugin/PluginIdentifier.h"
 #include "Service/AppInfo.h"
 #include "Service/PluginService.h"
@@ -79,6 +81,7 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
     if (const auto* error = std::get_if<VxError>(&pluginsPath)) return Result::error(*error);
     const QString& folder = std::get<QString>(pluginsPath);
     logDebug(QStringLiteral("pluginFolder: ") + folder);
+    PluginFolderSwap::restoreInterrupted(folder);
     const auto listed = pluginFolders(folder);
     if (std::holds_alternative<VxError>(listed))
         return Result::error(VxError::app(QStringLiteral("Can't list plugin folders.")));
@@ -132,6 +135,7 @@ void PluginService::reconcile(const QStringList& scannedIdentifiers) {
     logInfo(QStringLiteral("Updated plugins with disk config."));
     const QList<WPlugin> rows = WPlugin::all();
     clearSurfaceData(rows);
+    for (const WPlugin& row : rows) dependencies_.children.end(row.identifier);
 
     QSet<QString> stale;
     for (const WPlugin& row : rows) stale.insert(row.identifier);
@@ -180,6 +184,7 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
             return rx::Disposable();
         }
         clearSurfaceData({*row});
+        dependencies_.children.end(identifier);
         postPluginReload({identifier});
 
         QList<WPlugin> list = plugins.value();

@@ -5,6 +5,7 @@
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
 #include "Platform/SleepWakeMonitor.h"
+#include "Plugin/ChildProcesses.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppConsoleDestination.h"
 #include "Service/AppInfo.h"
@@ -49,6 +50,10 @@ PluginService& PluginService::shared() {
             MiniWinService::shared();  // made here so it observes the reload; its items stay
             PopoverService::shared().clearData(identifiers);
         },
+        ChildProcesses::shared(),
+        [](const QString& identifier) { PopoverService::shared().closePopover(identifier); },
+        [](const QString& identifier, int place) { return MiniWinService::shared().moveMiniWin(identifier, place); },
+        []() -> VxApp& { return VxApp::shared(); },
     });
     return *service;
 }

@@ -5,25 +5,32 @@
 #include <QHash>
 #include <QList>
 #include <QThreadPool>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
 
+#include "DataModel/Category.h"
 #include "DataModel/DBEvent.h"
 #include "DataModel/FirstInstallPolicy.h"
 #include "DataModel/WPlugin.h"
+#include "Plugin/PrefItem.h"
+#include "Plugin/VerifyInfo.h"
+#include "Util/Path.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
 #include "Util/Rx/Subject.h"
 
 class AppInfoStore;
+class ChildProcesses;
 class JSPluginCenter;
 class MainDB;
 class QTimer;
 class SleepWakeMonitor;
+class VxApp;
 
 class PluginService {
 public:
@@ -35,6 +42,13 @@ public:
         std::function<QStringList()> upgradedAtLaunchPluginList;
         // Drops the in-memory data the surface services hold for these plugins.
         std::function<void(const QStringList&)> clearSurfaceData;
+        ChildProcesses& children;  // a plugin's child processes end with it
+        // Closes the plugin's popover when one is shown.
+        std::function<void(const QString&)> closePopover;
+        // Moves the plugin's mini-window item to that place; false when it has none.
+        std::function<bool(const QString&, int)> moveMiniWin;
+        // Alerts and the save panel; made on first use, as making it sets the logger up.
+        std::function<VxApp&()> app;
     };
 
     static PluginService& shared();
@@ -87,6 +101,45 @@ public:
     // the plugin is unknown. Any thread.
     std::optional<QString> sandboxed(const QString& path, const QString& identifier) const;
 
+    // --- State changes, main thread. Each looks the plugin up in the database. ---
+    // Stores the choice; enabling reloads and runs the plugin, disabling ends
+    // everything it runs (engine, events, hot keys, keep-alive run, child
+    // processes) and closes its popover. Then publishes `plugins` and the change.
+    void setEnabled(bool enabled, const QString& identifier);
+    void toggleEnabled(const QString& identifier);
+    // Stores the category in the record and the row, publishes it and puts the
+    // plugin's mini-window item first.
+    void setCategory(Category category, WPlugin& plugin);
+    // Stores the record's `selectedOn` and publishes it; true when stored.
+    bool setSelectedOn(const WPlugin& plugin);
+    // Stores the settings with the user's values, then reloads and runs the plugin.
+    void saveSettings(const QList<PrefItem>& settings, const QString& identifier);
+    // Auto-run timers are not scheduled; this only reports that there is none.
+    void stopAutoRun(const QString& identifier);
+    // Disables the plugin at once; on subscription moves its folder to the trash,
+    // deletes its rows and publishes `plugins`. Delivers once.
+    rx::Observable<rx::Unit> removePlugin(const QString& identifier);
+    // Asks the user, then removes the plugin.
+    void removePluginWithConfirm(const QString& identifier);
+
+    // --- Packages ---
+    // Unpacks a package file into a private folder and reads its manifest; the
+    // folder lives as long as the delivered VerifyInfo. Runs on the subscribing thread.
+    rx::Observable<VerifyInfo> verifyPluginArchive(const QUrl& url);
+    // Puts a verified plugin folder in place (replacing an installed one without
+    // the plugin's folder ever missing), then reloads and runs it on the main
+    // thread. Delivers the identifier once the plugin is queued to run. The
+    // copying runs on the subscribing thread; installs run one at a time.
+    rx::Observable<QString> copyAndInstallPlugin(const QString& from, const QString& identifier);
+    // The copying part of an install: nothing on success.
+    std::optional<VxError> copyPluginFiles(const QString& from, const QString& identifier);
+    // Packs the installed plugin into "<folder name>.tavoplugin" in a fresh
+    // temporary folder, on a worker thread, where it delivers the package's path.
+    rx::Observable<Path> exportPlugin(const QString& identifier);
+    // Main thread: a save panel for a package; delivers the chosen path, or
+    // completes without one when the user cancels.
+    rx::Observable<Path> chooseExportDestination(const std::optional<QString>& suggestedName);
+
     // At most 8 plugin runs at a time; at most 3 update checks.
     QThreadPool& runQueue() { return runQueue_; }
     QThreadPool& updateQueue() { return updateQueue_; }
@@ -102,6 +155,12 @@ private:
     void reconcile(const QStringList& scannedIdentifiers);
     // What the daily timer does each time it fires.
     void checkPluginUpdates();
+    // Ends everything a plugin runs and shows: engine, keep-alive run, children, popover.
+    void stopPlugin(const QString& identifier);
+    // Writes `change` into every element of `plugins` with the identifier and publishes the list.
+    void publishChanged(const QString& identifier, const std::function<void(WPlugin&)>& change);
+    // Removes a plugin's rows in one transaction; throws what the transaction throws.
+    void deleteRows(const WPlugin& plugin);
 
     Dependencies dependencies_;
     QThreadPool runQueue_;
@@ -112,4 +171,5 @@ private:
     std::recursive_mutex lock_;  // guards keepAliveSubscriptions_
     // The run subscription of each keep-alive plugin, by identifier.
     QHash<QString, rx::Disposable> keepAliveSubscriptions_;
+    std::mutex installLock_;  // one install at a time
 };

@@ -13,5 +13,7 @@ public:
     // Closes the open popover. Gives the plugin whose popover the click being
     // handled closed: the open one, or the one a press of that same click closed
     // a moment before the click was reported.
-    virtual std::optional<QString> closePopover() = 0;
+    virtual std::optional<QString> closeOpenPopover() = 0;
+    // Closes the plugin's popover when it is open.
+    virtual void closePopover(const QString& identifier) = 0;
 };

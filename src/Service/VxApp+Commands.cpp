@@ -54,3 +54,13 @@ void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }
 void VxApp::showToast(const QString& text) {
     postToMain([this, text] { shell().showToast(text); });
 }
+
+void VxApp::showAlertWindow(AlertRequest request) {
+    logInfo(QStringLiteral("Show alert: ") + request.title);
+    shell().showAlert(std::move(request));
+}
+
+void VxApp::chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                               std::function<void(const SaveChoice&)> chosen) {
+    shell().chooseSaveLocation(suggestedName, fileType, std::move(chosen));
+}

@@ -1,6 +1,7 @@
 // The launch sequence, reopening, opened links and termination.
 #include <QDir>
 
+#include "Plugin/ChildProcesses.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MonitorHandler.h"
@@ -60,4 +61,8 @@ void VxApp::application(const QList<QUrl>& urls) {
     logInfo(QStringLiteral("Opened URLs: ") + QString::number(urls.size()));
 }
 
-void VxApp::applicationWillTerminate() { trackEvent(VxEvent::appWillTerminate); }
+void VxApp::applicationWillTerminate() {
+    trackEvent(VxEvent::appWillTerminate);
+    // Children run in process groups of their own, so nothing else would end them.
+    ChildProcesses::shared().endAll();
+}

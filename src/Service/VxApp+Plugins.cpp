@@ -5,6 +5,7 @@
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
+#include "Util/ReportingClient.h"
 
 void VxApp::reloadAllPlugin() {
     disposeBag_.add(PluginService::shared().reloadAllPluginsAndRun().subscribe(
@@ -15,4 +16,11 @@ void VxApp::reloadAllPlugin() {
             shell().showToast(qtTrId("Toast-AllPluginsReloaded"));
             PluginService::shared().resetUpdateTimer();
         }));
+}
+
+void VxApp::toggleEnabled(const QVariant& representedObject, const QString& menuIdentifier) {
+    if (representedObject.typeId() != QMetaType::QString) return;
+    PluginService::shared().toggleEnabled(representedObject.toString());
+    const QString from = menuIdentifier.isEmpty() ? QStringLiteral("Unknown") : menuIdentifier;
+    trackEvent(VxEvent::menuToggleEnabled, {{QStringLiteral("from"), from}});
 }

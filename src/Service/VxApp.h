@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,15 @@ public:
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
     void clearWebKitCache();
+    // Any thread: the alert is shown later on the main thread and runs the chosen action.
+    void showAlertWindow(AlertRequest request);
+    // Main thread: a save panel for one file type; `chosen` runs on the main thread.
+    void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                            std::function<void(const SaveChoice&)> chosen);
+    // The plugin menu's enable/disable item: its represented object is the plugin
+    // identifier, and the identifier of the menu it sits in (empty when none) names
+    // where it was chosen.
+    void toggleEnabled(const QVariant& representedObject, const QString& menuIdentifier);
     // Any thread: the toast is shown on the main thread.
     void showToast(const QString& text);
     // The menu's reload of all plugins: a toast and an update check when done.

@@ -13,3 +13,13 @@ void VxAppShell::showToast(const QString& text) { logInfo(QStringLiteral("Toast:
 void VxAppShell::showDebugConsole(const QString& pluginID) {
     logInfo(QStringLiteral("No console window yet; asked for plugin: ") + pluginID);
 }
+
+void VxAppShell::showAlert(AlertRequest request) {
+    logError(QStringLiteral("No alert window to ask: ") + request.title);
+}
+
+void VxAppShell::chooseSaveLocation(const std::optional<QString>& /*suggestedName*/, const QString& /*fileType*/,
+                                    std::function<void(const SaveChoice&)> chosen) {
+    logError(QStringLiteral("No save panel to ask with."));
+    chosen({});
+}

@@ -4,14 +4,23 @@
 // these defaults only report that there is nothing to show.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "DataModel/WDock.h"
 
+#include "Service/AlertRequest.h"
 #include "Service/PreferTab.h"
 
 class QAction;
 class QObject;
+
+// The answer of a save panel: cancelled, or confirmed with the chosen file (which a
+// panel may leave empty).
+struct SaveChoice {
+    bool confirmed = false;
+    QString path;
+};
 
 class VxAppShell {
 public:
@@ -38,4 +47,11 @@ public:
     // While a console exists: its Reload and Clear items and a separator, owned by
     // `parent`, for the top of the Debug submenu; otherwise nothing.
     virtual QList<QAction*> debugConsoleMenuItems(QObject* /*parent*/) { return {}; }
+    // Returns at once; the alert shows later on the main thread and runs the chosen action.
+    virtual void showAlert(AlertRequest request);
+    // Main thread. Asks where to save a file of that type (an extension without the dot),
+    // offering the suggested name when given, and returns at once; `chosen` runs later on
+    // the main thread with the choice.
+    virtual void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
+                                    std::function<void(const SaveChoice&)> chosen);
 };

@@ -3,19 +3,8 @@
 // and an optional cancel button. Callers pass texts that are already localized.
 #include <QDialog>
 #include <QImage>
-#include <QString>
-#include <functional>
-#include <optional>
 
-struct AlertRequest {
-    QString title;    // the message; left out when empty
-    QString content;  // the informative text; left out when empty
-    QString confirmTitle;
-    std::optional<QString> cancelTitle;  // a second button only when given
-    QImage icon;                         // the application's icon when empty
-    std::function<void()> onConfirmed;
-    std::function<void()> onCancelled;
-};
+#include "Service/AlertRequest.h"
 
 // A free-standing, application-modal alert. Returns at once, from any thread; the alert is
 // built and shown later on the main thread. The confirm button runs onConfirmed, the cancel

@@ -1,8 +1,12 @@
 #include "Util/Path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "BuildInfo.h"
 #include "Util/Log.h"
@@ -34,10 +38,41 @@ bool makeFolders(const QString& path) {
     return true;
 }
 
+// The rest of `input` appended to `output`; the kernel copies without a trip
+// through our memory where the file systems allow it.
+bool copyBytes(int input, int output, off_t size) {
+    for (off_t left = size; left > 0;) {
+        const ssize_t done = ::copy_file_range(input, nullptr, output, nullptr, size_t(left), 0);
+        if (done <= 0) break;  // not offered here, or the file changed: read what is left
+        left -= done;
+    }
+    char buffer[64 * 1024];
+    for (ssize_t read = 0; (read = ::read(input, buffer, sizeof buffer)) != 0;) {
+        if (read < 0 || ::write(output, buffer, size_t(read)) != read) return false;
+    }
+    return true;
+}
+
+// The file's bytes and permission bits into a new file.
+bool copyFile(const QString& from, const QString& to) {
+    const int input = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) return false;
+    struct stat status {};
+    const int output =
+        ::fstat(input, &status) == 0
+            ? ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777)
+            : -1;
+    const bool copied = output >= 0 && copyBytes(input, output, status.st_size);
+    if (output >= 0) ::close(output);
+    ::close(input);
+    if (!copied && output >= 0) QFile::remove(to);
+    return copied;
+}
+
 bool copyRecursively(const QString& from, const QString& to) {
     const QFileInfo source(from);
     if (source.isSymLink()) return QFile::link(source.symLinkTarget(), to);
-    if (!source.isDir()) return QFile::copy(from, to);
+    if (!source.isDir()) return copyFile(from, to);
     if (!QDir().mkdir(to)) return false;
     const QDir folder(from);
     const auto entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -115,6 +150,20 @@ bool Path::copy(const Path& from, const Path& to, bool overwrite) {
 }
 
 bool Path::move(const Path& from, const Path& to, bool overwrite) { return transfer(from, to, overwrite, moveItem); }
+
+bool Path::replace(const Path& from, const Path& to) {
+    const QFileInfo target(to.string());
+    const QString copy = target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    QFile::remove(copy);
+    if (!copyFile(from.string(), copy) ||
+        ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(to.string()).constData()) != 0) {
+        QFile::remove(copy);
+        logError(QStringLiteral("Error: could not place ") + from.string() + QStringLiteral(" at ") + to.string());
+        return false;
+    }
+    QFile::remove(from.string());
+    return true;
+}
 
 Path Path::applicationSupport() { return Path(xdgRoot("XDG_DATA_HOME", QStringLiteral("/.local/share"))); }
 

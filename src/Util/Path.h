@@ -28,6 +28,9 @@ public:
     static bool remove(const Path& path);
     static bool copy(const Path& from, const Path& to, bool overwrite);
     static bool move(const Path& from, const Path& to, bool overwrite);
+    // Moves a file to `to`, replacing what is there: a copy is made complete beside
+    // `to` and renamed over it, so `to` is never missing or partly written.
+    static bool replace(const Path& from, const Path& to);
 
     // The per-user roots: $XDG_DATA_HOME (~/.local/share), $XDG_CACHE_HOME (~/.cache)
     // and $XDG_CONFIG_HOME (~/.config).

@@ -116,10 +116,10 @@ TEST_F(PluginPopoverTest, NewContentReplacesTheRowsInPlace) {
 }
 
 TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
-    EXPECT_EQ(presenter_.closePopover(), kPlugin);
+    EXPECT_EQ(presenter_.closeOpenPopover(), kPlugin);
     EXPECT_TRUE(popUp()->closed());
     EXPECT_EQ(received(), "willShow show willClose close");
-    EXPECT_EQ(presenter_.closePopover(), std::nullopt) << "nothing open";
+    EXPECT_EQ(presenter_.closeOpenPopover(), std::nullopt) << "nothing open";
 
     // A press inside leaves it open; one outside (the press of a click on the
     // panel) closes it, and the click reported right after counts it, once.
@@ -129,8 +129,8 @@ TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
     EXPECT_FALSE(popUp()->closed());
     window->pointerPressed(window->geometry().bottomRight() + QPoint(40, 40));
     EXPECT_TRUE(popUp()->closed());
-    EXPECT_EQ(presenter_.closePopover(), kPlugin);
-    EXPECT_EQ(presenter_.closePopover(), std::nullopt);
+    EXPECT_EQ(presenter_.closeOpenPopover(), kPlugin);
+    EXPECT_EQ(presenter_.closeOpenPopover(), std::nullopt);
 
     // While a menu of ours is open (the page's more menu), presses are the menu's.
     presenter_.showPopover(kPlugin, QPoint(300, 30));

@@ -1,41 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTest>
-#include <nlohmann/json.hpp>
-
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
-#include "Service/PluginService.h"
-#include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
-#include "Util/NotificationCenter.h"
-#include "Util/Path.h"
 #include "support/LogCapture.h"
-#include "support/PluginFolders.h"
-#include "support/RunResult.h"
-#include "support/TempDatabase.h"
+#include "support/PluginServiceFixture.h"
 
 namespace {
-
-using nlohmann::json;
-
-QByteArray manifest(const QString& identifier, json extra = json::object()) {
-    json object{{"name", "Plugin " + identifier.toStdString()},
-                {"version", "1.0"},
-                {"identifier", identifier.toStdString()},
-                {"script", "index.sh"}};
-    object.update(extra);
-    return QByteArray::fromStdString(object.dump());
-}
-
-QStringList identifiersOf(const QList<WPlugin>& plugins) {
-    QStringList identifiers;
-    for (const WPlugin& plugin : plugins) identifiers.append(plugin.identifier);
-    return identifiers;
-}
 
 class ToastShell : public VxAppShell {
 public:
@@ -43,46 +14,7 @@ public:
     QStringList toasts;
 };
 
-class PluginServiceTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        VxApp::shared();  // sets the logger up once, before any capture
-        loadBins().subscribe([](const rx::Unit&) {});
-    }
-
-    void SetUp() override {
-        QDir(pluginsFolder()).removeRecursively();
-        reloads_ = NotificationCenter::defaultCenter().addObserver(
-            VxAppNotification::pluginReload, [this](const Notification& notification) {
-                posted_.append(notification.userInfo.value(VxAppNotification::pluginReloadKeyIdentifier).toStringList());
-            });
-    }
-
-    void TearDown() override {
-        service().runQueue().waitForDone();
-        NotificationCenter::defaultCenter().removeObserver(reloads_);
-    }
-
-    static PluginService& service() { return PluginService::shared(); }
-    static QString pluginsFolder() { return Path::plugins().string(); }
-
-    static QString addPlugin(const QString& name, const QByteArray& config, const QByteArray& script = "echo '{}'") {
-        const QString folder = makePluginFolder(pluginsFolder(), name, config);
-        writeFile(folder + "/index.sh", script);
-        QFile::setPermissions(folder + "/index.sh", QFile::permissions(folder + "/index.sh") | QFileDevice::ExeOwner);
-        return folder;
-    }
-
-    static RunResult<bool> reloadAll() {
-        auto result = RunResult<bool>::of(service().reloadAllPluginsAndRun());
-        service().runQueue().waitForDone();
-        return result;
-    }
-
-    TempDatabase db_;
-    NotificationCenter::Token reloads_ = 0;
-    QList<QStringList> posted_;
-};
+using PluginServiceTest = PluginServiceFixture;
 
 TEST_F(PluginServiceTest, ReloadFollowsAddedChangedBrokenAndRemovedFolders) {
     addPlugin("a", manifest("com.example.a"));

@@ -101,6 +101,27 @@ TEST_F(PathTest, CopyAndMoveRespectOverwrite) {
     EXPECT_TRUE(QFile::exists(moved + "/inner/file"));
 }
 
+TEST_F(PathTest, ReplacePutsACompleteCopyOverTheFile) {
+    QDir().mkpath(home.path() + "/work");
+    QDir().mkpath(home.path() + "/chosen");
+    const QString package = home.path() + "/work/p.tavoplugin";
+    writeFile(package, "new package");
+    QFile::setPermissions(package, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString chosen = home.path() + "/chosen/p.tavoplugin";
+    writeFile(chosen, "old");
+
+    ASSERT_TRUE(Path::replace(Path(package), Path(chosen)));
+    QFile placed(chosen);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), "new package");
+    EXPECT_FALSE(QFile::exists(package));
+    EXPECT_EQ(QDir(home.path() + "/chosen").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"p.tavoplugin"}));
+
+    EXPECT_FALSE(Path::replace(Path(package), Path(chosen)));  // nothing to place: the old file stays
+    EXPECT_TRUE(QFile::exists(chosen));
+}
+
 TEST_F(PathTest, AppInfoFilePathIsAbsentWhenTheDataFolderCannotBeMade) {
     EXPECT_EQ(appInfoFilePath().value_or(""), home.path() + "/share/app.tavo.Tavo/data/appInfo.dat");
     EXPECT_FALSE(QFile::exists(*appInfoFilePath()));

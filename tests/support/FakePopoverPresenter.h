@@ -12,7 +12,10 @@ public:
         opened << identifier;
         open = identifier;
     }
-    std::optional<QString> closePopover() override { return std::exchange(open, std::nullopt); }
+    std::optional<QString> closeOpenPopover() override { return std::exchange(open, std::nullopt); }
+    void closePopover(const QString& identifier) override {
+        if (open == identifier) open.reset();
+    }
 
     QStringList opened;           // every opening, in order
     std::optional<QString> open;  // the popover on screen
