@@ -15,7 +15,7 @@ constexpr qint64 kPressToClickMs = 1000;
 }  // namespace
 
 void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint& anchor) {
-    closePopover();
+    closeOpenPopover();
     const std::optional<SurfaceData::PopOver> popover = PopoverService::shared().content(identifier);
     if (!popover) {
         logError(QStringLiteral("No popover for: ") + identifier);
