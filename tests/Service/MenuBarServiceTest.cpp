@@ -203,6 +203,12 @@ protected:
         MenuBarServiceTest::TearDown();
     }
 
+    // What the plugin's script sends, to the service under test.
+    void sendToClicks(const MenuBarData& data, const QString& identifier) {
+        clicks.update(data, identifier).subscribe([](const rx::Unit&) {});
+        drainMain();
+    }
+
     void setContent(const QString& identifier, const std::optional<SurfaceData::PopOver>& content) {
         popovers.clearData({identifier});
         if (content) popovers.update(*content, identifier, true).subscribe([](const rx::Unit&) {});
@@ -239,7 +245,7 @@ TEST_F(MenuBarClickTest, ClickGoesToThePluginWhenItAskedOrItsPopoverHasSomething
         {"asked for clicks, no content", true, std::nullopt, MenuBarClickBehavior::mouseEvents},
     };
     for (const Case& c : cases) {
-        send(titled("P", "u", c.registeredOnClick), "p");
+        sendToClicks(titled("P", "u", c.registeredOnClick), "p");
         setContent("p", c.content);
         EXPECT_EQ(clicks.clickBehavior("p"), c.expected) << c.what;
     }
@@ -250,10 +256,10 @@ TEST_F(MenuBarClickTest, ClickRouting) {
              plugin("web", true, kMenuBar), plugin("tabless", true, kMenuBar)});
     setContent("rows", popoverContent(R"({"type": "list", "data": [{"title": "a"}]})"));
     setContent("other", popoverContent(R"({"type": "tabs", "data": [{"title": "t", "data": []}]})"));
-    send(titled("B", "u", true), "bare");
-    send(titled("W", "u", true), "web");
+    sendToClicks(titled("B", "u", true), "bare");
+    sendToClicks(titled("W", "u", true), "web");
     setContent("web", webPageWithoutData());
-    send(titled("T", "u", true), "tabless");
+    sendToClicks(titled("T", "u", true), "tabless");
     setContent("tabless", popoverContent(R"({"type": "tabs", "data": []})"));
 
     struct Case {
@@ -284,7 +290,7 @@ TEST_F(MenuBarClickTest, ClickRouting) {
 
 TEST_F(MenuBarClickTest, TheClickCarriesThePluginsUniqueID) {
     install({plugin("clicky", true, kMenuBar)});
-    send(titled("Click me", "item-7", true), "clicky");
+    sendToClicks(titled("Click me", "item-7", true), "clicky");
     QList<QVariantMap> userInfo;
     rx::Disposable watch = NotificationCenter::defaultCenter()
                                .notifications(VxAppNotification::menuBarClicked)
