@@ -1,0 +1,30 @@
+#pragma once
+// Shows a plugin's readme page as rich text, without scripts. Pictures and linked
+// pages load only from inside the plugin's folder; web links go to the browser;
+// every other link is ignored.
+#include <QTextBrowser>
+#include <functional>
+
+#include "Preferences/ReadmeDocument.h"
+
+class ReadmeView : public QTextBrowser {
+    Q_OBJECT
+  public:
+    // Files larger than this are not loaded into the page.
+    static constexpr qint64 kMaxResourceSize = 8 * 1024 * 1024;
+
+    explicit ReadmeView(QWidget* parent = nullptr);
+
+    void showDocument(const ReadmeDocument& document);
+    void clearDocument();
+
+    // Opens a web link in the user's browser.
+    std::function<void(const QUrl&)> openUrl;
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    void follow(const QUrl& link);
+
+    QString folder_;
+};

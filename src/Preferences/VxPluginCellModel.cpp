@@ -1,0 +1,15 @@
+#include "Preferences/VxPluginCellModel.h"
+
+#include "Preferences/PluginIconCache.h"
+
+VxPluginCellModel::VxPluginCellModel(const WPlugin& plugin)
+    : identifier(plugin.identifier), category(plugin.resolvedCategory()) {}
+
+void VxPluginCellModel::configure(const WPlugin& plugin, const QStringList& updateList) {
+    icon = PluginIconCache::shared().icon(plugin);
+    title = plugin.name;
+    pluginName = plugin.name;
+    enabled.accept(plugin.enabled);
+    disposeBag.add(enabled.asObservable().subscribe([this](const bool& on) { isChecked.accept(on); }));
+    updateDot.accept(updateList.contains(plugin.identifier));
+}
