@@ -73,7 +73,7 @@ void VxPluginCell::resetContent() {
 }
 
 void VxPluginCell::bind(VxPluginCellModel& model) {
-    iconView_->setPixmap(roundIcon(model.icon, kIconSize, devicePixelRatioF(), contentAlpha()));
+    iconView_->setPixmap(roundIcon(model.icon(), kIconSize, devicePixelRatioF(), contentAlpha()));
     titleLabel_->setText(model.title);
     disposeBag.add(model.rx_selected.asObservable().subscribe([this](const bool&) {
         updateTitleColor();

@@ -3,10 +3,11 @@
 #include "Preferences/PluginIconCache.h"
 
 VxPluginCellModel::VxPluginCellModel(const WPlugin& plugin)
-    : identifier(plugin.identifier), category(plugin.resolvedCategory()) {}
+    : identifier(plugin.identifier), category(plugin.resolvedCategory()), plugin_(plugin) {}
+
+QPixmap VxPluginCellModel::icon() const { return PluginIconCache::shared().icon(plugin_); }
 
 void VxPluginCellModel::configure(const WPlugin& plugin, const QStringList& updateList) {
-    icon = PluginIconCache::shared().icon(plugin);
     title = plugin.name;
     pluginName = plugin.name;
     enabled.accept(plugin.enabled);

@@ -43,7 +43,8 @@ class VxPluginCellModel {
     bool selected = false;
     rx::Relay<bool> rx_selected{false};
     const Category category;
-    QPixmap icon;
+    // The plugin's icon, decoded when a row first shows it.
+    QPixmap icon() const;
     QString title;
     QString pluginName;
 
@@ -54,6 +55,9 @@ class VxPluginCellModel {
     virtual void configure(const WPlugin& plugin, const QStringList& updateList);
 
     rx::DisposeBag disposeBag;
+
+  private:
+    const WPlugin plugin_;  // where the icon comes from
 };
 
 // A row whose radio button chooses the plugin for a surface; subclasses bind

@@ -23,18 +23,25 @@ void VxPluginsViewController::reloadData() {
     // unless it is gone, so the emptied selection is not passed on.
     reloading_ = true;
     rows_->setRows(viewModel_->currentModels.value());
+    if (!lastID.isEmpty()) restoreLastSelection(lastID);
+    reloading_ = false;
+    makeVisibleCells();
+}
+
+void VxPluginsViewController::makeVisibleCells() {
     const VxPluginCellModels& models = rows_->rows();
-    for (int row = 0; row < models.size(); ++row) {
+    const auto range = tableView_->visibleRowRange(int(models.size()));
+    if (!range) return;
+    for (int row = range->first; row <= range->second; ++row) {
+        const QModelIndex index = rows_->index(row, 0);
+        if (tableView_->indexWidget(index) != nullptr) continue;
         auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
         cell->setViewModel(models[row]);
-        const QPersistentModelIndex index = rows_->index(row, 0);
-        cell->selectRequested = [this, index] {
+        cell->selectRequested = [this, index = QPersistentModelIndex(index)] {
             if (index.isValid()) tableView_->selectRow(index.row());
         };
         tableView_->setIndexWidget(index, cell);
     }
-    if (!lastID.isEmpty()) restoreLastSelection(lastID);
-    reloading_ = false;
 }
 
 void VxPluginsViewController::restoreLastSelection(const QString& lastID) {

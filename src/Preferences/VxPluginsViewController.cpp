@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Extension/ImageOps.h"
 #include "MenuBar/PluginContextMenu.h"
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginRowsTableModel.h"
@@ -201,6 +203,9 @@ void VxPluginsViewController::viewDidLoad() {
     connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VxPluginsViewController::tableSelectionChanged);
     connect(tableView_, &QWidget::customContextMenuRequested, this, &VxPluginsViewController::showContextMenu);
+    connect(tableView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &VxPluginsViewController::makeVisibleCells);
+    tableView_->viewport()->installEventFilter(this);
     connect(tabView_, &QTabWidget::currentChanged, this, [this](int index) {
         viewModel_->curTabIndex.accept(index == 1 ? VxPluginsTabIndex::readme : VxPluginsTabIndex::settings);
     });
@@ -214,6 +219,10 @@ bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == infoAuthorLabel_ && event->type() == QEvent::MouseButtonRelease) {
         viewModel_->openWebsite();
         return true;
+    }
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) {
+        // After the resize is laid out, so the rows that now show are known.
+        QMetaObject::invokeMethod(this, &VxPluginsViewController::makeVisibleCells, Qt::QueuedConnection);
     }
     // Leaving the pane keeps what was typed.
     if (watched == view() && event->type() == QEvent::Hide) saveChanges(false);

@@ -84,6 +84,9 @@ class VxPluginsViewController : public VxViewController {
     // The list: rows from `currentModels`, the selection kept by identifier.
     void searchFieldChanged();
     void reloadData();
+    // Rows get their cells when they first come into view; a list of hundreds of
+    // plugins would otherwise make hundreds of widgets at every change.
+    void makeVisibleCells();
     void restoreLastSelection(const QString& lastID);
     void tableSelectionChanged();
     void showContextMenu(const QPoint& position);
