@@ -10,7 +10,10 @@ namespace {
 class SystemClipboard final : public Clipboard {
   public:
     SystemClipboard() : clipboard_(QGuiApplication::clipboard()) {
-        QObject::connect(clipboard_, &QClipboard::dataChanged, [this] { ++count_; });
+        QObject::connect(clipboard_, &QClipboard::dataChanged, [this] {
+            ++count_;
+            didChange();
+        });
     }
 
     quint64 changeCount() const override { return count_.load(); }

@@ -4,6 +4,9 @@
 // the application's own writes included.
 #include <QtGlobal>
 
+#include "Util/Rx/Observable.h"
+#include "Util/Rx/Subject.h"
+
 class QMimeData;
 
 class Clipboard {
@@ -14,8 +17,18 @@ class Clipboard {
     virtual quint64 changeCount() const = 0;
     // The current content, null when the clipboard cannot be read. Main thread only.
     virtual const QMimeData* content() const = 0;
-    // Replaces the content and takes the data over. Main thread only.
+    // Replaces the content and takes the data over; null empties the clipboard. Main thread only.
     virtual void setContent(QMimeData* content) = 0;
+
+    // One value per change of the content, the application's own writes
+    // included, delivered on the main thread as the counter grows.
+    rx::Observable<rx::Unit> changes() const { return changed_.asObservable(); }
+
+  protected:
+    void didChange() { changed_.onNext(rx::Unit{}); }
+
+  private:
+    rx::Subject<rx::Unit> changed_;
 };
 
 // The application's clipboard (the X11 CLIPBOARD selection, not the primary

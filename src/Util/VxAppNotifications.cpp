@@ -148,4 +148,10 @@ void TavoHandlerOutput::post() const { send(tavoHandlerOutput, {{tavoHandlerOutp
 
 void NetChange::post() const { send(netChange, {{netChangeKeyNetworkType, networkType}}); }
 
+std::optional<NetChange> NetChange::from(const Notification& notification) {
+    const auto networkType = text(notification.userInfo, netChangeKeyNetworkType);
+    if (!networkType) return std::nullopt;
+    return NetChange{*networkType};
+}
+
 }  // namespace VxAppNotification

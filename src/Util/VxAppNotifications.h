@@ -155,10 +155,11 @@ struct TavoHandlerOutput {
     void post() const;
 };
 
-// "netChange".
+// "netChange": the new type's case name ("wifi"...).
 struct NetChange {
     QString networkType;
 
     void post() const;
+    static std::optional<NetChange> from(const Notification& notification);
 };
 }  // namespace VxAppNotification

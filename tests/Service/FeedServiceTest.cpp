@@ -57,10 +57,20 @@ TEST(FeedService, RssDocumentBecomesOneChannelOffTheMainThread) {
     expected.description = "Boats & tides";
     expected.language = "en";
     expected.lastBuildDate = "Mon, 03 Jun 2024 08:00:00 GMT";
+    expected.image = RssImage{"https://news.example.org/logo.png", "Logo", std::nullopt, "88"};
+    RssItem tides{"Tide tables",
+                  "https://news.example.org/tides",
+                  "<p>High water at <b>06:12</b></p>",
+                  "harbourmaster@news.example.org",
+                  "Mon, 03 Jun 2024 07:00:00 GMT",
+                  "tides-2024-06-03"};
+    tides.categories = {{"Tides", std::nullopt}, {"Harbour", "https://news.example.org/topics"}};
+    tides.enclosure = RssEnclosure{"https://news.example.org/tides.mp3", "123456", "audio/mpeg"};
+    tides.content = "<p>High water at <b>06:12</b>, low water at 12:30.</p>";
     expected.items = {
-        {"Tide tables", "https://news.example.org/tides", "<p>High water at <b>06:12</b></p>", std::nullopt,
-         "Mon, 03 Jun 2024 07:00:00 GMT", "tides-2024-06-03"},
-        {"Ferry timetable", std::nullopt, std::nullopt, "desk@news.example.org", std::nullopt, std::nullopt},
+        tides,  // the Dublin Core creator stands in only for a missing author...
+        // ...as its date does for a missing publication date.
+        {"Ferry timetable", std::nullopt, std::nullopt, "desk@news.example.org", "2024-06-02T09:00:00Z", std::nullopt},
     };
     EXPECT_EQ(*outcome.channel, expected);
 }

@@ -106,4 +106,7 @@ TEST(VxAppNotifications, MalformedUserInfoReadsAsNothing) {
               (QStringList{"a", "b"}));
     EXPECT_FALSE(TavoOnQuery::from(note({{tavoKeyPluginID, "p"}, {tavoKeyQuery, "q"}})));
     EXPECT_EQ(TavoLifecycle::from(note({{tavoKeyPluginID, 42}}))->pluginID, "42");
+    EXPECT_EQ(NetChange::from(note({{netChangeKeyNetworkType, "wifi"}}))->networkType, "wifi");
+    EXPECT_FALSE(NetChange::from(note({})));
+    EXPECT_FALSE(NetChange::from(note({{netChangeKeyNetworkType, 2}})));
 }

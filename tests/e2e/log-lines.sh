@@ -1,4 +1,5 @@
-# Sourced by end-to-end scripts: waits for the application's day log to hold a line.
+# Sourced by end-to-end scripts: waits for the application's day log to hold a line,
+# or for any command to succeed.
 logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
 
 wait_for_line() {  # text, seconds
@@ -7,5 +8,14 @@ wait_for_line() {  # text, seconds
         sleep 0.1
     done
     echo "missing log line: $1" >&2
+    return 1
+}
+
+# Polls for up to five seconds until the command succeeds.
+eventually() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.1
+    done
     return 1
 }

@@ -11,8 +11,9 @@ class FakeClipboard final : public Clipboard {
     quint64 changeCount() const override { return count_; }
     const QMimeData* content() const override { return readable ? content_.get() : nullptr; }
     void setContent(QMimeData* content) override {
-        content_.reset(content);
+        content_.reset(content != nullptr ? content : new QMimeData());
         ++count_;
+        didChange();
     }
 
     void copyFromElsewhere(const QMap<QString, QByteArray>& types) {

@@ -150,6 +150,18 @@ void JSPluginCenter::fireHotKeyEvent(const QString& eventID, const QString& plug
     if (callback) callback->call(params);
 }
 
+void JSPluginCenter::firePasteboardChanged() {
+    assertMainThread();
+    std::vector<std::shared_ptr<ScriptCallback>> callbacks;
+    {
+        std::lock_guard guard(lock_);
+        for (const JSEvent& event : events_) {
+            if (event.name == TavoEventName::onPasteboardChanged && event.callback) callbacks.push_back(event.callback);
+        }
+    }
+    for (const auto& callback : callbacks) callback->call({QVariant::fromValue(nullptr)});
+}
+
 std::vector<JSEvent> JSPluginCenter::events(const QString& pluginID) const {
     std::lock_guard guard(lock_);
     std::vector<JSEvent> result;

@@ -46,6 +46,8 @@ public:
     void removeEvent(const QString& eventID);
     // On the main thread: calls the script back for a pressed hot key.
     void fireHotKeyEvent(const QString& eventID, const QString& pluginID);
+    // On the main thread, after the clipboard changed: every plugin's change callback, with null alone.
+    void firePasteboardChanged();
     std::vector<JSEvent> events(const QString& pluginID) const;
 
     // After the machine woke: every engine's pending timers fire once (main thread).

@@ -1,26 +1,15 @@
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 
+#include "Plugin/JSEngine/Handler/SurfaceUpdateAnswer.h"
 #include "Plugin/JSEngine/JSEngine.h"
-#include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptModel.h"
-#include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/MenuBarService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 using SurfaceData::MenuBarData;
-
-namespace {
-
-void answer(const std::shared_ptr<ScriptCallback>& callback, const QVariant& error) {
-    if (callback) callback->call({error});
-}
-
-const QVariant kSuccess = QVariant::fromValue(nullptr);
-
-}  // namespace
 
 MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine)
     : ScriptModule(std::move(identifier), std::move(engine)) {
@@ -41,8 +30,7 @@ MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engin
 void MenuBarHandler::setMenuBar(const std::optional<MenuBarData>& data,
                                 const std::shared_ptr<ScriptCallback>& callback) {
     if (!data) {
-        pluginError(QStringLiteral("Invalid json data."), identifier());
-        answer(callback, QStringLiteral("Invalid json data."));
+        answerInvalidJSON(callback, identifier());
         return;
     }
     send(*data, callback);
@@ -57,14 +45,7 @@ void MenuBarHandler::setIcon(const QString& iconPath, const std::shared_ptr<Scri
 }
 
 void MenuBarHandler::send(const MenuBarData& data, const std::shared_ptr<ScriptCallback>& callback) {
-    // The update finishes during subscription, so nothing is kept: a plugin that
-    // updates its item every second would otherwise pile up finished subscriptions.
-    MenuBarService::shared().update(data, identifier()).subscribe(
-        [callback](const rx::Unit&) { answer(callback, kSuccess); },
-        [callback, identifier = identifier()](const VxError& error) {
-            pluginError(describeError(error), identifier);
-            answer(callback, QStringLiteral("Failed to update db."));
-        });
+    answerUpdate(MenuBarService::shared().update(data, identifier()), callback, identifier());
 }
 
 std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {

@@ -1,7 +1,9 @@
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 
+#include "Platform/Clipboard.h"
 #include "Platform/IOPMService.h"
 #include "Plugin/JSEngine/Handler/OSHandler.h"
+#include "Plugin/JSEngine/Handler/PasteboardHandler.h"
 #include "Plugin/JSEngine/Handler/PowerManagementHandler.h"
 #include "Service/AppAppearance.h"
 #include "Service/WorkspaceEvents.h"
@@ -10,4 +12,8 @@ void installSystemModuleServices() {
     OSHandler::dependencies() = {SystemFiles(), std::make_shared<WorkspaceEvents>(),
                                  &AppAppearance::shared().isDarkMode};
     PowerManagementHandler::dependencies() = {std::make_shared<IOPMService>()};
+    Clipboard& clipboard = generalClipboard();
+    PasteboardHandler::dependencies() = {&clipboard};
+    // For the life of the process, as the clipboard's.
+    forwardClipboardChanges(clipboard);
 }

@@ -1,24 +1,24 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
 #include <QDesktopServices>
+#include <QJsonDocument>
 #include <map>
 #include <mutex>
-#include <QJsonDocument>
-#include <QUrl>
 
+#include "Plugin/JSEngine/Handler/URLToOpen.h"
 #include "Plugin/JSEngine/JSEngine.h"
-#include "Plugin/ScriptRunner.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptValue.h"
-#include "Util/Log.h"
-#include "Util/MainThread.h"
+#include "Plugin/ScriptRunner.h"
 #include "Service/FeedService.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
 #include "Util/SerialQueue.h"
 #include "Util/TextFormatting.h"
+#include "Util/VxAppNotifications.h"
 
 std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
     auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine));
@@ -121,14 +121,19 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
         callback->call({QStringLiteral("Invalid url.")});
         return;
     }
-    FeedService::shared().parseRssFeed(url).observeOnMain().subscribe(
-        [callback](const RssChannel& channel) {
-            callback->call({QVariant::fromValue(nullptr), QString::fromUtf8(QJsonDocument(channel.toJson()).toJson(QJsonDocument::Compact))});
-        },
-        [id = identifier(), callback](const VxError& error) {
-            pluginError(QStringLiteral("Error: ") + error.message(), id);
-            callback->call({error.message()});
-        });
+    // The JSON text is written on the feed's worker: a large feed must not hold up the main thread.
+    FeedService::shared()
+        .parseRssFeed(url)
+        .map([](const RssChannel& channel) { return channel.toJsonText(); })
+        .observeOnMain()
+        .subscribe(
+            [callback](const QString& json) {
+                callback->call({QVariant::fromValue(nullptr), json});
+            },
+            [id = identifier(), callback](const VxError& error) {
+                pluginError(QStringLiteral("Error: ") + error.message(), id);
+                callback->call({error.message()});
+            });
 }
 
 void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
@@ -139,6 +144,17 @@ void TavoHandler::postNotification(const QString& type, const QString& title, co
             VxApp::shared().showToast(title);
         }
     });
+}
+
+std::function<bool(const QUrl&)>& TavoHandler::urlOpener() {
+    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return open;
+}
+
+bool TavoHandler::openURL(const QString& text) {
+    // Every scheme stands: a plugin that can run commands gains nothing from a refused one.
+    const std::optional<QUrl> url = urlToOpen(text);
+    return url && urlOpener()(*url);
 }
 
 std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
@@ -155,13 +171,11 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},
         {"_formatBytes",
-         [](TavoHandler&, ScriptCall& call) {
-             return call.value(formatBytes(static_cast<qint64>(call.number(0))));
-         }},
+         [](TavoHandler&, ScriptCall& call) { return call.value(formatBytes(static_cast<qint64>(call.number(0)))); }},
         {"_openURL",
          [](TavoHandler&, ScriptCall& call) {
-             const QUrl url(call.string(0));
-             return call.value(url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url));
+             const QString text = call.string(0);
+             return call.threw() ? call.undefined() : call.value(openURL(text));
          }},
         {"_runCommand",
          [](TavoHandler& self, ScriptCall& call) {
@@ -186,11 +200,10 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"_runAppleScript",
          [](TavoHandler& self, ScriptCall& call) {
-             // There is no AppleScript on this system; the script learns it through its callback.
-             if (const auto callback = call.callback(1, self.engine())) {
-                 callback->call({QStringLiteral("Failed to execute apple script: AppleScript is not available "
-                                                "on this system.")});
-             }
+             // There is no AppleScript on this system: every script fails as one that could not run.
+             const QString description = QStringLiteral("AppleScript is not available on this system.");
+             logError(QStringLiteral("Failed to execute apple script: ") + description);
+             if (const auto callback = call.callback(1, self.engine())) callback->call({description});
              return call.undefined();
          }},
         {"require",

@@ -5,6 +5,8 @@
 #include "Plugin/JSEngine/Handler.h"
 #include "Util/Rx/Disposable.h"
 
+#include <QUrl>
+#include <functional>
 #include <optional>
 
 struct Notification;
@@ -31,6 +33,10 @@ public:
     void parseFeed(const QString& urlText, std::shared_ptr<ScriptCallback> callback);
     // "system": a desktop notification; anything else: the toast shows the title.
     static void postNotification(const QString& type, const QString& title, const std::optional<QString>& body);
+    // Hands the address in the text to the desktop; false for text that gives none.
+    static bool openURL(const QString& text);
+    // What opens addresses: the desktop's handler unless a test replaced it.
+    static std::function<bool(const QUrl&)>& urlOpener();
 
     using ScriptModule::ScriptModule;
 

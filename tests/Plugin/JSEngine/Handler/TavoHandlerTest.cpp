@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Plugin/JSEngine/Handler/TavoHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/FixtureFeeds.h"
 #include "support/LogCapture.h"
@@ -9,15 +10,48 @@ using namespace scripttest;
 TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
     auto engine = JSEngine::create({"tavo.commands", {}, {}, false});
     ASSERT_TRUE(engine->setup(nativeModules()));
+    LogCapture log;
     const std::pair<QString, QString> cases[] = {
         {"tavo._formatBytes(1536)", "2 KB"},
         {"tavo._formatBytes(1048576)", "1 MB"},
         {"tavo._formatBytes(-5)", "-5 B"},
         {"var answer; tavo._runAppleScript('beep', function (error) { answer = error; }); answer",
-         "Failed to execute apple script: AppleScript is not available on this system."},
-        {"tavo._openURL('')", "false"},
+         "AppleScript is not available on this system."},
     };
     for (const auto& [expression, expected] : cases) EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
+    EXPECT_TRUE(log.errors().contains("Failed to execute apple script: AppleScript is not available on this system."));
+}
+
+TEST(TavoHandler, OpensTextAsAnAddressOnlyWithAScheme) {
+    auto engine = JSEngine::create({"tavo.open", {}, {}, false});
+    ASSERT_TRUE(engine->setup(nativeModules()));
+    QStringList opened;
+    bool accepts = true;
+    const auto saved = TavoHandler::urlOpener();
+    TavoHandler::urlOpener() = [&](const QUrl& url) {
+        opened.append(url.toString(QUrl::FullyEncoded));
+        return accepts;
+    };
+    const struct {
+        QString text;
+        bool desktopAccepts;
+        QString answer;
+        QString opened;
+    } cases[] = {
+        {"https://a.b/c d", true, "true", "https://a.b/c%20d"},
+        {"https://a.b/c?q=x y#frag", true, "true", "https://a.b/c?q=x%20y%23frag"},
+        {"mailto:x@y", true, "true", "mailto:x@y"},
+        {"mailto:x@y", false, "false", "mailto:x@y"},
+        {"not a url", true, "false", ""},
+        {"", true, "false", ""},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        accepts = c.desktopAccepts;
+        EXPECT_EQ(eval(*engine, "tavo._openURL('" + c.text + "')"), c.answer) << c.text.toStdString();
+        EXPECT_EQ(opened.join(' '), c.opened) << c.text.toStdString();
+    }
+    TavoHandler::urlOpener() = saved;
 }
 
 TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {

@@ -1,0 +1,29 @@
+#include "Plugin/JSEngine/Handler/DockHandler.h"
+
+#include "Plugin/JSEngine/Handler/SurfaceUpdateAnswer.h"
+#include "Plugin/JSEngine/ScriptModel.h"
+#include "Plugin/JSEngine/ScriptValue.h"
+#include "Service/DockService.h"
+#include "Util/Log.h"
+
+using SurfaceData::DockData;
+
+void DockHandler::setDock(const std::optional<DockData>& data, const std::shared_ptr<ScriptCallback>& callback) const {
+    if (!data) {
+        answerInvalidJSON(callback, identifier());
+        return;
+    }
+    answerUpdate(DockService::shared().update(data->title, data->detail, identifier()), callback, identifier());
+}
+
+std::span<const HostMethod<DockHandler>> DockHandler::methods() {
+    static const HostMethod<DockHandler> table[] = {
+        {"_setDock",
+         [](DockHandler& self, ScriptCall& call) {
+             logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
+             self.setDock(modelFrom<DockData>(call.context(), call.argument(0)), call.callback(1, self.engine()));
+             return call.undefined();
+         }},
+    };
+    return table;
+}

@@ -1,0 +1,95 @@
+#include "Plugin/JSEngine/Handler/PasteboardHandler.h"
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <QMimeData>
+
+#include "Platform/Clipboard.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptCallback.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/RunOnMain.h"
+
+PasteboardHandler::Dependencies& PasteboardHandler::dependencies() {
+    static Dependencies dependencies;
+    return dependencies;
+}
+
+std::shared_ptr<PasteboardHandler> PasteboardHandler::create(const QString& identifier,
+                                                             const std::weak_ptr<JSEngine>& engine) {
+    return std::make_shared<PasteboardHandler>(identifier, engine, dependencies());
+}
+
+PasteboardHandler::PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies)
+    : ScriptModule(std::move(identifier), std::move(engine)), dependencies_(dependencies) {}
+
+bool PasteboardHandler::setText(const std::optional<QString>& text) const {
+    Clipboard* clipboard = dependencies_.clipboard;
+    if (clipboard == nullptr) return false;
+    bool written = false;
+    const bool ran = runOnMainWithin(kWriteLimit, [clipboard, text, &written] {
+        if (!text) {
+            clipboard->setContent(nullptr);
+            return;
+        }
+        auto* content = new QMimeData();
+        content->setText(*text);
+        clipboard->setContent(content);
+        // The clipboard keeps the data unless the desktop refused the application ownership.
+        const QMimeData* held = clipboard->content();
+        written = held != nullptr && held->hasText() && held->text() == *text;
+    });
+    if (!ran) pluginWarning(QStringLiteral("The clipboard was busy; the text was not written."), identifier());
+    return ran && written;
+}
+
+quint64 PasteboardHandler::changeCount() const {
+    return dependencies_.clipboard != nullptr ? dependencies_.clipboard->changeCount() : 0;
+}
+
+void PasteboardHandler::registerEvent(const QString& event, std::shared_ptr<ScriptCallback> callback) const {
+    if (!callback) {
+        logWarning(QStringLiteral("Invalid callback block."));
+        return;
+    }
+    if (event != QLatin1String("change")) {
+        callback->call({QStringLiteral("Invalid event.")});
+        return;
+    }
+    // One id per plugin, so a later registration replaces the earlier one.
+    JSPluginCenter::shared().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, identifier(),
+                                           std::move(callback), {});
+}
+
+rx::Disposable forwardClipboardChanges(Clipboard& clipboard) {
+    // A turn later, never inside the change: a plugin's own write reports its change
+    // while that plugin's script still waits for the write (and holds its engine).
+    return clipboard.changes().subscribe(
+        [](const rx::Unit&) { postToMain([] { JSPluginCenter::shared().firePasteboardChanged(); }); });
+}
+
+std::span<const HostMethod<PasteboardHandler>> PasteboardHandler::methods() {
+    static const HostMethod<PasteboardHandler> table[] = {
+        {"_setText",
+         [](PasteboardHandler& self, ScriptCall& call) {
+             // Asked before the string conversion, which would make null the text "null".
+             const JSValueRef value = call.argument(0);
+             const bool none = JSValueIsNull(call.context(), value) || JSValueIsUndefined(call.context(), value);
+             const std::optional<QString> text = none ? std::nullopt : std::optional(call.string(0));
+             if (call.threw()) return call.undefined();
+             return call.value(self.setText(text));
+         }},
+        {"_changeCount",
+         [](PasteboardHandler& self, ScriptCall& call) {
+             return JSValueMakeNumber(call.context(), static_cast<double>(self.changeCount()));
+         }},
+        {"_registerEvent",
+         [](PasteboardHandler& self, ScriptCall& call) {
+             const QString event = call.string(0);
+             if (!call.threw()) self.registerEvent(event, call.callback(1, self.engine()));
+             return call.undefined();
+         }},
+    };
+    return table;
+}

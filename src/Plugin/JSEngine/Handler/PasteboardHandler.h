@@ -1,0 +1,47 @@
+#pragma once
+// The pasteboard module, bound as `_pasteboard`: plain text onto the desktop's
+// clipboard, the clipboard's change counter, and one change callback per
+// plugin (kept by the engine registry, called with null alone after each
+// change). The clipboard history is another matter and is not involved.
+#include <chrono>
+#include <optional>
+
+#include "Plugin/JSEngine/Handler.h"
+#include "Util/Rx/Disposable.h"
+
+class Clipboard;
+class ScriptCallback;
+
+class PasteboardHandler final : public ScriptModule<PasteboardHandler> {
+  public:
+    static constexpr const char* kName = "pasteboard";
+
+    struct Dependencies {
+        Clipboard* clipboard = nullptr;  // none: nothing is written and the count stays 0
+    };
+    // The clipboard of handlers made from now on; the application sets it at start-up.
+    static Dependencies& dependencies();
+
+    static std::shared_ptr<PasteboardHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine);
+    PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
+
+    static std::span<const HostMethod<PasteboardHandler>> methods();
+
+    // Replaces the clipboard's content with the text, or empties it for none.
+    // True only when the text was written. The write happens on the main thread;
+    // from another thread a write the main thread has not taken within
+    // kWriteLimit is withdrawn (false), since it may be waiting for this script.
+    bool setText(const std::optional<QString>& text) const;
+    quint64 changeCount() const;
+    // Only "change" is an event; another name calls back "Invalid event.".
+    void registerEvent(const QString& event, std::shared_ptr<ScriptCallback> callback) const;
+
+    static constexpr std::chrono::milliseconds kWriteLimit{500};
+
+  private:
+    Dependencies dependencies_;
+};
+
+// Each change of the clipboard reaches the plugins' change callbacks, on the
+// main thread in a later turn of its event loop.
+rx::Disposable forwardClipboardChanges(Clipboard& clipboard);

@@ -1,0 +1,100 @@
+#include "Plugin/JSEngine/Handler/i18nHandler.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include "Plugin/JSEngine/Handler/LocaleFileChoice.h"
+#include "Plugin/JSEngine/JSEngine.h"
+#include "Plugin/PluginSandbox.h"
+#include "Util/Log.h"
+#include "Util/RegularFile.h"
+
+namespace {
+
+// Far beyond any real table; a larger file is refused unread.
+constexpr qint64 kMaxLocaleFileBytes = 4 * 1024 * 1024;
+
+// Nothing unless the document is an object whose values are all texts.
+std::optional<QHash<QString, QString>> textTable(const QByteArray& document) {
+    const QJsonDocument json = QJsonDocument::fromJson(document);
+    if (!json.isObject()) return std::nullopt;
+    QHash<QString, QString> table;
+    const QJsonObject object = json.object();
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (!member.value().isString()) return std::nullopt;
+        table.insert(member.key(), member.value().toString());
+    }
+    return table;
+}
+
+}  // namespace
+
+i18nHandler::Dependencies& i18nHandler::dependencies() {
+    static Dependencies dependencies{[] { return QLocale::system().uiLanguages(); }};
+    return dependencies;
+}
+
+i18nHandler::i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine)
+    : ScriptModule(std::move(identifier), std::move(engine)) {
+    loadItems();
+}
+
+QString i18nHandler::currentLanguage() {
+    const QString language = localeLanguage(dependencies().uiLanguages());
+    if (language.isEmpty()) logError(QStringLiteral("Failed to get current locale."));
+    return language;
+}
+
+void i18nHandler::loadItems() {
+    const auto engine = this->engine();
+    const std::optional<QString> folder =
+        engine ? PluginSandbox::resolve(QStringLiteral("locales"), engine->cwd()) : std::nullopt;
+    if (!folder) {
+        pluginError(QStringLiteral("Invalid locales path."), identifier());
+        return;
+    }
+    const QString language = currentLanguage();
+    if (language.isEmpty()) return;
+    const QStringList names = QDir(*folder).entryList(QDir::Files, QDir::Name);
+    pluginDebug(QStringLiteral("fileList: ") + names.join(QStringLiteral(", ")), identifier());
+    const std::optional<QString> name = localeFileFor(language, names);
+    if (!name) {
+        pluginError(QStringLiteral("No json file found for current locale. lang:%1 path:%2.").arg(language, *folder),
+                    identifier());
+        return;
+    }
+    pluginInfo(QStringLiteral("json: %1 lang: %2").arg(*name, language), identifier());
+    // The file itself may be a link out of the plugin folder.
+    const std::optional<QString> path = PluginSandbox::resolve(*folder + QLatin1Char('/') + *name, engine->cwd());
+    const std::optional<QByteArray> document = path ? readRegularFile(*path, kMaxLocaleFileBytes) : std::nullopt;
+    if (!document) {
+        pluginInfo(QStringLiteral("Failed to read json file."), identifier());
+        return;
+    }
+    std::optional<QHash<QString, QString>> table = textTable(*document);
+    if (!table) {
+        pluginInfo(QStringLiteral("Failed to parse json from file."), identifier());
+        return;
+    }
+    items_ = std::move(*table);
+}
+
+std::optional<QString> i18nHandler::valueFor(const QString& key) const {
+    const auto found = items_.constFind(key);
+    return found == items_.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::span<const HostMethod<i18nHandler>> i18nHandler::methods() {
+    static const HostMethod<i18nHandler> table[] = {
+        {"getValueFor",
+         [](i18nHandler& self, ScriptCall& call) {
+             const QString key = call.string(0);
+             const std::optional<QString> value = call.threw() ? std::nullopt : self.valueFor(key);
+             return value ? call.value(*value) : call.undefined();
+         }},
+        {"_currentLanguage", [](i18nHandler&, ScriptCall& call) { return call.value(currentLanguage()); }},
+    };
+    return table;
+}

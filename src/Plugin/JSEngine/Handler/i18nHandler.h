@@ -1,0 +1,37 @@
+#pragma once
+// The translations module, bound as `_i18n`: the user's language and the
+// plugin's strings for it, read once from the plugin's `locales` folder when
+// the module is required (a JSON object of texts per language, e.g.
+// locales/de.json). A changed file or language is seen when the plugin runs again.
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "Plugin/JSEngine/Handler.h"
+
+class i18nHandler final : public ScriptModule<i18nHandler> {
+  public:
+    static constexpr const char* kName = "i18n";
+
+    struct Dependencies {
+        // The user's interface languages, most wanted first.
+        std::function<QStringList()> uiLanguages;
+    };
+    // The system's languages unless a test replaced them.
+    static Dependencies& dependencies();
+
+    i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+
+    static std::span<const HostMethod<i18nHandler>> methods();
+
+    // The translation of the key; nothing when the table lacks it (or none was read).
+    std::optional<QString> valueFor(const QString& key) const;
+    // Asked afresh each time; empty when the system names no language.
+    static QString currentLanguage();
+
+  private:
+    void loadItems();
+
+    QHash<QString, QString> items_;  // read on the script's thread, as the module is required
+};
