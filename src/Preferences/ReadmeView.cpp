@@ -24,13 +24,11 @@ ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
 void ReadmeView::showDocument(const ReadmeDocument& document) {
     folder_ = document.folder;
     setHtml(document.page(styleSheet()));
-    show();
 }
 
 void ReadmeView::clearDocument() {
     folder_.clear();
     setHtml(QString());
-    hide();
 }
 
 QVariant ReadmeView::loadResource(int type, const QUrl& name) {

@@ -16,6 +16,7 @@ class ReadmeView : public QTextBrowser {
     explicit ReadmeView(QWidget* parent = nullptr);
 
     void showDocument(const ReadmeDocument& document);
+    // An empty page, for a plugin without a readme that can be shown.
     void clearDocument();
 
     // Opens a web link in the user's browser.

@@ -83,9 +83,16 @@ VxPluginsViewModel::VxPluginsViewModel(Dependencies dependencies) : dependencies
 
 void VxPluginsViewModel::rebuildRows() {
     const QStringList updates = dependencies_.pluginUpdateList.value();
+    const QString selected = selectedID.value();
     VxPluginCellModels models;
     for (const WPlugin& plugin : pluginsInListOrder(dependencies_.plugins.value())) {
-        models.append(VxPluginCellModel::make(plugin, updates));
+        auto model = VxPluginCellModel::make(plugin, updates);
+        // The selection outlives the rows: the new row of the selected plugin shows it.
+        if (!selected.isEmpty() && model->identifier == selected) {
+            model->selected = true;
+            model->rx_selected.accept(true);
+        }
+        models.append(std::move(model));
     }
     allModels.accept(models);
 }

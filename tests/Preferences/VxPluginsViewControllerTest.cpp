@@ -113,6 +113,17 @@ TEST_F(VxPluginsViewControllerTest, LeavingThePaneSavesWhatWasTyped) {
     EXPECT_EQ(store.saved, QStringList{"a"});
 }
 
+TEST_F(VxPluginsViewControllerTest, SelectionSurvivesARebuildAndTheFormKeepsItsFields) {
+    open({withSettings(PluginRow("a").name("Alpha").row()), PluginRow("b").name("Beta").row()});
+    pane->showPluginSettings("a");
+    const PluginSettingRow* before = pane->settingsSection()->rows().first();
+    store.publish(store.plugins.value());  // e.g. another plugin was toggled
+    drainMain();
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "a");
+    EXPECT_EQ(pane->settingsSection()->rows().first(), before);
+    EXPECT_TRUE(cell(0)->viewModel()->rx_selected.value());
+}
+
 TEST_F(VxPluginsViewControllerTest, RemovedSelectionIsClearedAndLogged) {
     open({PluginRow("a").name("Alpha").row(), PluginRow("b").name("Beta").row()});
     pane->showPluginSettings("a");
