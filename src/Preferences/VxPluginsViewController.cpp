@@ -231,8 +231,8 @@ bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
 
 void VxPluginsViewController::bindInfo() {
     VxPluginsViewModel& model = *viewModel_;
-    disposeBag_.add(
-        model.infoLogoImage.asObservable().subscribe([this](const QPixmap& icon) { infoLogoView_->setPixmap(icon); }));
+    disposeBag_.add(model.infoLogoImage.asObservable().subscribe(
+        [this](const QPixmap& icon) { infoLogoView_->setPixmap(QPixmap::fromImage(circleCropped(icon.toImage()))); }));
     disposeBag_.add(
         model.infoNameText.asObservable().subscribe([this](const QString& text) { infoNameLabel_->setText(text); }));
     disposeBag_.add(
