@@ -3,33 +3,69 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
+    <message id="AX-Available">
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
     <message id="AX-Checkbox">
-        <source>Check the box next to Tavo</source>
-        <translation>Check the box next to Tavo</translation>
+        <source>The box is ticked when this session offers everything listed below. It only shows the state; clicking it changes nothing.</source>
+        <translation>The box is ticked when this session offers everything listed below. It only shows the state; clicking it changes nothing.</translation>
     </message>
     <message id="AX-ClickOnExample">
-        <source>Click the example below to open the settings</source>
-        <translation>Click the example below to open the settings</translation>
+        <source>This check box is only an example</source>
+        <translation>This check box is only an example</translation>
+    </message>
+    <message id="AX-ExampleLabel">
+        <source>Tavo can use every keyboard feature</source>
+        <translation>Tavo can use every keyboard feature</translation>
+    </message>
+    <message id="AX-Feature-DoubleTap">
+        <source>Double-tapped modifier keys</source>
+        <translation>Double-tapped modifier keys</translation>
+    </message>
+    <message id="AX-Feature-HotKeys">
+        <source>Global hot keys</source>
+        <translation>Global hot keys</translation>
+    </message>
+    <message id="AX-Feature-Paste">
+        <source>Pasting from the clipboard history</source>
+        <translation>Pasting from the clipboard history</translation>
     </message>
     <message id="AX-HowLook">
-        <source>How it looks</source>
-        <translation>How it looks</translation>
+        <source>What this session offers</source>
+        <translation>What this session offers</translation>
     </message>
     <message id="AX-IfDisabled">
-        <source>If it is disabled, click the lock to make changes</source>
-        <translation>If it is disabled, click the lock to make changes</translation>
+        <source>Log in to an X11 session rather than Wayland, on an X server with the XTEST and XInputExtension extensions enabled (most have them), then start Tavo again.</source>
+        <translation>Log in to an X11 session rather than Wayland, on an X server with the XTEST and XInputExtension extensions enabled (most have them), then start Tavo again.</translation>
     </message>
     <message id="AX-Message">
-        <source>Tavo needs accessibility access to paste clipboard items into other applications.</source>
-        <translation>Tavo needs accessibility access to paste clipboard items into other applications.</translation>
+        <source>Tavo types the paste key into other applications and listens for its hot keys everywhere on the desktop. This session does not offer everything that needs; Tavo keeps working without the features marked below.</source>
+        <translation>Tavo types the paste key into other applications and listens for its hot keys everywhere on the desktop. This session does not offer everything that needs; Tavo keeps working without the features marked below.</translation>
+    </message>
+    <message id="AX-Missing-NoX11">
+        <source>Needs an X11 session; this one has none.</source>
+        <translation>Needs an X11 session; this one has none.</translation>
+    </message>
+    <message id="AX-Missing-XInput">
+        <source>The X server lacks XInput 2.1.</source>
+        <translation>The X server lacks XInput 2.1.</translation>
+    </message>
+    <message id="AX-Missing-XTest">
+        <source>The X server lacks the XTEST extension.</source>
+        <translation>The X server lacks the XTEST extension.</translation>
+    </message>
+    <message id="AX-Missing-XWayland">
+        <source>Under Wayland, X11 keys only reach X11 windows.</source>
+        <translation>Under Wayland, X11 keys only reach X11 windows.</translation>
     </message>
     <message id="AX-OpenPrefs">
         <source>Open Settings</source>
         <translation>Open Settings</translation>
     </message>
     <message id="AX-Title">
-        <source>Allow Accessibility Access</source>
-        <translation>Allow Accessibility Access</translation>
+        <source>Some Keyboard Features Are Unavailable</source>
+        <translation>Some Keyboard Features Are Unavailable</translation>
     </message>
     <message id="Alert-Cancel">
         <source>Cancel</source>
@@ -95,6 +131,10 @@
         <source>About Tavo</source>
         <translation>About Tavo</translation>
     </message>
+    <message id="Menu-BugReport">
+        <source>Report a Problem…</source>
+        <translation>Report a Problem…</translation>
+    </message>
     <message id="Menu-Category">
         <source>Category</source>
         <translation>Category</translation>
@@ -142,6 +182,10 @@
     <message id="Menu-Export">
         <source>Export…</source>
         <translation>Export…</translation>
+    </message>
+    <message id="Menu-Help">
+        <source>Help</source>
+        <translation>Help</translation>
     </message>
     <message id="Menu-HideThisMenuBarIcon">
         <source>Hide This Icon</source>
@@ -218,6 +262,10 @@
     <message id="Menu-ReloadAll">
         <source>Reload All Plugins</source>
         <translation>Reload All Plugins</translation>
+    </message>
+    <message id="Menu-SendSuggestions">
+        <source>Send Suggestions…</source>
+        <translation>Send Suggestions…</translation>
     </message>
     <message id="Menu-TogglePasteboard">
         <source>Clipboard History</source>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "App/FeedbackMail.h"
 #include "MenuBar/MenuBarController.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
@@ -39,5 +40,9 @@ void AppDelegate::applicationLaunchedAgain(const QList<QUrl>& urls) {
         VxApp::shared().application(urls);
     }
 }
+
+void AppDelegate::sendSuggestions() { FeedbackMail::sendEmail(); }
+
+void AppDelegate::bugReport() { FeedbackMail::bugReport(); }
 
 void AppDelegate::applicationWillTerminate() { VxApp::shared().applicationWillTerminate(); }

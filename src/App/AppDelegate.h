@@ -23,9 +23,13 @@ public:
     void applicationLaunchedAgain(const QList<QUrl>& urls);
     void applicationWillTerminate();
 
+    // The Help menu's commands: the feedback mail, and the problem report.
+    void sendSuggestions();
+    void bugReport();
+
 private:
     LaunchArguments arguments_;
-    AppShell shell_;
+    AppShell shell_{this};
     AppearancePalette palette_;
     std::unique_ptr<MenuBarController> menuBar_;
 };

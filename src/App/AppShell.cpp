@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include "AX/AXHelper.h"
+#include "App/AppDelegate.h"
 #include "Console/MiniConsoleWindowController.h"
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
@@ -21,9 +23,7 @@
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-AppShell::AppShell() {
-    PopoverService::shared().setPresenter(&popovers_);
-}
+AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) { PopoverService::shared().setPresenter(&popovers_); }
 
 AppShell::~AppShell() {
     PopoverService::shared().setPresenter(nullptr);
@@ -165,4 +165,16 @@ void AppShell::clearWebKitCache() {
         for (const QString& folder : folders) QDir(folder).removeRecursively();
         postToMain([] { logInfo(QStringLiteral("WebKit cache removed.")); });
     });
+}
+
+void AppShell::setupAccessibility() { AXHelper::shared().setup(); }
+
+void AppShell::sendSuggestions() {
+    if (delegate_ == nullptr) return VxAppShell::sendSuggestions();
+    delegate_->sendSuggestions();
+}
+
+void AppShell::bugReport() {
+    if (delegate_ == nullptr) return VxAppShell::bugReport();
+    delegate_->bugReport();
 }

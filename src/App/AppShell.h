@@ -10,13 +10,15 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Service/VxAppShell.h"
 
+class AppDelegate;
 class MiniConsoleWindowController;
 class MiniWindowController;
 
 class AppShell : public VxAppShell {
   public:
     // Installs the popover window with the popover service for the shell's life.
-    AppShell();
+    // The delegate, when given, answers the Help menu's commands.
+    explicit AppShell(AppDelegate* delegate = nullptr);
     ~AppShell() override;
 
     void showMiniWindow() override;
@@ -35,6 +37,9 @@ class AppShell : public VxAppShell {
     void showAlert(AlertRequest request) override;
     void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
                             std::function<void(const SaveChoice&)> chosen) override;
+    void setupAccessibility() override;
+    void sendSuggestions() override;
+    void bugReport() override;
 
     // The mini window's controller, made on first use and kept for the process.
     MiniWindowController& miniWindowController();
@@ -42,6 +47,7 @@ class AppShell : public VxAppShell {
     MiniConsoleWindowController* debugConsole() const { return debugConsole_.get(); }
 
   private:
+    AppDelegate* delegate_;
     PluginPopoverPresenter popovers_;
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;

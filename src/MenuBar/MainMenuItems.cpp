@@ -1,6 +1,7 @@
 #include "MenuBar/MainMenuItems.h"
 
 #include <QKeySequence>
+#include <QMenu>
 
 #include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
@@ -18,6 +19,16 @@ QAction* command(QObject* parent, const char* titleID, void (VxApp::*method)(), 
     action->setShortcut(keys);
     QObject::connect(action, &QAction::triggered, [method] { (VxApp::shared().*method)(); });
     return action;
+}
+
+// The mails to the makers: suggestions, and a problem report.
+QAction* helpMenuItem(QObject* parent) {
+    auto* menu = new QMenu(qtTrId("Menu-Help"));
+    // A menu's owner must be a widget; this one goes with the menu it is shown in.
+    QObject::connect(parent, &QObject::destroyed, menu, &QObject::deleteLater);
+    menu->addAction(command(menu, "Menu-SendSuggestions", &VxApp::sendSuggestions));
+    menu->addAction(command(menu, "Menu-BugReport", &VxApp::bugReport));
+    return menu->menuAction();
 }
 
 }  // namespace
@@ -71,6 +82,7 @@ QList<QAction*> mainMenuItems(QObject* parent) {
         separator(parent),
         command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
         separator(parent),
+        helpMenuItem(parent),
         command(parent, "Menu-About", &VxApp::about),
         command(parent, "Menu-Quit", &VxApp::quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
     };

@@ -8,7 +8,7 @@
 #include "Service/HotKeyChoices.h"
 
 // New entries on every call, owned by `parent`: show/hide, preferences, reload of
-// all plugins, the application update check, about and quit, with separators.
+// all plugins, the application update check, the Help submenu, about and quit, with separators.
 QList<QAction*> mainMenuItems(QObject* parent);
 
 // The show/hide entry: `action` runs on trigger; the hot key is shown beside it while

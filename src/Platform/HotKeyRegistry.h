@@ -19,6 +19,9 @@ class HotKeyRegistry {
     virtual bool registerHotKey(const QString& identifier, const KeyCombination& combination,
                                 Handler handler) = 0;
     virtual void unregisterHotKey(const QString& identifier) = 0;
+    // Asks again for the key events behind double-tapped modifiers, which a
+    // session may only grant later; registrations stay as they are.
+    virtual void reinstallKeyListeners() {}
 };
 
 // The registry of this session: X11 when the application runs on X, otherwise

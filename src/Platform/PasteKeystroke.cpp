@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "Platform/InputCapabilities.h"
 #include "Platform/X11Connection.h"
 #include "Util/Log.h"
 
@@ -16,6 +17,10 @@ class XTestPasteKeystroke final : public PasteKeystroke {
     explicit XTestPasteKeystroke(xcb_connection_t* connection) : connection_(connection) {}
 
     bool send() override {
+        if (!hasFakeKeyInput(connection_)) {
+            logWarning(QStringLiteral("The X server lacks the XTEST extension; the paste key was not sent."));
+            return false;
+        }
         const xcb_keycode_t control = keycodeOf(XK_Control_L);
         const xcb_keycode_t v = keycodeOf(XK_v);
         if (control == XCB_NO_SYMBOL || v == XCB_NO_SYMBOL) {

@@ -10,5 +10,6 @@ class PasteKeystroke {
     virtual bool send() = 0;
 };
 
-// Through the XTest extension when the application runs on xcb, else one that refuses.
+// Through the XTest extension when the application runs on xcb (refusing while the
+// server lacks it), else one that refuses.
 std::unique_ptr<PasteKeystroke> makePasteKeystroke();

@@ -91,6 +91,12 @@ void XcbHotKeyRegistry::unregisterHotKey(const QString& identifier) {
     entries_.erase(found);
 }
 
+void XcbHotKeyRegistry::reinstallKeyListeners() {
+    std::lock_guard lock(mutex_);
+    xinputOpcode_ = selectRawKeyEvents(connection_, root_);
+    if (!xinputOpcode_) logWarning(QStringLiteral("The X server still lacks XInput 2.1."));
+}
+
 std::vector<xcb_keycode_t> XcbHotKeyRegistry::keycodesOf(xcb_keysym_t keysym) {
     std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols_, keysym),
                                                                &std::free);

@@ -26,6 +26,7 @@ class XcbHotKeyRegistry final : public HotKeyRegistry, private QAbstractNativeEv
     bool registerHotKey(const QString& identifier, const KeyCombination& combination,
                         Handler handler) override;
     void unregisterHotKey(const QString& identifier) override;
+    void reinstallKeyListeners() override;
 
   private:
     struct Entry {

@@ -5,17 +5,18 @@
 #include <cstdlib>
 #include <memory>
 
-std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_window_t root) {
+bool hasRawKeyEvents(xcb_connection_t* connection) {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
-    if (extension == nullptr || !extension->present) return std::nullopt;
+    if (extension == nullptr || !extension->present) return false;
 
     std::unique_ptr<xcb_input_xi_query_version_reply_t, decltype(&std::free)> version(
         xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr),
         &std::free);
-    if (!version || version->major_version < 2 ||
-        (version->major_version == 2 && version->minor_version < 1)) {
-        return std::nullopt;
-    }
+    return version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
+}
+
+std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_window_t root) {
+    if (!hasRawKeyEvents(connection)) return std::nullopt;
 
     // The selection is kept per device id; the toolkit selects on the root
     // window for all devices only, so this one for the master devices leaves it alone.
@@ -30,7 +31,7 @@ std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_wind
         std::free(error);
         return std::nullopt;
     }
-    return extension->major_opcode;
+    return xcb_get_extension_data(connection, &xcb_input_id)->major_opcode;
 }
 
 std::optional<RawKeyEvent> rawKeyEvent(const xcb_generic_event_t* event, uint8_t xinputOpcode) {

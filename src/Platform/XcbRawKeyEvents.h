@@ -12,6 +12,9 @@ struct RawKeyEvent {
     xcb_timestamp_t time;
 };
 
+// Whether the server offers XInput 2.1 (a round trip).
+bool hasRawKeyEvents(xcb_connection_t* connection);
+
 // Asks for the raw key events of the master keyboards on the root window.
 // Returns the XInput extension's opcode, or none when the server lacks
 // XInput 2.1 (2.0 withholds raw events while another client grabs the keyboard).

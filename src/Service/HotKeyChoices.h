@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Platform/KeyCombination.h"
+#include "Util/EnumNaming.h"
 #include "Util/PreferKey.h"
 #include "Util/VariantInteger.h"
 
@@ -16,6 +17,17 @@ enum class TavoAppHotKey {
     doubleControl = 2,
     optionSpace = 3,
     controlSpace = 4
+};
+
+template <>
+struct EnumCases<TavoAppHotKey> {
+    static constexpr std::array table{
+        std::pair{TavoAppHotKey::disabled, std::string_view("disabled")},
+        std::pair{TavoAppHotKey::doubleOption, std::string_view("doubleOption")},
+        std::pair{TavoAppHotKey::doubleControl, std::string_view("doubleControl")},
+        std::pair{TavoAppHotKey::optionSpace, std::string_view("optionSpace")},
+        std::pair{TavoAppHotKey::controlSpace, std::string_view("controlSpace")},
+    };
 };
 
 enum class PasteHistoryHotKey {

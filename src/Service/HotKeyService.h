@@ -56,6 +56,8 @@ class HotKeyService {
     bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
                         HotKeyRegistry::Handler handler);
     void unregisterHotKey(const QString& identifier);
+    // Has the registry ask for its key listeners again (see `HotKeyRegistry`).
+    void reinstallKeyListeners() { dependencies_.registry->reinstallKeyListeners(); }
 
     // Whether the key registered under the identifier is held now; menus name a key only then.
     bool holds(const QString& identifier);

@@ -49,6 +49,10 @@ void VxApp::showPluginSettings(const QString& identifier) { shell().showPluginSe
 
 void VxApp::checkForUpdates() { shell().checkForUpdates(false); }
 
+void VxApp::sendSuggestions() { shell().sendSuggestions(); }
+
+void VxApp::bugReport() { shell().bugReport(); }
+
 void VxApp::clearWebKitCache() { shell().clearWebKitCache(); }
 
 void VxApp::showToast(const QString& text) {

@@ -22,6 +22,7 @@ void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
     trackEvent(VxEvent::appLaunched,
                {{QStringLiteral("theme"), AppAppearance::themeName(AppAppearance::shared().desktopIsDark())},
                 {QStringLiteral("hasCrashedInLastSession"), trueOrFalse(crashed)}});
+    shell().setupAccessibility();
     enterMainApp(launchedAtLogin);
 }
 

@@ -63,6 +63,9 @@ public:
     void showDockTile(const std::optional<WDock>& data);
     void showPluginSettings(const QString& identifier);
     void checkForUpdates();
+    // The Help menu's mails to the makers.
+    void sendSuggestions();
+    void bugReport();
     void clearWebKitCache();
     // Any thread: the alert is shown later on the main thread and runs the chosen action.
     void showAlertWindow(AlertRequest request);

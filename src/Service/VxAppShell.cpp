@@ -6,6 +6,10 @@ void VxAppShell::showMiniWindow() { logError(QStringLiteral("No miniWindowContro
 
 void VxAppShell::checkForUpdates(bool /*inBackground*/) { logError(QStringLiteral("No app delegate found?")); }
 
+void VxAppShell::sendSuggestions() { logError(QStringLiteral("No app delegate found?")); }
+
+void VxAppShell::bugReport() { logError(QStringLiteral("No app delegate found?")); }
+
 void VxAppShell::showPreferences(PreferTab /*tab*/) { logError(QStringLiteral("No preferences window found.")); }
 
 void VxAppShell::showToast(const QString& text) { logInfo(QStringLiteral("Toast: ") + text); }

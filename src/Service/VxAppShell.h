@@ -54,4 +54,10 @@ public:
     // the main thread with the choice.
     virtual void chooseSaveLocation(const std::optional<QString>& suggestedName, const QString& fileType,
                                     std::function<void(const SaveChoice&)> chosen);
+    // At launch: learns whether the session offers what the keyboard features
+    // need and, when it does not, says what is missing.
+    virtual void setupAccessibility() {}
+    // The Help menu's feedback mail and problem report.
+    virtual void sendSuggestions();
+    virtual void bugReport();
 };

@@ -20,6 +20,8 @@ enum class PreferKey {
     searchEngine,
     forceEngOnSearch,
     debug_mdStylePath,
+    // Where feedback and problem reports are addressed; empty unless set.
+    feedbackMailAddress,
 };
 
 template <>
@@ -40,6 +42,7 @@ struct EnumCases<PreferKey> {
         std::pair{PreferKey::searchEngine, std::string_view("searchEngine")},
         std::pair{PreferKey::forceEngOnSearch, std::string_view("forceEngOnSearch")},
         std::pair{PreferKey::debug_mdStylePath, std::string_view("debug_mdStylePath")},
+        std::pair{PreferKey::feedbackMailAddress, std::string_view("feedbackMailAddress")},
     };
 };
 

@@ -77,7 +77,7 @@ TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     ASSERT_NE(controller.openMenu(), nullptr);
     EXPECT_EQ(texts(controller.openMenu()),
               QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "-", "Check for Updates…", "-",
-                           "About Tavo", "Quit Tavo"}));
+                           "Help", "About Tavo", "Quit Tavo"}));
 
     host("plain")->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);

@@ -3,6 +3,7 @@
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MainMenuItems.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "Service/VxApp.h"
 #include "support/PluginRow.h"
 #include "support/TempDatabase.h"
 
@@ -32,6 +33,29 @@ TEST(MainMenuItems, ToggleEntryNamesNoKeyWhileItIsNotHeld) {
     // Without a desktop the application holds no key: the entry is the bare title.
     QObject parent;
     EXPECT_EQ(toggleMenuItem(&parent, [] {})->text(), qtTrId("Menu-ToggleTavo"));
+}
+
+TEST(MainMenuItems, HelpSubmenuSitsAboveAboutAndReachesTheMails) {
+    struct MailShell : VxAppShell {
+        QStringList asked;
+        void sendSuggestions() override { asked << "suggestions"; }
+        void bugReport() override { asked << "problem"; }
+    } shell;
+    VxApp::shared().installShell(&shell);
+    QMenu menu;
+    const QList<QAction*> items = mainMenuItems(&menu);
+    const auto help = std::ranges::find_if(items, [](const QAction* item) { return item->text() == "Help"; });
+    ASSERT_NE(help, items.end());
+    EXPECT_EQ((*std::next(help))->text(), qtTrId("Menu-About"));
+    ASSERT_NE((*help)->menu(), nullptr);
+    QStringList titles;
+    for (QAction* item : (*help)->menu()->actions()) {
+        titles << item->text();
+        item->trigger();
+    }
+    EXPECT_EQ(titles, QStringList({"Send Suggestions…", "Report a Problem…"}));
+    EXPECT_EQ(shell.asked, QStringList({"suggestions", "problem"}));
+    VxApp::shared().installShell(nullptr);
 }
 
 TEST(PluginContextMenu, HeaderCutsNamesFromTwentySixCharacters) {

@@ -1,5 +1,5 @@
 # Sourced by end-to-end scripts: waits for the application's day log to hold a line,
-# or for any command to succeed.
+# or for any command to succeed, and fails a script with the log's end.
 logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
 
 wait_for_line() {  # text, seconds
@@ -9,6 +9,13 @@ wait_for_line() {  # text, seconds
     done
     echo "missing log line: $1" >&2
     return 1
+}
+
+# Ends the script with the reason and the day log's last lines.
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 30 "$logs"/*.log >&2 || true
+    exit 1
 }
 
 # Polls for up to five seconds until the command succeeds.

@@ -2,6 +2,7 @@
 // A hot-key registry without a desktop: keys listed in `takenByOthers` are
 // refused as if another program held them, keys already registered under
 // another identifier as the real registry does; `press` runs a key's handler.
+// `listenerReinstalls` counts the requests to listen for keys again.
 #include <QList>
 #include <algorithm>
 #include <map>
@@ -28,6 +29,8 @@ class FakeHotKeyRegistry final : public HotKeyRegistry {
     }
 
     void unregisterHotKey(const QString& identifier) override { registrations.erase(identifier); }
+    void reinstallKeyListeners() override { ++listenerReinstalls; }
+    int listenerReinstalls = 0;
 
     void press(const QString& identifier) const { registrations.at(identifier).handler(); }
 };

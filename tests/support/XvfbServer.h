@@ -22,15 +22,17 @@ class XvfbServer {
         process_.waitForFinished();
     }
 
-    // Starts the server on a free display number; false when none could be started.
-    bool start() {
+    // Starts the server on a free display number, with the extra arguments given
+    // (e.g. "-extension", "XTEST" to leave one out); false when none could be started.
+    bool start(const QStringList& extraArguments = {}) {
         const int first = 100 + static_cast<int>(getpid() % 400);
         for (int number = first; number < first + 20; ++number) {
             if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
             process_.start(
                 QStringLiteral("Xvfb"),
-                {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                 QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                    extraArguments);
             if (!process_.waitForStarted(5000)) return false;  // not installed
             if (waitForSocket(number)) {
                 display_ = QStringLiteral(":%1").arg(number);

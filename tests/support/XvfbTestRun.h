@@ -11,11 +11,11 @@
 inline bool onX11Platform() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 // Skips when already on X11 or when no Xvfb can be started; fails when a test
-// matching `filter` fails or skips in the child.
-inline void runTestsUnderXvfb(const QString& filter) {
+// matching `filter` fails or skips in the child. `serverArguments` go to Xvfb.
+inline void runTestsUnderXvfb(const QString& filter, const QStringList& serverArguments = {}) {
     if (onX11Platform()) GTEST_SKIP() << "already on X11";
     XvfbServer server;
-    if (!server.start()) GTEST_SKIP() << "no Xvfb could be started";
+    if (!server.start(serverArguments)) GTEST_SKIP() << "no Xvfb could be started";
     QString output;
     EXPECT_EQ(server.runTests(filter, &output), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();

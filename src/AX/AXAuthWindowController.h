@@ -1,0 +1,15 @@
+#pragma once
+// The window that says which keyboard features this session cannot serve.
+// `AXHelper` makes, shows and closes it; the user can only close it.
+#include "AX/AXAuthViewController.h"
+#include "UI/VxWindowController.h"
+
+class AXAuthWindowController : public VxWindowController {
+    Q_OBJECT
+  public:
+    static constexpr int kWidth = 480;
+
+    explicit AXAuthWindowController(InputCapabilities& capabilities, QObject* parent = nullptr);
+
+    AXAuthViewController* authViewController() const;
+};
