@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Plugin/JSEngine/ScriptText.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/MainThread.h"
 
@@ -80,8 +79,9 @@ ResidentWatch& residentWatch() {
 }
 
 double numberProperty(JSContextRef context, JSObjectRef object, const char* name) {
-    const double value = JSValueToNumber(
-        context, JSObjectGetProperty(context, object, ScriptString(QString::fromLatin1(name)).ref(), nullptr), nullptr);
+    JSValueRef ignored = nullptr;
+    const double value =
+        JSValueToNumber(context, script::property(context, object, QString::fromLatin1(name), &ignored), nullptr);
     return std::isfinite(value) ? value : 0;
 }
 
