@@ -134,6 +134,8 @@ TEST_F(PasteboardHandlerOnX11, WritesTextOthersReadAndEmptiesForNull) {
 TEST_F(PasteboardHandlerOnX11, AnotherProgramsCopyCallsBackOnce) {
     PasteboardPlugin plugin(generalClipboard());
     ASSERT_TRUE(plugin.engine);
+    // The server reports an earlier test's own clearing late; let it pass before listening.
+    QTest::qWait(300);
     plugin.run("pasteboard.on('change', listener('change'))");
 
     QProcess xclip;
