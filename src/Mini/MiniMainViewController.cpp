@@ -96,6 +96,10 @@ void MiniMainViewController::layoutViews() {
                                           count));
 }
 
+void MiniMainViewController::stopWatchingView() {
+    if (rootView_ != nullptr) rootView_->removeEventFilter(this);
+}
+
 bool MiniMainViewController::eventFilter(QObject* watched, QEvent* event) {
     if (rootView_ != nullptr && watched == rootView_) {
         switch (event->type()) {

@@ -104,6 +104,9 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     void showMainContextMenu();
     void showCountViewContextMenu();
 
+    // Its view is about to be destroyed with the panel: events from it are no longer followed.
+    void stopWatchingView();
+
     void onCellMouseIn(const MiniMainViewCell* cell, bool isMouseIn) override;
     void onCellNeedRefreshPlugin(MiniMainViewCell* cell, const QString& pluginIdentifier) override;
     void onCellMoveToTop(const QString& identifier) override;

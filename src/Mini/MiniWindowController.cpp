@@ -33,7 +33,14 @@ MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> con
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MiniWindowController::applicationStateChanged);
 }
 
-MiniWindowController::~MiniWindowController() { qApp->removeEventFilter(this); }
+// The panel goes before its content (the base's order), and its views receive
+// events while they are torn down. The main view sees the panel hide while
+// everything is whole, then stops watching views that are about to go.
+MiniWindowController::~MiniWindowController() {
+    qApp->removeEventFilter(this);
+    window()->hide();
+    if (MiniMainViewController* main = mainViewController()) main->stopWatchingView();
+}
 
 void MiniWindowController::followPinSetting() {
     disposeBag_.add(observePrefer(PreferKey::pinMini).subscribe([this](const QVariant& value) {

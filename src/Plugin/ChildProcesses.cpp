@@ -4,9 +4,10 @@
 
 #include "Util/Log.h"
 
-namespace {
-void killGroup(pid_t group) { ::kill(-group, SIGKILL); }
-}  // namespace
+void ChildProcesses::killGroup(pid_t group) {
+    // A child killed between its start and making its group has no group yet.
+    if (::kill(-group, SIGKILL) != 0) ::kill(group, SIGKILL);
+}
 
 ChildProcesses& ChildProcesses::shared() {
     static ChildProcesses* children = new ChildProcesses();  // quitting may still use it

@@ -26,6 +26,9 @@ class ChildProcesses {
 
     QList<pid_t> groups(const QString& identifier) const;
 
+    // Kills a listed child's whole group; call only while the child is not yet reaped.
+    static void killGroup(pid_t group);
+
   private:
     ChildProcesses() = default;
 

@@ -1,15 +1,13 @@
 #include "Plugin/ScriptProcess.h"
 
+#include <locale.h>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringDecoder>
 #include <climits>
-#include <csignal>
-#include <locale.h>
-#include <unistd.h>
 
-#include "Plugin/ChildProcesses.h"
+#include "Plugin/ChildRun.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
 
@@ -34,25 +32,41 @@ int milliseconds(double seconds) {
     return value >= double(INT_MAX) ? INT_MAX : int(value);
 }
 
-// Lists the child's group with its plugin while the child runs, so the plugin's
-// end (or the application's) can end it.
-class ListedChild {
-public:
-    ListedChild(const QString& identifier, pid_t group) : identifier_(identifier), group_(group) {
-        ChildProcesses::shared().add(identifier_, group_);
-    }
-    ~ListedChild() { ChildProcesses::shared().remove(identifier_, group_); }
-    ListedChild(const ListedChild&) = delete;
-    ListedChild& operator=(const ListedChild&) = delete;
-
-private:
-    QString identifier_;
-    pid_t group_;
-};
-
 void logCost(const QElapsedTimer& clock, const QString& launchPath, const QString& identifier) {
     pluginVerbose(QStringLiteral("Cost: ") + QString::number(clock.elapsed()) + QStringLiteral("ms for ") + launchPath,
                   identifier);
+}
+
+// Turns how the child ended into the run's events.
+void deliver(const ChildOutcome& outcome, const QString& launchPath, const QString& identifier,
+             const QElapsedTimer& clock, const rx::EmitterPtr<std::optional<QString>>& emitter) {
+    using End = ChildOutcome::End;
+    if (outcome.end == End::failedToStart) {
+        emitter->onError(
+            VxError::app(QStringLiteral("Can't start ") + launchPath + QStringLiteral(": ") + outcome.startError));
+        return;
+    }
+    const bool bySignal = outcome.end != End::exited;
+    logDebug(QStringLiteral("Terminated: ") + (bySignal ? QStringLiteral("uncaughtSignal") : QStringLiteral("exit")));
+    logCost(clock, launchPath, identifier);
+    if (outcome.end == End::timedOut) {
+        emitter->onError(VxError::script(ScriptRunner::kTaskTimeout));
+        return;
+    }
+    if (outcome.end == End::outputOverLimit) {
+        pluginError(ScriptRunner::kOutputTooLarge, identifier);
+        emitter->onError(VxError::script(ScriptRunner::kOutputTooLarge));
+        return;
+    }
+    const QString output = decodeUTF8(outcome.standardOutput).value_or(QString());
+    const QString errorText = decodeUTF8(outcome.standardError).value_or(QString());
+    if (!errorText.isEmpty() && output.isEmpty()) {
+        logError(QStringLiteral("Error: the script wrote only to standard error."));
+        emitter->onError(VxError::script(errorText));
+        return;
+    }
+    emitter->onNext(output);
+    emitter->onCompleted();
 }
 
 }  // namespace
@@ -77,54 +91,21 @@ rx::Observable<std::optional<QString>> launchTask(const QString& launchPath, con
     return rx::Observable<std::optional<QString>>::create([=](rx::EmitterPtr<std::optional<QString>> emitter) {
         QElapsedTimer clock;
         clock.start();
-        QProcess process;
+        ChildLaunch launch{.program = launchPath,
+                           .arguments = args,
+                           .environment = childEnvironment(),
+                           .identifier = identifier,
+                           .timeoutMs = timeout > 0 ? std::max(1, milliseconds(timeout)) : 0};
         if (cwd) {
             if (QFileInfo(*cwd).isDir()) {
-                process.setWorkingDirectory(*cwd);
+                launch.workingDirectory = *cwd;
             } else {
                 logError(QStringLiteral("cwd is not exists."));
                 trackEvent(VxEvent::errExecuteCWDNotExists);
             }
         }
-        process.setProcessEnvironment(childEnvironment());
-        process.setProgram(launchPath);
-        process.setArguments(args);
-        process.setStandardInputFile(QProcess::nullDevice());
-        // Its own process group, so a time-out reaches whatever the script started.
-        process.setChildProcessModifier([] { ::setsid(); });
-        process.start();
-        if (!process.waitForStarted(-1)) {
-            emitter->onError(VxError::app(QStringLiteral("Can't start ") + launchPath + QStringLiteral(": ") +
-                                          process.errorString()));
-            return rx::Disposable();
-        }
-        const auto group = pid_t(process.processId());
-        const ListedChild listed(identifier, group);
-
-        // Waiting reads both pipes as data arrives.
-        if (!process.waitForFinished(timeout > 0 ? milliseconds(timeout) : -1) &&
-            process.state() != QProcess::NotRunning) {
-            ::kill(-group, SIGKILL);
-            process.waitForFinished(-1);
-            logDebug(QStringLiteral("Terminated: uncaughtSignal"));
-            logCost(clock, launchPath, identifier);
-            emitter->onError(VxError::script(kTaskTimeout));
-            return rx::Disposable();
-        }
-        logDebug(QStringLiteral("Terminated: ") + (process.exitStatus() == QProcess::CrashExit
-                                                        ? QStringLiteral("uncaughtSignal")
-                                                        : QStringLiteral("exit")));
-
-        const QString output = decodeUTF8(process.readAllStandardOutput()).value_or(QString());
-        const QString errorText = decodeUTF8(process.readAllStandardError()).value_or(QString());
-        logCost(clock, launchPath, identifier);
-        if (!errorText.isEmpty() && output.isEmpty()) {
-            logError(QStringLiteral("Error: the script wrote only to standard error."));
-            emitter->onError(VxError::script(errorText));
-            return rx::Disposable();
-        }
-        emitter->onNext(output);
-        emitter->onCompleted();
+        ChildRun::start(std::move(launch),
+                        [=](const ChildOutcome& outcome) { deliver(outcome, launchPath, identifier, clock, emitter); });
         return rx::Disposable();
     });
 }

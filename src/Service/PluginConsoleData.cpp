@@ -9,6 +9,10 @@ void cutOverlongLine(QString& line) {
     line.truncate(keep);
     line += QStringLiteral("\u2026\n");
 }
+
+qsizetype textBytes(const PluginLog& entry) {
+    return (entry.identifier.size() + entry.msg.size()) * qsizetype(sizeof(QChar));
+}
 }  // namespace
 
 PluginConsoleData& PluginConsoleData::shared() {
@@ -25,6 +29,9 @@ void PluginConsoleData::add(PluginLog entry) {
     } else if (size >= kCeilingEntries) {
         dropOldest(size - kCeilingEntries + kCeilingDrop);
     }
+    const qsizetype entryBytes = textBytes(entry);
+    if (bytes_ + entryBytes > kCeilingBytes) dropOldest(oldestBeyond(kBytesAfterDrop - entryBytes));
+    bytes_ += entryBytes;
     logs_.push_back(std::move(entry));
     revision.accept(currentRevision());
 }
@@ -32,6 +39,7 @@ void PluginConsoleData::add(PluginLog entry) {
 void PluginConsoleData::clear() {
     std::lock_guard lock(mutex_);
     logs_.clear();
+    bytes_ = 0;
     ++generation_;
     revision.accept(currentRevision());
 }
@@ -54,8 +62,17 @@ qsizetype PluginConsoleData::count() const {
 }
 
 void PluginConsoleData::dropOldest(qsizetype count) {
+    for (auto entry = logs_.begin(); entry != logs_.begin() + count; ++entry) bytes_ -= textBytes(*entry);
     logs_.erase(logs_.begin(), logs_.begin() + count);
     ++generation_;
+}
+
+qsizetype PluginConsoleData::oldestBeyond(qsizetype bytes) const {
+    qsizetype count = 0;
+    for (qsizetype left = bytes_; left > bytes && count < qsizetype(logs_.size()); ++count) {
+        left -= textBytes(logs_[count]);
+    }
+    return count;
 }
 
 PluginConsoleRevision PluginConsoleData::currentRevision() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The plugin console's store: every plugin-tagged log line, oldest first, kept
 // in memory for the console window. While the console is not on screen the
-// store is trimmed to its newest lines; a ceiling bounds it even while shown.
+// store is trimmed to its newest lines; ceilings on lines and on bytes bound it
+// even while shown.
 // Readers follow `revision` and read only what they have not seen yet.
 #include <QString>
 #include <atomic>
@@ -46,6 +47,11 @@ public:
     static constexpr qsizetype kCeilingDrop = 20000;
     // Longer lines are cut: a single huge line stalls the text layout.
     static constexpr qsizetype kMaxLineLength = 10000;
+    // The text held (UTF-16, as stored), whatever the number of lines: a plugin
+    // logging long lines reaches it long before the line ceiling.
+    static constexpr qsizetype kCeilingBytes = qsizetype(64) << 20;
+    // Reaching it drops the oldest entries down to this, so readers rebuild rarely.
+    static constexpr qsizetype kBytesAfterDrop = kCeilingBytes - kCeilingBytes / 8;
 
     PluginConsoleData() = default;
     static PluginConsoleData& shared();
@@ -68,10 +74,13 @@ public:
 
 private:
     void dropOldest(qsizetype count);
+    // How many of the oldest entries must go for the rest to hold at most `bytes`.
+    qsizetype oldestBeyond(qsizetype bytes) const;
     PluginConsoleRevision currentRevision() const;
 
     // Recursive: a subscriber of revision may itself log a plugin line.
     mutable std::recursive_mutex mutex_;
     std::deque<PluginLog> logs_;
+    qsizetype bytes_ = 0;  // the text of logs_
     quint64 generation_ = 0;
 };

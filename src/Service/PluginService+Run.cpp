@@ -10,9 +10,10 @@
 namespace {
 
 // How a failed run reads in the log. A script's standard error is its output,
-// which stays out of the log; only its size is told.
+// which stays out of the log; only its size is told. The runner's own texts stand.
 QString describeRunError(const VxError& error) {
-    if (error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout) {
+    if (error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout &&
+        error.message() != ScriptRunner::kOutputTooLarge) {
         return QStringLiteral("script(") + QString::number(error.message().toUtf8().size()) +
                QStringLiteral(" bytes on standard error)");
     }
@@ -60,12 +61,8 @@ void PluginService::run(const WPlugin& plugin) {
                 if (hasNoField(output)) logError(QStringLiteral("Error: true"));
             },
             [](const VxError& error) { logError(QStringLiteral("Error: ") + describeRunError(error)); });
-        if (plugin.keepAlive) {
-            // An earlier run's subscription is dropped, not disposed.
-            std::lock_guard guard(lock_);
-            keepAliveSubscriptions_.insert(plugin.identifier, subscription);
-        } else {
-            disposeBag_.add(subscription);
-        }
+        // An earlier run's subscription is dropped, not disposed.
+        std::lock_guard guard(lock_);
+        (plugin.keepAlive ? keepAliveSubscriptions_ : lastRuns_).insert(plugin.identifier, subscription);
     });
 }

@@ -189,9 +189,12 @@ private:
     std::unique_ptr<QTimer> pluginUpdateCheckTimer_;
     std::unique_ptr<SleepWakeMonitor> wakeMonitor_;
     rx::DisposeBag disposeBag_;
-    std::recursive_mutex lock_;  // guards keepAliveSubscriptions_ and unreadablePlugins_
+    std::recursive_mutex lock_;  // guards the run subscriptions and unreadablePlugins_
     // The run subscription of each keep-alive plugin, by identifier.
     QHash<QString, rx::Disposable> keepAliveSubscriptions_;
+    // The latest run of every other plugin. A script engine's run never ends, so
+    // a bag would gain one per run and reload; an earlier run is dropped, not disposed.
+    QHash<QString, rx::Disposable> lastRuns_;
     // Plugins whose row was kept while their manifest no longer reads: they do
     // not run from the stale row until a scan reads it again.
     QSet<QString> unreadablePlugins_;

@@ -5,6 +5,7 @@
 
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
+#include "Mini/MiniWindowController.h"
 #include "Service/HotKeyChoices.h"
 #include "Service/HotKeyService.h"
 #include "UI/VxImageButton.h"
@@ -257,4 +258,14 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     items[0]->trigger();
     EXPECT_EQ(shell.hides, 1);
     delete shown;
+}
+
+TEST_F(MiniMainViewTest, APanelTornDownWhileShownLetsItsMainViewDisappearOnceWhole) {
+    auto window =
+        std::make_unique<MiniWindowController>(std::make_unique<MiniMainViewController>(sources(), services()));
+    window->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+    const int restores = inputSourceRestores;
+    window.reset();  // the panel and its views go before the main view
+    EXPECT_EQ(inputSourceRestores, restores + 1);
 }

@@ -41,7 +41,7 @@ protected:
     }
 
     Result bash(const QString& command, double timeout = 0) const {
-        return Result::of(ScriptRunner::shell({command}, dir_.path(), "com.example.test", timeout));
+        return Result::awaited(ScriptRunner::shell({command}, dir_.path(), "com.example.test", timeout));
     }
 
     QTemporaryDir dir_;
@@ -83,7 +83,7 @@ TEST_F(ScriptRunnerTest, StandardErrorAndOutputStayOutOfTheLog) {
 }
 
 TEST_F(ScriptRunnerTest, ChildSeesOnlyTheLocale) {
-    const Result result = Result::of(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
+    const Result result = Result::awaited(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
     ASSERT_TRUE(result.value);
     EXPECT_EQ(**result.value, "LC_ALL=" + ScriptRunner::childLocale() + "\n");
 }
@@ -93,7 +93,7 @@ TEST_F(ScriptRunnerTest, ChildRunsInThePluginFolderOrTheApplicationsWhenThatIsMi
 
     LogCapture log;
     const Result result =
-        Result::of(ScriptRunner::shell({"pwd"}, dir_.path() + "/missing", "com.example.test", 0));
+        Result::awaited(ScriptRunner::shell({"pwd"}, dir_.path() + "/missing", "com.example.test", 0));
     EXPECT_EQ(result.value, Text(QDir::currentPath() + "\n"));
     EXPECT_TRUE(log.errors().contains("cwd is not exists."));
 }
@@ -119,12 +119,29 @@ TEST_F(ScriptRunnerTest, MegabytesOnEitherStreamDoNotStallTheRun) {
     ASSERT_FALSE(python.isEmpty());
     const QString writer = script("writer.py",
                                   "import sys\n"
-                                  "sys.stderr.write('e' * 8000000)\n"
+                                  "sys.stderr.write('e' * 6000000)\n"
                                   "sys.stdout.write('o' * 3000000)\n"
-                                  "sys.stderr.write('e' * 8000000)\n");
-    const Result result = Result::of(ScriptRunner::python({writer}, dir_.path(), "com.example.test"));
+                                  "sys.stderr.write('e' * 6000000)\n");
+    const Result result = Result::awaited(ScriptRunner::python({writer}, dir_.path(), "com.example.test"));
     ASSERT_TRUE(result.value);
     EXPECT_EQ((*result.value)->size(), 3000000);
+}
+
+TEST_F(ScriptRunnerTest, OutputPastTheCapEndsTheChildsGroupAndFailsTheRun) {
+    const QString pidFile = dir_.path() + "/helper.pid";
+    const char* helper = "trap '' TERM; sleep 60 & echo $! > helper.pid; ";
+    for (const char* flood : {"yes", "yes >&2", "head -c 10000000 /dev/zero; head -c 10000000 /dev/zero >&2"}) {
+        LogCapture log;
+        const Result result = bash(QString(helper) + flood + "; sleep 60");
+        EXPECT_EQ(result.error, VxError::script(ScriptRunner::kOutputTooLarge)) << flood;
+        EXPECT_FALSE(log.pluginLines("com.example.test", ScriptRunner::kOutputTooLarge).empty()) << flood;
+
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << flood;
+        const pid_t child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(child); }, 5000)) << flood;
+    }
 }
 
 TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
@@ -143,11 +160,11 @@ TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
          "AppleScript is not available on Linux."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Result::of(c.run).error, VxError::app(c.error)) << c.name;
+        EXPECT_EQ(Result::awaited(c.run).error, VxError::app(c.error)) << c.name;
     }
 
     writeFile(dir_.path() + "/not-executable", "#!/bin/sh\n");
-    const Result notExecutable = Result::of(ScriptRunner::bin({"not-executable"}, cwd, {}));
+    const Result notExecutable = Result::awaited(ScriptRunner::bin({"not-executable"}, cwd, {}));
     ASSERT_TRUE(notExecutable.error);
     EXPECT_EQ(notExecutable.error->kind(), VxError::Kind::app);
     EXPECT_TRUE(notExecutable.error->message().startsWith("Can't start "));
@@ -168,13 +185,13 @@ TEST_F(ScriptRunnerTest, PluginRunsPutTheScriptFirstDropEmptyArgumentsAndDecodeT
         {Interpreter::bin, "args", "0"},  // a program gets no arguments
     };
     for (const Case& c : cases) {
-        const auto result = RunResult<Output>::of(
+        const auto result = RunResult<Output>::awaited(
             ScriptRunner::runScript(c.interpreter, c.script, dir_.path(), {"", "a", "", "b"}, "id", false));
         ASSERT_TRUE(result.value) << caseName(c.interpreter).toStdString();
         EXPECT_EQ(result.value->context, c.context) << caseName(c.interpreter).toStdString();
     }
 
-    const auto notJSON = RunResult<Output>::of(
+    const auto notJSON = RunResult<Output>::awaited(
         ScriptRunner::runScript(Interpreter::shell, "echo plain", dir_.path(), {}, "id", false));
     EXPECT_EQ(notJSON.error, VxError::app("Failed to decode script json result."));
 }
@@ -183,8 +200,8 @@ TEST_F(ScriptRunnerTest, RunnersAreColdAndRunAgainOnEachSubscription) {
     const QString counter = dir_.path() + "/count";
     const ScriptRunner::Run run = ScriptRunner::shell({"echo x >> " + counter}, dir_.path(), {}, 0);
     EXPECT_FALSE(QFile::exists(counter));
-    Result::of(run);
-    Result::of(run);
+    Result::awaited(run);
+    Result::awaited(run);
     QFile file(counter);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "x\nx\n");

@@ -47,6 +47,35 @@ TEST(PluginConsoleData, TrimsToTheNewestEntriesWhileAutoClearIsOnAndStopsAtTheCe
     EXPECT_EQ(entries[entries.size() - 2].msg, QString::number(serial - 1) + "\n");
 }
 
+TEST(PluginConsoleData, LongLinesStopAtTheByteCeilingEvenWhileShown) {
+    PluginConsoleData store;
+    store.autoClear = false;
+    const auto textBytes = [](const std::vector<PluginLog>& entries) {
+        qsizetype bytes = 0;
+        for (const PluginLog& entry : entries) bytes += (entry.identifier.size() + entry.msg.size()) * 2;
+        return bytes;
+    };
+    // Lines at the length cut: the byte ceiling comes long before the line ceiling.
+    const QString filler(PluginConsoleData::kMaxLineLength - 10, 'x');
+    const int additions = int(PluginConsoleData::kCeilingBytes / (filler.size() * 2)) * 3 / 2;
+    for (int i = 0; i < additions; ++i) {
+        const quint64 generation = store.revision.value().generation;
+        store.add(line(filler + QString::number(i)));
+        const std::vector<PluginLog> entries = store.snapshot().entries;
+        ASSERT_LE(textBytes(entries), PluginConsoleData::kCeilingBytes) << i;
+        EXPECT_EQ(entries.back().msg, filler + QString::number(i) + "\n");
+        // Reaching the ceiling drops a slice at once, not one line per addition.
+        if (store.revision.value().generation != generation) {
+            EXPECT_LE(textBytes(entries), PluginConsoleData::kBytesAfterDrop) << i;
+        }
+    }
+    EXPECT_GT(store.revision.value().generation, 0u);
+
+    store.clear();
+    store.add(line(filler));
+    EXPECT_EQ(store.count(), 1);
+}
+
 TEST(PluginConsoleData, ReadersGetOnlyNewEntriesUntilEntriesGo) {
     PluginConsoleData store;
     store.add(line("a"));

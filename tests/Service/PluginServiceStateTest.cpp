@@ -153,6 +153,25 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
     }
 }
 
+TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngine) {
+    const QString id = "com.example.busy";
+    addBusyPlugin(id, true, true);
+    const size_t events = JSPluginCenter::shared().events(id).size();
+    ASSERT_GT(events, 0u);
+    std::vector<std::weak_ptr<JSEngine>> engines;
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(awaitEnd(service().reloadAndRunPlugin(id)).completed) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return JSPluginCenter::shared().engine(id) != nullptr; }, 5000));
+        engines.push_back(JSPluginCenter::shared().engine(id));
+    }
+    engines.pop_back();  // the running one
+    const auto released = [&] {
+        return std::all_of(engines.begin(), engines.end(), [](const auto& engine) { return engine.expired(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(released, 10000));
+    EXPECT_EQ(JSPluginCenter::shared().events(id).size(), events);
+}
+
 TEST_F(PluginServiceStateTest, MenuToggleNeedsAnIdentifierAndNamesItsMenu) {
     addPlugin("p", manifest("com.example.p"));
     reloadAll();
@@ -327,6 +346,22 @@ TEST_F(PluginChildrenTest, QuittingEndsEveryGroup) {
     VxApp::shared().applicationWillTerminate();
     service().runQueue().waitForDone();
     EXPECT_TRUE(QTest::qWaitFor([&] { return groupIsGone(group); }, 5000));
+}
+
+TEST_F(PluginChildrenTest, SleepingChildrenLeaveTheRunQueueFree) {
+    // More sleepers than the run queue has workers, listed before the plugin that must still run.
+    const int sleepers = service().runQueue().maxThreadCount() + 1;
+    for (int i = 0; i < sleepers; ++i) {
+        const QString identifier = QStringLiteral("com.example.a-sleeper%1").arg(i);
+        addPlugin(identifier, manifest(identifier), "sleep 30");
+    }
+    const QString marker = pluginsFolder() + "/ran";
+    addPlugin("z", manifest("com.example.z"), "touch ../ran; echo '{}'");
+    service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ChildProcesses::shared().groups("com.example.a-sleeper0").size() == 1; }, 10000));
+    ChildProcesses::shared().endAll();
 }
 
 }  // namespace

@@ -90,9 +90,11 @@ TEST_F(PluginServiceTest, RunsReportWhatTheScriptAnswered) {
     addPlugin("failing", manifest("com.example.failing"), "echo 'token=abc' >&2");
     LogCapture log;
     reloadAll();
-    const QStringList errors = log.errors();
-    EXPECT_EQ(errors.count("Error: true"), 1);  // the silent one
-    EXPECT_TRUE(errors.contains("Error: script(10 bytes on standard error)"));
+    // Child runs report once their child has ended, after the run queue let them go.
+    const QString failed = "Error: script(10 bytes on standard error)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.errors().contains(failed); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.errors().contains("Error: true"); }, 10000));
+    EXPECT_EQ(log.errors().count("Error: true"), 1);  // the silent one
     EXPECT_FALSE(log.contains("token=abc"));
 }
 

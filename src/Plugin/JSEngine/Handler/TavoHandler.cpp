@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -98,21 +99,31 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
     const QString id = identifier();
     commandQueue(id).async([weakSelf, command, cwd = engine->cwd(), id, timeout = std::max(0.0, timeout), callback] {
         if (weakSelf.expired()) return;
+        // The queue waits for the child's end, so one plugin's commands run one after the other.
+        const auto ended = std::make_shared<std::promise<void>>();
+        std::future<void> hasEnded = ended->get_future();
         // Not kept in the module's bag: a finished run would stay there for the module's whole life.
         ScriptRunner::shell({command}, cwd, id, timeout)
-                .observeOnMain()
-                .subscribe(
-                    [id, callback](const std::optional<QString>& output) {
+            .subscribe(
+                [id, callback](const std::optional<QString>& output) {
+                    postToMain([id, callback, output] {
                         // The output itself stays out of the log: it may hold anything.
                         pluginVerbose(QStringLiteral("stdOut: %1 characters").arg(output ? output->size() : 0), id);
                         if (!output) pluginError(QStringLiteral("No stdOut."), id);
                         if (!callback) return;
-                        output ? callback->call({QVariant::fromValue(nullptr), *output}) : callback->call({QStringLiteral("No stdOut.")});
-                    },
-                    [id, callback](const VxError& error) {
+                        output ? callback->call({QVariant::fromValue(nullptr), *output})
+                               : callback->call({QStringLiteral("No stdOut.")});
+                    });
+                },
+                [id, callback, ended](const VxError& error) {
+                    postToMain([id, callback, error] {
                         pluginError(error.message(), id);
                         if (callback) callback->call({error.message()});
                     });
+                    ended->set_value();
+                },
+                [ended] { ended->set_value(); });
+        hasEnded.wait();
     });
 }
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The application with a set of hostile plugins beside a healthy one: endless
+# scripts, an allocation loop, thousands of intervals, output floods, children
+# that sleep or ignore SIGTERM, and manifests that are a FIFO, /dev/zero or a
+# link out of the folder. The healthy plugin keeps ticking, memory stays
+# bounded, SIGTERM ends the application within 5 s and no child outlives it.
+set -euo pipefail
+source "$(dirname "$0")/log-lines.sh"
+work=$(mktemp -d)
+plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+# Every child a hostile plugin starts carries this mark in its command line, so
+# the script finds exactly its own children and nobody else's.
+mark="hostile-child-$$-$RANDOM"
+tavo_pid=""
+leftovers() { pgrep -f -- "$mark" || true; }
+cleanup() {
+  [ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true
+  for pid in $(leftovers); do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+plugin() {  # folder name, script file, script text[, extra manifest members]
+  mkdir -p "$plugins/$1"
+  printf '{"name": "%s", "version": "1.0", "identifier": "app.tavo.test.%s", "script": "%s"%s}\n' \
+    "$1" "$1" "$2" "${4:-}" >"$plugins/$1/config.json"
+  printf '%s\n' "$3" >"$plugins/$1/$2"
+  chmod +x "$plugins/$1/$2"
+}
+
+# A child that sleeps under the mark and shrugs SIGTERM off.
+sleeper="trap '' TERM; exec -a $mark-sleep sleep 600"
+
+plugin healthy index.js "var n = 0; setInterval(function () { n += 1; console.log('healthy tick ' + n); }, 200);"
+plugin endless-entry index.js "while (true) {}"
+plugin endless-load index.js "tavo.on('load', function () { while (true) {} });"
+plugin endless-timer index.js "setTimeout(function () { while (true) {} }, 50);"
+plugin allocation index.js "var kept = []; while (true) { kept.push(new Array(100000).fill(kept.length)); }"
+plugin intervals index.js "for (var i = 0; i < 10000; i++) setInterval(function () {}, 1);"
+plugin endless-output index.sh "yes"
+plugin large-output index.sh "yes xxxxxxxxxxxxxxx | head -c 100000000"
+for i in $(seq 9); do plugin "sleeping-$i" index.sh "$sleeper"; done
+plugin stubborn index.sh "trap '' TERM; (exec -a $mark-a sleep 600) & (exec -a $mark-b sleep 600) & wait"
+# One plugin's commands run one after the other: the first sleeps, the others wait.
+plugin commands index.js "for (var i = 0; i < 3; i++) tavo._runCommand(\"$sleeper\", 0, function () {});"
+mkdir -p "$plugins/fifo" "$plugins/zero" "$plugins/outside"
+mkfifo "$plugins/fifo/config.json"
+ln -s /dev/zero "$plugins/zero/config.json"
+printf '{"name": "outside", "version": "1.0", "identifier": "app.tavo.test.outside", "script": "index.sh"}\n' \
+  >"$work/outside.json"
+ln -s "$work/outside.json" "$plugins/outside/config.json"
+printf 'touch %s/outside-ran\n' "$work" >"$plugins/outside/index.sh"
+chmod +x "$plugins/outside/index.sh"
+
+"$TAVO_BIN" >"$work/tavo.out" 2>&1 &
+tavo_pid=$!
+wait_for_line "All services intialized." 30 || fail "no start"
+wait_for_line "healthy tick 5" 20 || fail "the healthy plugin does not tick"
+wait_for_line "exceeded 16 MiB" 20 || fail "an output flood was not ended"
+children() { [ "$(leftovers | wc -l)" -ge 12 ]; }
+eventually children || fail "the sleeping children did not all start: $(leftovers | wc -l)"
+
+# Let the hostile plugins do their worst for a few seconds, then see that the
+# healthy one still ticks and what the process holds.
+sleep 3
+ticks=$(grep -ohE "healthy tick [0-9]+" "$logs"/*.log | tail -1 | cut -d' ' -f3)
+wait_for_line "healthy tick $((ticks + 5))" 5 || fail "the healthy plugin stopped ticking after tick $ticks"
+kill -0 "$tavo_pid" || fail "the application ended"
+rss_kib=$(awk '/^VmRSS/ { print $2 }' "/proc/$tavo_pid/status")
+# One engine may hold 512 MiB and a child's output 16 MiB; the rest is the application.
+[ "$rss_kib" -lt $((1200 * 1024)) ] || fail "the application holds $((rss_kib / 1024)) MiB"
+[ ! -e "$work/outside-ran" ] || fail "a manifest linked from outside its folder was run"
+
+started=$(date +%s%N)
+kill -TERM "$tavo_pid"
+wait "$tavo_pid" || true
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+tavo_pid=""
+[ "$elapsed_ms" -lt 5000 ] || fail "quitting took $elapsed_ms ms"
+gone() { [ -z "$(leftovers)" ]; }
+eventually gone || fail "children outlived the application: $(leftovers | tr '\n' ' ')"
+echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"
