@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <semaphore>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -55,11 +56,15 @@ void BM_SpawnBashTrue(benchmark::State& state) {
     }
 }
 
-// The same program through the shell runner: environment, process group, both pipes read.
+// The same program through the shell runner: environment, process group, both
+// pipes read on the children's thread, and the result handed back from there.
 void BM_ShellRunnerTrue(benchmark::State& state) {
     const ScriptRunner::Run run = ScriptRunner::shell({"true"}, std::nullopt, {}, 0);
+    std::counting_semaphore<> ended(0);  // outlives every run's last call into it
     for (auto _ : state) {
-        run.subscribe([](const std::optional<QString>& output) { benchmark::DoNotOptimize(output); });
+        run.subscribe([](const std::optional<QString>& output) { benchmark::DoNotOptimize(output); },
+                      [&ended](const VxError&) { ended.release(); }, [&ended] { ended.release(); });
+        ended.acquire();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DataModel/WMiniWin.h"
 #include "Plugin/ChildProcesses.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
+#include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "support/FakeScriptHotKeys.h"
 #include "support/LogCapture.h"
@@ -159,14 +160,26 @@ TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngin
     const size_t events = JSPluginCenter::shared().events(id).size();
     ASSERT_GT(events, 0u);
     std::vector<std::weak_ptr<JSEngine>> engines;
+    std::vector<std::weak_ptr<Handler>> modules;  // what a script object of the engine owns
     for (int i = 0; i < 30; ++i) {
+        const std::shared_ptr<JSEngine> before = JSPluginCenter::shared().engine(id);
         EXPECT_TRUE(awaitEnd(service().reloadAndRunPlugin(id)).completed) << i;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return JSPluginCenter::shared().engine(id) != nullptr; }, 5000));
-        engines.push_back(JSPluginCenter::shared().engine(id));
+        const auto replaced = [&] {
+            const std::shared_ptr<JSEngine> now = JSPluginCenter::shared().engine(id);
+            return now != nullptr && now != before;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(replaced, 5000)) << i;
+        const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id);
+        engines.push_back(engine);
+        modules.push_back(engine->injectedHandler("hotkey"));
+        ASSERT_FALSE(modules.back().expired());
     }
     engines.pop_back();  // the running one
+    modules.pop_back();
     const auto released = [&] {
-        return std::all_of(engines.begin(), engines.end(), [](const auto& engine) { return engine.expired(); });
+        const auto expired = [](const auto& weak) { return weak.expired(); };
+        return std::all_of(engines.begin(), engines.end(), expired) &&
+               std::all_of(modules.begin(), modules.end(), expired);
     };
     EXPECT_TRUE(QTest::qWaitFor(released, 10000));
     EXPECT_EQ(JSPluginCenter::shared().events(id).size(), events);

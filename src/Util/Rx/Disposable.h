@@ -13,28 +13,20 @@ class Disposable {
 public:
     Disposable() = default;
     explicit Disposable(std::function<void()> action);
-    // `hasEnded` tells whether the work ended by itself (a sequence that completed),
-    // so that disposing it would change nothing.
-    Disposable(std::function<void()> action, std::function<bool()> hasEnded);
 
     void dispose() const;
     bool isDisposed() const;
-    // Disposed, or ended by itself.
-    bool hasEnded() const;
 
-  private:
+private:
     struct State {
         std::mutex mutex;
         bool disposed = false;
         std::function<void()> action;
-        std::function<bool()> hasEnded;
     };
     std::shared_ptr<State> state_;
 };
 
 // Holds subscriptions and disposes them together, at the latest when the bag goes.
-// Subscriptions that have ended are let go as more are added, so a bag that lives
-// as long as the process holds only what may still need disposing.
 class DisposeBag {
 public:
     DisposeBag() = default;
@@ -45,14 +37,10 @@ public:
     void add(Disposable disposable);
     // Disposes what the bag holds; the bag stays usable.
     void dispose();
-    std::size_t count() const;
 
-  private:
-    static constexpr std::size_t kFirstPrune = 64;
-
-    mutable std::mutex mutex_;
+private:
+    std::mutex mutex_;
     std::vector<Disposable> items_;
-    std::size_t pruneAt_ = kFirstPrune;  // doubles with what stays, so adding stays amortised O(1)
 };
 
 // Like a bag, but once disposed it disposes whatever is added later at once.

@@ -48,7 +48,7 @@ public:
     Disposable subscribe(Observer<T> observer) const {
         auto emitter = std::make_shared<Emitter<T>>(std::move(observer));
         emitter->setUpstream(subscribe_(emitter));
-        return Disposable([emitter] { emitter->dispose(); }, [emitter] { return emitter->isDisposed(); });
+        return Disposable([emitter] { emitter->dispose(); });
     }
 
     Disposable subscribe(std::function<void(const T&)> onNext, std::function<void(const VxError&)> onError = {},

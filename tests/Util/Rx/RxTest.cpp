@@ -154,27 +154,6 @@ TEST(Observable, DisposalStopsDeliveryAndEndsTheProducer) {
     EXPECT_TRUE(producerEnded);
 }
 
-TEST(DisposeBag, LetsEndedSubscriptionsGoAndKeepsTheLiveOnesToDispose) {
-    rx::Subject<int> subject;
-    rx::DisposeBag bag;
-    Recorder live;
-    bag.add(subject.asObservable().subscribe(live.observer()));
-    for (int i = 0; i < 10000; ++i) {
-        bag.add(Observable<int>::just(i).subscribe([](const int&) {}));
-        bag.add(Observable<int>::error(VxError::unknown()).subscribe([](const int&) {}, [](const VxError&) {}));
-    }
-    rx::Disposable explicitlyDisposed = subject.asObservable().subscribe([](const int&) {});
-    explicitlyDisposed.dispose();
-    bag.add(explicitlyDisposed);
-    EXPECT_LT(bag.count(), 200u);
-
-    subject.onNext(1);
-    bag.dispose();
-    subject.onNext(2);
-    EXPECT_EQ(live.values, (std::vector<int>{1}));
-    EXPECT_EQ(bag.count(), 0u);
-}
-
 TEST(Observable, SkipAndDistinctUntilChanged) {
     rx::Relay<int> relay(0);
     Recorder recorder;
