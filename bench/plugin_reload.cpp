@@ -3,10 +3,10 @@
 // what a child-process run costs beyond the program it starts.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <semaphore>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <QGuiApplication>
+#include <semaphore>
 
 #include "Plugin/ScriptRunner.h"
 #include "Service/PluginService.h"
