@@ -21,9 +21,9 @@ void VxPluginsViewController::bindSettings() {
             rowUpdated();
         }));
     disposeBag.add(center.notifications(VxAppNotification::pluginSettingsRowEndEditing)
-                        .subscribe([this](const Notification& notification) {
-                            saveChanges(VxAppNotification::PluginSettingsEndEditing::from(notification).showHud);
-                        }));
+                       .subscribe([this](const Notification& notification) {
+                           saveChanges(VxAppNotification::PluginSettingsEndEditing::from(notification).showHud);
+                       }));
 }
 
 void VxPluginsViewController::showSettings(const QList<PrefItem>& prefs) {

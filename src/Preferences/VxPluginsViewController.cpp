@@ -21,8 +21,8 @@
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginRowsTableModel.h"
 #include "Preferences/PluginSettingSection.h"
-#include "Preferences/ReadmeView.h"
 #include "Preferences/PreferPaneSize.h"
+#include "Preferences/ReadmeView.h"
 #include "Service/DockService.h"
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
@@ -275,7 +275,8 @@ void VxPluginsViewController::bindInfo() {
             dockSwitch_->showOption(option.dock.has, option.dock.on);
         }));
     menubarSwitch_->changed = [this](bool on) {
-        if (viewModel_->identifier.value().isEmpty() || !actions_.setMenuBarPlugin(viewModel_->identifier.value(), on)) {
+        if (viewModel_->identifier.value().isEmpty() ||
+            !actions_.setMenuBarPlugin(viewModel_->identifier.value(), on)) {
             menubarSwitch_->snapBack();
         }
     };
@@ -300,9 +301,10 @@ void VxPluginsViewController::addPlugin() {
                                                       QStringLiteral("Tavo plugin (*.tavoplugin)"));
     if (file.isEmpty()) return;
     // Failures are shown by the installation itself.
-    disposeBag.add(actions_.installPluginFromArchive(QUrl::fromLocalFile(file))
-                       .subscribe([](const QString& identifier) { logInfo(identifier + QStringLiteral(" Installed.")); },
-                                  [](const VxError&) {}));
+    disposeBag.add(
+        actions_.installPluginFromArchive(QUrl::fromLocalFile(file))
+            .subscribe([](const QString& identifier) { logInfo(identifier + QStringLiteral(" Installed.")); },
+                       [](const VxError&) {}));
 }
 
 void VxPluginsViewController::removeSelectedPlugin() {

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 #include "Preferences/ReadmeTextDocument.h"
 #include "support/PluginRow.h"
@@ -94,9 +94,8 @@ TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFold
     outside.close();
 
     std::shared_ptr<ReadmeTextDocument> page;
-    QThreadPool::globalInstance()->start([&] {
-        page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin())));
-    });
+    QThreadPool::globalInstance()->start(
+        [&] { page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin()))); });
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->thread(), QCoreApplication::instance()->thread());
