@@ -42,7 +42,8 @@ const LogContext* currentLogContext();
 // The logging calls. They are macros so that the message is built only when a
 // destination wants the line: a debug line in a loop costs a level check at the
 // default level, not a formatted text. Each takes the message and, for the
-// plugin calls, the plugin's identifier.
+// plugin calls, the plugin's identifier. Arguments must have no side effects:
+// a dropped line evaluates none of them.
 #define TAVO_LOG_LAZILY(level, ...) \
     (logLevelEnabled(level) ? logAt(level, __VA_ARGS__, std::source_location::current()) : void())
 #define TAVO_PLUGIN_LOG_LAZILY(level, ...) \

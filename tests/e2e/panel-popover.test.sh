@@ -2,13 +2,14 @@
 # Pointer clicks on status items in a real panel (Xfce's) while a popover is
 # open. The popover grabs nothing, so a click on a second plugin's item closes
 # the first popover and still reaches the panel, which opens the second; a
-# click on the open popover's item only closes it. Each plugin's label counts
-# what reached its script: clicks, openings and closings ("c1 o1 x0").
+# click on the open popover's item only closes it. Escape and a press outside
+# close it too. Each plugin's label counts what reached its script: clicks,
+# openings and closings ("c1 o1 x0").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xfce-panel.sh"
 
-require_programs xdotool import
+require_programs xdotool import xfwm4
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,6 +23,8 @@ has_label() {  # plugin identifier, label
 }
 click_at() { xdotool mousemove "$1" 14 click 1; }
 
+xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
+pids+=($!)
 start_xfce_panel "$work/panel.out" || fail "the panel did not show"
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins"
@@ -30,7 +33,7 @@ cp -r "$here/../fixtures/plugins/popover-open" "$plugins/second"
 sed -i -e 's/"Popover Open"/"Popover Second"/' -e 's/test.popover-open"/test.popover-second"/' "$plugins/second/config.json"
 # The two plugin items only: the application's own item stays off the panel.
 mkdir -p "$XDG_CONFIG_HOME/app.tavo.Tavo"
-echo '{"showTavoIconMenuBar": false}' >"$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"
+echo '{"showTavoIconMenuBar": false, "autoInstallPreloadedPluginsAtLaunch": false}' >"$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"
 "$TAVO_BIN" >"$work/tavo.out" 2>&1 &
 pids+=($!)
 
@@ -64,4 +67,10 @@ click_at "$second_x"
 settles_at "c1 o1 x1" "c1 o1 x1" || fail "a click on the open popover's item did not only close it"
 click_at "$second_x"
 settles_at "c1 o1 x1" "c2 o2 x1" || fail "a third click did not open the popover again"
-echo "panel-popover: a second item's click switches popovers, the open item's click closes it"
+xdotool key Escape
+settles_at "c1 o1 x1" "c2 o2 x2" || fail "Escape did not close the popover"
+click_at "$second_x"
+settles_at "c1 o1 x1" "c3 o3 x2" || fail "a click did not open the popover after Escape"
+xdotool mousemove 640 600 click 1
+settles_at "c1 o1 x1" "c3 o3 x3" || fail "a press outside did not close the popover"
+echo "panel-popover: a second item's click switches popovers, the open item's click, Escape and a press outside close it"

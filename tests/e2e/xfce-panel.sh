@@ -10,13 +10,7 @@ require_programs() {  # program...
     done
 }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/work-folder.sh"
 
 eventually() {  # command...: polls for up to ten seconds
     for _ in $(seq 100); do
