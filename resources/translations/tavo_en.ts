@@ -231,6 +231,30 @@
         <source>Preferences…</source>
         <translation>Preferences…</translation>
     </message>
+    <message id="Pref-NoSettings">
+        <source>This plugin has no settings.</source>
+        <translation>This plugin has no settings.</translation>
+    </message>
+    <message id="Pref-NotANumber">
+        <source>Enter a number, such as 12 or 3.5</source>
+        <translation>Enter a number, such as 12 or 3.5</translation>
+    </message>
+    <message id="Pref-OpenPluginsFolder">
+        <source>Plugins Folder</source>
+        <translation>Plugins Folder</translation>
+    </message>
+    <message id="Pref-Readme">
+        <source>Readme</source>
+        <translation>Readme</translation>
+    </message>
+    <message id="Pref-SearchPlugins">
+        <source>Search plugins</source>
+        <translation>Search plugins</translation>
+    </message>
+    <message id="Pref-Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
     <message id="Toast-AllPluginsReloaded">
         <source>All plugins reloaded.</source>
         <translation>All plugins reloaded.</translation>

@@ -14,6 +14,7 @@
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindowController.h"
 #include "Preferences/PreferWindowController.h"
+#include "Preferences/VxPluginsViewController.h"
 #include "Service/AppAppearance.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
@@ -121,10 +122,11 @@ void AppShell::showPreferences(PreferTab tab) {
     preferences.changeTab(tab, false);
 }
 
-void AppShell::showPluginSettings(const QString& /*identifier*/) {
+void AppShell::showPluginSettings(const QString& identifier) {
     PreferWindowController& preferences = preferWinController();
     preferences.showWindow();
-    if (preferences.tabs().size() > 1) preferences.changeTab(preferences.tabs().at(1), false);
+    preferences.changeTab(PreferTab::plugins, false);
+    if (auto* pane = qobject_cast<VxPluginsViewController*>(preferences.pane())) pane->showPluginSettings(identifier);
 }
 
 void AppShell::showAlert(AlertRequest request) { showAlertWindow(std::move(request)); }

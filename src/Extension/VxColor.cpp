@@ -10,12 +10,8 @@ Appearance currentAppearance() {
 
 namespace {
 
-QColor black(double alpha) {
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-QColor white(double alpha) {
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
+QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
+QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 const QHash<QString, VxColor>& colorSet() {
     static const QHash<QString, VxColor> colors{
@@ -29,7 +25,8 @@ const QHash<QString, VxColor>& colorSet() {
         {"Text-Highlight", {QColor(0x1A73E8), QColor(0x4C9AFF)}},
         {"MiniWin-TitleColor", {QColor(0x1D1D1F), QColor(0xF5F5F7)}},
         {"MiniWin-BadgeBgColor", {black(0.08), white(0.12)}},
-        {"Vx-Plugin-Bg-Selected", {QColor(0x2F, 0x80, 0xED, 38), QColor(0x4C, 0x9A, 0xFF, 51)}},
+        // Solid in the light appearance: selected titles are white on it.
+        {"Vx-Plugin-Bg-Selected", {QColor(0x2F80ED), QColor(0x4C, 0x9A, 0xFF, 51)}},
         {"Vx-Setting-Bg", {QColor(0xF5F5F5), QColor(0x2A2A2A)}},
         {"Vx-Plugin-General-Separator", {black(0.10), white(0.12)}},
         {"console-background", {QColor(0xFFFFFF), QColor(0x1E1E1E)}},

@@ -1,5 +1,330 @@
 #include "Preferences/VxPluginsViewController.h"
 
-#include "Preferences/PreferPaneSize.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-QWidget* VxPluginsViewController::loadView() { return makeEmptyPane(); }
+#include "Extension/ImageOps.h"
+#include "MenuBar/PluginContextMenu.h"
+#include "Preferences/PluginDisplaySwitch.h"
+#include "Preferences/PluginRowsTableModel.h"
+#include "Preferences/PluginSettingSection.h"
+#include "Preferences/PreferPaneSize.h"
+#include "Preferences/ReadmeView.h"
+#include "Service/DockService.h"
+#include "Service/MenuBarService.h"
+#include "Service/PluginService.h"
+#include "Service/VxApp.h"
+#include "UI/VxTableView.h"
+#include "UI/VxToast.h"
+#include "Util/Log.h"
+#include "Util/Path.h"
+#include "Util/PreferKey.h"
+#include "Util/ProductSite.h"
+#include "Util/ReportingClient.h"
+
+namespace {
+
+constexpr int kListWidth = 250;
+constexpr int kLogoSize = 56;
+constexpr int kAuthorFontSize = 11;
+
+QLabel* wrappingLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
+    return {
+        [](const QString& identifier) { PluginService::shared().toggleEnabled(identifier); },
+        [](const QString& identifier) { PluginService::shared().removePluginWithConfirm(identifier); },
+        [](const QString& identifier) { PluginService::shared().updatePlugin(identifier); },
+        [](const QString& identifier) { DockService::shared().setPlugin(identifier); },
+        [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
+        [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
+        [](const QString& identifier, QMenu* menu) {
+            return generalPluginContextMenuItems(identifier, {OptionalMenuItem::remove}, menu);
+        },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QString& message) { VxToast::shared().show(message); },
+    };
+}
+
+VxPluginsViewController::VxPluginsViewController(VxPluginsViewModel::Dependencies dependencies, Actions actions,
+                                                 QObject* parent)
+    : VxPreferViewController(parent),
+      viewModel_(std::make_unique<VxPluginsViewModel>(std::move(dependencies))),
+      actions_(std::move(actions)) {}
+
+VxPluginsViewController::~VxPluginsViewController() {
+    readmeLoad_.dispose();
+    disposeBag.dispose();
+}
+
+QWidget* VxPluginsViewController::loadView() {
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("pluginsPane"));
+    view->setFixedSize(kPluginsPaneWidth, kPluginsPaneHeight);
+    auto* layout = new QHBoxLayout(view);
+    layout->addWidget(makeListColumn());
+    layout->addWidget(makeInfoColumn(), 1);
+    view->installEventFilter(this);
+    return view;
+}
+
+QWidget* VxPluginsViewController::makeListColumn() {
+    auto* column = new QWidget;
+    column->setFixedWidth(kListWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    searchField_ = new QLineEdit(column);
+    searchField_->setClearButtonEnabled(true);
+    searchField_->setPlaceholderText(qtTrId("Pref-SearchPlugins"));
+    layout->addWidget(searchField_);
+
+    tableView_ = new VxTableView(column);
+    rows_ = new PluginRowsTableModel(tableView_);
+    tableView_->setModel(rows_);
+    tableView_->horizontalHeader()->hide();
+    tableView_->horizontalHeader()->setStretchLastSection(true);
+    tableView_->verticalHeader()->hide();
+    tableView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tableView_->verticalHeader()->setDefaultSectionSize(pluginRowHeight);
+    tableView_->setShowGrid(false);
+    tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Each cell paints its own selection fill.
+    tableView_->setStyleSheet(QStringLiteral("QTableView::item:selected { background: transparent; }"));
+    tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(tableView_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    addButton_ = new QToolButton(column);
+    addButton_->setText(QStringLiteral("+"));
+    removeButton_ = new QToolButton(column);
+    removeButton_->setText(QStringLiteral("\u2212"));
+    getPluginsButton_ = new QPushButton(qtTrId("Pref-GetPlugins"), column);
+    auto* openFolder = new QToolButton(column);
+    openFolder->setText(qtTrId("Pref-OpenPluginsFolder"));
+    buttons->addWidget(addButton_);
+    buttons->addWidget(removeButton_);
+    buttons->addStretch();
+    buttons->addWidget(getPluginsButton_);
+    buttons->addWidget(openFolder);
+    layout->addLayout(buttons);
+
+    connect(addButton_, &QToolButton::clicked, this, &VxPluginsViewController::addPlugin);
+    connect(removeButton_, &QToolButton::clicked, this, &VxPluginsViewController::removeSelectedPlugin);
+    connect(openFolder, &QToolButton::clicked, this, &VxPluginsViewController::openPluginInstallFolder);
+    connect(getPluginsButton_, &QPushButton::clicked, this, &VxPluginsViewController::openProductSite);
+    return column;
+}
+
+QWidget* VxPluginsViewController::makeInfoColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* header = new QHBoxLayout;
+    infoLogoView_ = new QLabel(column);
+    infoLogoView_->setFixedSize(kLogoSize, kLogoSize);
+    infoLogoView_->setScaledContents(true);
+    header->addWidget(infoLogoView_, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    infoNameLabel_ = wrappingLabel(column);
+    QFont nameFont = infoNameLabel_->font();
+    nameFont.setBold(true);
+    infoNameLabel_->setFont(nameFont);
+    infoAuthorLabel_ = new QLabel(column);
+    infoAuthorLabel_->setTextFormat(Qt::RichText);
+    infoAuthorLabel_->setCursor(Qt::PointingHandCursor);
+    QFont authorFont = infoAuthorLabel_->font();
+    authorFont.setPixelSize(kAuthorFontSize);
+    infoAuthorLabel_->setFont(authorFont);
+    infoAuthorLabel_->installEventFilter(this);
+    infoDescriptionLabel_ = wrappingLabel(column);
+    infoDescriptionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    titles->addWidget(infoNameLabel_);
+    titles->addWidget(infoAuthorLabel_);
+    titles->addWidget(infoDescriptionLabel_);
+    header->addLayout(titles, 1);
+    updateButton_ = new QPushButton(qtTrId("Plugin-Update-Confirm"), column);
+    updateButton_->hide();
+    header->addWidget(updateButton_, 0, Qt::AlignTop);
+    connect(updateButton_, &QPushButton::clicked, this, [this] {
+        if (!viewModel_->identifier.value().isEmpty()) actions_.updatePlugin(viewModel_->identifier.value());
+    });
+    layout->addLayout(header);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(new QLabel(qtTrId("Pref-Category"), column));
+    categoryButton_ = new QComboBox(column);
+    for (const char* key : {"Tab-Fav", "Tab-Quick", "Tab-News"}) categoryButton_->addItem(qtTrId(key));
+    options->addWidget(categoryButton_);
+    options->addSpacing(12);
+    menubarSwitch_ = new PluginDisplaySwitch(qtTrId("Pref-Menubar"), column);
+    dockSwitch_ = new PluginDisplaySwitch(qtTrId("Pref-Dock"), column);
+    options->addWidget(menubarSwitch_);
+    options->addWidget(dockSwitch_);
+    options->addStretch();
+    layout->addLayout(options);
+
+    tabView_ = new QTabWidget(column);
+    auto* settingsPage = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(settingsPage);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(settingsPage);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    settingsSection_ = new PluginSettingSection;
+    scroll->setWidget(settingsSection_);
+    noSettingsLabel_ = new QLabel(qtTrId("Pref-NoSettings"), settingsPage);
+    noSettingsLabel_->setAlignment(Qt::AlignCenter);
+    settingsLayout->addWidget(scroll, 1);
+    settingsLayout->addWidget(noSettingsLabel_);
+    tabView_->addTab(settingsPage, qtTrId("Pref-Settings"));
+    readmeView_ = new ReadmeView;
+    readmeView_->openUrl = actions_.openUrl;
+    tabView_->addTab(readmeView_, qtTrId("Pref-Readme"));
+    layout->addWidget(tabView_, 1);
+    return column;
+}
+
+void VxPluginsViewController::viewDidLoad() {
+    VxPreferViewController::viewDidLoad();
+    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // A non-empty field is a search under way.
+        if (viewModel_->inSearch.value() != !text.isEmpty()) viewModel_->inSearch.accept(!text.isEmpty());
+        searchFieldChanged();
+    });
+    connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &VxPluginsViewController::tableSelectionChanged);
+    connect(tableView_, &QWidget::customContextMenuRequested, this, &VxPluginsViewController::showContextMenu);
+    connect(tableView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &VxPluginsViewController::makeVisibleCells);
+    tableView_->viewport()->installEventFilter(this);
+    connect(tabView_, &QTabWidget::currentChanged, this, [this](int index) {
+        viewModel_->curTabIndex.accept(index == 1 ? VxPluginsTabIndex::readme : VxPluginsTabIndex::settings);
+    });
+    disposeBag.add(viewModel_->allModels.asObservable().observeOnMain().subscribe(
+        [this](const VxPluginCellModels&) { reloadData(); }));
+    bindInfo();
+    bindSettings();
+}
+
+bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == infoAuthorLabel_ && event->type() == QEvent::MouseButtonRelease) {
+        viewModel_->openWebsite();
+        return true;
+    }
+    // While the view is destroyed its controls go one by one.
+    if (tableView_ == nullptr || settingsSection_ == nullptr) return false;
+    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) {
+        // After the resize is laid out, so the rows that now show are known.
+        QMetaObject::invokeMethod(this, &VxPluginsViewController::makeVisibleCells, Qt::QueuedConnection);
+    }
+    // Leaving the pane keeps what was typed.
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Hide) saveChanges(false);
+    return VxPreferViewController::eventFilter(watched, event);
+}
+
+void VxPluginsViewController::bindInfo() {
+    VxPluginsViewModel& model = *viewModel_;
+    disposeBag.add(model.infoLogoImage.asObservable().subscribe(
+        [this](const QPixmap& icon) { infoLogoView_->setPixmap(QPixmap::fromImage(circleCropped(icon.toImage()))); }));
+    disposeBag.add(
+        model.infoNameText.asObservable().subscribe([this](const QString& text) { infoNameLabel_->setText(text); }));
+    disposeBag.add(
+        model.infoDesc.asObservable().subscribe([this](const QString& text) { infoDescriptionLabel_->setText(text); }));
+    disposeBag.add(model.authorAttributedText.asObservable().subscribe([this](const QString& html) {
+        infoAuthorLabel_->setText(html);
+        infoAuthorLabel_->setVisible(!html.isEmpty());
+    }));
+    disposeBag.add(model.selectedPluginCategory.asObservable().subscribe([this](const Category& category) {
+        const int index = int(category) - int(Category::fav);
+        categoryButton_->setCurrentIndex(index >= 0 && index < categoryButton_->count() ? index : -1);
+    }));
+    connect(categoryButton_, &QComboBox::activated, this, [this](int index) {
+        if (const auto category = categoryFromRawValue(index + int(Category::fav))) {
+            viewModel_->setSelectedPluginCategory(*category);
+        }
+    });
+    disposeBag.add(
+        model.needsUpdate.asObservable().subscribe([this](const bool& needed) { updateButton_->setVisible(needed); }));
+    disposeBag.add(model.selectedPluginDisplayOption.asObservable().subscribe(
+        [this](const VxPluginsViewModel::DisplayOption& option) {
+            menubarSwitch_->showOption(option.menubar.has, option.menubar.on);
+            dockSwitch_->showOption(option.dock.has, option.dock.on);
+        }));
+    menubarSwitch_->changed = [this](bool on) {
+        if (viewModel_->identifier.value().isEmpty() ||
+            !actions_.setMenuBarPlugin(viewModel_->identifier.value(), on)) {
+            menubarSwitch_->snapBack();
+        }
+    };
+    dockSwitch_->changed = [this](bool on) {
+        if (viewModel_->identifier.value().isEmpty()) {
+            dockSwitch_->snapBack();
+            return;
+        }
+        actions_.setDockPlugin(on ? viewModel_->identifier.value() : QString::fromLatin1(kNoDockPluginID));
+    };
+    menubarSwitch_->tipRequested = [this] { actions_.showToast(qtTrId("Pref-NoMenubar")); };
+    dockSwitch_->tipRequested = [this] { actions_.showToast(qtTrId("Pref-NoDock")); };
+}
+
+QWidget* VxPluginsViewController::cellAt(int row) const {
+    if (row < 0 || row >= rows_->rowCount()) return nullptr;
+    return tableView_->indexWidget(rows_->index(row, 0));
+}
+
+void VxPluginsViewController::addPlugin() {
+    const QString file = QFileDialog::getOpenFileName(view(), QStringLiteral("Choose a plugin file"), QString(),
+                                                      QStringLiteral("Tavo plugin (*.tavoplugin)"));
+    if (file.isEmpty()) return;
+    // Failures are shown by the installation itself.
+    disposeBag.add(
+        actions_.installPluginFromArchive(QUrl::fromLocalFile(file))
+            .subscribe([](const QString& identifier) { logInfo(identifier + QStringLiteral(" Installed.")); },
+                       [](const VxError&) {}));
+}
+
+void VxPluginsViewController::removeSelectedPlugin() {
+    if (!viewModel_->selectedPlugin) {
+        logWarning(QStringLiteral("No plugin selected."));
+        return;
+    }
+    actions_.removePluginWithConfirm(viewModel_->selectedPlugin->identifier);
+}
+
+void VxPluginsViewController::openPluginInstallFolder() {
+    const QString folder = Path::plugins().string();
+    if (!QDir().mkpath(folder)) {
+        logError(QStringLiteral("Can't create the plugins folder."));
+        return;
+    }
+    actions_.openUrl(QUrl::fromLocalFile(folder));
+}
+
+void VxPluginsViewController::openProductSite() {
+    trackEvent(VxEvent::prefGetPluginButtonClicked, {{QStringLiteral("from"), QStringLiteral("pref-plugins")}});
+    if (const std::optional<QUrl> site = ProductSite::home()) actions_.openUrl(*site);
+}

@@ -1,12 +1,134 @@
 #pragma once
-// The preferences pane that chooses the installed plugins; for now an empty pane of its final size.
+// The Plugins pane of the preferences window: the installed plugins in a searchable
+// list with their enable check boxes, and for the selected plugin its icon, name,
+// author, description, category, menu-bar and Dock switches, its settings form and
+// its readme. Edits go to the services through `Actions` and the view model's
+// dependencies. Main thread.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "Preferences/PluginDisplaySwitch.h"
+#include "Preferences/PluginSettingSection.h"
+#include "Preferences/ReadmeView.h"
+#include "Preferences/VxPluginsViewModel.h"
 #include "Preferences/VxPreferViewController.h"
+#include "UI/VxTableView.h"
+
+class PluginRowsTableModel;
+class QAction;
+class QMenu;
 
 class VxPluginsViewController : public VxPreferViewController {
     Q_OBJECT
   public:
-    using VxPreferViewController::VxPreferViewController;
+    struct Actions {
+        std::function<void(const QString&)> toggleEnabled;
+        std::function<void(const QString&)> removePluginWithConfirm;
+        // Looks for a newer version of the plugin and installs it.
+        std::function<void(const QString&)> updatePlugin;
+        // Makes the plugin (or "app.tavo.preverved.none") the one drawing the Dock tile.
+        std::function<void(const QString&)> setDockPlugin;
+        // Shows the plugin in the menu bar or not; false when the change was refused.
+        std::function<bool(const QString&, bool)> setMenuBarPlugin;
+        // Installs a package file, asking the user first: the plugin's identifier once installed.
+        std::function<rx::Observable<QString>(const QUrl&)> installPluginFromArchive;
+        // The plugin's context-menu entries, owned by the menu.
+        std::function<QList<QAction*>(const QString&, QMenu*)> contextMenuItems;
+        std::function<void(const QUrl&)> openUrl;
+        std::function<void(const QString&)> showToast;
+
+        static Actions live();
+    };
+
+    explicit VxPluginsViewController(
+        VxPluginsViewModel::Dependencies dependencies = VxPluginsViewModel::Dependencies::live(),
+        Actions actions = Actions::live(), QObject* parent = nullptr);
+    ~VxPluginsViewController() override;
+
+    VxPluginsViewModel& viewModel() { return *viewModel_; }
+
+    // Selects the plugin's row and scrolls it into view. A plugin not listed yet (just
+    // installed) is selected when its row arrives.
+    void showPluginSettings(const QString& identifier);
+
+    QLineEdit* searchField() const { return searchField_; }
+    VxTableView* tableView() const { return tableView_; }
+    PluginSettingSection* settingsSection() const { return settingsSection_; }
+    QLabel* noSettingsLabel() const { return noSettingsLabel_; }
+    QTabWidget* tabView() const { return tabView_; }
+    ReadmeView* readmeView() const { return readmeView_; }
+    PluginDisplaySwitch* menubarSwitch() const { return menubarSwitch_; }
+    PluginDisplaySwitch* dockSwitch() const { return dockSwitch_; }
+    QComboBox* categoryButton() const { return categoryButton_; }
+    QLabel* infoNameLabel() const { return infoNameLabel_; }
+    QLabel* infoAuthorLabel() const { return infoAuthorLabel_; }
+    QToolButton* addButton() const { return addButton_; }
+    QToolButton* removeButton() const { return removeButton_; }
+    QPushButton* updateButton() const { return updateButton_; }
+    QPushButton* getPluginsButton() const { return getPluginsButton_; }
+    // The cell showing that row; none beyond the list.
+    QWidget* cellAt(int row) const;
 
   protected:
     QWidget* loadView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* makeListColumn();
+    QWidget* makeInfoColumn();
+    void bindInfo();
+    void bindSettings();
+
+    // The list: rows from `currentModels`, the selection kept by identifier.
+    void searchFieldChanged();
+    void reloadData();
+    // Rows get their cells when they first come into view; a list of hundreds of
+    // plugins would otherwise make hundreds of widgets at every change.
+    void makeVisibleCells();
+    void restoreLastSelection(const QString& lastID);
+    void tableSelectionChanged();
+    void showContextMenu(const QPoint& position);
+
+    void showSettings(const QList<PrefItem>& prefs);
+    void rowUpdated();
+    void saveChanges(bool showHud);
+    void loadReadme();
+    void addPlugin();
+    void removeSelectedPlugin();
+    void openPluginInstallFolder();
+    void openProductSite();
+
+    std::unique_ptr<VxPluginsViewModel> viewModel_;
+    Actions actions_;
+    rx::DisposeBag readmeLoad_;
+    bool reloading_ = false;
+    // The plugin `showPluginSettings` asked for before its row was listed.
+    QString pendingSelection_;
+
+    PluginRowsTableModel* rows_ = nullptr;
+    QPointer<QLineEdit> searchField_;
+    QPointer<VxTableView> tableView_;
+    QPointer<QToolButton> addButton_;
+    QPointer<QToolButton> removeButton_;
+    QPointer<QPushButton> updateButton_;
+    QPointer<QPushButton> getPluginsButton_;
+    QPointer<QLabel> infoLogoView_;
+    QPointer<QLabel> infoNameLabel_;
+    QPointer<QLabel> infoAuthorLabel_;
+    QPointer<QLabel> infoDescriptionLabel_;
+    QPointer<QComboBox> categoryButton_;
+    QPointer<PluginDisplaySwitch> menubarSwitch_;
+    QPointer<PluginDisplaySwitch> dockSwitch_;
+    QPointer<QTabWidget> tabView_;
+    QPointer<PluginSettingSection> settingsSection_;
+    QPointer<QLabel> noSettingsLabel_;
+    QPointer<ReadmeView> readmeView_;
 };

@@ -8,7 +8,11 @@ VxWindowController::VxWindowController(std::unique_ptr<QWidget> window, QObject*
 VxWindowController::~VxWindowController() = default;
 
 void VxWindowController::setContentViewController(std::unique_ptr<VxViewController> controller, QWidget* host) {
-    if (content_ != nullptr && content_->isViewLoaded()) delete content_->view();
+    if (content_ != nullptr && content_->isViewLoaded()) {
+        // Hidden first, so the leaving pane sees itself go while its controls still exist.
+        content_->view()->hide();
+        delete content_->view();
+    }
     content_ = std::move(controller);
     if (content_ == nullptr) return;
     QWidget* view = content_->view();

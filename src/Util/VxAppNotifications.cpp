@@ -7,7 +7,9 @@
 namespace VxAppNotification {
 namespace {
 
-void send(const QString& name, const QVariantMap& userInfo) { NotificationCenter::defaultCenter().post(name, userInfo); }
+void send(const QString& name, const QVariantMap& userInfo) {
+    NotificationCenter::defaultCenter().post(name, userInfo);
+}
 
 std::optional<QString> text(const QVariantMap& userInfo, const QString& key) {
     const QVariant value = userInfo.value(key);
@@ -47,6 +49,14 @@ std::optional<PluginReload> PluginReload::from(const Notification& notification)
     const auto identifiers = texts(notification.userInfo, pluginReloadKeyIdentifier);
     if (!identifiers) return std::nullopt;
     return PluginReload{*identifiers};
+}
+
+void PluginSettingsEndEditing::post() const {
+    send(pluginSettingsRowEndEditing, showHud ? QVariantMap{{pluginSettingsRowShowHud, true}} : QVariantMap{});
+}
+
+PluginSettingsEndEditing PluginSettingsEndEditing::from(const Notification& notification) {
+    return {flag(notification.userInfo, pluginSettingsRowShowHud).value_or(false)};
 }
 
 void MenuBarClicked::post() const { send(menuBarClicked, {{menuBarPluginID, pluginID}, {menuBarUniqueID, uniqueID}}); }

@@ -44,6 +44,8 @@ inline const QString tavoHandlerOutput = QStringLiteral("Config.TavoHandler.Outp
 inline const QString netChange = QStringLiteral("netChange");
 inline const QString pluginSettingsRowChanged = QStringLiteral("pluginSettingsRow.changed");
 inline const QString pluginSettingsRowEndEditing = QStringLiteral("pluginSettingsRow.endEditing");
+// "pluginSettingsRow.endEditing": true (a Bool) when the edit ended in a text field.
+inline const QString pluginSettingsRowShowHud = QStringLiteral("showHud");
 
 // The popover notifications name the plugin; a click names the row, a switch
 // change the accessory and its new state (a bool).
@@ -65,6 +67,15 @@ struct PluginReload {
 
 // "menuBarClicked" naming a plugin. The mini window also posts the name bare,
 // to close a row's popover; `from()` gives nothing for that one.
+// "pluginSettingsRow.endEditing". A text field ends its edit with `showHud`; a
+// pop-up or check box with none, which reads back as false.
+struct PluginSettingsEndEditing {
+    bool showHud = false;
+
+    void post() const;
+    static PluginSettingsEndEditing from(const Notification& notification);
+};
+
 struct MenuBarClicked {
     QString pluginID;
     QString uniqueID;

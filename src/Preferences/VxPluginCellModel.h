@@ -1,0 +1,77 @@
+#pragma once
+// The model of one plugin row in the Plugins, Menu Bar and Dock panes: what the
+// row shows of its plugin, taken once when the row is made. Panes make a fresh
+// list of models whenever their input changes. Main thread.
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "DataModel/Category.h"
+#include "DataModel/WPlugin.h"
+#include "Util/Rx/Disposable.h"
+#include "Util/Rx/Relay.h"
+
+// Every plugin row of the three panes is this tall.
+inline constexpr int pluginRowHeight = 44;
+
+class VxPluginCellModel {
+  public:
+    // A model of that kind, configured from the plugin. `updateList`: the plugins
+    // for which a newer version is known.
+    template <typename Model = VxPluginCellModel>
+    static std::shared_ptr<Model> make(const WPlugin& plugin, const QStringList& updateList) {
+        auto model = std::make_shared<Model>(plugin);
+        static_cast<VxPluginCellModel&>(*model).configure(plugin, updateList);
+        return model;
+    }
+
+    // Only the fields fixed for the plugin; make() configures the rest.
+    explicit VxPluginCellModel(const WPlugin& plugin);
+    virtual ~VxPluginCellModel() = default;
+    VxPluginCellModel(const VxPluginCellModel&) = delete;
+    VxPluginCellModel& operator=(const VxPluginCellModel&) = delete;
+
+    // The check box of the Plugins pane; repeats every value of `enabled`.
+    rx::Relay<bool> isChecked{false};
+    // An update is known for the plugin.
+    rx::Relay<bool> updateDot{false};
+    const QString identifier;
+    rx::Relay<bool> enabled{true};
+    // Selection state kept for the Plugins pane.
+    bool selected = false;
+    rx::Relay<bool> rx_selected{false};
+    const Category category;
+    // The plugin's icon, decoded when a row first shows it.
+    QPixmap icon() const;
+    QString title;
+    QString pluginName;
+    // The name as the search matches it: without spaces and tabs, lower-cased.
+    QString searchKey;
+
+    bool operator==(const VxPluginCellModel& other) const { return identifier == other.identifier; }
+
+  protected:
+    // Fills what the row shows; subclasses extend it and call it first.
+    virtual void configure(const WPlugin& plugin, const QStringList& updateList);
+
+    rx::DisposeBag disposeBag;
+
+  private:
+    const WPlugin plugin_;  // where the icon comes from
+};
+
+// A row whose radio button chooses the plugin for a surface; subclasses bind
+// `radioSelected` in their `configure`.
+class VxRadioPluginCellModel : public VxPluginCellModel {
+  public:
+    using VxPluginCellModel::VxPluginCellModel;
+
+    rx::Relay<bool> radioSelected{false};
+};
+
+// Spaces and tabs removed, lower-cased; line breaks stay.
+QString pluginSearchKey(const QString& text);
+
+using VxPluginCellModels = QList<std::shared_ptr<VxPluginCellModel>>;

@@ -1,0 +1,85 @@
+// The plugin list: search, rows, selection and the row menu.
+#include <QLineEdit>
+#include <QMenu>
+
+#include "Preferences/PluginRowsTableModel.h"
+#include "Preferences/VxPluginCell.h"
+#include "Preferences/VxPluginsViewController.h"
+#include "UI/VxTableView.h"
+#include "Util/Log.h"
+
+// Reloading filters the list by the field's text.
+void VxPluginsViewController::searchFieldChanged() { reloadData(); }
+
+void VxPluginsViewController::reloadData() {
+    const QString lastID = viewModel_->selectedID.value();
+    logDebug(QStringLiteral("Last selected: ") + lastID);
+    viewModel_->filteredModels.accept(
+        VxPluginsViewModel::filtered(viewModel_->allModels.value(), searchField_->text()));
+    // Rebuilding the rows clears the table's selection; the plugin stays selected
+    // unless it is gone, so the emptied selection is not passed on.
+    reloading_ = true;
+    rows_->setRows(viewModel_->currentModels.value());
+    if (!lastID.isEmpty()) restoreLastSelection(lastID);
+    reloading_ = false;
+    makeVisibleCells();
+    if (!pendingSelection_.isEmpty()) showPluginSettings(pendingSelection_);
+}
+
+void VxPluginsViewController::makeVisibleCells() {
+    const VxPluginCellModels& models = rows_->rows();
+    const auto range = tableView_->visibleRowRange(int(models.size()));
+    if (!range) return;
+    for (int row = range->first; row <= range->second; ++row) {
+        const QModelIndex index = rows_->index(row, 0);
+        if (tableView_->indexWidget(index) != nullptr) continue;
+        auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
+        cell->setViewModel(models[row]);
+        cell->selectRequested = [this, index = QPersistentModelIndex(index)] {
+            if (index.isValid()) tableView_->selectRow(index.row());
+        };
+        tableView_->setIndexWidget(index, cell);
+    }
+}
+
+void VxPluginsViewController::restoreLastSelection(const QString& lastID) {
+    if (rows_->rowCount() == 0) return;
+    const std::optional<int> row = viewModel_->indexOf(lastID);
+    if (!row) {
+        logDebug(QStringLiteral("Can't find index for ") + lastID);
+        viewModel_->selectedID.accept(QString());
+        return;
+    }
+    tableView_->selectRow(*row);
+}
+
+void VxPluginsViewController::tableSelectionChanged() {
+    if (reloading_) return;
+    const QModelIndexList selected = tableView_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        viewModel_->selectedID.accept(QString());
+        return;
+    }
+    const int row = selected.first().row();
+    const VxPluginCellModels& models = rows_->rows();
+    if (row >= models.size()) return;
+    viewModel_->selectedID.accept(models[row]->identifier);
+}
+
+void VxPluginsViewController::showPluginSettings(const QString& identifier) {
+    const std::optional<int> row = viewModel_->indexOf(identifier);
+    pendingSelection_ = row ? QString() : identifier;
+    if (!row) return;
+    tableView_->selectRow(*row);
+    tableView_->scrollTo(rows_->index(*row, 0));
+}
+
+void VxPluginsViewController::showContextMenu(const QPoint& position) {
+    const int row = tableView_->rowAt(position.y());
+    if (row < 0 || row >= rows_->rows().size() || !actions_.contextMenuItems) return;
+    auto* menu = new QMenu(tableView_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("pluginPreferenceCell"));
+    menu->addActions(actions_.contextMenuItems(rows_->rows()[row]->identifier, menu));
+    menu->popup(tableView_->viewport()->mapToGlobal(position));
+}

@@ -1,0 +1,90 @@
+// Renders the Plugins pane in light and dark, on its settings and readme tabs, for
+// the documentation. Runs only when TAVO_SCREENSHOT_DIR names the folder to write
+// to, under X11 with a window manager, e.g. (one command line):
+//   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"
+//     sh -c 'xfwm4 & sleep 1; build/tests/tavo_ui_tests --gtest_filter=PluginsPaneScreenshots.*'
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Preferences/PluginsPaneTestSupport.h"
+#include "Service/AppAppearance.h"
+#include "UI/AppearancePalette.h"
+
+using namespace panetest;
+
+namespace {
+
+// A round-cornered square icon in one colour with a letter on it.
+void writeIcon(const QString& path, QColor color, QChar letter) {
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(color);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(letter));
+    painter.end();
+    image.save(path);
+}
+
+WPlugin fixturePlugin(const QTemporaryDir& dir, const QString& identifier, const QString& name, QColor color,
+                      bool enabled) {
+    const QString folder = dir.path() + "/" + identifier;
+    QDir().mkpath(folder);
+    writeIcon(folder + "/icon.png", color, name.front());
+    WPlugin plugin = PluginRow(identifier).name(name).version("1.4.2").folder(folder).enabled(enabled).row();
+    plugin.icon = "icon.png";
+    return plugin;
+}
+
+}  // namespace
+
+TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
+    QTemporaryDir dir;
+    WPlugin weather = fixturePlugin(dir, "com.example.weather", "Weather", QColor(0x00A2A8), true);
+    weather.createdBy = "Lab 9";
+    weather.website = "https://example.org/weather";
+    weather.pluginDescription = "Today's forecast in the menu bar, the next days in its popover.";
+    weather.displayOn = 3;
+    weather.selectedOn = 2;
+    weather = withSettings(weather);
+    QFile readme(weather.folder + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.write(
+        "# Weather\n\nShows the **forecast** for your city.\n\n## Settings\n\n"
+        "- *City*: where you are\n- *Unit*: Celsius or Fahrenheit\n\n"
+        "```\ncity = Oslo\n```\n\nMore on [the project page](https://example.org/weather).\n");
+    readme.close();
+    FakePluginStore store;
+    store.publish({weather, fixturePlugin(dir, "com.example.clock", "Clock", QColor(0xF2994A), true),
+                   fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
+                   fixturePlugin(dir, "com.example.inbox", "Inbox", QColor(0x9B51E0), false),
+                   fixturePlugin(dir, "com.example.stocks", "Stocks", QColor(0xEB5757), true)});
+
+    AppearancePalette palette;
+    for (const bool dark : {false, true}) {
+        AppAppearance::shared().isDarkMode.accept(dark);
+        VxPluginsViewController pane(store.dependencies(), store.actions());
+        pane.view()->resize(780, 500);
+        pane.view()->move(100, 80);
+        pane.view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+        pane.showPluginSettings("com.example.weather");
+        for (const int tab : {0, 1}) {
+            pane.tabView()->setCurrentIndex(tab);
+            QTest::qWait(400);
+            const QString path =
+                folder + "/prefs-plugins-" + (tab == 0 ? "settings" : "readme") + (dark ? "-dark.png" : "-light.png");
+            EXPECT_TRUE(pane.view()->grab().save(path)) << path.toStdString();
+        }
+    }
+    AppAppearance::shared().isDarkMode.accept(false);
+}

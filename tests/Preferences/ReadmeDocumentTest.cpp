@@ -1,0 +1,108 @@
+#include "Preferences/ReadmeDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include "Preferences/ReadmeTextDocument.h"
+#include "support/PluginRow.h"
+
+namespace {
+
+class ReadmeDocumentTest : public ::testing::Test {
+  protected:
+    QString folder() const { return dir_.path() + "/plugin"; }
+    WPlugin plugin() const { return PluginRow("readme.test").folder(folder()).row(); }
+
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder())); }
+
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile file(folder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(ReadmeDocumentTest, RendersTheReadmeWithoutRawHTML) {
+    write("README.MD", "# Title\n\nText <script>alert(1)</script> and <b>bold</b>.\n");
+    const auto result = ReadmeDocument::load(plugin());
+    ASSERT_TRUE(std::holds_alternative<ReadmeDocument>(result));
+    const ReadmeDocument& document = std::get<ReadmeDocument>(result);
+    EXPECT_TRUE(document.html.contains("<h1>Title</h1>"));
+    EXPECT_FALSE(document.html.contains("<script>"));
+    EXPECT_FALSE(document.html.contains("<b>"));
+    EXPECT_EQ(document.identifier, "readme.test");
+    EXPECT_EQ(document.baseUrl(), QUrl::fromLocalFile(folder() + "/"));
+    EXPECT_TRUE(document.page("h1 {}").startsWith("<style>h1 {}</style><h1>"));
+}
+
+TEST_F(ReadmeDocumentTest, RefusesWhatIsNoReadableReadme) {
+    const auto fails = [this](const char* name) {
+        const auto result = ReadmeDocument::load(plugin());
+        ASSERT_TRUE(std::holds_alternative<VxError>(result)) << name;
+        EXPECT_EQ(std::get<VxError>(result).message(), "Failed to read md file.") << name;
+    };
+    fails("no readme");
+    write("readme.txt", "# Not markdown by name");
+    fails("readme.txt");
+    write("readme.md", "Caf\xE9 cr\xE8me");  // Latin-1
+    fails("Latin-1");
+    write("readme.md", QByteArray(2 * 1024 * 1024, 'a'));
+    fails("2 MiB");
+    QFile::remove(folder() + "/readme.md");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "/readme.md").constData(), 0600), 0);
+    fails("FIFO");  // must not block
+}
+
+TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/plugin";
+    ASSERT_TRUE(QDir().mkpath(folder + "/docs"));
+    const struct {
+        QString url;
+        ReadmeNavigation expected;
+    } cases[] = {
+        {"https://example.org/page", ReadmeNavigation::openInBrowser},
+        {"HTTP://example.org/", ReadmeNavigation::openInBrowser},
+        {QUrl::fromLocalFile(folder + "/docs/more.md").toString(), ReadmeNavigation::loadInPlace},
+        {QUrl::fromLocalFile(folder + "/../secret.md").toString(), ReadmeNavigation::cancel},
+        {"file:///etc/passwd", ReadmeNavigation::cancel},
+        {"file://otherhost" + folder + "/docs/more.md", ReadmeNavigation::cancel},
+        {"about:blank", ReadmeNavigation::loadInPlace},
+        {"mailto:someone@example.org", ReadmeNavigation::cancel},
+        {"javascript:alert(1)", ReadmeNavigation::cancel},
+        {"tavo://install?url=x", ReadmeNavigation::cancel},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readmeNavigation(QUrl(c.url), folder), c.expected) << c.url.toStdString();
+}
+
+TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFolderOnly) {
+    write("readme.md", "# Title\n\n![in](in.png) ![out](../out.png)");
+    write("in.png", "inside");
+    QFile outside(dir_.path() + "/out.png");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("outside");
+    outside.close();
+
+    std::shared_ptr<ReadmeTextDocument> page;
+    QThreadPool::globalInstance()->start(
+        [&] { page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin()))); });
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->thread(), QCoreApplication::instance()->thread());
+    EXPECT_TRUE(page->toPlainText().startsWith("Title"));
+    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("in.png")).toByteArray(), "inside");
+    // Refused, and not read by Qt's own loader either, relative or absolute.
+    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).toByteArray().isEmpty());
+    EXPECT_TRUE(
+        page->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside.fileName())).toByteArray().isEmpty());
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Plugins pane against the running application: the mini window's footer opens
+# it; unchecking a menu-bar plugin takes its item off the panel and checking brings
+# it back; "12" and Return in its number setting is stored and the plugin runs again
+# with it. Without a window manager the preferences window sits at the screen's
+# top-left corner, so its controls are clicked at fixed places.
+set -euo pipefail
+source "$(dirname "$0")/status-item.sh"
+logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+eventually() {
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+log_has() { grep -qF -- "$1" "$logs"/*.log 2>/dev/null; }
+watcher_lines() { grep -cE "$1" "$work/watcher.out" || true; }
+more_lines_than() { [ "$(watcher_lines "$1")" -gt "$2" ]; }
+
+install_plugin prefs-menubar app.tavo.test.prefs-menubar
+start_watcher
+start_tavo
+find_item Interval "Every 5"
+
+# Hovering the mini window's settings button shows the favourites tab; with no
+# favourite plugin its footer ("Add plugins…") is the first row.
+mini=$(xdotool search --onlyvisible --name '^Plugins$' | head -1)
+[ -n "$mini" ] || fail "no mini window"
+for _ in $(seq 10); do
+  xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
+  [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break
+done
+xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
+eventually log_has "viewDidLoad: Tavo.VxPluginsViewController" || fail "the footer did not open the Plugins pane"
+prefs=""
+for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
+[ -n "$prefs" ] || fail "no preferences window"
+click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
+
+# The plugin's row is the first; its check box sits at the list's right edge.
+click_prefs 238 125
+eventually more_lines_than '^unregistered ' 0 || fail "unchecking left the item on the panel"
+registered=$(watcher_lines '^registered ')
+click_prefs 238 125
+eventually more_lines_than '^registered ' "$registered" || fail "checking did not bring the item back"
+
+# The title selects the plugin; its one setting is the number field of the settings tab.
+click_prefs 80 125
+click_prefs 570 217
+xdotool key ctrl+a type 12
+xdotool key Return
+wait_for_line '^label [^ ]+ Every 12$' >/dev/null || fail "the plugin did not run again with 12"
+sqlite3 "$XDG_DATA_HOME/app.tavo.Tavo/data/db.v2.sqlite" .dump | grep -q '\\"value\\":\\"12\\"\|"value":"12"' ||
+  fail "12 is not stored in the plugin's settings"
+kill -0 "$tavo_pid" || fail "the application ended"
+echo "preferences-plugins: footer, check box and number setting"
