@@ -48,12 +48,14 @@ MiniWindowController& AppShell::miniWindowController() {
 
 void AppShell::showMiniWindow() {
     // Showing also raises and activates the panel, so it takes typing at once.
+    logInfo(QStringLiteral("Will show window"));
     miniWindowController().showWindow();
 }
 
 void AppShell::hideMiniWindow() {
     // Once the panel is gone the window manager gives the keyboard back to the
     // window the user worked in before; nothing else of ours needs hiding.
+    logInfo(QStringLiteral("Will close window"));
     miniWindowController().close();
 }
 

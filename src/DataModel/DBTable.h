@@ -85,7 +85,7 @@ class DBTable {
         try {
             return work();
         } catch (const std::exception& error) {
-            logError(QStringLiteral("Error: ") + QString::fromUtf8(error.what()), where);
+            logAt(LogLevel::error, QStringLiteral("Error: ") + QString::fromUtf8(error.what()), where);
             return failure;
         }
     }

@@ -63,6 +63,8 @@ void MenuBarController::activated(const QString& identifier, QPoint point) {
 }
 
 void MenuBarController::showMenu(const QString& identifier, QPoint point) {
+    // Every click on an item closes an open popover, also one that opens a menu.
+    service_.closeOpenPopover();
     if (openMenu_) openMenu_->close();
     QMenu* menu = dropDownMenu(identifier);
     menu->setAttribute(Qt::WA_DeleteOnClose);

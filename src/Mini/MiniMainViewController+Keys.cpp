@@ -42,7 +42,7 @@ bool MiniMainViewController::handleWindowKey(QKeyEvent* event) {
     if (modifiers.testFlag(Qt::ControlModifier)) {
         switch (event->key()) {
             case Qt::Key_V:
-                if (const std::optional<QString> text = services_.pasteboardString(); text && !text->isEmpty()) {
+                if (const std::optional<QString> text = services_.pasteboardString()) {
                     startSearch();
                     viewModel_->inputViewText.accept(*text);
                 }

@@ -74,6 +74,12 @@ void MiniRowList::setupTable() {
     table.keyDownBlock = [](QKeyEvent* event) {
         return event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     };
+    table.draggingSessionWillBegin = [](QPoint point) {
+        logDebug(QStringLiteral("draggingSession willBeginAt: (%1, %2)").arg(point.x()).arg(point.y()));
+    };
+    table.draggingSessionEnded = [](QPoint point) {
+        logDebug(QStringLiteral("draggingSession endedAt: (%1, %2)").arg(point.x()).arg(point.y()));
+    };
     table.rowGotMouseUpBlock = [this](qint64 row) {
         tableView_->clearSelection();
         if (owner.rowClicked) owner.rowClicked(row);

@@ -15,7 +15,7 @@ bool hasRawKeyEvents(xcb_connection_t* connection) {
     return version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
 }
 
-std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_window_t root) {
+std::optional<uint8_t> selectRawInputEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask) {
     if (!hasRawKeyEvents(connection)) return std::nullopt;
 
     // The selection is kept per device id; the toolkit selects on the root
@@ -23,15 +23,19 @@ std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_wind
     struct {
         xcb_input_event_mask_t header;
         uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-           XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
     xcb_generic_error_t* error =
-        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.header));
+        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &selection.header));
     if (error != nullptr) {
         std::free(error);
         return std::nullopt;
     }
     return xcb_get_extension_data(connection, &xcb_input_id)->major_opcode;
+}
+
+std::optional<uint8_t> selectRawKeyEvents(xcb_connection_t* connection, xcb_window_t root) {
+    return selectRawInputEvents(connection, root,
+                                XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE);
 }
 
 std::optional<RawKeyEvent> rawKeyEvent(const xcb_generic_event_t* event, uint8_t xinputOpcode) {

@@ -15,6 +15,11 @@ struct RawKeyEvent {
 // Whether the server offers XInput 2.1 (a round trip).
 bool hasRawKeyEvents(xcb_connection_t* connection);
 
+// Asks for raw events (XCB_INPUT_XI_EVENT_MASK_RAW_* bits) of the master devices
+// on the root window. Returns the XInput extension's opcode, or none when the
+// server lacks XInput 2.1 (2.0 withholds raw events while another client grabs).
+std::optional<uint8_t> selectRawInputEvents(xcb_connection_t* connection, xcb_window_t root, uint32_t mask);
+
 // Asks for the raw key events of the master keyboards on the root window.
 // Returns the XInput extension's opcode, or none when the server lacks
 // XInput 2.1 (2.0 withholds raw events while another client grabs the keyboard).

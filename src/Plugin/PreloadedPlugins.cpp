@@ -64,7 +64,11 @@ std::optional<QString> unpackIntoStaging(const QString& archive, const QString& 
     if (!QFile::copy(archive, copy)) return QStringLiteral("Can't read ") + archive;
     if (const auto error = PackageArchive::unpack(copy, unpacked)) return error;
     QDirIterator files(unpacked, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) logDebug(QUrl::fromLocalFile(files.next()).toString());
+    while (files.hasNext()) {
+        // Advanced outside the log call: its message is not built below the debug level.
+        const QString file = files.next();
+        logDebug(QUrl::fromLocalFile(file).toString());
+    }
     return std::nullopt;
 }
 

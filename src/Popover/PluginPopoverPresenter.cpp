@@ -9,12 +9,13 @@ using SurfaceData::PopoverType;
 PluginPopoverPresenter::PluginPopoverPresenter() = default;
 PluginPopoverPresenter::~PluginPopoverPresenter() = default;
 
+namespace {
+// From a press on a status item to the panel reporting the click (on the release).
+constexpr qint64 kPressToClickMs = 1000;
+}  // namespace
+
 void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint& anchor) {
-    if (popUp_ != nullptr && !popUp_->closed()) {
-        const bool same = popUp_->pluginIdentifier() == identifier;
-        popUp_->close();
-        if (same) return;
-    }
+    closeOpenPopover();
     const std::optional<SurfaceData::PopOver> popover = PopoverService::shared().content(identifier);
     if (!popover) {
         logError(QStringLiteral("No popover for: ") + identifier);
@@ -35,6 +36,19 @@ void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint
     }
     popUp->show(anchor);
     popUp_ = std::move(popUp);
+}
+
+std::optional<QString> PluginPopoverPresenter::closeOpenPopover() {
+    if (popUp_ == nullptr) return std::nullopt;
+    if (!popUp_->closed()) {
+        popUp_->close();
+        return popUp_->pluginIdentifier();
+    }
+    // The press of the click being reported already closed it; it counts once.
+    if (!popUp_->closedByPressWithin(kPressToClickMs)) return std::nullopt;
+    const QString identifier = popUp_->pluginIdentifier();
+    popUp_.reset();
+    return identifier;
 }
 
 void PluginPopoverPresenter::closePopover(const QString& identifier) {

@@ -12,9 +12,9 @@ class PluginPopoverPresenter : public PopoverPresenter {
     PluginPopoverPresenter();
     ~PluginPopoverPresenter() override;
 
-    // Closes an open popover first; a click for the plugin whose popover is
-    // open only closes it. Content with nothing to show opens nothing.
+    // Replaces an open popover. Content with nothing to show opens nothing.
     void showPopover(const QString& identifier, const QPoint& anchor) override;
+    std::optional<QString> closeOpenPopover() override;
     void closePopover(const QString& identifier) override;
 
     VxPopUp* popUp() const { return popUp_.get(); }

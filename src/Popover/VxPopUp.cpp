@@ -30,6 +30,7 @@ VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
       window_(std::make_unique<VxPopUpWindow>(style == Style::transient ? VxPopUpWindow::Kind::popup
                                                                         : VxPopUpWindow::Kind::besideWindow)) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
+    window_->pressedOutside = [this] { sincePressOutside_.start(); };
     window_->didClose = [this] {
         post(VxAppNotification::popoverClose);
         closed_ = true;
@@ -46,11 +47,16 @@ VxPopUp::~VxPopUp() {
     // Gone without being closed (its opener dropped it): nothing is announced any more.
     window_->willClose = nullptr;
     window_->didClose = nullptr;
+    window_->pressedOutside = nullptr;
     // A cached web page outlives this popup: its view leaves with the page, not with the window.
     if (qobject_cast<PopUpWebViewController*>(page_.get()) != nullptr) window_->takeContent();
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }
+
+bool VxPopUp::closedByPressWithin(qint64 milliseconds) const {
+    return closed_ && sincePressOutside_.isValid() && !sincePressOutside_.hasExpired(milliseconds);
+}
 
 std::optional<QDateTime> VxPopUp::lastUpdatedDate(const SurfaceData::PopOver& popover) {
     if (popover.lastUpdatedTime <= 0) return std::nullopt;

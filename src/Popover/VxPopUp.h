@@ -6,10 +6,11 @@
 // "popoverWillClose", "popoverClose") to the plugin's script module. A new one
 // is made for every opening; once closed it is not shown again. Main thread.
 //
-// A status item's popover is a popup that closes at a click outside it; one
+// A status item's popover closes on Escape and at a press outside it; one
 // beside the mini window's rows is a tool window that never takes the pointer
 // or the keyboard, so the panel's field keeps the typing.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -36,6 +37,8 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     const QString& pluginIdentifier() const { return pluginIdentifier_; }
     // True once the window has closed.
     bool closed() const { return closed_; }
+    // Whether a press outside the window closed it less than the time ago.
+    bool closedByPressWithin(qint64 milliseconds) const;
     // Entries the page adds to the end of its more menu; set before loading.
     OptionalMenuItems additionalMenuItems;
     // Run once, at the first resize after it was set (an opener that shows the
@@ -78,6 +81,7 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     QString pluginIdentifier_;
     bool closed_ = false;
     bool shouldShowPluginOptions_ = false;
+    QElapsedTimer sincePressOutside_;  // started when a press outside closes the window
     std::optional<QPoint> anchor_;
     std::optional<std::pair<QRect, Qt::Edge>> besideAnchor_;
     // Shared with the web page cache when the page is a web page.

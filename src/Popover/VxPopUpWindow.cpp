@@ -1,8 +1,12 @@
 #include "Popover/VxPopUpWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHideEvent>
+#include <QKeyEvent>
 
+#include "Platform/PointerPressMonitor.h"
 #include "UI/PanelBackdrop.h"
 #include "UI/VxVisualEffectView.h"
 
@@ -10,13 +14,18 @@ namespace {
 
 Qt::WindowFlags flagsOf(VxPopUpWindow::Kind kind) {
     const Qt::WindowFlags frameless = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    if (kind == VxPopUpWindow::Kind::popup) return Qt::Popup | frameless;
+    // Not a Qt::Popup: that grabs the pointer, and a click on the panel would
+    // then only close it, never reaching the status item under the pointer.
+    if (kind == VxPopUpWindow::Kind::popup) {
+        return Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint | frameless;
+    }
     return Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | frameless;
 }
 
 }  // namespace
 
-VxPopUpWindow::VxPopUpWindow(Kind kind) : QWidget(nullptr, flagsOf(kind)), material_(new VxVisualEffectView(this)) {
+VxPopUpWindow::VxPopUpWindow(Kind kind)
+    : QWidget(nullptr, flagsOf(kind)), material_(new VxVisualEffectView(this)), kind_(kind) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (kind == Kind::besideWindow) setAttribute(Qt::WA_ShowWithoutActivating);
 }
@@ -33,6 +42,8 @@ void VxPopUpWindow::takeContent() {
     view->setParent(nullptr);
 }
 
+VxPopUpWindow::~VxPopUpWindow() = default;
+
 void VxPopUpWindow::setContent(QWidget* view) {
     delete content();
     content_ = view;
@@ -43,6 +54,15 @@ void VxPopUpWindow::setContent(QWidget* view) {
     view->show();
 }
 
+void VxPopUpWindow::pointerPressed(const QPoint& globalPosition) {
+    if (!isVisible() || frameGeometry().contains(globalPosition)) return;
+    // An open menu of ours (the page's more menu) takes its own presses: choosing
+    // one of its entries must not close the popover under it first.
+    if (QApplication::activePopupWidget() != nullptr) return;
+    if (pressedOutside) pressedOutside();
+    close();
+}
+
 void VxPopUpWindow::closeEvent(QCloseEvent* event) {
     if (isVisible() && willClose) willClose();
     QWidget::closeEvent(event);
@@ -51,10 +71,20 @@ void VxPopUpWindow::closeEvent(QCloseEvent* event) {
 void VxPopUpWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     blurBehindIfSupported(this);
+    if (kind_ != Kind::popup) return;
+    if (presses_ == nullptr) {
+        presses_ = new PointerPressMonitor(this);
+        connect(presses_, &PointerPressMonitor::pressed, this, [this] { pointerPressed(QCursor::pos()); });
+    }
+    // The page takes the keyboard, as a popover does.
+    activateWindow();
 }
 
 void VxPopUpWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Later: the press that closes the window is still being reported by it.
+    if (presses_ != nullptr) presses_->deleteLater();
+    presses_ = nullptr;
     if (!event->spontaneous() && didClose) didClose();
 }
 
@@ -62,4 +92,12 @@ void VxPopUpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     material_->setGeometry(rect());
     if (QWidget* view = content()) view->resize(size());
+}
+
+void VxPopUpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "Service/MenuBarService.h"
 
+#include <algorithm>
+
 #include "DataModel/Surface.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
@@ -12,6 +14,22 @@
 #include "Util/ReportingClient.h"
 
 using SurfaceData::MenuBarData;
+using SurfaceData::PopOver;
+using SurfaceData::PopoverType;
+
+namespace {
+
+// Content that fills a popover: rows, tabs, or a web page with its data.
+bool hasPopoverToShow(const PopOver& content) {
+    switch (content.type) {
+        case PopoverType::list: return !content.listData.isEmpty();
+        case PopoverType::tabs: return !content.tabsData.isEmpty();
+        case PopoverType::webView: return content.webViewData.has_value();
+    }
+    return false;
+}
+
+}  // namespace
 
 MenuBarService& MenuBarService::shared() {
     static MenuBarService* service = new MenuBarService(
@@ -30,6 +48,8 @@ rx::Observable<bool> MenuBarService::setup() {
                         })
                         .observeOnMain()
                         .subscribe([this](const QList<WPlugin>& chosen) { refreshSelection(chosen); }));
+    disposeBag_.add(dependencies_.plugins.pluginChanges.asObservable().observeOnMain().subscribe(
+        [this](const DBEventBatch<WPlugin>& batch) { applyEnabledChanges(batch); }));
     // A missing value counts as off for both settings; the application registers both as on.
     disposeBag_.add(observePrefer(PreferKey::showMenuBar).observeOnMain().subscribe([this](const QVariant& value) {
         setShouldShowMenuBar(value.toBool());
@@ -85,17 +105,25 @@ QList<WPlugin> MenuBarService::menuBarPlugins(const QList<WPlugin>& plugins) {
 
 MenuBarClickBehavior MenuBarService::clickBehavior(const QString& identifier) const {
     const std::optional<MenuBarData> data = menuBarData(identifier);
-    if ((data && data->registeredOnClick) || dependencies_.popovers.hasContent(identifier)) {
-        return MenuBarClickBehavior::mouseEvents;
-    }
-    return MenuBarClickBehavior::standardMenu;
+    if (data && data->registeredOnClick) return MenuBarClickBehavior::mouseEvents;
+    const std::optional<PopOver> content = dependencies_.popovers.content(identifier);
+    return content && hasPopoverToShow(*content) ? MenuBarClickBehavior::mouseEvents
+                                                 : MenuBarClickBehavior::standardMenu;
 }
 
 void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& anchor) {
+    // A click on the item whose popover is open only closes it.
+    if (dependencies_.popovers.closeOpenPopover() == identifier) return;
     const std::optional<MenuBarData> data = menuBarData(identifier);
     VxAppNotification::MenuBarClicked{identifier, data ? data->jsID : QString()}.post();
-    if (dependencies_.popovers.hasContent(identifier)) dependencies_.popovers.showPopover(identifier, anchor);
+    const std::optional<PopOver> content = dependencies_.popovers.content(identifier);
+    // A web page opens even without its data: only the choice of click behaviour asks for it.
+    if (content && (content->type == PopoverType::webView || hasPopoverToShow(*content))) {
+        dependencies_.popovers.showPopover(identifier, anchor);
+    }
 }
+
+void MenuBarService::closeOpenPopover() { dependencies_.popovers.closeOpenPopover(); }
 
 bool MenuBarService::setPlugin(const QString& identifier, bool onMenuBar) {
     logInfo(QStringLiteral("setPlugin identifier: ") + identifier);
@@ -127,6 +155,26 @@ void MenuBarService::refreshSelection(const QList<WPlugin>& chosen) {
     publish();
     const MenuBarState shown = state.value();
     logDebug(QStringLiteral("menubaritem selected count: %1").arg(shown.items.size() + (shown.showsPlaceholder ? 1 : 0)));
+}
+
+// A plugin on the menu bar was enabled or disabled: only the first such change of a
+// batch is redrawn. A disabled plugin's item goes with the plugin list's next refresh.
+void MenuBarService::applyEnabledChanges(const DBEventBatch<WPlugin>& batch) {
+    if (!shouldShowMenuBar_) return;
+    const QStringList selected = selectedIdentifiers.value();
+    const auto change = std::find_if(batch.cbegin(), batch.cend(), [&](const DBEvent<WPlugin>& event) {
+        return event.kind == DBEvent<WPlugin>::Kind::updated && event.obj && selected.contains(event.obj->identifier) &&
+               event.keys.contains(QStringLiteral("enabled"));
+    });
+    if (change == batch.cend()) return;
+    if (!change->obj->enabled) {
+        logError(QStringLiteral("plugin is nil."));
+        return;
+    }
+    for (WPlugin& plugin : chosenPlugins_) {
+        if (plugin.identifier == change->obj->identifier) plugin = *change->obj;
+    }
+    publish();
 }
 
 void MenuBarService::setShouldShowMenuBar(bool show) {

@@ -76,11 +76,16 @@ public:
     static QList<WPlugin> menuBarPlugins(const QList<WPlugin>& plugins);
 
     // Whether a primary click on the plugin's item goes to the plugin: it asked for
-    // clicks, or it has popover content. Main thread.
+    // clicks, or its popover content has something to show (rows, tabs, or a web
+    // page with its data). Main thread.
     MenuBarClickBehavior clickBehavior(const QString& identifier) const;
-    // A primary click on an item that hands clicks to its plugin: posts
-    // "menuBarClicked" and opens the plugin's popover at the item. Main thread.
+    // A primary click on an item that hands clicks to its plugin. A click on the
+    // item whose popover is open only closes it; otherwise an open popover closes,
+    // "menuBarClicked" is posted and the plugin's popover opens at the item when
+    // its content has something to show. Main thread.
     void statusItemClicked(const QString& identifier, const QPoint& anchor);
+    // Any other click on an item (its menu opens): an open popover closes. Main thread.
+    void closeOpenPopover();
     // Puts the plugin's item on the panel or takes it off, storing the choice;
     // false for an unknown plugin or a failed write. Main thread.
     bool setPlugin(const QString& identifier, bool onMenuBar);

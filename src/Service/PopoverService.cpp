@@ -54,6 +54,11 @@ void PopoverService::showPopover(const QString& identifier, const QPoint& anchor
     presenter_->showPopover(identifier, anchor);
 }
 
+std::optional<QString> PopoverService::closeOpenPopover() {
+    if (presenter_ == nullptr) return std::nullopt;
+    return presenter_->closeOpenPopover();
+}
+
 void PopoverService::closePopover(const QString& identifier) {
     if (presenter_ != nullptr) presenter_->closePopover(identifier);
 }

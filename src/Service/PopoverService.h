@@ -49,6 +49,8 @@ public:
     // the user-interface layer has installed its presenter.
     void setPresenter(PopoverPresenter* presenter) { presenter_ = presenter; }
     void showPopover(const QString& identifier, const QPoint& anchor);
+    // Closes the open popover; gives the plugin it belonged to (see PopoverPresenter).
+    std::optional<QString> closeOpenPopover();
     // Main thread. Closes the plugin's open popover (it was disabled or removed).
     void closePopover(const QString& identifier);
 

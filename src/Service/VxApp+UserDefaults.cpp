@@ -20,6 +20,8 @@ void VxApp::setupUserDefaults() {
         {PreferKey::forceEngOnSearch, false},
     };
     for (const auto& [key, value] : registrations) defaults.registerDefaults({{rawValue(key), value}});
+    // Settings such as the release stage and the search engine are set by editing the file.
+    defaults.followOutsideEdits();
     switchLaunchAtLoginOnUntilChosen();
 }
 

@@ -1,5 +1,6 @@
 #include "UI/VxTableView.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -62,6 +63,13 @@ void VxTableView::enterEvent(QEnterEvent* event) {
 void VxTableView::leaveEvent(QEvent* event) {
     logVerbose("mouseExited");
     QTableView::leaveEvent(event);
+}
+
+// The drag runs its own event loop until the drop, so this returns once it has ended.
+void VxTableView::startDrag(Qt::DropActions supportedActions) {
+    if (draggingSessionWillBegin) draggingSessionWillBegin(QCursor::pos());
+    QTableView::startDrag(supportedActions);
+    if (draggingSessionEnded) draggingSessionEnded(QCursor::pos());
 }
 
 std::optional<std::pair<int, int>> VxTableView::visibleRowRange(int count) const {

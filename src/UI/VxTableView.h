@@ -17,6 +17,9 @@ class VxTableView : public QTableView {
     // Return true when the key was handled; otherwise the table handles it as usual.
     std::function<bool(QKeyEvent*)> keyDownBlock;
     std::function<bool(QKeyEvent*)> keyUpBlock;
+    // Told the pointer's screen position when a drag of rows starts and when it has ended.
+    std::function<void(QPoint)> draggingSessionWillBegin;
+    std::function<void(QPoint)> draggingSessionEnded;
 
     // The first and last row on screen among the first `count` rows; nothing when none shows.
     std::optional<std::pair<int, int>> visibleRowRange(int count) const;
@@ -29,6 +32,7 @@ class VxTableView : public QTableView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
   private:
     // Calls the block when the primary button's event lies on a row.

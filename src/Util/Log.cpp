@@ -33,3 +33,9 @@ void logAt(LogLevel level, const QString& message, const std::source_location& w
     logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()},
                 spdLevel, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
+
+void logPluginAt(LogLevel level, const std::source_location& where, const QString& message, const QString& identifier) {
+    logAt(level, message, where, LogContext::plugin(identifier));
+}
+
+bool logLevelEnabled(LogLevel level) { return spdlog::default_logger_raw()->should_log(toSpdlogLevel(level)); }

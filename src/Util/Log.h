@@ -30,43 +30,33 @@ struct LogContext {
 
 void logAt(LogLevel level, const QString& message, const std::source_location& where,
            const std::optional<LogContext>& context = std::nullopt);
+// A plugin line: the identifier tags it (an absent one gives the empty tag).
+void logPluginAt(LogLevel level, const std::source_location& where, const QString& message,
+                 const QString& identifier = {});
+// Whether any destination takes lines of the level. Any thread.
+bool logLevelEnabled(LogLevel level);
 
 // The context of the log call being written; set only while a destination handles a tagged line.
 const LogContext* currentLogContext();
 
-inline void logVerbose(const QString& message, std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::verbose, message, where);
-}
-inline void logDebug(const QString& message, std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::debug, message, where);
-}
-inline void logInfo(const QString& message, std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::info, message, where);
-}
-inline void logWarning(const QString& message, std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::warning, message, where);
-}
-inline void logError(const QString& message, std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::error, message, where);
-}
+// The logging calls. They are macros so that the message is built only when a
+// destination wants the line: a debug line in a loop costs a level check at the
+// default level, not a formatted text. Each takes the message and, for the
+// plugin calls, the plugin's identifier. Arguments must have no side effects:
+// a dropped line evaluates none of them.
+#define TAVO_LOG_LAZILY(level, ...) \
+    (logLevelEnabled(level) ? logAt(level, __VA_ARGS__, std::source_location::current()) : void())
+#define TAVO_PLUGIN_LOG_LAZILY(level, ...) \
+    (logLevelEnabled(level) ? logPluginAt(level, std::source_location::current(), __VA_ARGS__) : void())
 
-inline void pluginVerbose(const QString& message, const QString& identifier = {},
-                          std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::verbose, message, where, LogContext::plugin(identifier));
-}
-inline void pluginDebug(const QString& message, const QString& identifier = {},
-                        std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::debug, message, where, LogContext::plugin(identifier));
-}
-inline void pluginInfo(const QString& message, const QString& identifier = {},
-                       std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::info, message, where, LogContext::plugin(identifier));
-}
-inline void pluginWarning(const QString& message, const QString& identifier = {},
-                          std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::warning, message, where, LogContext::plugin(identifier));
-}
-inline void pluginError(const QString& message, const QString& identifier = {},
-                        std::source_location where = std::source_location::current()) {
-    logAt(LogLevel::error, message, where, LogContext::plugin(identifier));
-}
+#define logVerbose(...) TAVO_LOG_LAZILY(LogLevel::verbose, __VA_ARGS__)
+#define logDebug(...) TAVO_LOG_LAZILY(LogLevel::debug, __VA_ARGS__)
+#define logInfo(...) TAVO_LOG_LAZILY(LogLevel::info, __VA_ARGS__)
+#define logWarning(...) TAVO_LOG_LAZILY(LogLevel::warning, __VA_ARGS__)
+#define logError(...) TAVO_LOG_LAZILY(LogLevel::error, __VA_ARGS__)
+
+#define pluginVerbose(...) TAVO_PLUGIN_LOG_LAZILY(LogLevel::verbose, __VA_ARGS__)
+#define pluginDebug(...) TAVO_PLUGIN_LOG_LAZILY(LogLevel::debug, __VA_ARGS__)
+#define pluginInfo(...) TAVO_PLUGIN_LOG_LAZILY(LogLevel::info, __VA_ARGS__)
+#define pluginWarning(...) TAVO_PLUGIN_LOG_LAZILY(LogLevel::warning, __VA_ARGS__)
+#define pluginError(...) TAVO_PLUGIN_LOG_LAZILY(LogLevel::error, __VA_ARGS__)

@@ -1,18 +1,28 @@
 #pragma once
 // The application's settings: stored values in a JSON file of our own under the
-// XDG config folder, over defaults registered in memory at every launch.
+// XDG config folder, over defaults registered in memory at every launch. The
+// file may also be edited from outside while the application runs: every write
+// first takes in what the file holds, so an outside edit is never overwritten
+// with older values, and `followOutsideEdits()` takes edits in as they happen.
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Subject.h"
 
+class FileChangeWatch;
+
 class UserDefaults {
 public:
     explicit UserDefaults(QString filePath);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     // $XDG_CONFIG_HOME/<bundle identifier>/settings.json
     static UserDefaults& standard();
@@ -25,17 +35,31 @@ public:
     [[nodiscard]] bool remove(const QStringList& keys);
     void registerDefaults(const QVariantMap& defaults);
 
-    // The key's current value on subscription, then every change of it.
+    // The key's current value on subscription, then every change of it, also
+    // one made to the file from outside.
     rx::Observable<QVariant> observe(const QString& key);
+
+    // From now on, edits of the file made from outside are taken in shortly after
+    // they happen. A file that is no JSON object is put aside ("settings.json.broken")
+    // and changes nothing. On the calling thread, which must run an event loop; once.
+    void followOutsideEdits();
 
     const QString& filePath() const { return filePath_; }
 
 private:
+    // Takes in the file when it differs from what was last read or written here,
+    // adding the keys whose values changed. Under mutex_.
+    void takeInFile(QStringList& changedKeys);
+    void takeInOutsideEdits();
+    void putBrokenFileAside(const QString& reason);
     bool save();
+    void announce(const QStringList& keys);
 
     QString filePath_;
     mutable std::mutex mutex_;
     QJsonObject stored_;
+    QByteArray lastSeenFile_;  // the file's content as last read or written here
     QVariantMap registered_;
     rx::Subject<QString> changedKeys_;
+    std::unique_ptr<FileChangeWatch> watch_;
 };

@@ -8,6 +8,7 @@
 #include "Service/PopoverService.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
+#include "support/FakePopoverPresenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/PluginRow.h"
 #include "support/TempDatabase.h"
@@ -98,6 +99,24 @@ TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     EXPECT_EQ(texts(controller.openMenu()).first(), "Clicky 2.0");
     watch.dispose();
     service.clearData({"clicky"});
+}
+
+TEST_F(MenuBarControllerTest, AClickThatOpensAMenuClosesAnOpenPopover) {
+    FakePopoverPresenter presenter;
+    PopoverService::shared().setPresenter(&presenter);
+    service.state.accept({true, {pluginItem("plain", "P")}});
+    const std::pair<QString, bool> clicks[] = {{kApp, false}, {"plain", false}, {"plain", true}};
+    for (const auto& [identifier, secondary] : clicks) {
+        presenter.open = "another.plugin";
+        if (secondary) {
+            host(identifier)->rightClick({5, 5});
+        } else {
+            host(identifier)->click({5, 5});
+        }
+        EXPECT_FALSE(presenter.open) << identifier.toStdString();
+        EXPECT_NE(controller.openMenu(), nullptr) << identifier.toStdString();
+    }
+    PopoverService::shared().setPresenter(nullptr);
 }
 
 }  // namespace

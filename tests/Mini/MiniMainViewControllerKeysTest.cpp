@@ -50,17 +50,26 @@ TEST_F(MiniMainViewTest, KeysWithControlOrAltAreNoSearch) {
 }
 
 TEST_F(MiniMainViewTest, CtrlVSearchesForTheClipboardTextAndIsConsumedWithout) {
-    enterTabState();
-    EXPECT_TRUE(windowKey(*controller, Qt::Key_V, Qt::ControlModifier, {}));
-    EXPECT_FALSE(model().inputViewIsActivated.value());
-
-    clipboard = QStringLiteral("abc");
-    const int switches = inputSourceSwitches;
-    EXPECT_TRUE(windowKey(*controller, Qt::Key_V, Qt::ControlModifier, {}));
-    EXPECT_TRUE(model().inputViewIsActivated.value());
-    EXPECT_EQ(model().inputViewText.value(), "abc");
-    EXPECT_EQ(controller->inputView()->text(), "abc");
-    EXPECT_EQ(inputSourceSwitches, switches + 1);
+    struct Case {
+        std::optional<QString> clipboard;
+        bool searches;
+    };
+    const Case cases[] = {
+        {std::nullopt, false},  // no text on the clipboard: consumed, nothing changes
+        {QString(""), true},    // empty text is text: the field opens empty
+        {QStringLiteral("abc"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard.value_or("(none)").toStdString());
+        enterTabState();
+        clipboard = c.clipboard;
+        const int switches = inputSourceSwitches;
+        EXPECT_TRUE(windowKey(*controller, Qt::Key_V, Qt::ControlModifier, {}));
+        EXPECT_EQ(model().inputViewIsActivated.value(), c.searches);
+        EXPECT_EQ(model().inputViewText.value(), c.clipboard.value_or(QString()));
+        EXPECT_EQ(controller->inputView()->text(), c.clipboard.value_or(QString()));
+        EXPECT_EQ(inputSourceSwitches, switches + (c.searches ? 1 : 0));
+    }
 }
 
 TEST_F(MiniMainViewTest, CtrlDigitsSelectThePluginTabs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "Popover/PopUpViewController.h"
 #include "Popover/SwitchPopUpCell.h"
 #include "Popover/VxPopUp.h"
+#include "Popover/VxPopUpWindow.h"
 #include "Service/PopoverService.h"
 #include "UI/VxTableView.h"
 #include "support/InstalledPlugin.h"
@@ -113,12 +115,35 @@ TEST_F(PluginPopoverTest, NewContentReplacesTheRowsInPlace) {
     EXPECT_FALSE(popUp()->closed());
 }
 
-TEST_F(PluginPopoverTest, AClickForTheOpenPluginOnlyClosesIt) {
-    presenter_.showPopover(kPlugin, QPoint(300, 30));
+TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
+    EXPECT_EQ(presenter_.closeOpenPopover(), kPlugin);
     EXPECT_TRUE(popUp()->closed());
     EXPECT_EQ(received(), "willShow show willClose close");
+    EXPECT_EQ(presenter_.closeOpenPopover(), std::nullopt) << "nothing open";
+
+    // A press inside leaves it open; one outside (the press of a click on the
+    // panel) closes it, and the click reported right after counts it, once.
     presenter_.showPopover(kPlugin, QPoint(300, 30));
+    auto* window = static_cast<VxPopUpWindow*>(popUp()->window());
+    window->pointerPressed(window->geometry().center());
     EXPECT_FALSE(popUp()->closed());
+    window->pointerPressed(window->geometry().bottomRight() + QPoint(40, 40));
+    EXPECT_TRUE(popUp()->closed());
+    EXPECT_EQ(presenter_.closeOpenPopover(), kPlugin);
+    EXPECT_EQ(presenter_.closeOpenPopover(), std::nullopt);
+
+    // While a menu of ours is open (the page's more menu), presses are the menu's.
+    presenter_.showPopover(kPlugin, QPoint(300, 30));
+    window = static_cast<VxPopUpWindow*>(popUp()->window());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Refresh"));
+    menu.popup(window->geometry().bottomRight() + QPoint(40, 40));
+    window->pointerPressed(menu.geometry().center());
+    EXPECT_FALSE(popUp()->closed());
+    menu.close();
+
+    QTest::keyClick(popUp()->window(), Qt::Key_Escape);
+    EXPECT_TRUE(popUp()->closed());
 }
 
 TEST(VxPopUp, RunsWhatWaitsForItsSizeOnceAndStaysOnScreen) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "DataModel/Surface.h"
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
@@ -8,6 +10,7 @@
 #include "Util/PreferKey.h"
 #include "Util/VxAppNotifications.h"
 #include "support/DrainMain.h"
+#include "support/FakePopoverPresenter.h"
 #include "support/LogCapture.h"
 #include "support/PluginRow.h"
 #include "support/TempDatabase.h"
@@ -188,24 +191,163 @@ TEST_F(MenuBarServiceTest, ReloadClearsTheDataOfReloadedPluginsOnly) {
     EXPECT_FALSE(service.menuBarData("reloaded").has_value());
 }
 
-TEST_F(MenuBarServiceTest, ClicksGoToThePluginOnlyWhenItAskedForThem) {
-    install({plugin("clicky", true, kMenuBar), plugin("menu", true, kMenuBar)});
-    send(titled("Click me", "item-7", true), "clicky");
-    send(titled("Menu"), "menu");
-    EXPECT_EQ(service.clickBehavior("clicky"), MenuBarClickBehavior::mouseEvents);
-    EXPECT_EQ(service.clickBehavior("menu"), MenuBarClickBehavior::standardMenu);
-    EXPECT_EQ(service.clickBehavior("no.data"), MenuBarClickBehavior::standardMenu);
+SurfaceData::PopOver popoverContent(const char* json) {
+    return *SurfaceData::PopOver::fromJSON(nlohmann::json::parse(json));
+}
 
-    QList<QVariantMap> posted;
+SurfaceData::PopOver webPageWithoutData() {
+    SurfaceData::PopOver content;
+    content.type = SurfaceData::PopoverType::webView;
+    return content;
+}
+
+// Clicks with a popover service of their own, whose window is a stand-in.
+class MenuBarClickTest : public MenuBarServiceTest {
+protected:
+    void SetUp() override {
+        MenuBarServiceTest::SetUp();
+        popovers.setPresenter(&presenter);
+        watch_ = NotificationCenter::defaultCenter()
+                     .notifications(VxAppNotification::menuBarClicked)
+                     .subscribe([this](const Notification& notification) {
+                         posted << VxAppNotification::MenuBarClicked::from(notification)->pluginID;
+                     });
+    }
+    void TearDown() override {
+        watch_.dispose();
+        MenuBarServiceTest::TearDown();
+    }
+
+    // What the plugin's script sends, to the service under test.
+    void sendToClicks(const MenuBarData& data, const QString& identifier) {
+        clicks.update(data, identifier).subscribe([](const rx::Unit&) {});
+        drainMain();
+    }
+
+    void setContent(const QString& identifier, const std::optional<SurfaceData::PopOver>& content) {
+        popovers.clearData({identifier});
+        if (content) popovers.update(*content, identifier, true).subscribe([](const rx::Unit&) {});
+    }
+
+    PopoverService popovers{{PluginService::shared()}};
+    MenuBarService clicks{{PluginService::shared(), popovers, [] {}}};
+    FakePopoverPresenter presenter;
+    QStringList posted;
+
+private:
+    rx::Disposable watch_;
+};
+
+TEST_F(MenuBarClickTest, ClickGoesToThePluginWhenItAskedOrItsPopoverHasSomethingToShow) {
+    install({plugin("p", true, kMenuBar)});
+    struct Case {
+        const char* what;
+        bool registeredOnClick;
+        std::optional<SurfaceData::PopOver> content;
+        MenuBarClickBehavior expected;
+    };
+    const Case cases[] = {
+        {"no content", false, std::nullopt, MenuBarClickBehavior::standardMenu},
+        {"empty list", false, popoverContent(R"({"type": "list", "data": []})"), MenuBarClickBehavior::standardMenu},
+        {"list with a row", false, popoverContent(R"({"type": "list", "data": [{"title": "a"}]})"),
+         MenuBarClickBehavior::mouseEvents},
+        {"no tab", false, popoverContent(R"({"type": "tabs", "data": []})"), MenuBarClickBehavior::standardMenu},
+        {"one tab", false, popoverContent(R"({"type": "tabs", "data": [{"title": "t", "data": []}]})"),
+         MenuBarClickBehavior::mouseEvents},
+        {"web page without data", false, webPageWithoutData(), MenuBarClickBehavior::standardMenu},
+        {"web page", false, popoverContent(R"({"type": "webView", "data": {"url": "https://example.org"}})"),
+         MenuBarClickBehavior::mouseEvents},
+        {"asked for clicks, no content", true, std::nullopt, MenuBarClickBehavior::mouseEvents},
+    };
+    for (const Case& c : cases) {
+        sendToClicks(titled("P", "u", c.registeredOnClick), "p");
+        setContent("p", c.content);
+        EXPECT_EQ(clicks.clickBehavior("p"), c.expected) << c.what;
+    }
+}
+
+TEST_F(MenuBarClickTest, ClickRouting) {
+    install({plugin("rows", true, kMenuBar), plugin("other", true, kMenuBar), plugin("bare", true, kMenuBar),
+             plugin("web", true, kMenuBar), plugin("tabless", true, kMenuBar)});
+    setContent("rows", popoverContent(R"({"type": "list", "data": [{"title": "a"}]})"));
+    setContent("other", popoverContent(R"({"type": "tabs", "data": [{"title": "t", "data": []}]})"));
+    sendToClicks(titled("B", "u", true), "bare");
+    sendToClicks(titled("W", "u", true), "web");
+    setContent("web", webPageWithoutData());
+    sendToClicks(titled("T", "u", true), "tabless");
+    setContent("tabless", popoverContent(R"({"type": "tabs", "data": []})"));
+
+    struct Case {
+        const char* what;
+        const char* clicked;
+        QStringList posted;
+        QStringList opened;
+        std::optional<QString> openAfter;
+    };
+    const Case steps[] = {
+        {"an item with rows opens its popover", "rows", {"rows"}, {"rows"}, "rows"},
+        {"the same item again only closes it", "rows", {}, {}, std::nullopt},
+        {"and a third click opens it again", "rows", {"rows"}, {"rows"}, "rows"},
+        {"another item closes it and opens its own", "other", {"other"}, {"other"}, "other"},
+        {"an item without content closes it and opens nothing", "bare", {"bare"}, {}, std::nullopt},
+        {"a web page opens without its data", "web", {"web"}, {"web"}, "web"},
+        {"tabs without a tab open nothing", "tabless", {"tabless"}, {}, std::nullopt},
+    };
+    for (const Case& step : steps) {
+        posted.clear();
+        presenter.opened.clear();
+        clicks.statusItemClicked(step.clicked, QPoint(10, 5));
+        EXPECT_EQ(posted, step.posted) << step.what;
+        EXPECT_EQ(presenter.opened, step.opened) << step.what;
+        EXPECT_EQ(presenter.open, step.openAfter) << step.what;
+    }
+}
+
+TEST_F(MenuBarClickTest, TheClickCarriesThePluginsUniqueID) {
+    install({plugin("clicky", true, kMenuBar)});
+    sendToClicks(titled("Click me", "item-7", true), "clicky");
+    QList<QVariantMap> userInfo;
     rx::Disposable watch = NotificationCenter::defaultCenter()
                                .notifications(VxAppNotification::menuBarClicked)
-                               .subscribe([&](const Notification& notification) { posted << notification.userInfo; });
-    service.statusItemClicked("clicky", QPoint(10, 5));
+                               .subscribe([&](const Notification& notification) { userInfo << notification.userInfo; });
+    clicks.statusItemClicked("clicky", QPoint(10, 5));
     watch.dispose();
 
-    ASSERT_EQ(posted.size(), 1);
-    EXPECT_EQ(posted.first().value(VxAppNotification::menuBarPluginID).toString(), "clicky");
-    EXPECT_EQ(posted.first().value(VxAppNotification::menuBarUniqueID).toString(), "item-7");
+    ASSERT_EQ(userInfo.size(), 1);
+    EXPECT_EQ(userInfo.first().value(VxAppNotification::menuBarPluginID).toString(), "clicky");
+    EXPECT_EQ(userInfo.first().value(VxAppNotification::menuBarUniqueID).toString(), "item-7");
+}
+
+TEST_F(MenuBarServiceTest, OnlyTheFirstEnabledChangeOfABatchForAChosenPluginIsHandled) {
+    QList<WPlugin> rows = install({plugin("first", true, kMenuBar), plugin("second", true, kMenuBar)});
+    drainMain();
+    send(titled("Before"), "first");
+    send(titled("Before"), "second");
+    LogCapture log;
+    using Event = DBEvent<WPlugin>;
+
+    WPlugin disabled = rows[0];
+    disabled.enabled = false;
+    WPlugin unchosen = plugin("unchosen", false, 0);
+    PluginService::shared().pluginChanges.onNext({Event::updated(unchosen, {"enabled"}),
+                                                  Event::updated(disabled, {"enabled"}),
+                                                  Event::updated(rows[1], {"enabled"})});
+    drainMain();
+    EXPECT_EQ(log.errors(), QStringList{"plugin is nil."});
+
+    // Other columns, or other plugins, are no enabled change of a chosen plugin.
+    PluginService::shared().pluginChanges.onNext(
+        {Event::updated(rows[0], {"name"}), Event::added(rows[1]), Event::updated(unchosen, {"enabled"})});
+    drainMain();
+    EXPECT_EQ(log.errors(), QStringList{"plugin is nil."});
+
+    // An enabled row redraws its item with the row as it now is.
+    WPlugin renamed = rows[1];
+    renamed.name = "Renamed";
+    PluginService::shared().pluginChanges.onNext({Event::updated(renamed, {"enabled", "name"})});
+    drainMain();
+    ASSERT_TRUE(shown("second"));
+    EXPECT_EQ(shown("second")->data.plugin->name, "Renamed");
 }
 
 TEST(MenuBarServicePlugins, CandidatesAreThoseWhoseManifestOffersTheMenuBar) {

@@ -62,6 +62,26 @@ TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
     EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
 }
 
+TEST(Logger, CallsNoDestinationWantsBuildNoText) {
+    setupLogger();
+    setLogLevel(LogLevel::error);
+    int built = 0;
+    const auto message = [&built] {
+        ++built;
+        return QStringLiteral("costly");
+    };
+    logVerbose(message());
+    logDebug(message());
+    logInfo(message());
+    pluginDebug(message(), "plugin");
+    EXPECT_EQ(built, 0);
+    logError(message());
+    pluginError(message(), "plugin");
+    EXPECT_EQ(built, 2);
+    setLogLevel(LogLevel::info);
+    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
+}
+
 TEST(Logger, DayFileIsPrivateAndNamesTheCallSite) {
     setupLogger();
     const int line = __LINE__ + 1;

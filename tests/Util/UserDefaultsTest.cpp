@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
@@ -59,6 +61,85 @@ TEST(UserDefaults, ObserversSeeTheCurrentValueThenEveryChangeOfTheirKey) {
     subscription.dispose();
     EXPECT_TRUE(defaults.set("pinMini", true));
     EXPECT_EQ(seen, (std::vector<QVariant>{false, true, false}));
+}
+
+namespace {
+
+// Another program's edit: written beside the file and renamed over it, as editors do.
+void editFromOutside(const QString& file, const QByteArray& content) {
+    QSaveFile edit(file);
+    ASSERT_TRUE(edit.open(QIODevice::WriteOnly));
+    edit.write(content);
+    ASSERT_TRUE(edit.commit());
+}
+
+QByteArray fileContent(const QString& file) {
+    QFile read(file);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(UserDefaults, OutsideEditIsSeenByObserversAndSurvivesTheNextWrite) {
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/settings.json";
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.set("pinMini", true));
+    defaults.followOutsideEdits();
+    std::vector<QVariant> seen;
+    rx::Disposable subscription =
+        defaults.observe("searchEngine").subscribe([&seen](const QVariant& value) { seen.push_back(value); });
+
+    editFromOutside(file, R"({"pinMini": true, "searchEngine": "DuckDuckGo"})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 5000));
+    EXPECT_EQ(seen, (std::vector<QVariant>{QVariant(), "DuckDuckGo"}));
+
+    ASSERT_TRUE(defaults.set("toggleApp", 2));
+    EXPECT_EQ(UserDefaults(file).object("searchEngine"), "DuckDuckGo");
+    EXPECT_EQ(UserDefaults(file).object("toggleApp"), 2);
+    subscription.dispose();
+}
+
+TEST(UserDefaults, AWriteTakesInAnEditItHasNotHeardOfYet) {
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/settings.json";
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.set("pinMini", true));
+    std::vector<QVariant> seen;
+    rx::Disposable subscription =
+        defaults.observe("checkUpdateForStage").subscribe([&seen](const QVariant& value) { seen.push_back(value); });
+
+    // No watch, no event loop: the write itself reads the newer file first.
+    editFromOutside(file, R"({"pinMini": false, "checkUpdateForStage": 2})");
+    ASSERT_TRUE(defaults.set("logLevel", "debug"));
+
+    EXPECT_EQ(seen, (std::vector<QVariant>{QVariant(), 2}));
+    EXPECT_EQ(defaults.object("pinMini"), false);
+    const UserDefaults reread(file);
+    EXPECT_EQ(reread.object("checkUpdateForStage"), 2);
+    EXPECT_EQ(reread.object("pinMini"), false);
+    EXPECT_EQ(reread.object("logLevel"), "debug");
+    subscription.dispose();
+}
+
+TEST(UserDefaults, BrokenOutsideEditIsKeptAsideAndChangesNothing) {
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/settings.json";
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.set("searchEngine", "Google"));
+    defaults.followOutsideEdits();
+    int changes = 0;
+    rx::Disposable subscription =
+        defaults.observe("searchEngine").skip(1).subscribe([&](const QVariant&) { ++changes; });
+
+    editFromOutside(file, "{\"searchEngine\": ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file + ".broken"); }, 5000));
+    EXPECT_EQ(fileContent(file + ".broken"), "{\"searchEngine\": ");
+    EXPECT_EQ(defaults.object("searchEngine"), "Google");
+    EXPECT_EQ(changes, 0);
+    // The values in use are back in the file for the next launch.
+    EXPECT_EQ(UserDefaults(file).object("searchEngine"), "Google");
+    subscription.dispose();
 }
 
 TEST(PreferKey, RawValuesMatchExactly) {

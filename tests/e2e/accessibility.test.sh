@@ -11,13 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/work-folder.sh"
 events="$XDG_DATA_HOME/app.tavo.Tavo/data/reporting/events.json"
 window_title="Some Keyboard Features Are Unavailable"
 auth_window() { xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -1; }

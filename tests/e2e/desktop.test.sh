@@ -10,29 +10,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
+source "$here/xfce-panel.sh"
 
-for program in xfce4-panel xfwm4 xfconf-query import convert; do
-    command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
-done
+require_programs xfwm4 import convert
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     tail -n 30 "$logs"/*.log >&2 || true
     exit 1
-}
-eventually() {  # polls for up to ten seconds
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
 }
 shots=${TAVO_SCREENSHOT_DIR:-$work}
 
@@ -43,35 +28,6 @@ done >"$work/page.txt"
 convert -size 1280x800 xc:white -font DejaVu-Sans -pointsize 13 -fill black -annotate +20+40 "$(cat "$work/page.txt")" \
     "$work/page.xbm"
 xsetroot -bitmap "$work/page.xbm" -fg '#222222' -bg '#fbfbf8'
-
-# Xfce's panel along the top, holding only its status tray.
-panel_background() {  # red green blue (0..1)
-    xfconf-query -c xfce4-panel -p /panels/panel-1/background-rgba -n \
-        -t double -t double -t double -t double -s "$1" -s "$2" -s "$3" -s 1
-}
-mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
-cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="28"/>
-      <property name="background-style" type="uint" value="1"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
 
 mkfifo "$work/portal-in"
 /usr/bin/python3 "$here/fake-settings-portal.py" 2 <"$work/portal-in" >"$work/portal.out" 2>&1 &
@@ -84,10 +40,7 @@ eventually grep -q '^ready$' "$work/notifications.out" || fail "the notification
 
 xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
-xfce4-panel >"$work/panel.out" 2>&1 &
-pids+=($!)
-panel_window() { xdotool search --onlyvisible --class xfce4-panel >/dev/null 2>&1; }
-eventually panel_window || fail "the panel did not show"
+start_xfce_panel "$work/panel.out" || fail "the panel did not show"
 panel_background 0.93 0.93 0.92
 
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"

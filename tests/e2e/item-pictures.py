@@ -2,6 +2,9 @@
 # Reads the status items registered with the panel's watcher and prints, for each,
 # its Id and how many pixel rows of its 22-pixel picture hold something drawn:
 # "ID ROWS". A text squeezed into a thin strip has two or three; readable text seven or more.
+# With the argument "labels" it prints "ID LABEL" instead.
+import sys
+
 import dbus
 
 bus = dbus.SessionBus()
@@ -13,6 +16,9 @@ for entry in items:
     item = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
     properties = dbus.Interface(item, "org.freedesktop.DBus.Properties")
     identifier = str(properties.Get("org.kde.StatusNotifierItem", "Id"))
+    if sys.argv[1:] == ["labels"]:
+        print(identifier, str(properties.Get("org.kde.StatusNotifierItem", "XAyatanaLabel")), flush=True)
+        continue
     pixmaps = properties.Get("org.kde.StatusNotifierItem", "IconPixmap")
     rows = 0
     for width, height, data in pixmaps:

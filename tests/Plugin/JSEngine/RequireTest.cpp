@@ -25,10 +25,18 @@ TEST_F(RequireTest, ResolvesJsonModulesLibrariesThenPluginFiles) {
         // JSON files: a new object on every require.
         {"require('data.json').nested.list.length", "3"},
         {"require('data.json') !== require('data.json')", "true"},
-        // Native modules win over everything else; a second require gives the same module.
+        // Native modules win over everything else. The first require gives the module's
+        // script-facing object (not the global named like the module, which most lack),
+        // and a second require the same object again.
         {"require('console') === console", "true"},
         {"require('console') === require('console')", "true"},
-        // Library scripts from the application's resources, loaded once.
+        {"typeof crypto", "undefined"},
+        {"require('crypto').md5('a')", "0cc175b9c0f1b6a831c399e269772661"},
+        {"require('crypto') === require('crypto')", "true"},
+        {"typeof require('menu-bar').setMenuBar", "function"},
+        {"require('menu-bar') === require('menu-bar')", "true"},
+        // Library scripts from the application's resources, loaded once: a second
+        // require gives the library again, not undefined.
         {"typeof require('lodash').chunk", "function"},
         {"require('lodash') === require('lodash')", "true"},
         {"typeof require('lodash-internal').map", "function"},

@@ -1,0 +1,59 @@
+# Sourced by end-to-end scripts that need a real panel: Xfce's panel along the
+# top, 28 pixels high, holding only its status tray (a status-notifier host).
+# Skips the script (77) when one of the programs it names is missing; gives it
+# a `work` folder and the list `pids`, both cleaned up at exit, and
+# `eventually`. start_xfce_panel starts the panel; panel_background sets its colour.
+
+require_programs() {  # program...
+    for program in xfce4-panel xfconf-query "$@"; do
+        command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
+    done
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/work-folder.sh"
+
+eventually() {  # command...: polls for up to ten seconds
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+panel_background() {  # red green blue (0..1)
+    xfconf-query -c xfce4-panel -p /panels/panel-1/background-rgba -n \
+        -t double -t double -t double -t double -s "$1" -s "$2" -s "$3" -s 1
+}
+
+start_xfce_panel() {  # output file
+    mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+    cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="background-style" type="uint" value="1"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    xfce4-panel >"$1" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --class xfce4-panel >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
