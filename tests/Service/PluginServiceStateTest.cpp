@@ -185,6 +185,31 @@ TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngin
     EXPECT_EQ(JSPluginCenter::shared().events(id).size(), events);
 }
 
+// An entry script that never ends holds no reload up: Reload All returns, and the
+// other plugins run again.
+TEST_F(PluginServiceStateTest, ReloadAllReturnsWhileAnEntryScriptIsBusy) {
+    const QString busy = "com.example.endless";
+    const QString folder = makePluginFolder(pluginsFolder(), busy, manifest(busy, {{"script", "index.js"}}));
+    writeFile(folder + "/index.js", "while (true) {}");
+    const QString marker = pluginsFolder() + "/healthy-ran";
+    addPlugin("healthy", manifest("com.example.healthy"), "touch ../healthy-ran; echo '{}'");
+
+    service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
+    const auto spinning = [&] {
+        const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(busy);
+        return engine != nullptr && engine->busyElsewhere();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(spinning, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+    QFile::remove(marker);
+
+    auto ended = std::make_shared<bool>(false);
+    service().reloadAllPluginsAndRun().subscribe([](const bool&) {}, [](const VxError&) {}, [ended] { *ended = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *ended; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000)) << "the healthy plugin runs again";
+    JSPluginCenter::shared().removeEngine(busy);  // stops the endless script the reload started again
+}
+
 TEST_F(PluginServiceStateTest, MenuToggleNeedsAnIdentifierAndNamesItsMenu) {
     addPlugin("p", manifest("com.example.p"));
     reloadAll();
