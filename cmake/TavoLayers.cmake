@@ -2,13 +2,15 @@
 # may use only those before it; scripts/check-layering.sh checks the includes.
 # A folder takes its subfolders with it, except those listed for a library of
 # their own (Plugin/JSEngine is not part of tavo_base). Tests mirror the folders.
-set(TAVO_LIBRARIES tavo_base tavo_platform tavo_engine tavo_services tavo_modules tavo_ui)
+set(TAVO_LIBRARIES tavo_base tavo_platform tavo_engine tavo_services tavo_modules tavo_ui tavo_webview)
 set(tavo_base_DIRS Util DataModel Plugin Feed SystemMonitor)
 set(tavo_platform_DIRS Platform)
 set(tavo_engine_DIRS Plugin/JSEngine)
 set(tavo_services_DIRS Service)
 set(tavo_modules_DIRS Plugin/JSEngine/Handler)
 set(tavo_ui_DIRS UI Extension MenuBar Popover Console Mini AX Preferences App)
+# The web view module: a shared object loaded at run time, linking none of the above.
+set(tavo_webview_DIRS WebViewModule)
 
 # Sets `out` to the sources under `root` that belong to `library`.
 function(tavo_library_files out root library)

@@ -35,6 +35,9 @@ declare -A allowed=(
     [AX]="$surfaces"
     [Preferences]="$surfaces"
     [App]="$surfaces App"
+    # The web view module links none of our libraries: it takes the popover's
+    # header-only web view interfaces (its build refuses anything they would need linked).
+    [WebViewModule]="Popover WebViewModule"
 )
 
 # The listed folder a directory belongs to (its longest listed prefix, or

@@ -207,6 +207,10 @@
         <source>Open in Default Browser</source>
         <translation>Open in Default Browser</translation>
     </message>
+    <message id="WebView-Unavailable">
+        <source>Web pages can't be shown.</source>
+        <translation>Web pages can't be shown.</translation>
+    </message>
     <message id="Menu-OpenInFinder">
         <source>Show in File Manager</source>
         <translation>Show in File Manager</translation>

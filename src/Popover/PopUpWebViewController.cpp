@@ -9,6 +9,7 @@
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/VxPopUpViewModel.h"
 #include "Popover/WebPageView.h"
+#include "Popover/WebPageViewLoader.h"
 #include "Service/PasteboardService.h"
 #include "Service/VxApp.h"
 #include "UI/FitToSuperview.h"
@@ -151,8 +152,7 @@ void PopUpWebViewController::realLoad() {
 void PopUpWebViewController::makeWebView() {
     if (webViewMade_) return;
     webViewMade_ = true;
-    webView_ = makeWebPageView(containerView_);
-    if (webView_ == nullptr) return;
+    webView_ = WebPageViewLoader::shared().makeView(containerView_);
     fitToSuperview(webView_);
     webView_->show();
     webView_->loadStarted = [this] { didStartProvisionalNavigation(); };

@@ -51,7 +51,7 @@ class PopUpWebViewController : public PopUpBaseViewController {
 
     PopUpToolBarView* toolbarView() const;
     QWidget* containerView() const { return containerView_; }
-    // Nothing before the first load, or where web pages cannot be shown.
+    // Nothing before the first load; where web pages cannot be shown, a view that says why.
     WebPageView* webView() const;
 
   protected:

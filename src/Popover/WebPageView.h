@@ -1,7 +1,9 @@
 #pragma once
 // The web view of a web popover page, as the rest of the application sees it:
-// no web engine type appears here, so the engine stays in the few files that
-// implement this (Popover/WebEngine/). Main thread.
+// no web engine type appears here. The web engine lives in a module of its own
+// (WebViewModule/), loaded when the first view is made, so a run that shows no
+// web page never maps it. Header only, since the module implements it without
+// linking the application. Main thread.
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -9,7 +11,6 @@
 #include <optional>
 
 class WebPageView : public QWidget {
-    Q_OBJECT
   public:
     using QWidget::QWidget;
 
@@ -31,7 +32,3 @@ class WebPageView : public QWidget {
     std::function<void(const QUrl&)> urlChanged;
     std::function<void(bool ok)> loadFinished;
 };
-
-// A new web view under `parent`; nothing (and an error logged) where web pages
-// cannot be shown.
-WebPageView* makeWebPageView(QWidget* parent);

@@ -16,8 +16,10 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/PopUpWebViewController.h"
+#include "Popover/UnavailableWebPageView.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/WebPageView.h"
+#include "Popover/WebPageViewLoader.h"
 #include "Popover/WebViewCacheService.h"
 #include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
@@ -196,13 +198,15 @@ TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
     EXPECT_TRUE(copied.isEmpty());
 }
 
-TEST_F(WebPopoverTest, AsRootWithTheSandboxOnNoWebViewIsMade) {
+TEST_F(WebPopoverTest, AsRootWithTheSandboxOnTheViewSaysWhy) {
     if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
     LogCapture log;
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    WebPageView* view = makeWebPageView(nullptr);
+    std::unique_ptr<WebPageView> view(WebPageViewLoader::shared().makeView(nullptr));
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    EXPECT_EQ(view, nullptr);
+    auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get());
+    ASSERT_NE(unavailable, nullptr);
+    EXPECT_TRUE(unavailable->message().contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
     EXPECT_EQ(log.errors().size(), 1);
 }
 

@@ -1,14 +1,13 @@
-#include "Popover/WebEngine/NoFocusWebView.h"
+#include "WebViewModule/NoFocusWebView.h"
 
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-#include "Popover/WebEngine/PluginWebPage.h"
-#include "Popover/WebEngine/WebViewProfile.h"
-#include "Util/Log.h"
+#include "WebViewModule/PluginWebPage.h"
 
-NoFocusWebView::NoFocusWebView(QWidget* parent)
-    : WebPageView(parent), view_(new QWebEngineView(this)), page_(new PluginWebPage(view_)) {
+NoFocusWebView::NoFocusWebView(const WebPagePolicy& policy, QWidget* parent)
+    : WebPageView(parent), view_(new QWebEngineView(this)), page_(new PluginWebPage(policy, view_)) {
     view_->setPage(page_);
     setFocusPolicy(Qt::ClickFocus);
     view_->setFocusPolicy(Qt::ClickFocus);
@@ -21,6 +20,7 @@ NoFocusWebView::NoFocusWebView(QWidget* parent)
     });
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (loadFinished) loadFinished(ok);
+        if (!redrawn_) redrawOnce();
     });
 }
 
@@ -43,17 +43,16 @@ void NoFocusWebView::runJavaScript(const QString& script, std::function<void(con
     });
 }
 
+// The frames a view draws while the web engine's graphics are starting can be lost
+// (seen on Xvfb when the engine loads after the windows exist), and a page that never
+// changes would then stay blank: a new size after the first load makes it draw again.
+void NoFocusWebView::redrawOnce() {
+    redrawn_ = true;
+    QTimer::singleShot(200, this, [this] { view_->resize(width(), height() - 1); });
+    QTimer::singleShot(400, this, [this] { view_->setGeometry(rect()); });
+}
+
 void NoFocusWebView::resizeEvent(QResizeEvent* event) {
     WebPageView::resizeEvent(event);
     view_->setGeometry(rect());
-}
-
-WebPageView* makeWebPageView(QWidget* parent) {
-    if (!webEngineCanStart()) {
-        logError(
-            QStringLiteral("Web pages are not shown when running as root with the web engine's sandbox on "
-                           "(set QTWEBENGINE_DISABLE_SANDBOX=1 to allow them)."));
-        return nullptr;
-    }
-    return new NoFocusWebView(parent);
 }

@@ -2,17 +2,14 @@
 // The web view of popover pages on the web engine: takes the keyboard only
 // when clicked, so a popover opened beside the mini window never pulls the
 // typing away from its field.
-#include <QPointer>
-
-#include "Popover/WebPageView.h"
+#include "Popover/WebPageViewFactory.h"
 
 class PluginWebPage;
 class QWebEngineView;
 
 class NoFocusWebView : public WebPageView {
-    Q_OBJECT
   public:
-    explicit NoFocusWebView(QWidget* parent = nullptr);
+    NoFocusWebView(const WebPagePolicy& policy, QWidget* parent);
 
     void load(const QUrl& url, const std::optional<QString>& pluginFolder) override;
     void reload() override;
@@ -28,6 +25,9 @@ class NoFocusWebView : public WebPageView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void redrawOnce();
+
     QWebEngineView* view_;
     PluginWebPage* page_;
+    bool redrawn_ = false;
 };

@@ -1,6 +1,4 @@
-#include "Popover/WebEngine/WebViewProfile.h"
-
-#include <unistd.h>
+#include "WebViewModule/WebViewProfile.h"
 
 #include <QApplication>
 #include <QWebEngineDownloadRequest>
@@ -25,10 +23,4 @@ QWebEngineProfile& webViewProfile() {
         return made;
     }();
     return *profile;
-}
-
-bool webEngineCanStart() {
-    if (geteuid() != 0) return true;
-    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
-           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }

@@ -5,7 +5,3 @@
 class QWebEngineProfile;
 
 QWebEngineProfile& webViewProfile();
-
-// The web engine refuses to start as root with its sandbox on and ends the
-// whole process; then no web view is made.
-bool webEngineCanStart();

@@ -1,22 +1,20 @@
-#include "Popover/WebEngine/PluginWebPage.h"
+#include "WebViewModule/PluginWebPage.h"
 
 #include <QColor>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
-#include "Popover/WebEngine/WebViewProfile.h"
-#include "Popover/WebPageAccess.h"
-#include "Popover/WebViewURL.h"
-#include "Util/Log.h"
+#include "WebViewModule/WebViewProfile.h"
 
 void PluginFileInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (webPageMayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder)) return;
-    logWarning(QStringLiteral("Blocked web page request: ") + loggableURL(info.requestUrl()));
-    info.block(true);
+    if (!mayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder)) info.block(true);
 }
 
-PluginWebPage::PluginWebPage(QObject* parent)
-    : QWebEnginePage(&webViewProfile(), parent), interceptor_(new PluginFileInterceptor(this)) {
+PluginWebPage::PluginWebPage(const WebPagePolicy& policy, QObject* parent)
+    : QWebEnginePage(&webViewProfile(), parent),
+      mayNavigate_(policy.mayNavigate),
+      interceptor_(new PluginFileInterceptor(this)) {
+    interceptor_->mayRequest = policy.mayRequest;
     setUrlRequestInterceptor(interceptor_);
     // The popover's own background shows through a page that paints none.
     setBackgroundColor(QColor(Qt::transparent));
@@ -27,11 +25,7 @@ PluginWebPage::PluginWebPage(QObject* parent)
     });
 }
 
-bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    if (webPageMayNavigate(url)) return true;
-    logDebug(QStringLiteral("Refused web page navigation: ") + loggableURL(url));
-    return false;
-}
+bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return mayNavigate_(url); }
 
 void PluginWebPage::javaScriptAlert(const QUrl&, const QString&) {}
 bool PluginWebPage::javaScriptConfirm(const QUrl&, const QString&) { return false; }

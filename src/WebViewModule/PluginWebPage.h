@@ -1,11 +1,13 @@
 #pragma once
 // The web engine page behind a web popover: navigates to http, https and file
 // addresses only, lets file requests through only inside the plugin's folder
-// (WebPageAccess), and offers no alerts, pickers, new windows or permissions:
-// a popover has nowhere to show them.
+// (the application's WebPagePolicy decides both), and offers no alerts,
+// pickers, new windows or permissions: a popover has nowhere to show them.
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <optional>
+
+#include "Popover/WebPageViewFactory.h"
 
 class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
@@ -13,13 +15,14 @@ class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     // The folder of the local page being shown; none for a remote page.
     std::optional<QString> pluginFolder;
+    decltype(WebPagePolicy::mayRequest) mayRequest;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
 
 class PluginWebPage : public QWebEnginePage {
     Q_OBJECT
   public:
-    explicit PluginWebPage(QObject* parent);
+    PluginWebPage(const WebPagePolicy& policy, QObject* parent);
     PluginFileInterceptor& interceptor() { return *interceptor_; }
 
   protected:
@@ -32,5 +35,6 @@ class PluginWebPage : public QWebEnginePage {
                             const QStringList& acceptedMimeTypes) override;
 
   private:
+    decltype(WebPagePolicy::mayNavigate) mayNavigate_;
     PluginFileInterceptor* interceptor_;
 };
