@@ -37,7 +37,11 @@ FetchResult fetchDocument(const QUrl& url, const FetchRules& rules) {
     request.setTransferTimeout(kFeedTimeoutMs);
     // Redirects are followed, but never from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (!rules.userAgent.isEmpty()) request.setHeader(QNetworkRequest::UserAgentHeader, rules.userAgent);
+    if (!rules.userAgent.isEmpty()) {
+        request.setHeader(QNetworkRequest::UserAgentHeader, rules.userAgent);
+        // Qt would otherwise send the system's locale.
+        request.setRawHeader("Accept-Language", "*");
+    }
     const std::unique_ptr<QNetworkReply> reply(network.get(request));
 
     QByteArray body;

@@ -19,7 +19,8 @@ struct FetchResult {
 struct FetchRules {
     qint64 maxBytes = kMaxFeedBytes;
     bool httpsOnly = false;  // other addresses fail before any request
-    QByteArray userAgent;    // Qt's own when empty
+    // When set, the request names the program by it and tells nothing of the user (no language).
+    QByteArray userAgent;
 };
 
 bool isWebUrl(const QUrl& url);

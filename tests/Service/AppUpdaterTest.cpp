@@ -84,6 +84,7 @@ TEST_F(AppUpdaterTest, BackgroundCheckNotifiesOnlyOfANewerRelease) {
     ASSERT_EQ(server.requests.size(), 3);
     // Name and version only: nothing about the system goes with a check.
     EXPECT_EQ(server.requests[0].header("User-Agent"), (appName() + "/" + appShortVersion()).toUtf8());
+    EXPECT_EQ(server.requests[0].header("Accept-Language"), "*");
 }
 
 TEST_F(AppUpdaterTest, UserStartedCheckShowsEveryOutcome) {
