@@ -709,5 +709,37 @@ From: %2</translation>
         <source>Super + Alt + V</source>
         <translation>Super + Alt + V</translation>
     </message>
+    <message id="Updater-Available-Title">
+        <source>A new version of %1 is available</source>
+        <translation>A new version of %1 is available</translation>
+    </message>
+    <message id="Updater-Available-Content">
+        <source>Version %1 is out; you have version %2. Your package manager installs it.</source>
+        <translation>Version %1 is out; you have version %2. Your package manager installs it.</translation>
+    </message>
+    <message id="Updater-Available-Open">
+        <source>Open Release Page</source>
+        <translation>Open Release Page</translation>
+    </message>
+    <message id="Updater-Available-Later">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="Updater-UpToDate-Title">
+        <source>You’re up to date</source>
+        <translation>You’re up to date</translation>
+    </message>
+    <message id="Updater-UpToDate-Content">
+        <source>%1 %2 is the newest version available.</source>
+        <translation>%1 %2 is the newest version available.</translation>
+    </message>
+    <message id="Updater-Failed-Title">
+        <source>Update Check Failed</source>
+        <translation>Update Check Failed</translation>
+    </message>
+    <message id="Updater-NoFeed-Content">
+        <source>No update feed address: the “productSite” setting holds no https address.</source>
+        <translation>No update feed address: the “productSite” setting holds no https address.</translation>
+    </message>
 </context>
 </TS>

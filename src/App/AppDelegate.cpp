@@ -19,7 +19,8 @@ bool hasVisibleWindows() {
 }
 }  // namespace
 
-AppDelegate::AppDelegate(LaunchArguments arguments) : arguments_(std::move(arguments)) {}
+AppDelegate::AppDelegate(LaunchArguments arguments)
+    : arguments_(std::move(arguments)), updater_(updaterDependencies()) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -34,6 +35,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
+    setupUpdater();
     if (!arguments_.urls.isEmpty()) app.application(arguments_.urls);
 }
 

@@ -3,15 +3,19 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "App/AppKeyCommands.h"
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
+#include "Service/AppUpdater.h"
 #include "UI/AppearancePalette.h"
 
 class MenuBarController;
 
-class AppDelegate : public QObject {
+class UserDefaults;
+
+class AppDelegate : public QObject, private AppUpdaterDelegate {
     Q_OBJECT
 public:
     explicit AppDelegate(LaunchArguments arguments);
@@ -27,8 +31,21 @@ public:
     void sendSuggestions();
     void bugReport();
 
+    // The application's self-updater; set up by `setupUpdater()` at launch.
+    AppUpdater& updater() { return updater_; }
+    // The update feed of the release stage chosen in the settings, below the product site.
+    static std::optional<QString> xmlURL(const UserDefaults& settings);
+
 private:
+    static AppUpdater::Dependencies updaterDependencies();
+    // Once, after VxApp's launch steps; checks asked for earlier wait for it.
+    void setupUpdater();
+    void updaterDidFinishLoading(const Appcast& appcast) override;
+    void updaterDidFindValidUpdate(const AppcastItem& item) override;
+    void updaterDidNotFindUpdate() override;
+
     LaunchArguments arguments_;
+    AppUpdater updater_;
     AppShell shell_{this};
     AppearancePalette palette_;
     AppKeyCommands keyCommands_;

@@ -174,8 +174,14 @@ void AppShell::showDockTile(const std::optional<WDock>& data) {
     logDebug(QStringLiteral("Dock size: %1x%2").arg(tile.width()).arg(tile.height()));
 }
 
-void AppShell::checkForUpdates(bool /*inBackground*/) {
+void AppShell::checkForUpdates(bool inBackground) {
+    if (delegate_ == nullptr) return VxAppShell::checkForUpdates(inBackground);
     logInfo(QStringLiteral("Will checkForUpdates\u2026"));
+    if (inBackground) {
+        delegate_->updater().checkForUpdatesInBackground();
+    } else {
+        delegate_->updater().checkForUpdates();
+    }
 }
 
 void AppShell::clearWebKitCache() {
