@@ -54,6 +54,8 @@ void PluginChoicePane::viewDidLoad() {
             &PluginChoicePane::selectionChanged);
     connect(table_->view(), &QWidget::customContextMenuRequested, this, &PluginChoicePane::showContextMenu);
     table_->view()->setAlternatingRowColors(true);
+    // No row stays selected, so there is no current row for the keyboard to move or mark.
+    table_->view()->setFocusPolicy(Qt::NoFocus);
 }
 
 void PluginChoicePane::selectionChanged() {

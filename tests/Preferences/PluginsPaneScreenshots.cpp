@@ -12,6 +12,7 @@
 
 #include "Preferences/ChoicePanesTestSupport.h"
 #include "Preferences/PluginsPaneTestSupport.h"
+#include "Preferences/PreferWindow.h"
 #include "Service/AppAppearance.h"
 #include "UI/AppearancePalette.h"
 
@@ -115,13 +116,17 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
         VxMenuBarViewController menuBar(choices.menuBar(), choices.menuBarActions(), choices.defaults);
         for (const auto& [pane, name] : {std::pair<VxPreferViewController*, const char*>{&dock, "dock"},
                                          std::pair<VxPreferViewController*, const char*>{&menuBar, "menubar"}}) {
-            pane->view()->move(100, 80);
-            pane->view()->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->view()));
+            // In the preferences window, whose colours the pane takes.
+            PreferWindow window;
+            pane->view()->setParent(window.contentArea());
+            window.fitContent(pane->view()->size());
+            window.move(100, 80);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             QTest::qWait(400);
             const QString path = folder + "/prefs-" + name + (dark ? "-dark.png" : "-light.png");
             EXPECT_TRUE(pane->view()->grab().save(path)) << path.toStdString();
-            pane->view()->hide();
+            pane->view()->setParent(nullptr);
         }
     }
     AppAppearance::shared().isDarkMode.accept(false);

@@ -28,38 +28,38 @@ prefs=$(xdotool search --onlyvisible --name '^General$' | head -1)
 click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
 
 # The toolbar's items are centred: General, Plugins, Menu Bar, Dock, Advanced, About.
-click_prefs MENUBAR_TAB_X TAB_Y
+click_prefs 261 30
 eventually log_has "viewDidLoad: Tavo.VxMenuBarViewController" || fail "no Menu Bar pane"
 sleep 0.5
 
 # The plugin's row is the only one; a click on its title toggles it.
 unregistered=$(watcher_lines '^unregistered ')
-click_prefs 120 FIRST_ROW_Y
+click_prefs 120 123
 eventually more_lines_than '^unregistered ' "$unregistered" || fail "a row click left the item on the panel"
 registered=$(watcher_lines '^registered ')
-click_prefs 120 FIRST_ROW_Y
+click_prefs 120 123
 eventually more_lines_than '^registered ' "$registered" || fail "a second row click did not bring the item back"
 
 # Unchecking the check box above the list takes every plugin item off.
 unregistered=$(watcher_lines '^unregistered ')
-click_prefs CHECKBOX_X CHECKBOX_Y
+click_prefs 16 85
 eventually more_lines_than '^unregistered ' "$unregistered" || fail "unchecking left the plugin item on the panel"
 eventually grep -qF '"showMenuBar": false' "$settings" || fail "showMenuBar is not stored"
-click_prefs CHECKBOX_X CHECKBOX_Y
+click_prefs 16 85
 eventually grep -qF '"showMenuBar": true' "$settings" || fail "checking again did not store showMenuBar"
 
-click_prefs DOCK_TAB_X TAB_Y
+click_prefs 339 30
 eventually log_has "viewDidLoad: Tavo.VxDockViewController" || fail "no Dock pane"
 sleep 0.5
 plain_icon=$(window_icon)
 mini_before=$(mini_shown)
 
 # Row 0 is None, row 1 the plugin.
-click_prefs 120 DOCK_ROW1_Y
+click_prefs 120 175
 eventually stored_dock_plugin app.tavo.test.prefs-surfaces || fail "the Dock choice is not stored"
 eventually test "$(window_icon)" != "$plain_icon" || fail "the window icon did not become the plugin's tile"
 
-click_prefs 120 DOCK_ROW0_Y
+click_prefs 120 131
 eventually stored_dock_plugin app.tavo.preverved.none || fail "None is not stored"
 eventually test "$(window_icon)" = "$plain_icon" || fail "None did not bring the plain window icon back"
 sleep 1
