@@ -5,7 +5,10 @@
 //  - search keystroke: one more letter typed in the search field (target <= 2 ms),
 //    once with rows never shown before (their icons decoded) and once again (warm);
 //  - readme: a 200 KB readme read, rendered and typeset (on a worker in the pane),
-//    and shown in the readme view (main thread; target <= 20 ms).
+//    and shown in the readme view (main thread; target <= 20 ms);
+//  - Dock and Menu Bar lists: the plugin list republished to the shown Dock pane and
+//    Menu Bar pane, each list made again and its visible rows given cells (target
+//    <= 5 ms each).
 // The baseline, measured in the same run because the machine is shared, is making
 // and laying out 500 plain labels; every figure is also given as a ratio to it.
 // Run: build/bench/bench_plugins_pane
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "Preferences/ChoicePanesTestSupport.h"
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/ReadmeTextDocument.h"
 #include "Util/VxAppNotifications.h"
@@ -44,6 +48,8 @@ struct Fixture {
             WPlugin row = PluginRow(identifier).name(QStringLiteral("Plugin %1 weather").arg(i)).folder(folder).row();
             row.enabled = i % 4 != 0;
             row.icon = QStringLiteral("icon.png");
+            row.displayOn = withSurface(withSurface(0, Surface::dock), Surface::menubar);
+            if (i % 3 == 0) row.selectedOn = withSurface(0, Surface::menubar);
             rows.append(row);
             identifiers.append(identifier);
         }
@@ -123,6 +129,31 @@ void BM_PluginsPane(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PluginsPane)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The time to take in a republished plugin list in the shown pane.
+double republishMs(choicetest::FakeChoices& choices, QWidget* view) {
+    view->show();
+    choices.publish(choices.plugins.value());  // icons decoded, as for the warm rows
+    return elapsedMs([&] { choices.publish(choices.plugins.value()); });
+}
+
+void BM_ChoicePanes(benchmark::State& state) {
+    Fixture fixture;
+    choicetest::FakeChoices choices;
+    choices.publish(fixture.store.plugins.value());
+    for (auto _ : state) {
+        const double baseline = baselineMs();
+        state.counters["baseline_ms"] = baseline;
+        // One pane at a time, so each figure is that pane's work alone.
+        {
+            VxDockViewController dock(choices.dock(), choices.dockActions());
+            report(state, "dock_list_ms", republishMs(choices, dock.view()), baseline);
+        }
+        VxMenuBarViewController menuBar(choices.menuBar(), choices.menuBarActions(), choices.defaults);
+        report(state, "menubar_list_ms", republishMs(choices, menuBar.view()), baseline);
+    }
+}
+BENCHMARK(BM_ChoicePanes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

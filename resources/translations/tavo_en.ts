@@ -461,6 +461,10 @@ From: %2</translation>
         <source>General</source>
         <translation>General</translation>
     </message>
+    <message id="Pref-DockHint">
+        <source>The chosen plugin draws Tavo's window icon in the task bar; with None, Tavo stays out of the task bar.</source>
+        <translation>The chosen plugin draws Tavo's window icon in the task bar; with None, Tavo stays out of the task bar.</translation>
+    </message>
     <message id="Pref-GetPlugins">
         <source>Get Plugins</source>
         <translation>Get Plugins</translation>
@@ -664,6 +668,10 @@ From: %2</translation>
     <message id="Pref-SearchEngine">
         <source>Web search</source>
         <translation>Web search</translation>
+    </message>
+    <message id="Pref-ShowMenuBarPlugins">
+        <source>Show plugins in the panel</source>
+        <translation>Show plugins in the panel</translation>
     </message>
     <message id="Pref-ShowIconInMenuBar">
         <source>Show the Tavo icon in the panel</source>

@@ -1,13 +1,8 @@
 #pragma once
 // The sizes the preferences panes share.
-#include <QWidget>
-
 inline constexpr int kPreferPaneWidth = 600;
 // The Plugins pane: a plugin list beside the selected plugin's settings and readme.
 inline constexpr int kPluginsPaneWidth = 780;
 inline constexpr int kPluginsPaneHeight = 500;
 // The Dock and Menu Bar panes, a single plugin list, are this high.
 inline constexpr int kPreferListPaneHeight = 440;
-
-// A pane view with nothing in it yet, at the list panes' size.
-QWidget* makeEmptyPane();

@@ -1,12 +1,43 @@
 #pragma once
-// The preferences pane that chooses the plugin that draws the Dock tile; for now an empty pane of its final size.
-#include "Preferences/VxPreferViewController.h"
+// The Dock pane: chooses the plugin that draws the application's Dock tile (on
+// this desktop, the window icon; with none chosen the application leaves the
+// task bar). The first row stands for no plugin; a click on any part of a row
+// chooses it. The choice is stored by the Dock service; the pane follows it.
+// Main thread.
+#include <memory>
 
-class VxDockViewController : public VxPreferViewController {
+#include "Preferences/PluginChoicePane.h"
+#include "Preferences/VxDockViewModel.h"
+
+class VxDockViewController : public PluginChoicePane {
     Q_OBJECT
   public:
-    using VxPreferViewController::VxPreferViewController;
+    struct Actions {
+        // Makes the plugin (or "app.tavo.preverved.none") the one drawing the tile;
+        // false when the choice could not be stored.
+        std::function<bool(const QString&)> setPlugin;
+        Links links;
+
+        static Actions live();
+    };
+
+    explicit VxDockViewController(VxDockViewModel::Dependencies dependencies = VxDockViewModel::Dependencies::live(),
+                                  Actions actions = Actions::live(), QObject* parent = nullptr);
+    ~VxDockViewController() override;
+
+    VxDockViewModel& viewModel() { return *viewModel_; }
 
   protected:
-    QWidget* loadView() override;
+    void addControls(QBoxLayout& layout) override;
+    void viewDidLoad() override;
+    QWidget* makeCell(int row) override;
+    void rowClicked(int row) override;
+
+  private:
+    // Only a button turned on chooses; one turned off keeps the stored choice.
+    bool radioStateChanged(const QString& identifier, bool on) const;
+
+    const rx::Observable<QVariant> dockPluginID_;
+    std::unique_ptr<VxDockViewModel> viewModel_;
+    Actions actions_;
 };

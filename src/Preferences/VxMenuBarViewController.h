@@ -1,12 +1,49 @@
 #pragma once
-// The preferences pane that chooses the plugins shown in the menu bar; for now an empty pane of its final size.
-#include "Preferences/VxPreferViewController.h"
+// The Menu Bar pane: chooses the plugins that show a status item in the panel,
+// any number of them, and switches all plugin items on or off together
+// ("showMenuBar"); while they are off the rows are dimmed and cannot be clicked.
+// A click on any part of a row toggles its plugin. The choice is stored by the
+// menu-bar service; the pane follows it. Main thread.
+#include <QCheckBox>
+#include <QPointer>
+#include <memory>
 
-class VxMenuBarViewController : public VxPreferViewController {
+#include "Preferences/PluginChoicePane.h"
+#include "Preferences/VxMenuBarViewModel.h"
+#include "Util/UserDefaults.h"
+
+class VxMenuBarViewController : public PluginChoicePane {
     Q_OBJECT
   public:
-    using VxPreferViewController::VxPreferViewController;
+    struct Actions {
+        // Shows the plugin in the panel or not; false when the change was refused.
+        std::function<bool(const QString&, bool)> setPlugin;
+        Links links;
+
+        static Actions live();
+    };
+
+    explicit VxMenuBarViewController(
+        VxMenuBarViewModel::Dependencies dependencies = VxMenuBarViewModel::Dependencies::live(),
+        Actions actions = Actions::live(), UserDefaults& defaults = UserDefaults::standard(),
+        QObject* parent = nullptr);
+    ~VxMenuBarViewController() override;
+
+    VxMenuBarViewModel& viewModel() { return *viewModel_; }
+    QCheckBox* menuCheckbox() const { return menuCheckbox_; }
 
   protected:
-    QWidget* loadView() override;
+    void addControls(QBoxLayout& layout) override;
+    void viewDidLoad() override;
+    QWidget* makeCell(int row) override;
+    void rowClicked(int row) override;
+
+  private:
+    // Whether "showMenuBar" has the plugin items shown.
+    bool showsMenuBar() const;
+
+    std::unique_ptr<VxMenuBarViewModel> viewModel_;
+    Actions actions_;
+    UserDefaults& defaults_;
+    QPointer<QCheckBox> menuCheckbox_;
 };

@@ -44,9 +44,24 @@ QLabel* transparentLabel(QWidget* parent) {
     return label;
 }
 
-void logRadio(bool on) {
+// The pressed cell hands the click on, so the button takes no press itself.
+QRadioButton* makeRadioButton(QWidget* cell) {
+    auto* button = new QRadioButton(cell);
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoExclusive(false);
+    return button;
+}
+
+// Logs the click and reports it; a change not taken shows the stored state again.
+void reportRadioClick(QRadioButton* button, const RadioStateChanged& changed, const QString& identifier, bool stored) {
+    const bool on = button->isChecked();
     logInfo(QStringLiteral("Radio button changed: ") + (on ? QStringLiteral("true") : QStringLiteral("false")));
     trackEvent(VxEvent::prefPluginRadio);
+    if (!changed) return;
+    const QPointer<QRadioButton> guard(button);
+    // The call may remake the rows; the button then goes later, and is checked for.
+    if (!changed(identifier, on) && guard) guard->setChecked(stored);
 }
 
 }  // namespace
@@ -160,9 +175,7 @@ void GeneralPluginCell::onCheckBoxChanged() {
     if (self) checkBox_->setChecked(model->isChecked.value());
 }
 
-RadioPluginCell::RadioPluginCell(QWidget* parent) : VxPluginCell(parent), radioButton_(new QRadioButton(this)) {
-    radioButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    radioButton_->setFocusPolicy(Qt::NoFocus);
+RadioPluginCell::RadioPluginCell(QWidget* parent) : VxPluginCell(parent), radioButton_(makeRadioButton(this)) {
     connect(radioButton_, &QRadioButton::clicked, this, &RadioPluginCell::onRadioButtonChanged);
 }
 
@@ -178,19 +191,19 @@ void RadioPluginCell::bind(VxPluginCellModel& model) {
 }
 
 void RadioPluginCell::onRadioButtonChanged() {
-    logRadio(radioButton_->isChecked());
-    if (radioStateChanged && viewModel()) radioStateChanged(viewModel()->identifier, radioButton_->isChecked());
+    const std::shared_ptr<VxPluginCellModel> model = viewModel();
+    const auto* radio = dynamic_cast<const VxRadioPluginCellModel*>(model.get());
+    // Without a radio state the click stands.
+    const bool stored = radio != nullptr ? radio->radioSelected.value() : radioButton_->isChecked();
+    reportRadioClick(radioButton_, model ? radioStateChanged : nullptr, model ? model->identifier : QString(), stored);
 }
 
 RadioNoneCell::RadioNoneCell(QWidget* parent)
-    : VxPluginCell(parent), pluginID(QString::fromLatin1(kNoDockPluginID)), radioButton_(new QRadioButton(this)) {
-    radioButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    radioButton_->setFocusPolicy(Qt::NoFocus);
+    : VxPluginCell(parent), pluginID(QString::fromLatin1(kNoDockPluginID)), radioButton_(makeRadioButton(this)) {
     titleLabel()->setText(qtTrId("Pref-None"));
-    connect(radioButton_, &QRadioButton::clicked, this, [this] {
-        logRadio(radioButton_->isChecked());
-        if (radioStateChanged) radioStateChanged(pluginID, radioButton_->isChecked());
-    });
+    radioBinding_.add(radioSelected.asObservable().subscribe([this](const bool& on) { radioButton_->setChecked(on); }));
+    connect(radioButton_, &QRadioButton::clicked, this,
+            [this] { reportRadioClick(radioButton_, radioStateChanged, pluginID, radioSelected.value()); });
 }
 
 QAbstractButton* RadioNoneCell::accessory() const { return radioButton_; }

@@ -83,8 +83,10 @@ class GeneralPluginCell : public VxPluginCell {
     QPointer<VxView> dotView_;
 };
 
-// Told the plugin identifier (or the none row's placeholder) and whether the button is now on.
-using RadioStateChanged = std::function<void(const QString&, bool)>;
+// Told the plugin identifier (or the none row's placeholder) and whether the button
+// is now on; false when the change was not taken, and the button shows the stored
+// state again. The buttons are not exclusive: a click on one that is on turns it off.
+using RadioStateChanged = std::function<bool(const QString&, bool)>;
 
 // The Menu Bar and Dock panes' row: a radio button, enabled while the plugin is.
 class RadioPluginCell : public VxPluginCell {
@@ -105,13 +107,14 @@ class RadioPluginCell : public VxPluginCell {
     QPointer<QRadioButton> radioButton_;
 };
 
-// The row for no plugin at all ("Pref-None").
+// The row for no plugin at all ("Pref-None"); on while `radioSelected` is.
 class RadioNoneCell : public VxPluginCell {
     Q_OBJECT
   public:
     explicit RadioNoneCell(QWidget* parent = nullptr);
 
     RadioStateChanged radioStateChanged;
+    rx::Relay<bool> radioSelected{false};
     QRadioButton* radioButton() const { return radioButton_; }
     const QString pluginID;
 
@@ -120,4 +123,5 @@ class RadioNoneCell : public VxPluginCell {
 
   private:
     QPointer<QRadioButton> radioButton_;
+    rx::DisposeBag radioBinding_;
 };

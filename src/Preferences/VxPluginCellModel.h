@@ -19,10 +19,11 @@ inline constexpr int pluginRowHeight = 44;
 class VxPluginCellModel {
   public:
     // A model of that kind, configured from the plugin. `updateList`: the plugins
-    // for which a newer version is known.
-    template <typename Model = VxPluginCellModel>
-    static std::shared_ptr<Model> make(const WPlugin& plugin, const QStringList& updateList) {
-        auto model = std::make_shared<Model>(plugin);
+    // for which a newer version is known; `parts`: what the kind is made with
+    // besides the plugin.
+    template <typename Model = VxPluginCellModel, typename... Parts>
+    static std::shared_ptr<Model> make(const WPlugin& plugin, const QStringList& updateList, Parts&&... parts) {
+        auto model = std::make_shared<Model>(plugin, std::forward<Parts>(parts)...);
         static_cast<VxPluginCellModel&>(*model).configure(plugin, updateList);
         return model;
     }

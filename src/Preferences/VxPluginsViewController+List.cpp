@@ -1,8 +1,8 @@
 // The plugin list: search, rows, selection and the row menu.
 #include <QLineEdit>
-#include <QMenu>
 
 #include "Preferences/PluginRowsTableModel.h"
+#include "Preferences/PluginTable.h"
 #include "Preferences/VxPluginCell.h"
 #include "Preferences/VxPluginsViewController.h"
 #include "UI/VxTableView.h"
@@ -22,24 +22,17 @@ void VxPluginsViewController::reloadData() {
     rows_->setRows(viewModel_->currentModels.value());
     if (!lastID.isEmpty()) restoreLastSelection(lastID);
     reloading_ = false;
-    makeVisibleCells();
+    table_->makeVisibleCells();
     if (!pendingSelection_.isEmpty()) showPluginSettings(pendingSelection_);
 }
 
-void VxPluginsViewController::makeVisibleCells() {
-    const VxPluginCellModels& models = rows_->rows();
-    const auto range = tableView_->visibleRowRange(int(models.size()));
-    if (!range) return;
-    for (int row = range->first; row <= range->second; ++row) {
-        const QModelIndex index = rows_->index(row, 0);
-        if (tableView_->indexWidget(index) != nullptr) continue;
-        auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
-        cell->setViewModel(models[row]);
-        cell->selectRequested = [this, index = QPersistentModelIndex(index)] {
-            if (index.isValid()) tableView_->selectRow(index.row());
-        };
-        tableView_->setIndexWidget(index, cell);
-    }
+QWidget* VxPluginsViewController::makeCell(int row) {
+    auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
+    cell->setViewModel(rows_->modelAt(row));
+    cell->selectRequested = [this, index = QPersistentModelIndex(rows_->index(row, 0))] {
+        if (index.isValid()) tableView_->selectRow(index.row());
+    };
+    return cell;
 }
 
 void VxPluginsViewController::restoreLastSelection(const QString& lastID) {
@@ -75,11 +68,8 @@ void VxPluginsViewController::showPluginSettings(const QString& identifier) {
 }
 
 void VxPluginsViewController::showContextMenu(const QPoint& position) {
-    const int row = tableView_->rowAt(position.y());
-    if (row < 0 || row >= rows_->rows().size() || !actions_.contextMenuItems) return;
-    auto* menu = new QMenu(tableView_);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setObjectName(QStringLiteral("pluginPreferenceCell"));
-    menu->addActions(actions_.contextMenuItems(rows_->rows()[row]->identifier, menu));
-    menu->popup(tableView_->viewport()->mapToGlobal(position));
+    const std::shared_ptr<VxPluginCellModel> model = rows_->modelAt(tableView_->rowAt(position.y()));
+    if (!model) return;
+    table_->popUpPluginMenu(position, model->identifier, QStringLiteral("pluginPreferenceCell"),
+                            actions_.contextMenuItems);
 }

@@ -7,20 +7,20 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Extension/ImageOps.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "Preferences/GetPluginsLink.h"
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginRowsTableModel.h"
 #include "Preferences/PluginSettingSection.h"
+#include "Preferences/PluginTable.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Preferences/ReadmeView.h"
 #include "Service/DockService.h"
@@ -32,8 +32,6 @@
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/PreferKey.h"
-#include "Util/ProductSite.h"
-#include "Util/ReportingClient.h"
 
 namespace {
 
@@ -55,7 +53,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& identifier) { PluginService::shared().toggleEnabled(identifier); },
         [](const QString& identifier) { PluginService::shared().removePluginWithConfirm(identifier); },
         [](const QString& identifier) { PluginService::shared().updatePlugin(identifier); },
-        [](const QString& identifier) { DockService::shared().setPlugin(identifier); },
+        [](const QString& identifier) { return DockService::shared().setPlugin(identifier); },
         [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
         [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
         [](const QString& identifier, QMenu* menu) {
@@ -99,21 +97,10 @@ QWidget* VxPluginsViewController::makeListColumn() {
     searchField_->setPlaceholderText(qtTrId("Pref-SearchPlugins"));
     layout->addWidget(searchField_);
 
-    tableView_ = new VxTableView(column);
-    rows_ = new PluginRowsTableModel(tableView_);
-    tableView_->setModel(rows_);
-    tableView_->horizontalHeader()->hide();
-    tableView_->horizontalHeader()->setStretchLastSection(true);
-    tableView_->verticalHeader()->hide();
-    tableView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tableView_->verticalHeader()->setDefaultSectionSize(pluginRowHeight);
-    tableView_->setShowGrid(false);
-    tableView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Each cell paints its own selection fill.
-    tableView_->setStyleSheet(QStringLiteral("QTableView::item:selected { background: transparent; }"));
-    tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    table_ = new PluginTable(column);
+    tableView_ = table_->view();
+    rows_ = table_->rows();
+    table_->makeCell = [this](int row) { return makeCell(row); };
     layout->addWidget(tableView_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -218,9 +205,6 @@ void VxPluginsViewController::viewDidLoad() {
     connect(tableView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VxPluginsViewController::tableSelectionChanged);
     connect(tableView_, &QWidget::customContextMenuRequested, this, &VxPluginsViewController::showContextMenu);
-    connect(tableView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &VxPluginsViewController::makeVisibleCells);
-    tableView_->viewport()->installEventFilter(this);
     connect(tabView_, &QTabWidget::currentChanged, this, [this](int index) {
         viewModel_->curTabIndex.accept(index == 1 ? VxPluginsTabIndex::readme : VxPluginsTabIndex::settings);
     });
@@ -236,11 +220,7 @@ bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // While the view is destroyed its controls go one by one.
-    if (tableView_ == nullptr || settingsSection_ == nullptr) return false;
-    if (watched == tableView_->viewport() && event->type() == QEvent::Resize) {
-        // After the resize is laid out, so the rows that now show are known.
-        QMetaObject::invokeMethod(this, &VxPluginsViewController::makeVisibleCells, Qt::QueuedConnection);
-    }
+    if (settingsSection_ == nullptr) return false;
     // Leaving the pane keeps what was typed.
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Hide) saveChanges(false);
     return VxPreferViewController::eventFilter(watched, event);
@@ -281,20 +261,16 @@ void VxPluginsViewController::bindInfo() {
         }
     };
     dockSwitch_->changed = [this](bool on) {
-        if (viewModel_->identifier.value().isEmpty()) {
+        if (viewModel_->identifier.value().isEmpty() ||
+            !actions_.setDockPlugin(on ? viewModel_->identifier.value() : QString::fromLatin1(kNoDockPluginID))) {
             dockSwitch_->snapBack();
-            return;
         }
-        actions_.setDockPlugin(on ? viewModel_->identifier.value() : QString::fromLatin1(kNoDockPluginID));
     };
     menubarSwitch_->tipRequested = [this] { actions_.showToast(qtTrId("Pref-NoMenubar")); };
     dockSwitch_->tipRequested = [this] { actions_.showToast(qtTrId("Pref-NoDock")); };
 }
 
-QWidget* VxPluginsViewController::cellAt(int row) const {
-    if (row < 0 || row >= rows_->rowCount()) return nullptr;
-    return tableView_->indexWidget(rows_->index(row, 0));
-}
+QWidget* VxPluginsViewController::cellAt(int row) const { return table_->cellAt(row); }
 
 void VxPluginsViewController::addPlugin() {
     const QString file = QFileDialog::getOpenFileName(view(), QStringLiteral("Choose a plugin file"), QString(),
@@ -324,7 +300,4 @@ void VxPluginsViewController::openPluginInstallFolder() {
     actions_.openUrl(QUrl::fromLocalFile(folder));
 }
 
-void VxPluginsViewController::openProductSite() {
-    trackEvent(VxEvent::prefGetPluginButtonClicked, {{QStringLiteral("from"), QStringLiteral("pref-plugins")}});
-    if (const std::optional<QUrl> site = ProductSite::home()) actions_.openUrl(*site);
-}
+void VxPluginsViewController::openProductSite() { openGetPlugins(QStringLiteral("pref-plugins"), actions_.openUrl); }

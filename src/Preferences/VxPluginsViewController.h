@@ -16,14 +16,13 @@
 
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginSettingSection.h"
+#include "Preferences/PluginTable.h"
 #include "Preferences/ReadmeView.h"
 #include "Preferences/VxPluginsViewModel.h"
 #include "Preferences/VxPreferViewController.h"
 #include "UI/VxTableView.h"
 
 class PluginRowsTableModel;
-class QAction;
-class QMenu;
 
 class VxPluginsViewController : public VxPreferViewController {
     Q_OBJECT
@@ -33,14 +32,14 @@ class VxPluginsViewController : public VxPreferViewController {
         std::function<void(const QString&)> removePluginWithConfirm;
         // Looks for a newer version of the plugin and installs it.
         std::function<void(const QString&)> updatePlugin;
-        // Makes the plugin (or "app.tavo.preverved.none") the one drawing the Dock tile.
-        std::function<void(const QString&)> setDockPlugin;
+        // Makes the plugin (or "app.tavo.preverved.none") the one drawing the Dock tile;
+        // false when the choice could not be stored.
+        std::function<bool(const QString&)> setDockPlugin;
         // Shows the plugin in the menu bar or not; false when the change was refused.
         std::function<bool(const QString&, bool)> setMenuBarPlugin;
         // Installs a package file, asking the user first: the plugin's identifier once installed.
         std::function<rx::Observable<QString>(const QUrl&)> installPluginFromArchive;
-        // The plugin's context-menu entries, owned by the menu.
-        std::function<QList<QAction*>(const QString&, QMenu*)> contextMenuItems;
+        PluginMenuItems contextMenuItems;
         std::function<void(const QUrl&)> openUrl;
         std::function<void(const QString&)> showToast;
 
@@ -90,9 +89,7 @@ class VxPluginsViewController : public VxPreferViewController {
     // The list: rows from `currentModels`, the selection kept by identifier.
     void searchFieldChanged();
     void reloadData();
-    // Rows get their cells when they first come into view; a list of hundreds of
-    // plugins would otherwise make hundreds of widgets at every change.
-    void makeVisibleCells();
+    QWidget* makeCell(int row);
     void restoreLastSelection(const QString& lastID);
     void tableSelectionChanged();
     void showContextMenu(const QPoint& position);
@@ -113,6 +110,7 @@ class VxPluginsViewController : public VxPreferViewController {
     // The plugin `showPluginSettings` asked for before its row was listed.
     QString pendingSelection_;
 
+    PluginTable* table_ = nullptr;
     PluginRowsTableModel* rows_ = nullptr;
     QPointer<QLineEdit> searchField_;
     QPointer<VxTableView> tableView_;

@@ -114,11 +114,11 @@ rx::Observable<rx::Unit> DockService::update(const QString& title, const QString
     });
 }
 
-void DockService::setPlugin(const QString& identifier) {
+bool DockService::setPlugin(const QString& identifier) {
     logInfo(QStringLiteral("setPlugin identifier: ") + identifier);
     trackEvent(VxEvent::prefDockSetPlugin, {{QStringLiteral("identifier"), identifier}});
     const QString current = dependencies_.defaults.object(rawValue(PreferKey::dockPluginID)).toString();
-    if (current == identifier) return;
+    if (current == identifier) return true;
     const QString placeholder = QString::fromLatin1(kNoDockPluginID);
     if (current == placeholder) {
         dependencies_.setDockIconShown(true);
@@ -129,7 +129,9 @@ void DockService::setPlugin(const QString& identifier) {
     // The observation of the setting then makes the new choice's content current.
     if (!dependencies_.defaults.set(rawValue(PreferKey::dockPluginID), identifier)) {
         logError(QStringLiteral("Failed to save the Dock plugin choice."));
+        return false;
     }
+    return true;
 }
 
 QList<WPlugin> DockService::dockPlugins(const QList<WPlugin>& plugins) {

@@ -29,8 +29,7 @@ class DockService {
         rx::Relay<bool>& darkMode;  // every appearance change redraws the tile
         // Draws the tile from that content; nothing clears it and its badge.
         std::function<void(const std::optional<WDock>&)> showDockTile;
-        // Shown: the application gets its Dock icon back; hidden: it goes (and the
-        // mini window toggles a moment later).
+        // Shown: the application gets its Dock icon back; hidden: it goes.
         std::function<void(bool)> setDockIconShown;
     };
 
@@ -53,8 +52,9 @@ class DockService {
     // chosen one. Fails with "No plugin found for <identifier>" for an unknown
     // plugin, storing nothing. Any thread; the redraw happens on the main thread.
     rx::Observable<rx::Unit> update(const QString& title, const QString& detail, const QString& identifier);
-    // Makes that plugin (or the placeholder `kNoDockPluginID`) the one that draws the tile. Main thread.
-    void setPlugin(const QString& identifier);
+    // Makes that plugin (or the placeholder `kNoDockPluginID`) the one that draws the
+    // tile; false when the choice could not be stored. Main thread.
+    bool setPlugin(const QString& identifier);
     // The plugins whose manifest offers the Dock, order kept.
     static QList<WPlugin> dockPlugins(const QList<WPlugin>& plugins);
     // Drops the content of these plugins (their folders were reloaded); no redraw. Any thread.

@@ -1,14 +1,6 @@
-#include <QCoreApplication>
-#include <QTimer>
-
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
-
-namespace {
-// Hiding the Dock icon first lets the desktop settle before the mini window toggles.
-constexpr int kToggleAfterHidingDockIconMs = 200;
-}  // namespace
 
 VxAppShell& VxApp::shell() {
     static VxAppShell detached;
@@ -36,10 +28,8 @@ void VxApp::toggleMiniWithPasteHistory() {
     shell().toggleMiniWithPasteHistory();
 }
 
-void VxApp::hideDockIcon() {
-    shell().setDockIconShown(false);
-    QTimer::singleShot(kToggleAfterHidingDockIconMs, QCoreApplication::instance(), [this] { toggleMiniWindow(); });
-}
+// Leaving the task bar hides no window here, so the mini window stays as it is.
+void VxApp::hideDockIcon() { shell().setDockIconShown(false); }
 
 void VxApp::showDockIcon() { shell().setDockIconShown(true); }
 

@@ -1,5 +1,5 @@
-// Renders the Plugins pane in light and dark, on its settings and readme tabs, for
-// the documentation. Runs only when TAVO_SCREENSHOT_DIR names the folder to write
+// Renders the Plugins pane in light and dark, on its settings and readme tabs, and
+// the Dock and Menu Bar panes, for the documentation. Runs only when TAVO_SCREENSHOT_DIR names the folder to write
 // to, under X11 with a window manager, e.g. (one command line):
 //   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"
 //     sh -c 'xfwm4 & sleep 1; build/tests/tavo_ui_tests --gtest_filter=PluginsPaneScreenshots.*'
@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Preferences/ChoicePanesTestSupport.h"
 #include "Preferences/PluginsPaneTestSupport.h"
+#include "Preferences/PreferWindow.h"
 #include "Service/AppAppearance.h"
 #include "UI/AppearancePalette.h"
 
@@ -84,6 +86,47 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
             const QString path =
                 folder + "/prefs-plugins-" + (tab == 0 ? "settings" : "readme") + (dark ? "-dark.png" : "-light.png");
             EXPECT_TRUE(pane.view()->grab().save(path)) << path.toStdString();
+        }
+    }
+    AppAppearance::shared().isDarkMode.accept(false);
+}
+
+TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
+    QTemporaryDir dir;
+    const auto offering = [&](const QString& identifier, const QString& name, QColor color, bool onMenuBar) {
+        WPlugin plugin = fixturePlugin(dir, identifier, name, color, true);
+        plugin.displayOn = withSurface(withSurface(0, Surface::dock), Surface::menubar);
+        plugin.selectedOn = onMenuBar ? withSurface(0, Surface::menubar) : 0;
+        return plugin;
+    };
+    choicetest::FakeChoices choices;
+    choices.publish({offering("com.example.weather", "Weather", QColor(0x00A2A8), true),
+                     offering("com.example.clock", "Clock", QColor(0xF2994A), false),
+                     offering("net.speed", "Net Speed", QColor(0x27AE60), true),
+                     offering("com.example.inbox", "Inbox", QColor(0x9B51E0), false),
+                     offering("com.example.stocks", "Stocks", QColor(0xEB5757), false)});
+    ASSERT_TRUE(choices.defaults.set(rawValue(PreferKey::dockPluginID), "com.example.inbox"));
+
+    AppearancePalette palette;
+    for (const bool dark : {false, true}) {
+        AppAppearance::shared().isDarkMode.accept(dark);
+        VxDockViewController dock(choices.dock(), choices.dockActions());
+        VxMenuBarViewController menuBar(choices.menuBar(), choices.menuBarActions(), choices.defaults);
+        for (const auto& [pane, name] : {std::pair<VxPreferViewController*, const char*>{&dock, "dock"},
+                                         std::pair<VxPreferViewController*, const char*>{&menuBar, "menubar"}}) {
+            // In the preferences window, whose colours the pane takes.
+            PreferWindow window;
+            pane->view()->setParent(window.contentArea());
+            window.fitContent(pane->view()->size());
+            window.move(100, 80);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(400);
+            const QString path = folder + "/prefs-" + name + (dark ? "-dark.png" : "-light.png");
+            EXPECT_TRUE(pane->view()->grab().save(path)) << path.toStdString();
+            pane->view()->setParent(nullptr);
         }
     }
     AppAppearance::shared().isDarkMode.accept(false);

@@ -74,7 +74,10 @@ struct FakePluginStore {
             [this](const QString& identifier) { toggled.append(identifier); },
             [this](const QString& identifier) { removed.append(identifier); },
             [this](const QString& identifier) { updated.append(identifier); },
-            [this](const QString& identifier) { dockChoices.append(identifier); },
+            [this](const QString& identifier) {
+                dockChoices.append(identifier);
+                return true;
+            },
             [this](const QString& identifier, bool on) {
                 menuBarChoices.append({identifier, on});
                 return !refuseMenuBar;

@@ -23,7 +23,10 @@ TEST(RadioPluginCell, ShowsTheChoiceAndReportsAClickRightOfTheButton) {
     cell.setViewModel(model);
     cell.show();
     QList<RadioChoice> choices;
-    cell.radioStateChanged = [&](const QString& identifier, bool on) { choices.append({identifier, on}); };
+    cell.radioStateChanged = [&](const QString& identifier, bool on) {
+        choices.append({identifier, on});
+        return true;
+    };
     bool selected = false;
     cell.selectRequested = [&] { selected = true; };
 
@@ -53,7 +56,10 @@ TEST(RadioPluginCell, DisabledPluginHasADisabledButtonAndTheNoneRowNamesThePlace
     none.resize(300, pluginRowHeight);
     none.show();
     QString chosen;
-    none.radioStateChanged = [&](const QString& identifier, bool) { chosen = identifier; };
+    none.radioStateChanged = [&](const QString& identifier, bool) {
+        chosen = identifier;
+        return true;
+    };
     QTest::mouseClick(&none, Qt::LeftButton, {}, QPoint(none.radioButton()->x() + 2, 2));
     EXPECT_EQ(chosen, "app.tavo.preverved.none");
 }

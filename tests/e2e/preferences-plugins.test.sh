@@ -6,14 +6,6 @@
 # top-left corner, so its controls are clicked at fixed places.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
-logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
-eventually() {
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-log_has() { grep -qF -- "$1" "$logs"/*.log 2>/dev/null; }
-watcher_lines() { grep -cE "$1" "$work/watcher.out" || true; }
-more_lines_than() { [ "$(watcher_lines "$1")" -gt "$2" ]; }
 
 install_plugin prefs-menubar app.tavo.test.prefs-menubar
 start_watcher

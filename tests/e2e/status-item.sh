@@ -1,5 +1,6 @@
 # Sourced by end-to-end scripts that drive a plugin's status item through the
-# test watcher: install_plugin, start_watcher, start_tavo, find_item, click_item_and_wait_for_label.
+# test watcher: install_plugin, start_watcher, start_tavo, find_item, click_item_and_wait_for_label,
+# and the checks eventually, log_has, watcher_lines and more_lines_than.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 watcher_bin=$(dirname "$TAVO_BIN")/../tests/sni-test-watcher
 work=$(mktemp -d)
@@ -76,3 +77,14 @@ click_item_and_wait_for_label() {  # label the script shows after the click
   wait_for_line "^label $service $1\$" >/dev/null || fail "the click did not reach the script"
   kill -0 "$tavo_pid" || fail "the application ended"
 }
+
+logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+# Polls for up to five seconds until the command succeeds.
+eventually() {
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+log_has() { grep -qF -- "$1" "$logs"/*.log 2>/dev/null; }
+# How many lines of the watcher's output match the pattern.
+watcher_lines() { grep -cE "$1" "$work/watcher.out" || true; }
+more_lines_than() { [ "$(watcher_lines "$1")" -gt "$2" ]; }

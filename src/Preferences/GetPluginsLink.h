@@ -1,0 +1,9 @@
+#pragma once
+// The Get Plugins buttons of the preference panes: the product's web site, opened
+// with a usage event that names the pane it came from.
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Opens nothing when the site setting holds no usable address.
+void openGetPlugins(const QString& from, const std::function<void(const QUrl&)>& openUrl);

@@ -1,7 +1,0 @@
-#include "Preferences/PreferPaneSize.h"
-
-QWidget* makeEmptyPane() {
-    auto* pane = new QWidget();
-    pane->setFixedSize(kPreferPaneWidth, kPreferListPaneHeight);
-    return pane;
-}
