@@ -5,42 +5,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "support/AnsweringShell.h"
 #include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/PluginPackage.h"
 #include "support/PluginServiceFixture.h"
 #include "support/SentEvents.h"
-#include "support/ZipBuilder.h"
 
 namespace {
-
-// Answers every question as told and records what was shown.
-class LinkShell : public VxAppShell {
-  public:
-    bool confirms = true;
-    QList<AlertRequest> alerts;
-    QStringList settingsShown;
-    QStringList toasts;
-    void showAlert(AlertRequest request) override {
-        alerts.append(request);
-        // Answered later, as a window would be.
-        QMetaObject::invokeMethod(
-            qApp,
-            [this, request] {
-                if (confirms && request.onConfirmed) request.onConfirmed();
-                if (!confirms && request.onCancelled) request.onCancelled();
-            },
-            Qt::QueuedConnection);
-    }
-    void showPluginSettings(const QString& identifier) override { settingsShown.append(identifier); }
-    void showToast(const QString& text) override { toasts.append(text); }
-    void showMiniWindow() override {}
-    QStringList titles() const {
-        QStringList result;
-        for (const AlertRequest& alert : alerts) result.append(alert.title);
-        return result;
-    }
-};
 
 class VxAppLinksTest : public PluginServiceFixture {
   protected:
@@ -69,15 +42,7 @@ class VxAppLinksTest : public PluginServiceFixture {
 
     // A package of a shell plugin with that identifier and version.
     QByteArray package(const QString& identifier, const QString& version = "1.0") const {
-        const QString path = packages_.path() + "/" + identifier + ".tavoplugin";
-        {
-            ZipBuilder zip(path);
-            zip.file(identifier + "/config.json", manifest(identifier, {{"version", version.toStdString()}}))
-                .file(identifier + "/index.sh", "echo '{}'", 0755);
-        }
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
+        return writePluginPackage(packages_.path() + "/" + identifier + ".tavoplugin", identifier, version);
     }
     QString packageFile(const QString& identifier, const QString& version = "1.0") const {
         package(identifier, version);
@@ -96,7 +61,7 @@ class VxAppLinksTest : public PluginServiceFixture {
         return service().plugin(identifier).has_value() && QFileInfo::exists(pluginsFolder() + "/" + identifier);
     }
 
-    LinkShell shell_;
+    AnsweringShell shell_;
     QList<QUrl> opened_;
     std::function<bool(const QUrl&)> desktopOpen_;
     QTemporaryDir packages_;
