@@ -35,8 +35,9 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!file.open(QIODevice::WriteOnly))
         return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);
 
-    const HttpsGetLimits limits{kMaxPackageBytes, kSilenceTimeoutMs,
-                                QStringLiteral("The package is larger than %1 MB.").arg(kMaxPackageBytes / (1024 * 1024))};
+    const HttpsGetLimits limits{
+        kMaxPackageBytes, kSilenceTimeoutMs,
+        QStringLiteral("The package is larger than %1 MB.").arg(kMaxPackageBytes / (1024 * 1024))};
     const auto write = [&file](const QByteArray& data) -> std::optional<QString> {
         if (file.write(data) == data.size()) return std::nullopt;
         return QStringLiteral("Coundn't write file to path: ") + file.fileName();

@@ -42,53 +42,54 @@ rx::Observable<UpdateRunResult> PluginService::updatePlugins(const QStringList& 
 }
 
 rx::Observable<UpdateRunResult> PluginService::runUpdaters(const QList<WPlugin>& rows, bool checkOnly) {
-    const PluginUpdater::Result counts = checkOnly ? PluginUpdater::Result::needsUpdate : PluginUpdater::Result::updated;
-    return rx::Observable<UpdateRunResult>::create([this, rows, checkOnly, counts](
-                                                       rx::EmitterPtr<UpdateRunResult> emitter) {
-        if (rows.isEmpty()) {
-            emitter->onNext({});
-            emitter->onCompleted();
+    const PluginUpdater::Result counts =
+        checkOnly ? PluginUpdater::Result::needsUpdate : PluginUpdater::Result::updated;
+    return rx::Observable<UpdateRunResult>::create(
+        [this, rows, checkOnly, counts](rx::EmitterPtr<UpdateRunResult> emitter) {
+            if (rows.isEmpty()) {
+                emitter->onNext({});
+                emitter->onCompleted();
+                return rx::Disposable();
+            }
+            auto run = std::make_shared<UpdateRun>();
+            run->expected = rows.size();
+            // Main thread: each plugin's result goes into the tally; the last one ends the run.
+            const auto count = [this, run, emitter](const std::shared_ptr<PluginUpdater>& updater,
+                                                    const QString& identifier, QStringList UpdateRunResult::*list) {
+                {
+                    std::lock_guard lock(updateQueueMutex_);
+                    // A later run's updater of the same plugin stays until its own result.
+                    if (updateTasks_.value(identifier) == updater) updateTasks_.remove(identifier);
+                }
+                if (list) (run->result.*list).append(identifier);
+                if (++run->counted < run->expected) return;
+                emitter->onNext(run->result);
+                emitter->onCompleted();
+            };
+            for (const WPlugin& row : rows) {
+                auto updater = std::make_shared<PluginUpdater>(row, *this, dependencies_.app());
+                {
+                    std::lock_guard lock(updateQueueMutex_);
+                    updateTasks_.insert(row.identifier, updater);
+                }
+                logVerbose(QStringLiteral("Check ") + row.identifier);
+                const QString identifier = row.identifier;
+                updateQueue_.start([updater, identifier, checkOnly, counts, count] {
+                    updater->checkForUpdates(checkOnly, !checkOnly)
+                        .observeOnMain()
+                        .subscribe(
+                            [updater, identifier, counts, count](const PluginUpdater::Result& result) {
+                                count(updater, identifier, result == counts ? &UpdateRunResult::ok : nullptr);
+                            },
+                            [updater, identifier, count](const VxError& error) {
+                                logError(QStringLiteral("Failed to check update. ID: ") + identifier +
+                                         QStringLiteral(" Error: ") + describeError(error));
+                                count(updater, identifier, &UpdateRunResult::fail);
+                            });
+                });
+            }
             return rx::Disposable();
-        }
-        auto run = std::make_shared<UpdateRun>();
-        run->expected = rows.size();
-        // Main thread: each plugin's result goes into the tally; the last one ends the run.
-        const auto count = [this, run, emitter](const std::shared_ptr<PluginUpdater>& updater,
-                                                const QString& identifier, QStringList UpdateRunResult::*list) {
-            {
-                std::lock_guard lock(updateQueueMutex_);
-                // A later run's updater of the same plugin stays until its own result.
-                if (updateTasks_.value(identifier) == updater) updateTasks_.remove(identifier);
-            }
-            if (list) (run->result.*list).append(identifier);
-            if (++run->counted < run->expected) return;
-            emitter->onNext(run->result);
-            emitter->onCompleted();
-        };
-        for (const WPlugin& row : rows) {
-            auto updater = std::make_shared<PluginUpdater>(row, *this, dependencies_.app());
-            {
-                std::lock_guard lock(updateQueueMutex_);
-                updateTasks_.insert(row.identifier, updater);
-            }
-            logVerbose(QStringLiteral("Check ") + row.identifier);
-            const QString identifier = row.identifier;
-            updateQueue_.start([updater, identifier, checkOnly, counts, count] {
-                updater->checkForUpdates(checkOnly, !checkOnly)
-                    .observeOnMain()
-                    .subscribe(
-                        [updater, identifier, counts, count](const PluginUpdater::Result& result) {
-                            count(updater, identifier, result == counts ? &UpdateRunResult::ok : nullptr);
-                        },
-                        [updater, identifier, count](const VxError& error) {
-                            logError(QStringLiteral("Failed to check update. ID: ") + identifier +
-                                     QStringLiteral(" Error: ") + describeError(error));
-                            count(updater, identifier, &UpdateRunResult::fail);
-                        });
-            });
-        }
-        return rx::Disposable();
-    });
+        });
 }
 
 qsizetype PluginService::updatesUnderWay() const {
@@ -117,8 +118,8 @@ void PluginService::showCheckAllResult(const UpdateRunResult& found) {
         dependencies_.app().showAlertWindow(checkFailureAlert(found.fail.size(), pluginNameLines(failed, 0, false)));
         return;
     }
-    dependencies_.app().showAlertWindow(updateOfferAlert(found.ok.size(), pluginNameLines(offered, found.ok.size(), true),
-                                                         [this, found] { checkAndInstall(found); }));
+    dependencies_.app().showAlertWindow(updateOfferAlert(
+        found.ok.size(), pluginNameLines(offered, found.ok.size(), true), [this, found] { checkAndInstall(found); }));
 }
 
 void PluginService::checkAndInstall(const UpdateRunResult& found) {
@@ -140,12 +141,11 @@ void PluginService::install(const QStringList& identifiers) {
             app.showAlertWindow(updateFailureAlert(outcome.fail.size(), failedNames));
         } else {
             const qsizetype failures = outcome.fail.size();
-            app.showAlertWindow(updateSuccessAlert(outcome.ok.size(),
-                                                   pluginNameLines(rowsOf(outcome.ok), outcome.ok.size(), true),
-                                                   [&app, failures, failedNames] {
-                                                       if (failures > 0)
-                                                           app.showAlertWindow(updateFailureAlert(failures, failedNames));
-                                                   }));
+            app.showAlertWindow(
+                updateSuccessAlert(outcome.ok.size(), pluginNameLines(rowsOf(outcome.ok), outcome.ok.size(), true),
+                                   [&app, failures, failedNames] {
+                                       if (failures > 0) app.showAlertWindow(updateFailureAlert(failures, failedNames));
+                                   }));
         }
         resetUpdateTimer();
     });

@@ -34,8 +34,8 @@ rx::Observable<Result> PluginUpdater::checkForUpdates(bool checkOnly, bool noAle
     if (plugin_.configURL.isEmpty() || !configURL.isValid()) {
         early = VxError::app(QStringLiteral("No configURL specified."));
     } else if (!isHttpsAddress(configURL)) {
-        early = VxError::app(QStringLiteral("The configURL is not an https address: ") +
-                             loggableURL(plugin_.configURL));
+        early =
+            VxError::app(QStringLiteral("The configURL is not an https address: ") + loggableURL(plugin_.configURL));
     }
     if (early) {
         errorAlert(flags, *early);
@@ -62,7 +62,8 @@ void PluginUpdater::check(Flags flags, const rx::EmitterPtr<Result>& emitter) {
     }
     if (isNewerPluginVersion(remote.version, plugin_.version)) {
         if (flags.checkOnly) {
-            logInfo(plugin_.identifier + QStringLiteral(" needs Update to ") + escapedControlCharacters(remote.version));
+            logInfo(plugin_.identifier + QStringLiteral(" needs Update to ") +
+                    escapedControlCharacters(remote.version));
             deliver(emitter, Result::needsUpdate);
             return;
         }
@@ -79,9 +80,9 @@ void PluginUpdater::check(Flags flags, const rx::EmitterPtr<Result>& emitter) {
 
 std::variant<PluginConfig, VxError> PluginUpdater::fetchUpdateManifest() const {
     QByteArray body;
-    const HttpsGetLimits limits{kMaxManifestBytes, kManifestTimeoutMs,
-                                QStringLiteral("The update manifest is larger than %1 MB.")
-                                    .arg(kMaxManifestBytes / (1024 * 1024))};
+    const HttpsGetLimits limits{
+        kMaxManifestBytes, kManifestTimeoutMs,
+        QStringLiteral("The update manifest is larger than %1 MB.").arg(kMaxManifestBytes / (1024 * 1024))};
     const auto collect = [&body](const QByteArray& data) -> std::optional<QString> {
         body += data;
         return std::nullopt;
@@ -141,8 +142,10 @@ void PluginUpdater::askToInstallAnyway(const PluginConfig& remote, const rx::Emi
         .cancelTitle = qtTrId("Alert-Cancel"),
         .icon = icon(),
         // The download waits on its thread: never on the main thread, where the answer comes.
-        .onConfirmed = [self, remote,
-                        emitter] { self->plugins_.updateQueue().start([=] { self->update({false, false}, remote, emitter); }); },
+        .onConfirmed =
+            [self, remote, emitter] {
+                self->plugins_.updateQueue().start([=] { self->update({false, false}, remote, emitter); });
+            },
         .onCancelled = [emitter] { deliver(emitter, Result::noNewVersion); },
     });
 }

@@ -25,8 +25,8 @@ class PluginUpdateFlowTest : public UpdateServerFixture {
     }
     // Waits until the shell has shown `count` alerts and every update has reported.
     void awaitAlerts(qsizetype count) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return shell_.alerts.size() >= count && service().updatesUnderWay() == 0; }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return shell_.alerts.size() >= count && service().updatesUnderWay() == 0; }, 30000));
         settle();
     }
 };
@@ -40,7 +40,10 @@ TEST(PluginUpdateAlerts, ListFiveNamesAndDotsForMore) {
         QString text;
     };
     const Case cases[] = {
-        {0, true, ""},           {1, true, "a"},  {5, true, "a\nb\nc\nd\ne"}, {6, true, "a\nb\nc\nd\ne\n..."},
+        {0, true, ""},
+        {1, true, "a"},
+        {5, true, "a\nb\nc\nd\ne"},
+        {6, true, "a\nb\nc\nd\ne\n..."},
         {6, false, "a\nb\nc\nd\ne\nf"},
     };
     for (const Case& c : cases)
@@ -74,9 +77,10 @@ TEST_F(PluginUpdateFlowTest, ACheckCountsEveryPluginOffersTheUpdatesAndNamesTheF
     awaitAlerts(3);
     EXPECT_EQ(sentEventCount("pluginByTavoFailedToCheck"), ourFailures + 1);
     EXPECT_EQ(lastEventProperties("pluginByTavoFailedToCheck").value("id").toString(), "com.example.ours");
-    ASSERT_EQ(shell_.titles(), QStringList({"Updates available for 6 plugins", "2 plugins could not be checked",
-                                            "6 plugins updated"}));
-    const QString firstFive = QStringList(newer.mid(0, 5)).replaceInStrings(QRegularExpression("^"), "Plugin ").join('\n');
+    ASSERT_EQ(shell_.titles(),
+              QStringList({"Updates available for 6 plugins", "2 plugins could not be checked", "6 plugins updated"}));
+    const QString firstFive =
+        QStringList(newer.mid(0, 5)).replaceInStrings(QRegularExpression("^"), "Plugin ").join('\n');
     EXPECT_EQ(shell_.alerts[0].content, firstFive + "\n...");
     EXPECT_EQ(shell_.alerts[1].content, name("com.example.ours") + "\n" + name("com.example.theirs"));
     EXPECT_EQ(shell_.alerts[2].content, firstFive + "\n...");

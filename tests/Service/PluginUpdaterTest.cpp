@@ -88,7 +88,8 @@ TEST_F(PluginUpdaterTest, ChecksReadTheUpdateManifestOverHttpsOnly) {
     }
     EXPECT_TRUE(plain.requests.isEmpty()) << "an http update manifest is never asked for";
     EXPECT_TRUE(shell_.alerts.isEmpty()) << "checks show no alerts";
-    for (const auto& request : server_.requests) EXPECT_NE(request.target, "/p.tavoplugin") << "checks download nothing";
+    for (const auto& request : server_.requests)
+        EXPECT_NE(request.target, "/p.tavoplugin") << "checks download nothing";
     EXPECT_EQ(service().plugin(id)->version, "1.0");
 
     row.identifier = "com.example.gone";
@@ -107,7 +108,8 @@ TEST_F(PluginUpdaterTest, UpdatesInstallOnlyAPackageOfTheSamePlugin) {
 
     const CheckOutcome other = check(row, false, true);
     ASSERT_TRUE(other.error);
-    EXPECT_TRUE(other.error->message().startsWith("Plugin identifier mismatched.")) << other.error->message().toStdString();
+    EXPECT_TRUE(other.error->message().startsWith("Plugin identifier mismatched."))
+        << other.error->message().toStdString();
     EXPECT_FALSE(service().plugin("com.example.other"));
 
     row.configURL = server_.url("/big.json");

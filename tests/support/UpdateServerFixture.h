@@ -37,8 +37,8 @@ class UpdateServerFixture : public PluginServiceFixture {
     // Adds the plugin at version 1.0 with its update manifest at `configURL`
     // (written by `author`); reload to install what was added.
     static void addUpdatable(const QString& identifier, const QString& configURL, const QString& author = {}) {
-        addPlugin(identifier, manifest(identifier, {{"configURL", configURL.toStdString()},
-                                                    {"createdBy", author.toStdString()}}));
+        addPlugin(identifier,
+                  manifest(identifier, {{"configURL", configURL.toStdString()}, {"createdBy", author.toStdString()}}));
     }
     static QByteArray updateManifest(const QString& identifier, const QString& version, const QString& downloadURL) {
         return manifest(identifier, {{"version", version.toStdString()}, {"downloadURL", downloadURL.toStdString()}});
