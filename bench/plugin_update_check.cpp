@@ -77,7 +77,10 @@ void BM_CheckAllPlugins(benchmark::State& state) {
         });
         spinUntil(done);
         if (needing != kPlugins / 2) state.SkipWithError("the check did not find every update");
+        state.PauseTiming();
+        server().requests.clear();  // the test server's own record of what it was asked
         if (++run == 10) residentAfterTen = residentKiB();
+        state.ResumeTiming();
     }
     service.updateQueue().waitForDone();
     QCoreApplication::processEvents();

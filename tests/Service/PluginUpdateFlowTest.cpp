@@ -6,11 +6,11 @@
 #include "support/LogCapture.h"
 #include "support/PluginRow.h"
 #include "support/SentEvents.h"
-#include "support/UpdateServerFixture.h"
+#include "support/PackageServerFixture.h"
 
 namespace {
 
-class PluginUpdateFlowTest : public UpdateServerFixture {
+class PluginUpdateFlowTest : public PackageServerFixture {
   protected:
     // Waits for a run's pair; it arrives on the main thread.
     static RunResult<UpdateRunResult> awaitRun(const rx::Observable<UpdateRunResult>& run) {

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "support/LogCapture.h"
-#include "support/UpdateServerFixture.h"
+#include "support/PackageServerFixture.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct CheckOutcome {
     bool completed = false;
 };
 
-class PluginUpdaterTest : public UpdateServerFixture {
+class PluginUpdaterTest : public PackageServerFixture {
   protected:
     // The plugin installed at version 1.0 with its update manifest at `configURL`.
     static WPlugin installed(const QString& identifier, const QString& configURL) {

@@ -5,25 +5,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "support/AnsweringShell.h"
-#include "support/DrainMain.h"
-#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
-#include "support/PluginPackage.h"
-#include "support/PluginServiceFixture.h"
+#include "support/PackageServerFixture.h"
 #include "support/SentEvents.h"
 
 namespace {
 
-class VxAppLinksTest : public PluginServiceFixture {
+class VxAppLinksTest : public PackageServerFixture {
   protected:
-    static void SetUpTestSuite() {
-        PluginServiceFixture::SetUpTestSuite();
-        LocalHttpServer::trustCertificate();
-    }
     void SetUp() override {
-        PluginServiceFixture::SetUp();
-        app().installShell(&shell_);
+        PackageServerFixture::SetUp();
         desktopOpen_ = app().openURL;
         app().openURL = [this](const QUrl& url) {
             opened_.append(url);
@@ -31,19 +22,12 @@ class VxAppLinksTest : public PluginServiceFixture {
         };
     }
     void TearDown() override {
-        app().diskQueue().waitForDone();
-        drainMain();
-        app().installShell(nullptr);
         app().openURL = desktopOpen_;
-        PluginServiceFixture::TearDown();
+        PackageServerFixture::TearDown();
     }
 
     static VxApp& app() { return VxApp::shared(); }
 
-    // A package of a shell plugin with that identifier and version.
-    QByteArray package(const QString& identifier, const QString& version = "1.0") const {
-        return writePluginPackage(packages_.path() + "/" + identifier + ".tavoplugin", identifier, version);
-    }
     QString packageFile(const QString& identifier, const QString& version = "1.0") const {
         package(identifier, version);
         return packages_.path() + "/" + identifier + ".tavoplugin";
@@ -52,8 +36,7 @@ class VxAppLinksTest : public PluginServiceFixture {
     // Runs the install until it ends, with what it left queued.
     RunResult<QString> run(const rx::Observable<QString>& install) {
         const RunResult<QString> result = awaitEnd(install);
-        app().diskQueue().waitForDone();
-        drainMain();
+        settle();
         return result;
     }
 
@@ -61,11 +44,8 @@ class VxAppLinksTest : public PluginServiceFixture {
         return service().plugin(identifier).has_value() && QFileInfo::exists(pluginsFolder() + "/" + identifier);
     }
 
-    AnsweringShell shell_;
     QList<QUrl> opened_;
     std::function<bool(const QUrl&)> desktopOpen_;
-    QTemporaryDir packages_;
-    LocalHttpServer server_{LocalHttpServer::Transport::tls};
 };
 
 TEST_F(VxAppLinksTest, OnlineInstallsRefuseWhatIsNotAnHttpsPackageOfTheExpectedPlugin) {

@@ -1,6 +1,6 @@
 #pragma once
-// Installed plugins whose update manifests and packages a local TLS server
-// publishes, and an application shell that answers every alert as told.
+// Plugin packages and update manifests published by a local TLS server, and an
+// application shell that answers every alert as told.
 #include <QTemporaryDir>
 
 #include "Service/PluginUpdater.h"
@@ -10,7 +10,7 @@
 #include "support/PluginPackage.h"
 #include "support/PluginServiceFixture.h"
 
-class UpdateServerFixture : public PluginServiceFixture {
+class PackageServerFixture : public PluginServiceFixture {
   protected:
     static void SetUpTestSuite() {
         PluginServiceFixture::SetUpTestSuite();
@@ -52,7 +52,8 @@ class UpdateServerFixture : public PluginServiceFixture {
         server_.route(packagePath.toUtf8(), {200, {}, package(identifier, version)});
     }
     QString manifestURL(const QString& identifier) const { return server_.url("/" + identifier + ".json"); }
-    QByteArray package(const QString& identifier, const QString& version) const {
+    // A package of a shell plugin with that identifier and version, written in `packages_`.
+    QByteArray package(const QString& identifier, const QString& version = "1.0") const {
         return writePluginPackage(packages_.path() + "/" + identifier + ".tavoplugin", identifier, version);
     }
 
