@@ -4,9 +4,9 @@
 
 #include "Service/PluginUpdateAlerts.h"
 #include "support/LogCapture.h"
+#include "support/PackageServerFixture.h"
 #include "support/PluginRow.h"
 #include "support/SentEvents.h"
-#include "support/PackageServerFixture.h"
 
 namespace {
 
