@@ -362,40 +362,40 @@ From: %2</translation>
         <translation>Update</translation>
     </message>
     <message id="Plugin-Update-Replace-Confirm">
-        <source>Update</source>
-        <translation>Update</translation>
+        <source>Install Again</source>
+        <translation>Install Again</translation>
     </message>
     <message id="Plugin-Update-Replace-Content">
-        <source>A new version of "%1" is available. Update now?</source>
-        <translation>A new version of "%1" is available. Update now?</translation>
+        <source>Version %1 is the latest. Install it again?</source>
+        <translation>Version %1 is the latest. Install it again?</translation>
     </message>
     <message id="Plugin-Update-Replace-Title">
-        <source>Update Available</source>
-        <translation>Update Available</translation>
+        <source>No Newer Version</source>
+        <translation>No Newer Version</translation>
     </message>
     <message id="Plugin-Update-Sucess-Content">
-        <source>"%1" was updated.</source>
-        <translation>"%1" was updated.</translation>
+        <source>Updated from version %1 to %2.</source>
+        <translation>Updated from version %1 to %2.</translation>
     </message>
     <message id="Plugin-Update-Sucess-Title">
-        <source>Plugin Updated</source>
-        <translation>Plugin Updated</translation>
+        <source>%1 Updated</source>
+        <translation>%1 Updated</translation>
     </message>
     <message id="Plugin-UpdateAll-CheckResult-ErrorOnly-Title">
-        <source>Some plugins could not be checked</source>
-        <translation>Some plugins could not be checked</translation>
+        <source>%1 plugins could not be checked</source>
+        <translation>%1 plugins could not be checked</translation>
     </message>
     <message id="Plugin-UpdateAll-CheckResult-UpdateOnly-Title">
-        <source>Updates available</source>
-        <translation>Updates available</translation>
+        <source>Updates available for %1 plugins</source>
+        <translation>Updates available for %1 plugins</translation>
     </message>
     <message id="Plugin-UpdateAll-Checking">
         <source>Checking for updates…</source>
         <translation>Checking for updates…</translation>
     </message>
     <message id="Plugin-UpdateAll-ErrorOnly-Title">
-        <source>Some plugins could not be updated</source>
-        <translation>Some plugins could not be updated</translation>
+        <source>%1 plugins could not be updated</source>
+        <translation>%1 plugins could not be updated</translation>
     </message>
     <message id="Plugin-UpdateAll-NoUpdates-Content">
         <source>All plugins are up to date.</source>
@@ -406,8 +406,8 @@ From: %2</translation>
         <translation>No Updates</translation>
     </message>
     <message id="Plugin-UpdateAll-Sucess-Title">
-        <source>Plugins Updated</source>
-        <translation>Plugins Updated</translation>
+        <source>%1 plugins updated</source>
+        <translation>%1 plugins updated</translation>
     </message>
     <message id="Popover-LastUpdated">
         <source>Last updated: %1</source>

@@ -5,6 +5,7 @@
 
 #include "MenuBar/DebugMenu.h"
 #include "Service/HotKeyService.h"
+#include "Service/PluginService.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -73,6 +74,17 @@ QAction* toggleMenuItem(QObject* parent, std::function<void()> action) {
     return item;
 }
 
+QString pluginUpdatesMenuTitle(qsizetype known) {
+    if (known == 0) return qtTrId("Menu-CheckPluginUpdateAll");
+    return (QStringLiteral("\u2764\uFE0F") + qtTrId("Menu-PluginsNeedUpdateAll")).arg(QString::number(known));
+}
+
+QAction* pluginUpdatesMenuItem(QObject* parent) {
+    auto* item = new QAction(pluginUpdatesMenuTitle(PluginService::shared().pluginUpdateList.value().size()), parent);
+    QObject::connect(item, &QAction::triggered, [] { VxApp::shared().checkPluginUpdates(); });
+    return item;
+}
+
 QList<QAction*> mainMenuItems(QObject* parent) {
     return {
         toggleMenuItem(parent, [] { VxApp::shared().toggleMiniWindow(); }),
@@ -80,6 +92,7 @@ QList<QAction*> mainMenuItems(QObject* parent) {
         command(parent, "Menu-Preferences", &VxApp::showPreference, QKeySequence(Qt::CTRL | Qt::Key_Comma)),
         separator(parent),
         command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
+        pluginUpdatesMenuItem(parent),
         separator(parent),
         command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
         debugMenuItem(parent),

@@ -1,12 +1,9 @@
 #include "Plugin/PackageDownloader.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
+#include "Plugin/HttpsGet.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
 #include "Util/TextFormatting.h"
@@ -18,84 +15,6 @@ VxError downloadFailure(const QString& shownAddress, const QString& reason) {
                         QStringLiteral("). Error: ") + reason);
 }
 
-bool isSuccess(int status) { return status >= 200 && status < 300; }
-
-// Receives the body of a successful answer into `file`, within the cap.
-class Transfer {
-  public:
-    Transfer(QNetworkReply& reply, QFile& file) : reply_(reply), file_(file) {
-        QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] { checkHeader(); });
-        QObject::connect(&reply, &QNetworkReply::readyRead, &reply, [this] { receive(); });
-    }
-
-    // Why the transfer failed, once the reply has finished; nothing when it succeeded.
-    std::optional<QString> failure() {
-        if (!refusal_ && reply_.error() == QNetworkReply::NoError) receive();
-        if (refusal_) return refusal_;
-        switch (reply_.error()) {
-            case QNetworkReply::OperationCanceledError: return QStringLiteral("The server did not answer in time.");
-            case QNetworkReply::InsecureRedirectError: return QStringLiteral("A redirect left https.");
-            default: break;
-        }
-        if (const std::optional<int> status = this->status(); status && !isSuccess(*status))
-            return QStringLiteral("The server answered with status %1.").arg(*status);
-        if (reply_.error() != QNetworkReply::NoError) {
-            // Qt's own texts may repeat the whole address, query included.
-            const QString address = reply_.url().toString();
-            return escapedControlCharacters(reply_.errorString().replace(address, loggableURL(address)));
-        }
-        if (received_ == 0) return QStringLiteral("No data downloaded");
-        return std::nullopt;
-    }
-
-  private:
-    std::optional<int> status() const {
-        const QVariant status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        return status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
-    }
-
-    void refuse(const QString& reason) {
-        if (refusal_) return;
-        refusal_ = reason;
-        // Not from inside the reply's own signal, which Qt does not expect.
-        QMetaObject::invokeMethod(&reply_, &QNetworkReply::abort, Qt::QueuedConnection);
-    }
-
-    // Error answers and announced oversize bodies are given up before their body comes.
-    void checkHeader() {
-        const std::optional<int> status = this->status();
-        if (status && *status >= 400) {
-            refuse(QStringLiteral("The server answered with status %1.").arg(*status));
-        } else if (status && isSuccess(*status) &&
-                   reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong() >
-                       PackageDownloader::kMaxPackageBytes) {
-            refuse(tooLarge());
-        }
-    }
-
-    void receive() {
-        if (refusal_) return;
-        const QByteArray data = reply_.readAll();
-        if (const std::optional<int> status = this->status(); !status || !isSuccess(*status)) return;
-        received_ += data.size();
-        if (received_ > PackageDownloader::kMaxPackageBytes) {
-            refuse(tooLarge());
-        } else if (file_.write(data) != data.size()) {
-            refuse(QStringLiteral("Coundn't write file to path: ") + file_.fileName());
-        }
-    }
-
-    static QString tooLarge() {
-        return QStringLiteral("The package is larger than %1 MB.")
-            .arg(PackageDownloader::kMaxPackageBytes / (1024 * 1024));
-    }
-
-    QNetworkReply& reply_;
-    QFile& file_;
-    qint64 received_ = 0;
-    std::optional<QString> refusal_;
-};
-
 }  // namespace
 
 namespace PackageDownloader {
@@ -104,7 +23,7 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     const QString shown = loggableURL(address);
     logInfo(QStringLiteral("Download plugin from: ") + shown);
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    if (!isHttpsAddress(url))
         return downloadFailure(shown, QStringLiteral("Only https addresses can install plugins."));
 
     auto folder = std::make_shared<QTemporaryDir>();
@@ -116,17 +35,14 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!file.open(QIODevice::WriteOnly))
         return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);
 
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kSilenceTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const std::unique_ptr<QNetworkReply> reply(network.get(request));
-    Transfer transfer(*reply, file);
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-
-    if (const std::optional<QString> reason = transfer.failure()) return downloadFailure(shown, *reason);
+    const HttpsGetLimits limits{
+        kMaxPackageBytes, kSilenceTimeoutMs,
+        QStringLiteral("The package is larger than %1 MB.").arg(kMaxPackageBytes / (1024 * 1024))};
+    const auto write = [&file](const QByteArray& data) -> std::optional<QString> {
+        if (file.write(data) == data.size()) return std::nullopt;
+        return QStringLiteral("Coundn't write file to path: ") + file.fileName();
+    };
+    if (const std::optional<QString> reason = httpsGet(url, limits, write)) return downloadFailure(shown, *reason);
     logInfo(QStringLiteral("Response successfully from url: ") + shown);
     logDebug(QStringLiteral("Writing to ") + partial);
     if (!file.flush()) return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);

@@ -1,7 +1,6 @@
 #pragma once
 // Downloads a plugin package from an https address into a private temporary
-// folder. Only https addresses with a host are fetched (others are refused
-// before any request), redirects never leave https, only 2xx answers count,
+// folder, through httpsGet (other addresses are refused before any request);
 // bodies over kMaxPackageBytes and servers silent for kSilenceTimeoutMs are
 // given up. The folder goes with the last copy of the result.
 #include <QString>

@@ -102,10 +102,6 @@ void PluginService::resetUpdateTimer() {
     checkPluginUpdates();
 }
 
-void PluginService::checkPluginUpdates() {
-    logInfo(QStringLiteral("Plugin update checks are not available in this build."));
-}
-
 void PluginService::clearSurfaceData(const QList<WPlugin>& plugins) {
     QStringList identifiers;
     identifiers.reserve(plugins.size());

@@ -21,6 +21,7 @@
 #include "Plugin/PrefItem.h"
 #include "Plugin/URLType.h"
 #include "Plugin/VerifyInfo.h"
+#include "Service/PluginUpdater.h"
 #include "Util/Path.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
@@ -124,8 +125,21 @@ public:
     rx::Observable<rx::Unit> removePlugin(const QString& identifier);
     // Asks the user, then removes the plugin.
     void removePluginWithConfirm(const QString& identifier);
-    // Looks for a newer version of the plugin and installs it, reporting the outcome.
+
+    // --- Plugin updates. Called on the main thread; results arrive there. ---
+    // Checks every installed plugin: delivers those needing an update and those
+    // that could not be checked once all have answered (at once when none is
+    // installed), then completes.
+    rx::Observable<UpdateRunResult> checkAllPluginsUpdates();
+    // Updates the installed plugins among `identifiers` (others are left out):
+    // delivers those updated and those that failed once all have answered, then completes.
+    rx::Observable<UpdateRunResult> updatePlugins(const QStringList& identifiers);
+    // Tells what a check found and offers to update the plugins that need it.
+    void showCheckAllResult(const UpdateRunResult& found);
+    // Installs a newer version of the plugin when there is one, and tells the outcome.
     void updatePlugin(const QString& identifier);
+    // How many plugins' checks or updates have not reported yet. Any thread.
+    qsizetype updatesUnderWay() const;
 
     // --- Packages ---
     // What an opened link or file asks for, read from its text as given (parsing
@@ -174,8 +188,15 @@ private:
     FirstInstallPolicy firstInstallPolicy();
     // After a scan, on the main thread: stale rows go, the list is published and the plugins run.
     void reconcile(const QStringList& scannedIdentifiers);
-    // What the daily timer does each time it fires.
+    // What the daily timer does each time it fires: checks every plugin and
+    // publishes those needing an update when they differ from the last check.
     void checkPluginUpdates();
+    // One updater per row on the update queue; each plugin's result is counted on the main thread.
+    rx::Observable<UpdateRunResult> runUpdaters(const QList<WPlugin>& rows, bool checkOnly);
+    // The update offer confirmed: updates what needs it and names what could not be checked.
+    void checkAndInstall(const UpdateRunResult& found);
+    // Updates the plugins and tells how it went; nothing for none.
+    void install(const QStringList& identifiers);
     // Ends everything a plugin runs and shows: engine, keep-alive run, children, popover.
     void stopPlugin(const QString& identifier);
     // Writes `change` into every element of `plugins` with the identifier and publishes the list.
@@ -199,6 +220,9 @@ private:
     // not run from the stale row until a scan reads it again.
     QSet<QString> unreadablePlugins_;
     std::mutex installLock_;  // one install at a time
+    mutable std::mutex updateQueueMutex_;  // guards updateTasks_
+    // The updater of each plugin whose check or update has not reported yet.
+    QHash<QString, std::shared_ptr<PluginUpdater>> updateTasks_;
     std::once_flag oobeConfigLoaded_;
     OOBEConfig oobeConfig_;
 };

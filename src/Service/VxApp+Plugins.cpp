@@ -18,6 +18,14 @@ void VxApp::reloadAllPlugin() {
         }));
 }
 
+void VxApp::checkPluginUpdates() {
+    shell().showToast(qtTrId("Plugin-UpdateAll-Checking"));
+    trackEvent(VxEvent::checkAllPluginUpdate);
+    PluginService& plugins = PluginService::shared();
+    plugins.checkAllPluginsUpdates().subscribe(
+        [&plugins](const UpdateRunResult& found) { plugins.showCheckAllResult(found); });
+}
+
 void VxApp::toggleEnabled(const QVariant& representedObject, const QString& menuIdentifier) {
     if (representedObject.typeId() != QMetaType::QString) return;
     PluginService::shared().toggleEnabled(representedObject.toString());

@@ -94,6 +94,8 @@ public:
     void showToast(const QString& text);
     // The menu's reload of all plugins: a toast and an update check when done.
     void reloadAllPlugin();
+    // The menu's plugin-update item: checks every plugin, tells what it found and offers the updates.
+    void checkPluginUpdates();
 
     // --- Launch and life cycle, main thread ---
     // The launch steps; a launch from the autostart entry shows no window at the end.

@@ -77,8 +77,8 @@ TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     host(kApp)->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);
     EXPECT_EQ(texts(controller.openMenu()),
-              QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "-", "Check for Updates…",
-                           "Debug", "-", "Help", "About Tavo", "Quit Tavo"}));
+              QStringList({"Show Tavo", "-", "Preferences…", "-", "Reload All Plugins", "Check Plugin Updates", "-",
+                           "Check for Updates…", "Debug", "-", "Help", "About Tavo", "Quit Tavo"}));
 
     host("plain")->click({5, 5});
     ASSERT_NE(controller.openMenu(), nullptr);

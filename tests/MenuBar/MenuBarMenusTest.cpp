@@ -49,6 +49,20 @@ TEST(MainMenuItems, DebugSubmenuSitsBeforeAbout) {
     EXPECT_EQ(entries.first()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
 }
 
+TEST(MainMenuItems, PluginUpdateEntryFollowsReloadAndCountsTheKnownUpdates) {
+    EXPECT_EQ(pluginUpdatesMenuTitle(0), qtTrId("Menu-CheckPluginUpdateAll"));
+    EXPECT_EQ(pluginUpdatesMenuTitle(3), QStringLiteral("\u2764\uFE0FUpdate 3 Plugins"));
+    for (const QStringList& known : {QStringList{}, QStringList{"a", "b"}}) {
+        PluginService::shared().pluginUpdateList.accept(known);
+        QMenu menu;
+        const QStringList titles = titlesOf(mainMenuItems(&menu));
+        const qsizetype reload = titles.indexOf(qtTrId("Menu-ReloadAll"));
+        ASSERT_GE(reload, 0);
+        EXPECT_EQ(titles.mid(reload + 1, 2), QStringList({pluginUpdatesMenuTitle(known.size()), "-"}));
+    }
+    PluginService::shared().pluginUpdateList.accept({});
+}
+
 TEST(MainMenuItems, ToggleEntryNamesNoKeyWhileItIsNotHeld) {
     // Without a desktop the application holds no key: the entry is the bare title.
     QObject parent;

@@ -5,52 +5,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "support/DrainMain.h"
-#include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
-#include "support/PluginServiceFixture.h"
+#include "support/PackageServerFixture.h"
 #include "support/SentEvents.h"
-#include "support/ZipBuilder.h"
 
 namespace {
 
-// Answers every question as told and records what was shown.
-class LinkShell : public VxAppShell {
-  public:
-    bool confirms = true;
-    QList<AlertRequest> alerts;
-    QStringList settingsShown;
-    QStringList toasts;
-    void showAlert(AlertRequest request) override {
-        alerts.append(request);
-        // Answered later, as a window would be.
-        QMetaObject::invokeMethod(
-            qApp,
-            [this, request] {
-                if (confirms && request.onConfirmed) request.onConfirmed();
-                if (!confirms && request.onCancelled) request.onCancelled();
-            },
-            Qt::QueuedConnection);
-    }
-    void showPluginSettings(const QString& identifier) override { settingsShown.append(identifier); }
-    void showToast(const QString& text) override { toasts.append(text); }
-    void showMiniWindow() override {}
-    QStringList titles() const {
-        QStringList result;
-        for (const AlertRequest& alert : alerts) result.append(alert.title);
-        return result;
-    }
-};
-
-class VxAppLinksTest : public PluginServiceFixture {
+class VxAppLinksTest : public PackageServerFixture {
   protected:
-    static void SetUpTestSuite() {
-        PluginServiceFixture::SetUpTestSuite();
-        LocalHttpServer::trustCertificate();
-    }
     void SetUp() override {
-        PluginServiceFixture::SetUp();
-        app().installShell(&shell_);
+        PackageServerFixture::SetUp();
         desktopOpen_ = app().openURL;
         app().openURL = [this](const QUrl& url) {
             opened_.append(url);
@@ -58,27 +22,12 @@ class VxAppLinksTest : public PluginServiceFixture {
         };
     }
     void TearDown() override {
-        app().diskQueue().waitForDone();
-        drainMain();
-        app().installShell(nullptr);
         app().openURL = desktopOpen_;
-        PluginServiceFixture::TearDown();
+        PackageServerFixture::TearDown();
     }
 
     static VxApp& app() { return VxApp::shared(); }
 
-    // A package of a shell plugin with that identifier and version.
-    QByteArray package(const QString& identifier, const QString& version = "1.0") const {
-        const QString path = packages_.path() + "/" + identifier + ".tavoplugin";
-        {
-            ZipBuilder zip(path);
-            zip.file(identifier + "/config.json", manifest(identifier, {{"version", version.toStdString()}}))
-                .file(identifier + "/index.sh", "echo '{}'", 0755);
-        }
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
     QString packageFile(const QString& identifier, const QString& version = "1.0") const {
         package(identifier, version);
         return packages_.path() + "/" + identifier + ".tavoplugin";
@@ -87,8 +36,7 @@ class VxAppLinksTest : public PluginServiceFixture {
     // Runs the install until it ends, with what it left queued.
     RunResult<QString> run(const rx::Observable<QString>& install) {
         const RunResult<QString> result = awaitEnd(install);
-        app().diskQueue().waitForDone();
-        drainMain();
+        settle();
         return result;
     }
 
@@ -96,11 +44,8 @@ class VxAppLinksTest : public PluginServiceFixture {
         return service().plugin(identifier).has_value() && QFileInfo::exists(pluginsFolder() + "/" + identifier);
     }
 
-    LinkShell shell_;
     QList<QUrl> opened_;
     std::function<bool(const QUrl&)> desktopOpen_;
-    QTemporaryDir packages_;
-    LocalHttpServer server_{LocalHttpServer::Transport::tls};
 };
 
 TEST_F(VxAppLinksTest, OnlineInstallsRefuseWhatIsNotAnHttpsPackageOfTheExpectedPlugin) {
