@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -26,10 +27,10 @@ struct Prepared {
     uint8_t buffer[4096];
     std::vector<char> alternateStack;
 };
-Prepared* gPrepared = nullptr;
+// Null while the record is being filled; the handler then writes no report.
+std::atomic<Prepared*> gPrepared{nullptr};
 
-void onFatalSignal(int signalNumber, siginfo_t*, void*) {
-    Prepared& prepared = *gPrepared;
+void writeReport(Prepared& prepared, int signalNumber) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     prepared.report.crash_time_ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
@@ -44,6 +45,10 @@ void onFatalSignal(int signalNumber, siginfo_t*, void*) {
             ::rename(prepared.temporaryPath.constData(), prepared.reportPath.constData());
         }
     }
+}
+
+void onFatalSignal(int signalNumber, siginfo_t*, void*) {
+    if (Prepared* prepared = gPrepared.load()) writeReport(*prepared, signalNumber);
     // SA_RESETHAND restored the default action: raising again ends the process with this signal.
     ::raise(signalNumber);
 }
@@ -56,7 +61,10 @@ char* stringField(QByteArray& storage, const QString& text) {
 }  // namespace
 
 void installCrashHandler(const QString& reportPath, const CrashReportInfo& info) {
-    auto* prepared = new Prepared();  // never freed: the handler may run at any time
+    // One record for the process, never freed: the handler may run at any time, even
+    // during exit. Installing again (another report path) fills the same record.
+    static Prepared* const prepared = new Prepared();
+    gPrepared = nullptr;
     prepared->reportPath = QFile::encodeName(reportPath);
     prepared->temporaryPath = QFile::encodeName(reportPath + QStringLiteral(".tmp"));
     prepared->report.pid = static_cast<int32_t>(::getpid());

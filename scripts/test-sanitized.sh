@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ (configured once) and runs the whole suite there. Too slow for
+# ./test.sh; run it by hand after changes to memory handling. Reports from
+# third-party libraries are suppressed in scripts/sanitizers/, each with its reason.
+# Usage: test-sanitized.sh [CTEST ARGUMENTS...]   (e.g. -R Engine)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-asan"
+if [ ! -f "$build/build.ninja" ]; then
+  # -O1 with line tables only builds much faster than -O2 -g; reports still name file and line.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_SANITIZE=address,undefined \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+fi
+cmake --build "$build" -j "$(nproc)"
+
+suppressions="$root/scripts/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+cd "$build"
+ctest --output-on-failure -j 4 --timeout 900 "$@"
