@@ -113,16 +113,17 @@ std::unique_ptr<QMenu> MiniMainViewCell::makeContextMenu() {
         menu.get()));
 
     auto* moveToTopItem = new QAction(qtTrId("Menu-MoveToTop"), menu.get());
-    // The row it was opened on, also when the list binds this cell to another row meanwhile.
-    connect(moveToTopItem, &QAction::triggered, this, [this, identifier = viewModel->identifier] {
-        if (delegate != nullptr) delegate->onCellMoveToTop(identifier);
-    });
+    connect(moveToTopItem, &QAction::triggered, this, &MiniMainViewCell::moveToTop);
     // A shorter list (an unknown plugin has no header) gets the item at its end.
     const QList<QAction*> items = menu->actions();
     QAction* before = items.size() > kMoveToTopPosition ? items[kMoveToTopPosition] : nullptr;
     menu->insertAction(before, moveToTopItem);
     menu->insertSeparator(before);
     return menu;
+}
+
+void MiniMainViewCell::moveToTop() {
+    if (viewModel != nullptr && delegate != nullptr) delegate->onCellMoveToTop(viewModel->identifier);
 }
 
 void MiniMainViewCell::didClickRefreshButton() {
@@ -165,7 +166,7 @@ void MiniMainViewCell::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();  // rows without a menu show none, not the list's
     const std::unique_ptr<QMenu> menu = makeContextMenu();
     if (menu == nullptr) return;
-    // The list may be rebuilt while the menu is open, which may delete this cell.
+    // The list may be rebuilt while the menu is open, which deletes this cell.
     const QPointer<MiniMainViewCell> self(this);
     setDrawFocusRing(true);
     menu->exec(event->globalPos());

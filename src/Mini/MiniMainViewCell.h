@@ -2,9 +2,7 @@
 // The cell of one mini-window row: icon, title and detail, bound to its row
 // model; the highlight fill, the focus ring while the row menu is open, hover
 // reports and the row menu. Subclasses add the accessory of each display
-// style. The owner makes cells with makeCell() and binds a cell to another row
-// of its kind by emptying its disposeBag, setting the fields below again and
-// calling setupViews().
+// style. Cells are never reused: the owner makes one per row with makeCell().
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +52,8 @@ class MiniMainViewCell : public QWidget, public MiniMainViewCellImageViewDelegat
     // The row menu: the plugin's commands with "move to top"; nothing for a row
     // without a model and for application, link, calculator, web-search and clipboard rows.
     std::unique_ptr<QMenu> makeContextMenu();
+    // The row menu's "move to top".
+    void moveToTop();
 
     void didClickRefreshButton() override;
 

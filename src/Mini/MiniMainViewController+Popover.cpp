@@ -75,13 +75,9 @@ void MiniMainViewController::showPopUp(const MiniMainViewCell* cell, const QStri
         logInfo(QStringLiteral("Already showing popup for ") + identifier);
         return;
     }
-    // A reload may bind the cell to another row meanwhile: then the pointer left this row.
-    schedulePopUp(kPopUpSwitchDelayMs,
-                  [this, weakCell = QPointer(cell), row = std::weak_ptr(cell->viewModel), identifier] {
-                      if (weakCell != nullptr && weakCell->isMouseIn.value() && weakCell->viewModel == row.lock()) {
-                          presentPopUp(identifier);
-                      }
-                  });
+    schedulePopUp(kPopUpSwitchDelayMs, [this, weakCell = QPointer(cell), identifier] {
+        if (weakCell != nullptr && weakCell->isMouseIn.value()) presentPopUp(identifier);
+    });
 }
 
 void MiniMainViewController::tableScrolled() {

@@ -107,57 +107,17 @@ void MiniRowList::fireReloadNow() {
     updateNoDataTip();
 }
 
+// A reset drops every cell, so rows are never handed a cell of another row.
 void MiniRowList::reload() {
     rowsModel_->setCount(int(rows_.size()));
     QHeaderView* sections = tableView_->verticalHeader();
     for (int row = 0; row < rows_.size(); ++row) {
         const int height = MiniMainViewRules::rowHeight(rows_[row]->identifier, defaultRowHeight_);
-        // Sections keep the sizes they had, so every row gets its own again.
+        // A reset keeps the sizes sections had before, so every row gets its own again.
         if (sections->sectionSize(row) != height) sections->resizeSection(row, height);
     }
-    // The owner hears of the new rows before the kept cells are bound to them, so
-    // a cell under a resting pointer counts as moved under it, not as hovered.
-    if (owner.didReload) owner.didReload(rows_.size());
-    rebindCells();
     makeVisibleCells();
-}
-
-// Each keystroke shows new rows in the same places: the cells on screen are
-// bound to the rows now at their places when they draw that kind of row; the
-// others go, and makeVisibleCells() makes the missing ones.
-void MiniRowList::rebindCells() {
-    const int count = rowsModel_->rowCount();
-    const auto shown = tableView_->visibleRowRange(count);
-    for (int row = 0; row < count; ++row) {
-        const QModelIndex index = rowsModel_->index(row, 0);
-        QWidget* cell = tableView_->indexWidget(index);
-        if (cell == nullptr) continue;
-        const bool onScreen = shown && row >= shown->first && row <= shown->second;
-        if (!onScreen || !rebindCell(*cell, row)) tableView_->setIndexWidget(index, nullptr);  // deleted later
-    }
-}
-
-bool MiniRowList::rebindCell(QWidget& widget, int row) {
-    const MiniMainViewCellModelPtr& model = rows_[row];
-    if (model->identifier == QLatin1String(MiniMainViewCellModel::kFavFooterIdentifier)) {
-        return qobject_cast<MiniFooterCell*>(&widget) != nullptr;
-    }
-    auto* cell = qobject_cast<MiniMainViewCell*>(&widget);
-    if (cell == nullptr ||
-        QLatin1String(cell->metaObject()->className()) != model->displayStyle.value().cellIdentifier()) {
-        return false;
-    }
-    bindCell(*cell, row, model);
-    return true;
-}
-
-void MiniRowList::bindCell(MiniMainViewCell& cell, int row, const MiniMainViewCellModelPtr& model) {
-    if (row == highlightedRow_) model->highlighted.accept(true);
-    cell.disposeBag.dispose();
-    cell.row = row;
-    cell.delegate = owner.cellDelegate;
-    cell.viewModel = model;
-    cell.setupViews();
+    if (owner.didReload) owner.didReload(rows_.size());
 }
 
 void MiniRowList::highlightRow(qint64 row) {
@@ -193,6 +153,7 @@ QWidget* MiniRowList::makeCell(int row, const MiniMainViewCellModelPtr& model) {
         };
         return footer;
     }
+    if (row == highlightedRow_) model->highlighted.accept(true);
     const QString identifier = model->displayStyle.value().cellIdentifier();
     MiniMainViewCell* cell = MiniMainViewCell::makeCell(identifier);
     if (cell == nullptr) {
@@ -200,7 +161,10 @@ QWidget* MiniRowList::makeCell(int row, const MiniMainViewCellModelPtr& model) {
         return nullptr;
     }
     logVerbose(QStringLiteral("xxx reload cell"));
-    bindCell(*cell, row, model);
+    cell->row = row;
+    cell->delegate = owner.cellDelegate;
+    cell->viewModel = model;
+    cell->setupViews();
     return cell;
 }
 

@@ -5,17 +5,10 @@
 using MiniMainViewRules::DropTarget;
 using MiniMainViewRules::dropTarget;
 
-// Rows come and go at the end, so the view keeps the cells of the rows that stay.
 void MiniRowTableModel::setCount(int count) {
-    if (count > count_) {
-        beginInsertRows({}, count_, count - 1);
-        count_ = count;
-        endInsertRows();
-    } else if (count < count_) {
-        beginRemoveRows({}, count, count_ - 1);
-        count_ = count;
-        endRemoveRows();
-    }
+    beginResetModel();
+    count_ = count;
+    endResetModel();
 }
 
 bool MiniRowTableModel::moveRowBefore(int from, int target) {

@@ -1,5 +1,5 @@
 // The mini window's list of rows on its own: the reload cushion, cells made for
-// the rows on screen and kept for the next rows there, the highlight, the owner's
+// the rows on screen and anew after each reload, the highlight, the owner's
 // blocks, moving rows and the clipboard tab's empty-list tip.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "Mini/MiniCellTestSupport.h"
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
-#include "Mini/MiniSearchResultCell.h"
 #include "UI/VxTableView.h"
 #include "support/LogCapture.h"
 
@@ -62,7 +61,7 @@ TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward
     EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
 }
 
-TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndKeptForTheNextRowsThere) {
+TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndAnewAfterEachReload) {
     int scrolls = 0;
     list.owner.didScroll = [&] { ++scrolls; };
     const auto shown = rows(100);
@@ -78,27 +77,11 @@ TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndKeptForTheNextRowsThere
     EXPECT_GT(scrolls, 0);
     EXPECT_NE(cell(50), nullptr);
 
-    // The next rows: the cells on screen draw them where they are of the same kind.
-    const QPointer<QWidget> kept = cell(50);
-    const QPointer<QWidget> otherKind = cell(51);
-    const QPointer<QWidget> offScreen = cell(0);
-    auto next = rows(100);
-    next[51] = makeRowModel("app.search.result", Category::apps);
-    next[51]->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::searchResult));
-    showRows(next);
+    const QPointer<QWidget> before = cell(50);
+    list.reload();
     QTest::qWait(0);  // dropped cells are deleted later
-    ASSERT_EQ(cell(50), kept);
-    auto* rebound = static_cast<MiniMainViewCell*>(cell(50));
-    EXPECT_EQ(rebound->viewModel, next[50]);
-    EXPECT_EQ(rebound->row, 50);
-    next[50]->title.accept("new title");
-    shown[50]->title.accept("old row's title");
-    QTest::qWait(0);
-    EXPECT_EQ(rebound->titleLabel()->shownText(), "new title") << "bound to the new row only";
-    EXPECT_TRUE(otherKind.isNull());
-    EXPECT_NE(qobject_cast<MiniSearchResultCell*>(cell(51)), nullptr);
-    EXPECT_TRUE(offScreen.isNull()) << "cells off screen go";
-    EXPECT_EQ(cell(0), nullptr);
+    EXPECT_TRUE(before.isNull());
+    EXPECT_NE(cell(50), nullptr);
 }
 
 TEST_F(MiniRowListTest, TheHighlightedRowIsMadeHighlightedAndScrolledTo) {
