@@ -1,18 +1,37 @@
 // One keystroke in the mini window's search field with 1,000 plugin items,
-// 2,000 installed applications and 10,000 clipboard entries: the text
-// reaction, the application results and the calculator outcome arriving (each
-// rebuilds the search list, as the services publish them), and the main-thread
-// turns the new rows queue. Each repetition is one keystroke, so the p95
-// aggregate is the 95th percentile of single keystrokes. Target: p95 under 8 ms.
+// 2,000 installed applications and 10,000 clipboard entries.
+//
+// BM_SearchListForOneKeystroke: the state object alone, its sources answering
+// at once; the main-thread turns the new rows queue. Target: p95 under 8 ms.
+//
+// BM_KeystrokeToResultsShown: as the application runs it, from the typed text
+// to the row list's reload that shows the application results for it: the
+// application search service over generated desktop entries (its queue, its
+// icons from the icon theme, with a theme that has them or with none), the
+// calculator, and the row list with its reload cushion, shown offscreen, with
+// the log file written. Target: p95 within the cushion + 10 ms.
+//
+// Each repetition is one keystroke, so the p95 aggregate is the 95th
+// percentile of single keystrokes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <map>
 
 #include "DataModel/WPlugin.h"
+#include "GeneratedDesktopEntries.h"
 #include "Mini/MiniMainViewModel.h"
+#include "Mini/MiniRowList.h"
+#include "Service/AppSearchService.h"
+#include "Util/Calculator/Calculator.h"
 #include "Util/Localization.h"
+#include "Util/Logger.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -120,19 +139,146 @@ void BM_SearchListForOneKeystroke(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_SearchListForOneKeystroke)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(400)
-    ->ComputeStatistics("p95",
-                        [](const std::vector<double>& times) {
-                            std::vector<double> sorted = times;
-                            std::sort(sorted.begin(), sorted.end());
-                            return sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+double percentile95(const std::vector<double>& times) {
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+}
+
+double maximum(const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); }
+
+void perKeystroke(benchmark::internal::Benchmark* benchmark, int keystrokes) {
+    benchmark->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(keystrokes)
+        ->ComputeStatistics("p95", percentile95)
+        ->ComputeStatistics("max", maximum)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SearchListForOneKeystroke)->Apply([](benchmark::internal::Benchmark* b) { perKeystroke(b, 400); });
+
+// An icon theme in a temporary folder with a 64-pixel icon for every name the
+// generated entries use, or no theme at all.
+class IconTheme {
+  public:
+    explicit IconTheme(bool withIcons) {
+        const QString root = folder_.filePath("icons");
+        QDir().mkpath(root + "/bench/64x64/apps");
+        QIcon::setThemeSearchPaths({root});
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setFallbackThemeName(QStringLiteral("none"));
+        if (!withIcons) {
+            QIcon::setThemeName(QStringLiteral("none"));
+            return;
+        }
+        QFile index(root + "/bench/index.theme");
+        if (!index.open(QIODevice::WriteOnly)) std::abort();
+        index.write("[Icon Theme]\nName=bench\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        for (const QString& word : generatedEntryWords())
+            icon.save(root + "/bench/64x64/apps/" + word.toLower() + ".png");
+        QIcon::setThemeName(QStringLiteral("bench"));
+    }
+
+  private:
+    QTemporaryDir folder_;
+};
+
+// The application's parts behind one mini window search field, with the
+// applications read before the first keystroke.
+class KeystrokeRig {
+  public:
+    explicit KeystrokeRig(bool withIcons)
+        : theme_(withIcons),
+          applications_(generateDesktopEntries(entries_, kApplications)),
+          search_({{applications_}, entries_.filePath("appLaunches.json"), {}}) {
+        answers_ = search_.appsUpdated.asObservable().subscribe([this](const auto&) { ++answerCount_; });
+        search_.setup().subscribe([](bool) {});
+        search_.search(u"office");
+        while (search_.appsUpdated.value().empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        model_ = std::make_unique<MiniMainViewModel>(sources());
+        list_.resize(400, 10 * int(MiniMainViewModel::kMiniRowDefaultHeight));
+        list_.show();
+        list_.owner.didReload = [this](qint64) {
+            if (rowsHoldTheAnswer_) shown_ = true;
+        };
+        rows_ = model_->cellModels.asObservable().observeOnMain().subscribe(
+            [this](const QList<MiniMainViewCellModelPtr>& rows) {
+                rowsHoldTheAnswer_ = answerCount_ > answersBefore_;
+                list_.setRows(rows);
+            });
+    }
+    ~KeystrokeRig() {
+        rows_.dispose();
+        answers_.dispose();
+    }
+
+    // Milliseconds from the text to the reload that shows its application results.
+    double type(const QString& text) {
+        answersBefore_ = answerCount_.load();
+        rowsHoldTheAnswer_ = false;
+        shown_ = false;
+        QElapsedTimer timer;
+        timer.start();
+        model_->inputViewText.accept(text);
+        while (!shown_ && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+    qsizetype rowCount() const { return model_->cellModels.value().size(); }
+
+  private:
+    // As the application's own sources (Sources::live), over this rig's parts.
+    MiniMainViewModel::Sources sources() {
+        return {
+            miniWinUpdated_.asObservable(),
+            [this] { return items_; },
+            [](const QString&, qint64) { return true; },
+            search_.appsUpdated.asObservable(),
+            [this](const QString& terms) { search_.search(terms); },
+            [this](const MDSearchItem& item) {
+                const QIcon icon = search_.icon(item);
+                return icon.isNull() ? QImage() : icon.pixmap(64, 64).toImage();
+            },
+            calculator_.asObservable(),
+            [this](const QString& text) { calculator_.accept(evaluateCalculation(text)); },
+            history_.asObservable(),
+            updates_.asObservable(),
+            [] { return SearchEngine::google; },
+        };
+    }
+
+    IconTheme theme_;
+    QTemporaryDir entries_;
+    QString applications_;
+    AppSearchService search_;
+    QList<SurfaceData::MiniWinData> items_ = pluginItems();
+    rx::Relay<QList<SurfaceData::MiniWinData>> miniWinUpdated_{items_};
+    rx::Relay<std::optional<Decimal>> calculator_{std::nullopt};
+    rx::Relay<QList<WPasteboard>> history_{clipboardHistory()};
+    rx::Relay<QStringList> updates_;
+    std::unique_ptr<MiniMainViewModel> model_;
+    MiniRowList list_{MiniMainViewModel::kMiniRowDefaultHeight};
+    std::atomic<int> answerCount_ = 0;
+    int answersBefore_ = 0;
+    bool rowsHoldTheAnswer_ = false;
+    bool shown_ = false;
+    rx::Disposable answers_;
+    rx::Disposable rows_;
+};
+
+// Typing, deleting and typing again, so every keystroke changes the results.
+const QStringList kTypedTexts{"o", "of", "off", "of", "n", "no", "not", "no", "m", "mu", "mus", "mu"};
+
+void keystrokeToResultsShown(benchmark::State& state, KeystrokeRig& rig) {
+    static qsizetype next = 0;
+    for (auto _ : state) state.SetIterationTime(rig.type(kTypedTexts[next++ % kTypedTexts.size()]) / 1e3);
+    state.counters["rows"] = static_cast<double>(rig.rowCount());
+    state.counters["cushion_ms"] = MiniRowList::kReloadCushionMs;
+}
 
 }  // namespace
 
@@ -141,6 +287,19 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installTranslations();  // the web-search row formats its translated title
+    setupLogger();          // the application writes its log file while it runs
+    // Made on first use, so a filter that skips a variant skips its set-up too.
+    std::map<bool, std::unique_ptr<KeystrokeRig>> rigs;
+    for (const bool withIcons : {true, false}) {
+        const std::string name = std::string("BM_KeystrokeToResultsShown/") + (withIcons ? "iconTheme" : "noIconTheme");
+        perKeystroke(benchmark::RegisterBenchmark(name.c_str(),
+                                                  [&rigs, withIcons](benchmark::State& state) {
+                                                      auto& rig = rigs[withIcons];
+                                                      if (!rig) rig = std::make_unique<KeystrokeRig>(withIcons);
+                                                      keystrokeToResultsShown(state, *rig);
+                                                  }),
+                     200);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -103,8 +103,7 @@ qint64 count(const QString& table, const DBSelection& selection) {
     QList<DBValue> values;
     const QString sql = QStringLiteral("SELECT count(*) FROM ") + quoted(table) + clauses(selection, values);
     qint64 result = 0;
-    MainDB::shared().access([&](SQLite::Database& database) {
-        SQLite::Statement statement(database, sql.toStdString());
+    MainDB::shared().withStatement(sql.toStdString(), [&](SQLite::Statement& statement) {
         bindValues(statement, values);
         if (statement.executeStep()) result = statement.getColumn(0).getInt64();
     });
@@ -116,8 +115,7 @@ DBRows select(const QString& table, const QStringList& columns, const DBSelectio
     const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") +
                         quoted(table) + clauses(selection, values);
     DBRows result{columns, {}};
-    MainDB::shared().access([&](SQLite::Database& database) {
-        SQLite::Statement statement(database, sql.toStdString());
+    MainDB::shared().withStatement(sql.toStdString(), [&](SQLite::Statement& statement) {
         bindValues(statement, values);
         while (statement.executeStep()) {
             QList<DBValue> row;

@@ -1,7 +1,8 @@
 #pragma once
 // The statements behind the table helpers, built from checked column names and
 // conditions; every value is bound as a parameter. Each call runs on the shared
-// connection and throws std::exception on any database error.
+// connection and throws std::exception on any database error. Reads (count and
+// select) keep their prepared statements for the next call with the same text.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "DataModel/MainDB.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +53,10 @@ MainDB::MainDB() {
     installDBErrorTrace();
 }
 
-MainDB::~MainDB() = default;
+MainDB::~MainDB() {
+    // The statements belong to the connection and go before it.
+    statements_.clear();
+}
 
 QString MainDB::defaultFilePath() {
     static const QString path = [] {
@@ -66,6 +70,7 @@ QString MainDB::defaultFilePath() {
 
 void MainDB::useFile(const QString& path) {
     std::lock_guard lock(mutex_);
+    statements_.clear();
     database_.reset();
     path_ = path;
     initialized_ = false;
@@ -97,6 +102,29 @@ SQLite::Database& MainDB::connection() {
 void MainDB::access(const std::function<void(SQLite::Database&)>& work) {
     std::lock_guard lock(mutex_);
     work(connection());
+}
+
+void MainDB::withStatement(const std::string& sql, const std::function<void(SQLite::Statement&)>& work) {
+    access([&](SQLite::Database& database) {
+        std::unique_ptr<SQLite::Statement> oneOff;
+        auto kept = statements_.find(sql);
+        if (kept == statements_.end()) {
+            auto prepared = std::make_unique<SQLite::Statement>(database, sql);
+            if (statements_.size() < kKeptStatements) {
+                kept = statements_.emplace(sql, std::move(prepared)).first;
+            } else {
+                oneOff = std::move(prepared);
+            }
+        }
+        SQLite::Statement& statement = oneOff ? *oneOff : *kept->second;
+        // Also after a failure: a statement left mid-way would keep its read lock.
+        // Its bindings stay until the next use binds every parameter again.
+        struct Reset {
+            SQLite::Statement& statement;
+            ~Reset() { statement.tryReset(); }
+        } reset{statement};
+        work(statement);
+    });
 }
 
 void MainDB::run(const std::function<void(SQLite::Database&)>& transaction) {

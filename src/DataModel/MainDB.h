@@ -7,11 +7,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "Util/Rx/Observable.h"
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 struct DBTableSchema;
 
@@ -41,6 +44,14 @@ class MainDB {
     // std::runtime_error when the database cannot be opened, and whatever `work` throws.
     void access(const std::function<void(SQLite::Database&)>& work);
 
+    // Runs `work` under the connection lock with the statement for `sql`, prepared
+    // on first use and kept for the next, and reset afterwards, so that it holds
+    // no read lock between uses. For statements run often, such as the lookups
+    // of a plugin's row on every update its script sends.
+    void withStatement(const std::string& sql, const std::function<void(SQLite::Statement&)>& work);
+    // At most this many statements are kept; any other is prepared for each use.
+    static constexpr size_t kKeptStatements = 64;
+
     // Runs `transaction` inside one transaction: committed when it returns,
     // rolled back and the error rethrown when it throws.
     void run(const std::function<void(SQLite::Database&)>& transaction);
@@ -54,5 +65,7 @@ class MainDB {
     mutable std::recursive_mutex mutex_;
     QString path_;
     std::unique_ptr<SQLite::Database> database_;
+    // Prepared on database_, so declared after it and dropped before it.
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
     bool initialized_ = false;
 };

@@ -39,9 +39,12 @@ void MenuBarController::apply(const MenuBarState& state) {
     std::erase_if(items_, [&](const auto& entry) { return !wanted.contains(entry.first); });
 
     if (state.showsPlaceholder && !item(kPlaceholder)) add(kPlaceholder);
+    // Every plugin's update publishes the whole state: only the items whose data
+    // changed are drawn again, so ticking plugins cost one drawing each.
     for (const MenuBarItemState& shown : state.items) {
         if (!item(shown.identifier)) add(shown.identifier);
-        item(shown.identifier)->setMenuBarData(shown.data);
+        MenuBarItem& drawn = *item(shown.identifier);
+        if (drawn.menuBarData() != shown.data) drawn.setMenuBarData(shown.data);
     }
 }
 

@@ -33,6 +33,7 @@ public:
 
     // What to draw (nothing: the application icon); redraws at once.
     void setMenuBarData(std::optional<SurfaceData::MenuBarData> data);
+    const std::optional<SurfaceData::MenuBarData>& menuBarData() const { return data_; }
 
 signals:
     void activated(QPoint screenPoint);

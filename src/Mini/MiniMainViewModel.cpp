@@ -22,11 +22,15 @@ MiniMainViewModel::MiniMainViewModel(Sources sources) : sources_(std::move(sourc
         [this](const QStringList& identifiers) { showDotView.accept(!identifiers.isEmpty()); }));
     disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe(
         [this](const auto&) { buildTabCellModels(); }));
-    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, sources_.appsUpdated, tab, sources_.calculatorResult)
+    // The calculator answers on the spot, before the application search is asked
+    // (textDidChange), so the search list is built once per text: on the
+    // application results, with the calculation already at hand.
+    disposeBag_.add(sources_.calculatorResult.subscribe(
+        [this](const std::optional<Decimal>& result) { latestCalculatorResult_ = result; }));
+    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, sources_.appsUpdated, tab)
                         .observeOnMain()
                         .subscribe([this](const auto& latest) {
                             latestApps_ = std::get<1>(latest);
-                            latestCalculatorResult_ = std::get<3>(latest);
                             buildSearchCellModels();
                         }));
     disposeBag_.add(rx::combineLatest(sources_.cachedHistory, tab, inputViewText.asObservable())
@@ -43,8 +47,8 @@ MiniMainViewModel::~MiniMainViewModel() = default;
 void MiniMainViewModel::textDidChange(const QString& text) {
     // What was typed stays private: only its length is logged.
     logDebug(QStringLiteral("query forx1 (%1 characters)").arg(text.size()));
-    sources_.searchApps(text);
     sources_.calc(text);
+    sources_.searchApps(text);
     if (inputViewIsActivated.value()) hightlightedRow.accept(0);
 }
 

@@ -3,7 +3,8 @@
 // text and activation, the highlighted row, the rows on screen, the layout
 // mode, the search histories and the update dot; and the operations the main
 // view's keys and menus call. The rows are rebuilt whole by the list builders
-// whenever a source publishes. Main thread.
+// whenever a source publishes; the search list once per typed text, when the
+// application results arrive. Main thread.
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
@@ -34,9 +35,12 @@ class MiniMainViewModel {
         rx::Observable<QList<SurfaceData::MiniWinData>> miniWinUpdated;
         std::function<QList<SurfaceData::MiniWinData>()> allMiniWinData;
         std::function<bool(const QString& identifier, qint64 index)> moveMiniWin;
+        // Every text searched is answered on appsUpdated (a text replaced before
+        // its answer may go unanswered); the search list is built on the answer.
         rx::Observable<std::vector<MDSearchItem>> appsUpdated;
         std::function<void(const QString& terms)> searchApps;
         std::function<QImage(const MDSearchItem&)> appIcon;
+        // Answers calc() during the call, on the main thread.
         rx::Observable<std::optional<Decimal>> calculatorResult;
         std::function<void(const QString& text)> calc;
         rx::Observable<QList<WPasteboard>> cachedHistory;

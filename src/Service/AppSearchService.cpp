@@ -121,14 +121,11 @@ bool AppSearchService::launch(const MDSearchItem& item) {
 QIcon AppSearchService::icon(const MDSearchItem& item) {
     const QString key = "AppIcon-" + item.bundleID.value_or(QString());
     const auto cached = icons_.constFind(key);
-    if (cached != icons_.constEnd() && item.changedDate && cached->cachedAt > *item.changedDate &&
-        !cached->icon.isNull()) {
-        return cached->icon;
-    }
+    if (cached != icons_.constEnd() && item.changedDate && cached->cachedAt > *item.changedDate) return cached->icon;
     const QString& name = item.item.icon;
-    QIcon icon = QDir::isAbsolutePath(name) ? QIcon(name) : QIcon::fromTheme(name);
+    QIcon icon = QDir::isAbsolutePath(name) ? QIcon(name) : options_.themeIcon(name);
     // An entry without a usable icon still shows as an application.
-    if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (icon.isNull()) icon = options_.themeIcon(QStringLiteral("application-x-executable"));
     const QDateTime now = QDateTime::currentDateTime();
     icons_.insert(key, {icon, now});
     logInfo("App icon image cached at " + now.toString(Qt::ISODate) + ".");

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,10 @@ public:
         QStringList folders;  // the "applications" folders, earliest first
         QString launchRecordPath;
         QStringList localeKeys;  // see desktopLocaleKeys()
+        // Looks a name up in the icon theme.
+        std::function<QIcon(const QString& name)> themeIcon = [](const QString& name) {
+            return QIcon::fromTheme(name);
+        };
     };
 
     static AppSearchService& shared();
@@ -43,7 +48,9 @@ public:
     // Runs the entry's command (never through a shell) and notes the launch for the ordering.
     bool launch(const MDSearchItem& item);
 
-    // The entry's icon from the icon theme, kept until the entry changes. Main thread only.
+    // The entry's icon from the icon theme, kept until the entry changes; an
+    // entry the theme has no icon for is remembered too (a null icon), so the
+    // theme is asked once per entry, not on every keystroke. Main thread only.
     QIcon icon(const MDSearchItem& item);
 
     rx::Relay<std::vector<MDSearchItem>> appsUpdated;

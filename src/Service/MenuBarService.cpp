@@ -149,7 +149,7 @@ void MenuBarService::refreshSelection(const QList<WPlugin>& chosen) {
     for (const WPlugin& plugin : chosen) {
         if (!plugin.enabled) continue;
         identifiers.append(plugin.identifier);
-        chosenPlugins_.append(plugin);
+        chosenPlugins_.append(std::make_shared<const WPlugin>(plugin));
     }
     selectedIdentifiers.accept(identifiers);
     publish();
@@ -171,8 +171,8 @@ void MenuBarService::applyEnabledChanges(const DBEventBatch<WPlugin>& batch) {
         logError(QStringLiteral("plugin is nil."));
         return;
     }
-    for (WPlugin& plugin : chosenPlugins_) {
-        if (plugin.identifier == change->obj->identifier) plugin = *change->obj;
+    for (std::shared_ptr<const WPlugin>& plugin : chosenPlugins_) {
+        if (plugin->identifier == change->obj->identifier) plugin = std::make_shared<const WPlugin>(*change->obj);
     }
     publish();
 }
@@ -188,27 +188,27 @@ void MenuBarService::publish() {
     if (!shouldShowMenuBar_) {
         logDebug(QStringLiteral("shouldShowMenuBar == false. removed all items."));
     } else {
-        for (const WPlugin& plugin : chosenPlugins_) {
-            if (!qualifies(plugin)) {
-                logError(QStringLiteral("Invalid plugin for menu bar (%1)").arg(plugin.identifier));
+        for (const std::shared_ptr<const WPlugin>& plugin : chosenPlugins_) {
+            if (!qualifies(*plugin)) {
+                logError(QStringLiteral("Invalid plugin for menu bar (%1)").arg(plugin->identifier));
                 continue;
             }
-            next.items.append({plugin.identifier, displayData(plugin)});
+            next.items.append({plugin->identifier, displayData(plugin)});
         }
     }
     state.accept(next);
 }
 
-MenuBarData MenuBarService::displayData(const WPlugin& plugin) const {
+MenuBarData MenuBarService::displayData(const std::shared_ptr<const WPlugin>& plugin) const {
     MenuBarData data;
-    if (std::optional<MenuBarData> sent = menuBarData(plugin.identifier)) {
+    if (std::optional<MenuBarData> sent = menuBarData(plugin->identifier)) {
         data = std::move(*sent);
-        data.pluginID = plugin.dbID;
+        data.pluginID = plugin->dbID;
     } else {
         // A plugin that has sent nothing shows its manifest's icon.
-        data.icon = plugin.menuBarIcon;
+        data.icon = plugin->menuBarIcon;
     }
-    data.plugin = std::make_shared<const WPlugin>(plugin);
+    data.plugin = plugin;
     return data;
 }
 

@@ -98,15 +98,16 @@ private:
     void setShouldShowMenuBar(bool show);
     // Recomputes and publishes `state`. Main thread.
     void publish();
-    SurfaceData::MenuBarData displayData(const WPlugin& plugin) const;
+    SurfaceData::MenuBarData displayData(const std::shared_ptr<const WPlugin>& plugin) const;
     static bool qualifies(const WPlugin& plugin);
 
     Dependencies dependencies_;
     rx::DisposeBag disposeBag_;
     // Redraws queued for the main thread check it, so that they never outlive the service.
     std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);
-    // Main thread only.
-    QList<WPlugin> chosenPlugins_;
+    // Main thread only. One row object per plugin, so an item's data compares
+    // equal while neither the plugin nor what its script sent changed.
+    QList<std::shared_ptr<const WPlugin>> chosenPlugins_;
     bool shouldShowMenuBar_ = true;
 
     mutable std::recursive_mutex lock_;  // guards menuBarData_

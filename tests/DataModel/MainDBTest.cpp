@@ -199,3 +199,27 @@ TEST(MainDB, runRollsBackWhenTheTransactionThrows) {
     MainDB::shared().run([&](SQLite::Database&) { ASSERT_TRUE(WPlugin::insert(plugin)); });
     EXPECT_EQ(WPlugin::count(), 1);
 }
+
+// Reads keep their prepared statements: a kept statement must hold no read lock
+// between uses (a count stops at its first row) and must never outlive its file.
+TEST(MainDB, keptStatementsHoldNoLockAndFollowTheFile) {
+    TempDatabase first;
+    WPlugin plugin;
+    for (const QString& identifier : {"com.example.one", "com.example.two"}) {
+        plugin.identifier = identifier;
+        ASSERT_TRUE(WPlugin::insert(plugin));
+    }
+    for (int use = 0; use < 2; ++use) {
+        EXPECT_EQ(WPlugin::count(), 2);
+        EXPECT_TRUE(WPlugin::findOne({.where = WPlugin::col(u"identifier") == QString("com.example.two")}));
+        SQLite::Database other(first.path().toStdString(), SQLite::OPEN_READWRITE);
+        // A reader still inside a transaction would leave the log unfinished (first column 1).
+        SQLite::Statement checkpoint(other, "PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(checkpoint.executeStep());
+        EXPECT_EQ(checkpoint.getColumn(0).getInt(), 0) << "use " << use;
+    }
+
+    TempDatabase second;
+    EXPECT_EQ(WPlugin::count(), 0);
+    EXPECT_FALSE(WPlugin::findOne({.where = WPlugin::col(u"identifier") == QString("com.example.two")}));
+}

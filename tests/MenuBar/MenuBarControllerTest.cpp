@@ -62,6 +62,25 @@ TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
     EXPECT_EQ(kept->label, "Changed");
 }
 
+TEST_F(MenuBarControllerTest, OnlyItemsWhoseDataChangedAreDrawnAgain) {
+    MenuBarItemState ticking = pluginItem("ticking", "1");
+    const MenuBarItemState steady = pluginItem("steady", "calm");
+    service.state.accept({true, {ticking, steady}});
+    const qsizetype steadyDrawings = host("steady")->images.size();
+    const qsizetype tickingDrawings = host("ticking")->images.size();
+    const qsizetype appDrawings = host(kApp)->images.size();
+
+    for (const QString& title : {"2", "3"}) {
+        ticking.data.title = MenuBarText{title};
+        service.state.accept({true, {ticking, steady}});
+    }
+    service.state.accept({true, {ticking, steady}});
+    EXPECT_EQ(host("ticking")->images.size(), tickingDrawings + 2) << "one drawing per change, none for a repeat";
+    EXPECT_EQ(host("ticking")->label, "3");
+    EXPECT_EQ(host("steady")->images.size(), steadyDrawings);
+    EXPECT_EQ(host(kApp)->images.size(), appDrawings);
+}
+
 TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {
     PluginRow("clicky").name("Clicky").version("2.0").store();
     MenuBarData data;

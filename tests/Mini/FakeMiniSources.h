@@ -37,6 +37,7 @@ struct FakeMiniSources {
     rx::Relay<QList<SurfaceData::MiniWinData>> miniWinUpdated;
     QList<SurfaceData::MiniWinData> items;  // what allMiniWinData() answers
     rx::Relay<std::vector<MDSearchItem>> apps;
+    bool answersSearches = true;  // false: the test publishes on `apps` itself, later
     rx::Relay<std::optional<Decimal>> calculatorResult{std::nullopt};
     std::optional<Decimal> calculation;  // what the calculator publishes for every text
     rx::Relay<QList<WPasteboard>> history;
@@ -57,7 +58,11 @@ struct FakeMiniSources {
                 return moveAccepted;
             },
             apps.asObservable(),
-            [this](const QString& terms) { searched.append(terms); },
+            [this](const QString& terms) {
+                // The search service answers every text; here with the results set beforehand.
+                searched.append(terms);
+                if (answersSearches) apps.accept(apps.value());
+            },
             [](const MDSearchItem&) { return QImage(); },
             calculatorResult.asObservable(),
             [this](const QString& text) {

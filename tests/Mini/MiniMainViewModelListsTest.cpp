@@ -102,6 +102,21 @@ TEST_F(MiniListsTest, SearchListsApplicationsThenPluginsThenCalculatorLinkAndWeb
     EXPECT_EQ(model.cellModels.value()[2]->title.value(), "example.com");
 }
 
+TEST_F(MiniListsTest, ATypedTextBuildsTheSearchListOnceWhenTheApplicationsAnswer) {
+    fake.answersSearches = false;
+    fake.calculation = Decimal(5);
+    int builds = 0;
+    rx::Disposable counting =
+        model.cellModels.asObservable().skip(1).subscribe([&](const QList<MiniMainViewCellModelPtr>&) { ++builds; });
+
+    search("2+3");
+    EXPECT_EQ(builds, 0) << "the calculation alone builds nothing";
+    fake.apps.accept({appResult("Calculator", "calc.desktop")});
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(rows(), (QStringList{"calc.desktop", "com.cell.calc", "com.cell.webSearch"}));
+    counting.dispose();
+}
+
 TEST_F(MiniListsTest, BlankSearchGivesNoRowsAtAll) {
     fake.apps.accept({appResult("Calculator", "calc.desktop")});
     search(" \t ");

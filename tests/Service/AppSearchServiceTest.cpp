@@ -84,3 +84,27 @@ TEST_F(AppSearchServiceTest, LaunchRunsTheCommandAndMovesTheApplicationUp) {
     broken.item.exec = "\"unclosed";
     EXPECT_FALSE(service_->launch(broken));
 }
+
+// The theme is asked once per entry, also when it has no icon for it, and again
+// only after the entry changed.
+TEST(AppSearchServiceIcons, AnEntryIsLookedUpOnceUntilItChangesAndAMissIsKept) {
+    QTemporaryDir folder;
+    QStringList asked;
+    AppSearchService::Options options{{}, folder.filePath("appLaunches.json"), {}};
+    options.themeIcon = [&asked](const QString& name) {
+        asked << name;
+        return QIcon();
+    };
+    AppSearchService service(options);
+    MDSearchItem entry;
+    entry.bundleID = "org.example.Missing";
+    entry.item.icon = "org.example.missing";
+    entry.changedDate = QDateTime::currentDateTime().addSecs(-60);
+
+    for (int keystroke = 0; keystroke < 3; ++keystroke) EXPECT_TRUE(service.icon(entry).isNull());
+    EXPECT_EQ(asked, QStringList({"org.example.missing", "application-x-executable"}));
+
+    entry.changedDate = QDateTime::currentDateTime().addSecs(60);
+    service.icon(entry);
+    EXPECT_EQ(asked.size(), 4) << "a changed entry is looked up again";
+}

@@ -156,6 +156,23 @@ TEST_F(MenuBarServiceTest, DataWaitsUntilThePluginIsChosen) {
     EXPECT_EQ(shown("later")->data.title->text, "Updated") << "new data replaces the old whole";
 }
 
+TEST_F(MenuBarServiceTest, AnUpdateChangesOnlyTheSendingPluginsItem) {
+    install({plugin("ticking", true, kMenuBar), plugin("steady", true, kMenuBar)});
+    ASSERT_FALSE(send(titled("1"), "ticking").has_value());
+    ASSERT_FALSE(send(titled("calm"), "steady").has_value());
+    const MenuBarData steady = shown("steady")->data;
+    const MenuBarData ticking = shown("ticking")->data;
+
+    ASSERT_FALSE(send(titled("2"), "ticking").has_value());
+    EXPECT_EQ(shown("steady")->data, steady) << "the other item's data is the same, plugin row included";
+    EXPECT_NE(shown("ticking")->data, ticking);
+    EXPECT_EQ(shown("ticking")->data.plugin, ticking.plugin);
+
+    const MenuBarData second = shown("ticking")->data;
+    ASSERT_FALSE(send(titled("2"), "ticking").has_value());
+    EXPECT_EQ(shown("ticking")->data, second) << "the same data sent again compares equal";
+}
+
 TEST_F(MenuBarServiceTest, SetPluginStoresTheChoiceAndTheItemFollows) {
     install({plugin("chosen", true, kMenuBar | 1), plugin("other", true, 4)});
     ASSERT_EQ(shownIdentifiers(), QStringList({"chosen"}));

@@ -34,6 +34,10 @@ struct MenuBarData {
 
     // Any object builds one; nothing for a value that is no object.
     static std::optional<MenuBarData> fromJSON(const nlohmann::json& object);
+
+    // The plugin row compares by identity: the service hands out one row object
+    // per plugin until the plugin list changes.
+    bool operator==(const MenuBarData&) const = default;
 };
 
 }  // namespace SurfaceData
