@@ -98,6 +98,7 @@ TEST(VxImageButton, TintsOneSourceForRestHoverAndPress) {
     button.setEnabled(false);
     enter(button);
     EXPECT_EQ(centre(button.image()), QColor(Qt::red)) << "a disabled button ignores the pointer";
+    subscription.dispose();
     EXPECT_EQ(mouseIn, (std::vector<bool>{true, false}));
 }
 
