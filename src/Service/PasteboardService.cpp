@@ -154,21 +154,35 @@ void PasteboardService::removeCachedImages(const WPasteboard& entry) {
                                 [] { logInfo(QStringLiteral("Cached thumbnail removed.")); });
 }
 
+namespace {
+
+QDateTime expiryOf(const WPasteboard& entry) {
+    return entry.timestamp ? entry.timestamp->addSecs(PasteboardService::kRetentionHours * 3600) : QDateTime();
+}
+
+bool isExpired(const WPasteboard& entry, const QDateTime& now) {
+    return !entry.timestamp || expiryOf(entry) <= now;
+}
+
+bool isGone(const WPasteboard& entry) { return entry.filePath && !QFileInfo::exists(*entry.filePath); }
+
+}  // namespace
+
 QList<WPasteboard> PasteboardService::filteredCache() {
     const QDateTime now = dependencies_.now();
-    const auto isExpired = [&](const WPasteboard& entry) {
-        return !entry.timestamp || entry.timestamp->addSecs(kRetentionHours * 3600) <= now;
-    };
-    const auto isGone = [](const WPasteboard& entry) { return entry.filePath && !QFileInfo::exists(*entry.filePath); };
     const QList<WPasteboard> list = cachedHistory.value();
+    if (unchangedSinceLastScan(list, now)) return list;
     // Most ticks change nothing: the list is then handed back without copying an entry.
-    if (std::none_of(list.begin(), list.end(), [&](const WPasteboard& entry) { return isExpired(entry) || isGone(entry); }))
+    if (std::none_of(list.begin(), list.end(),
+                     [&](const WPasteboard& entry) { return isExpired(entry, now) || isGone(entry); })) {
+        rememberScan(list);
         return list;
+    }
 
     QList<WPasteboard> kept;
     QList<WPasteboard> expired;
     for (const WPasteboard& entry : list) {
-        if (isExpired(entry)) {
+        if (isExpired(entry, now)) {
             removeCachedImages(entry);
             expired.append(entry);
         } else if (!isGone(entry)) {
@@ -177,6 +191,24 @@ QList<WPasteboard> PasteboardService::filteredCache() {
     }
     deleteRows(expired);
     return kept;
+}
+
+bool PasteboardService::unchangedSinceLastScan(const QList<WPasteboard>& list, const QDateTime& now) const {
+    if (!scanned_ || scanned_->list.constData() != list.constData() || scanned_->list.size() != list.size())
+        return false;
+    if (scanned_->firstExpiry.isValid() && scanned_->firstExpiry <= now) return false;
+    return std::none_of(scanned_->fileEntries.begin(), scanned_->fileEntries.end(),
+                        [&](qsizetype index) { return isGone(list[index]); });
+}
+
+void PasteboardService::rememberScan(const QList<WPasteboard>& list) {
+    ScannedList scan{list, {}, {}};
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        const QDateTime expiry = expiryOf(list[index]);
+        if (!scan.firstExpiry.isValid() || expiry < scan.firstExpiry) scan.firstExpiry = expiry;
+        if (list[index].filePath) scan.fileEntries.append(index);
+    }
+    scanned_ = std::move(scan);
 }
 
 QList<WPasteboard> PasteboardService::filteredCache(const QList<WPasteboard>& newEntries) {

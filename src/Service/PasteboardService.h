@@ -75,6 +75,8 @@ class PasteboardService {
   private:
     void recordChange();
     QList<WPasteboard> filteredCache();
+    bool unchangedSinceLastScan(const QList<WPasteboard>& list, const QDateTime& now) const;
+    void rememberScan(const QList<WPasteboard>& list);
     QList<WPasteboard> filteredCache(const QList<WPasteboard>& newEntries);
     QList<WPasteboard> makeEntries(const QMimeData& content, const QDateTime& receiveDate);
     void cacheImages(const WPasteboard& entry);
@@ -95,4 +97,14 @@ class PasteboardService {
     // How many listed entries have each equality key: most copies are new, and
     // a copy missing here needs no comparison with the whole list.
     QHash<QString, int> listedKeys_;
+    // What the last tick found in a list it kept whole. While the relay still
+    // holds that list (its copy here keeps the data alive, so the address
+    // names it), a tick only has to watch the clock pass the first expiry and
+    // the files of file entries; it spares a look at every entry each second.
+    struct ScannedList {
+        QList<WPasteboard> list;
+        QDateTime firstExpiry;
+        QList<qsizetype> fileEntries;
+    };
+    std::optional<ScannedList> scanned_;
 };

@@ -133,7 +133,9 @@ TEST_F(PasteboardServiceTest, filesCopiedTogetherFormOneGroup) {
     copyLater({{"text/uri-list", uri(a)}, {"text/plain", "a.txt"}});
     EXPECT_EQ(texts(history()), (QStringList{a, b, a}));
 
-    // A file that is gone leaves the list but keeps its row.
+    // A file that is gone leaves the list but keeps its row, also after ticks that found the list unchanged.
+    tick();
+    tick();
     QFile::remove(b);
     tick();
     EXPECT_EQ(texts(history()), (QStringList{a, a}));
@@ -176,7 +178,11 @@ TEST_F(PasteboardServiceTest, entriesExpireAfterADayWithTheirRowsAndImages) {
     service_ = makeService(std::make_unique<FakeActiveWindowMonitor>(), std::make_unique<FakePasteKeystroke>());
     ASSERT_EQ(history().size(), 2);
     EXPECT_FALSE(history()[0].thumbnailCacheKey);
-    tick(24 * 3600 - 1);
+    // The first ticks keep the whole list; a later one finds the clock past its first expiry.
+    tick();
+    tick(24 * 3600 - 3);
+    EXPECT_EQ(history().size(), 2);
+    tick();
     EXPECT_EQ(texts(history()), QStringList{"text"});
     EXPECT_EQ(rowIDs(), historyIDs());
     QTRY_VERIFY(!QFile::exists(images_.filePathOf(*image.imageCacheKey)));
