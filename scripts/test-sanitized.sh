@@ -15,7 +15,9 @@ fi
 cmake --build "$build" -j "$(nproc)"
 
 suppressions="$root/scripts/sanitizers"
-export ASAN_OPTIONS="detect_leaks=1"
+# The web engine's own code frees some objects with another size than it made
+# them with; AddressSanitizer offers no per-library suppression for that check.
+export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"

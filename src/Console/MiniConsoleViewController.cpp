@@ -24,11 +24,11 @@ void MiniConsoleViewController::viewDidLoad() {
     }));
 }
 
-bool MiniConsoleViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == consoleTextView_) {
-        if (event->type() == QEvent::Show) viewDidAppear();
-        if (event->type() == QEvent::Hide) viewDidDisappear();
-    }
+// Watches the text view alone. The view's pointer is not read here: its last
+// events arrive from QWidget's destructor, when it is no ConsoleTextView any more.
+bool MiniConsoleViewController::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show) viewDidAppear();
+    if (event->type() == QEvent::Hide) viewDidDisappear();
     return false;
 }
 

@@ -72,6 +72,7 @@ JSEngine::~JSEngine() {
         injectedLibs_.clear();
     }
     context_.reset();
+    if (const auto emitter = runEmitter_.lock()) emitter->onCompleted();
 }
 
 JSGlobalContextRef JSEngine::context() const { return context_ ? context_->ref() : nullptr; }
@@ -143,8 +144,16 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
     postToMain([self = shared_from_this()] {
         VxAppNotification::TavoLifecycle{self->identifier()}.post(VxAppNotification::tavoOnLoad);
     });
-    // Never emits: the subscription only anchors the plugin's keep-alive lifetime.
-    return Result::create([](rx::EmitterPtr<std::optional<QString>>) { return rx::Disposable(); });
+    // Never emits: the subscription only anchors the plugin's keep-alive lifetime, and completes when the engine goes.
+    return Result::create([weak = weak_from_this()](rx::EmitterPtr<std::optional<QString>> emitter) {
+        const std::shared_ptr<JSEngine> self = weak.lock();
+        if (self == nullptr) {
+            emitter->onCompleted();
+        } else {
+            self->runEmitter_ = emitter;
+        }
+        return rx::Disposable();
+    });
 }
 
 std::variant<QString, VxError> JSEngine::entryScriptPath() const {

@@ -107,6 +107,9 @@ private:
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;
     QString cwd_;
+    // The subscriber of run(), told the run is over when the engine goes, so
+    // that a dropped subscription of the never-emitting run is freed.
+    std::weak_ptr<rx::Emitter<std::optional<QString>>> runEmitter_;
 
     mutable std::recursive_mutex lock_;  // guards the three members below
     QStringList injectedLibs_;

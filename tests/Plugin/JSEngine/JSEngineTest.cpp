@@ -143,6 +143,23 @@ TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEven
     stopPlugin("engine.worker");
 }
 
+TEST(JSEngineTest, ARunEmitsNothingAndCompletesWhenItsEngineGoes) {
+    // A dropped subscription of a run that never ended would keep its chain of observers forever.
+    TempPlugin plugin("var version = 1;");
+    auto engine = JSEngine::create({"engine.run.ends", plugin.folder(), "index.js", false});
+    ASSERT_TRUE(engine->setup(nativeModules()));
+    int values = 0;
+    bool completed = false;
+    const rx::Disposable subscription =
+        engine->run().subscribe([&](const auto&) { ++values; }, {}, [&] { completed = true; });
+    drainMain();
+    EXPECT_FALSE(completed);
+    engine.reset();
+    stopPlugin("engine.run.ends");
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(values, 0);
+}
+
 TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
     TempPlugin plugin("var version = 1;");
     auto running = runPlugin("engine.failures", plugin.folder());
