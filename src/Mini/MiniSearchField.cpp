@@ -42,7 +42,7 @@ void MiniSearchField::showPlaceholderFor(bool clipboardTab) {
 }
 
 bool MiniSearchField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == inputView_ && event->type() == QEvent::KeyPress && keyDownBlock) {
+    if (event->type() == QEvent::KeyPress && watched == inputView_ && keyDownBlock) {
         return keyDownBlock(static_cast<QKeyEvent*>(event));
     }
     return VxView::eventFilter(watched, event);

@@ -215,7 +215,8 @@ void VxPluginsViewController::viewDidLoad() {
 }
 
 bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == infoAuthorLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    // The event first: reading the label's pointer while the label is destroyed is not allowed.
+    if (event->type() == QEvent::MouseButtonRelease && watched == infoAuthorLabel_) {
         viewModel_->openWebsite();
         return true;
     }
