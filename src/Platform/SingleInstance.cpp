@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -62,7 +63,9 @@ std::optional<QStringList> decodeLaunch(const QByteArray& line) {
 
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (lockFile_ >= 0) ::close(lockFile_);
+}
 
 QString SingleInstance::defaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
@@ -71,17 +74,22 @@ QString SingleInstance::defaultFolder() {
 
 SingleInstance::Role SingleInstance::acquire() {
     if (!makePrivateFolder(folder_)) return Role::unavailable;
-    lock_ = std::make_unique<QLockFile>(lockPath(folder_));
-    // A lock left by a process that is gone is taken over; age alone never frees it.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return Role::primary;
-    const bool heldByOther = lock_->error() == QLockFile::LockFailedError;
-    lock_.reset();
+    // flock alone: a lock of a process that is gone is released by the kernel, and
+    // nothing is written, so start-up never waits for the disk.
+    const int file = ::open(QFile::encodeName(lockPath(folder_)).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) return Role::unavailable;
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+        lockFile_ = file;
+        return Role::primary;
+    }
+    const bool heldByOther = errno == EWOULDBLOCK;
+    ::close(file);
     return heldByOther ? Role::secondary : Role::unavailable;
 }
 
 bool SingleInstance::listen() {
-    if (!lock_ || !lock_->isLocked()) return false;
+    if (lockFile_ < 0) return false;
     const QString path = socketPath(folder_);
     // We hold the lock, so a socket file left here belongs to a process that is gone.
     QLocalServer::removeServer(path);

@@ -3,10 +3,8 @@
 // package files to the running one over a local socket and exits.
 #include <QObject>
 #include <QStringList>
-#include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -43,6 +41,7 @@ private:
     void accept();
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    // A kernel lock on the lock file: it goes with the process however that ends.
+    int lockFile_ = -1;
     QLocalServer* server_ = nullptr;
 };
