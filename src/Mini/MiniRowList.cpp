@@ -25,6 +25,8 @@ MiniRowList::MiniRowList(double defaultRowHeight, QWidget* parent)
     noDataTipLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     noDataTipLabel_->hide();
     cellRefreshCushionTimer_.setSingleShot(true);
+    // The cushion is what the user waits for after a keystroke: a coarse timer may add a twentieth.
+    cellRefreshCushionTimer_.setTimerType(Qt::PreciseTimer);
     cellRefreshCushionTimer_.setInterval(kReloadCushionMs);
     connect(&cellRefreshCushionTimer_, &QTimer::timeout, this, [this] { fireReloadNow(); });
     setupTable();
@@ -92,9 +94,10 @@ void MiniRowList::setupTable() {
 }
 
 void MiniRowList::setRows(QList<MiniMainViewCellModelPtr> rows) {
+    // A pending reload shows the new rows. The cushion starts first: the rows
+    // shown so far are let go while it runs.
+    if (!cellRefreshCushionTimer_.isActive()) cellRefreshCushionTimer_.start();
     rows_ = std::move(rows);
-    if (cellRefreshCushionTimer_.isActive()) return;  // the pending reload shows the new rows
-    cellRefreshCushionTimer_.start();
 }
 
 void MiniRowList::flushPendingReload() {
