@@ -111,6 +111,8 @@ void MiniRowList::fireReloadNow() {
 }
 
 void MiniRowList::reload() {
+    // A press waiting to drag belongs to the row that was there, as when every row was replaced.
+    tableView_->clearSelection();
     rowsModel_->setCount(int(rows_.size()));
     QHeaderView* sections = tableView_->verticalHeader();
     for (int row = 0; row < rows_.size(); ++row) {
