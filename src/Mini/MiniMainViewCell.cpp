@@ -56,6 +56,9 @@ MiniMainViewCell::MiniMainViewCell(QWidget* parent)
     layout->addWidget(iconView_);
     layout->addLayout(textLayout_, 1);
     layout->addLayout(accessoryLayout_);
+    // Hover moves reach the cell over its children too: after a reuse they tell
+    // that the resting pointer now moves over the new row.
+    setAttribute(Qt::WA_Hover);
 }
 
 MiniMainViewCell::~MiniMainViewCell() = default;
@@ -99,6 +102,13 @@ void MiniMainViewCell::setupViews() {
     });
 }
 
+void MiniMainViewCell::prepareForReuse() {
+    disposeBag.dispose();
+    isMouseIn.accept(false);  // heard by no one: the bindings have ended
+    setDrawFocusRing(false);
+    iconView_->stopIndicator();
+}
+
 void MiniMainViewCell::bindDisplayStyle(std::function<void(const MiniWinDisplayStyle&)> apply) {
     if (viewModel != nullptr) bindOnMain(viewModel->displayStyle.asObservable(), std::move(apply));
 }
@@ -113,17 +123,16 @@ std::unique_ptr<QMenu> MiniMainViewCell::makeContextMenu() {
         menu.get()));
 
     auto* moveToTopItem = new QAction(qtTrId("Menu-MoveToTop"), menu.get());
-    connect(moveToTopItem, &QAction::triggered, this, &MiniMainViewCell::moveToTop);
+    // The row it was opened on, also when the list binds this cell to another row meanwhile.
+    connect(moveToTopItem, &QAction::triggered, this, [this, identifier = viewModel->identifier] {
+        if (delegate != nullptr) delegate->onCellMoveToTop(identifier);
+    });
     // A shorter list (an unknown plugin has no header) gets the item at its end.
     const QList<QAction*> items = menu->actions();
     QAction* before = items.size() > kMoveToTopPosition ? items[kMoveToTopPosition] : nullptr;
     menu->insertAction(before, moveToTopItem);
     menu->insertSeparator(before);
     return menu;
-}
-
-void MiniMainViewCell::moveToTop() {
-    if (viewModel != nullptr && delegate != nullptr) delegate->onCellMoveToTop(viewModel->identifier);
 }
 
 void MiniMainViewCell::didClickRefreshButton() {
@@ -150,8 +159,18 @@ void MiniMainViewCell::paintEvent(QPaintEvent*) {
     }
 }
 
+bool MiniMainViewCell::event(QEvent* event) {
+    // Only a reused cell under a resting pointer moves it without having seen it enter.
+    if (event->type() == QEvent::HoverMove && !isMouseIn.value()) pointerEntered();
+    return QWidget::event(event);
+}
+
 void MiniMainViewCell::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
+    pointerEntered();
+}
+
+void MiniMainViewCell::pointerEntered() {
     isMouseIn.accept(true);
     if (mouseEnteredBlock) mouseEnteredBlock();
 }
@@ -166,7 +185,7 @@ void MiniMainViewCell::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();  // rows without a menu show none, not the list's
     const std::unique_ptr<QMenu> menu = makeContextMenu();
     if (menu == nullptr) return;
-    // The list may be rebuilt while the menu is open, which deletes this cell.
+    // The list may be rebuilt while the menu is open, which may delete this cell or bind it to another row.
     const QPointer<MiniMainViewCell> self(this);
     setDrawFocusRing(true);
     menu->exec(event->globalPos());

@@ -2,7 +2,8 @@
 // The cell of one mini-window row: icon, title and detail, bound to its row
 // model; the highlight fill, the focus ring while the row menu is open, hover
 // reports and the row menu. Subclasses add the accessory of each display
-// style. Cells are never reused: the owner makes one per row with makeCell().
+// style. The owner makes cells with makeCell() and may bind a cell to another
+// row of its class: prepareForReuse(), the fields below again, setupViews().
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -48,12 +49,15 @@ class MiniMainViewCell : public QWidget, public MiniMainViewCellImageViewDelegat
 
     // Binds the views to viewModel; subclasses run the base first. Without a model it does nothing.
     virtual void setupViews();
+    // Before the owner binds the cell to another row: the bindings of the row it
+    // drew end, and that row's pointer, focus ring and spinner are forgotten, so
+    // the cell starts as a new one would. A pointer resting on it counts for the
+    // new row once it moves, as it would on a new cell.
+    void prepareForReuse();
 
     // The row menu: the plugin's commands with "move to top"; nothing for a row
     // without a model and for application, link, calculator, web-search and clipboard rows.
     std::unique_ptr<QMenu> makeContextMenu();
-    // The row menu's "move to top".
-    void moveToTop();
 
     void didClickRefreshButton() override;
 
@@ -78,6 +82,7 @@ class MiniMainViewCell : public QWidget, public MiniMainViewCellImageViewDelegat
     // The model's display style, as bindOnMain() does it; only while a model is set.
     void bindDisplayStyle(std::function<void(const MiniWinDisplayStyle&)> apply);
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -85,6 +90,7 @@ class MiniMainViewCell : public QWidget, public MiniMainViewCellImageViewDelegat
 
   private:
     void setDrawFocusRing(bool draw);
+    void pointerEntered();
 
     MiniMainViewCellImageView* iconView_;
     MiniRowLabel* titleLabel_;

@@ -71,11 +71,7 @@ MiniMainViewCellImageView::MiniMainViewCellImageView(QWidget* parent)
 
     indicatorHideTimer_.setSingleShot(true);
     indicatorHideTimer_.setInterval(kIndicatorHideDelayMs);
-    connect(&indicatorHideTimer_, &QTimer::timeout, this, [this] {
-        updateIndicator_->stopAnimation();
-        updateIndicator_->hide();
-        refreshOpacity_->setOpacity(1.0);
-    });
+    connect(&indicatorHideTimer_, &QTimer::timeout, this, &MiniMainViewCellImageView::stopIndicator);
 }
 
 void MiniMainViewCellImageView::setImage(QImage image) {
@@ -98,6 +94,13 @@ void MiniMainViewCellImageView::startIndicator() {
 
 void MiniMainViewCellImageView::restartIndicatorHideTimer() {
     indicatorHideTimer_.start();
+}
+
+void MiniMainViewCellImageView::stopIndicator() {
+    indicatorHideTimer_.stop();
+    updateIndicator_->stopAnimation();
+    updateIndicator_->hide();
+    refreshOpacity_->setOpacity(1.0);
 }
 
 qreal MiniMainViewCellImageView::refreshButtonOpacity() const {

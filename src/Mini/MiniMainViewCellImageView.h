@@ -50,6 +50,8 @@ class MiniMainViewCellImageView : public QWidget {
     // The run has ended: the spinner stops and the button shows again after
     // kIndicatorHideDelayMs, unless another run starts first.
     void restartIndicatorHideTimer();
+    // The spinner stops and the button shows again now.
+    void stopIndicator();
 
     VxImageButton* refreshButton() const { return refreshButton_; }
     PopUpLoadingIndicator* updateIndicator() const { return updateIndicator_; }

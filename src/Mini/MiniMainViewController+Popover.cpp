@@ -75,8 +75,12 @@ void MiniMainViewController::showPopUp(const MiniMainViewCell* cell, const QStri
         logInfo(QStringLiteral("Already showing popup for ") + identifier);
         return;
     }
+    // A reload may bind the cell to another plugin's row meanwhile: then the pointer left this one.
     schedulePopUp(kPopUpSwitchDelayMs, [this, weakCell = QPointer(cell), identifier] {
-        if (weakCell != nullptr && weakCell->isMouseIn.value()) presentPopUp(identifier);
+        if (weakCell != nullptr && weakCell->isMouseIn.value() && weakCell->viewModel != nullptr &&
+            weakCell->viewModel->identifier == identifier) {
+            presentPopUp(identifier);
+        }
     });
 }
 

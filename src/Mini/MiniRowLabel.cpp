@@ -40,7 +40,8 @@ QSize MiniRowLabel::sizeHint() const {
 }
 
 QSize MiniRowLabel::minimumSizeHint() const {
-    return {0, sizeHint().height()};
+    const QMargins margins = contentsMargins();
+    return {0, fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
 void MiniRowLabel::paintEvent(QPaintEvent*) {

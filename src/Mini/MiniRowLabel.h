@@ -21,6 +21,7 @@ class MiniRowLabel : public QLabel {
 
     // One line of the whole text; any width will do, the text is cut instead of widening the row.
     QSize sizeHint() const override;
+    // One line's height, without measuring the text.
     QSize minimumSizeHint() const override;
 
   protected:

@@ -25,6 +25,8 @@ MiniRowList::MiniRowList(double defaultRowHeight, QWidget* parent)
     noDataTipLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     noDataTipLabel_->hide();
     cellRefreshCushionTimer_.setSingleShot(true);
+    // The cushion is what the user waits for after a keystroke: a coarse timer may add a twentieth.
+    cellRefreshCushionTimer_.setTimerType(Qt::PreciseTimer);
     cellRefreshCushionTimer_.setInterval(kReloadCushionMs);
     connect(&cellRefreshCushionTimer_, &QTimer::timeout, this, [this] { fireReloadNow(); });
     setupTable();
@@ -92,9 +94,10 @@ void MiniRowList::setupTable() {
 }
 
 void MiniRowList::setRows(QList<MiniMainViewCellModelPtr> rows) {
+    // A pending reload shows the new rows. The cushion starts first: the rows
+    // shown so far are let go while it runs.
+    if (!cellRefreshCushionTimer_.isActive()) cellRefreshCushionTimer_.start();
     rows_ = std::move(rows);
-    if (cellRefreshCushionTimer_.isActive()) return;  // the pending reload shows the new rows
-    cellRefreshCushionTimer_.start();
 }
 
 void MiniRowList::flushPendingReload() {
@@ -107,17 +110,57 @@ void MiniRowList::fireReloadNow() {
     updateNoDataTip();
 }
 
-// A reset drops every cell, so rows are never handed a cell of another row.
 void MiniRowList::reload() {
+    // A press waiting to drag belongs to the row that was there, as when every row was replaced.
+    tableView_->clearSelection();
     rowsModel_->setCount(int(rows_.size()));
     QHeaderView* sections = tableView_->verticalHeader();
     for (int row = 0; row < rows_.size(); ++row) {
-        const int height = MiniMainViewRules::rowHeight(rows_[row]->identifier, defaultRowHeight_);
-        // A reset keeps the sizes sections had before, so every row gets its own again.
+        const int height = MiniMainViewRules::rowHeight(rows_.at(row)->identifier, defaultRowHeight_);
+        // Sections keep the sizes they had, so every row gets its own again.
         if (sections->sectionSize(row) != height) sections->resizeSection(row, height);
     }
+    rebindCells();
     makeVisibleCells();
     if (owner.didReload) owner.didReload(rows_.size());
+}
+
+// Each keystroke shows new rows in the same places: a cell on screen draws the
+// row now at its place when that row needs its class; the other cells go, and
+// makeVisibleCells() makes the missing ones.
+void MiniRowList::rebindCells() {
+    const int count = rowsModel_->rowCount();
+    const auto shown = tableView_->visibleRowRange(count);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = rowsModel_->index(row, 0);
+        QWidget* cell = tableView_->indexWidget(index);
+        if (cell == nullptr) continue;
+        const bool onScreen = shown && row >= shown->first && row <= shown->second;
+        if (!onScreen || !rebindCell(*cell, row)) tableView_->setIndexWidget(index, nullptr);  // deleted later
+    }
+}
+
+bool MiniRowList::rebindCell(QWidget& widget, int row) {
+    const MiniMainViewCellModelPtr& model = rows_.at(row);
+    if (model->identifier == QLatin1String(MiniMainViewCellModel::kFavFooterIdentifier)) {
+        return qobject_cast<MiniFooterCell*>(&widget) != nullptr;
+    }
+    auto* cell = qobject_cast<MiniMainViewCell*>(&widget);
+    if (cell == nullptr ||
+        QLatin1String(cell->metaObject()->className()) != model->displayStyle.value().cellIdentifier()) {
+        return false;
+    }
+    cell->prepareForReuse();
+    bindCell(*cell, row, model);
+    return true;
+}
+
+void MiniRowList::bindCell(MiniMainViewCell& cell, int row, const MiniMainViewCellModelPtr& model) {
+    if (row == highlightedRow_) model->highlighted.accept(true);
+    cell.row = row;
+    cell.delegate = owner.cellDelegate;
+    cell.viewModel = model;
+    cell.setupViews();
 }
 
 void MiniRowList::highlightRow(qint64 row) {
@@ -141,7 +184,7 @@ void MiniRowList::makeVisibleCells() {
     for (int row = shown->first; row <= shown->second; ++row) {
         const QModelIndex index = rowsModel_->index(row, 0);
         if (tableView_->indexWidget(index) != nullptr) continue;
-        if (QWidget* cell = makeCell(row, rows_[row])) tableView_->setIndexWidget(index, cell);
+        if (QWidget* cell = makeCell(row, rows_.at(row))) tableView_->setIndexWidget(index, cell);
     }
 }
 
@@ -153,7 +196,6 @@ QWidget* MiniRowList::makeCell(int row, const MiniMainViewCellModelPtr& model) {
         };
         return footer;
     }
-    if (row == highlightedRow_) model->highlighted.accept(true);
     const QString identifier = model->displayStyle.value().cellIdentifier();
     MiniMainViewCell* cell = MiniMainViewCell::makeCell(identifier);
     if (cell == nullptr) {
@@ -161,10 +203,7 @@ QWidget* MiniRowList::makeCell(int row, const MiniMainViewCellModelPtr& model) {
         return nullptr;
     }
     logVerbose(QStringLiteral("xxx reload cell"));
-    cell->row = row;
-    cell->delegate = owner.cellDelegate;
-    cell->viewModel = model;
-    cell->setupViews();
+    bindCell(*cell, row, model);
     return cell;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The mini window's list of rows: a table whose rows each show a cell bound to
-// the row's model. Cells are made for the rows on screen only and anew after
-// every reload, never handed to another row. New rows wait a short cushion, so
+// the row's model. Cells are made for the rows on screen only; a reload binds
+// the cells on screen to the new rows at their places. New rows wait a short cushion, so
 // that the publications of one keystroke give one reload. Rows are reordered by
 // dragging them, and on the clipboard tab an empty list explains itself.
 #include <QPointer>
@@ -15,6 +15,7 @@
 #include "UI/AppearanceWatch.h"
 #include "UI/VxTableView.h"
 
+class MiniMainViewCell;
 class MiniMainViewCellDelegate;
 class MiniRowTableModel;
 class QLabel;
@@ -76,6 +77,10 @@ class MiniRowList : public QWidget {
     void fireReloadNow();
     void makeVisibleCells();
     QWidget* makeCell(int row, const MiniMainViewCellModelPtr& model);
+    void rebindCells();
+    // Binds the cell to the row; false when the row needs another class of cell.
+    bool rebindCell(QWidget& cell, int row);
+    void bindCell(MiniMainViewCell& cell, int row, const MiniMainViewCellModelPtr& model);
     void applyTheme();
     void updateNoDataTip();
 

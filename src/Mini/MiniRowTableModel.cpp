@@ -5,10 +5,17 @@
 using MiniMainViewRules::DropTarget;
 using MiniMainViewRules::dropTarget;
 
+// Rows come and go at the end, so the view keeps the cells of the rows that stay.
 void MiniRowTableModel::setCount(int count) {
-    beginResetModel();
-    count_ = count;
-    endResetModel();
+    if (count > count_) {
+        beginInsertRows({}, count_, count - 1);
+        count_ = count;
+        endInsertRows();
+    } else if (count < count_) {
+        beginRemoveRows({}, count, count_ - 1);
+        count_ = count;
+        endRemoveRows();
+    }
 }
 
 bool MiniRowTableModel::moveRowBefore(int from, int target) {

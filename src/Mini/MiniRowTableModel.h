@@ -20,7 +20,8 @@ class MiniRowTableModel : public QAbstractTableModel {
     std::function<bool(const QMimeData&, const MiniMainViewRules::DropTarget&)> validateDrop;
     std::function<bool(const QMimeData&, const MiniMainViewRules::DropTarget&)> acceptDrop;
 
-    // A new set of rows: the view drops every cell it shows.
+    // A new number of rows, added or removed at the end: the view keeps the
+    // cells of the rows that stay, and drops those of removed rows.
     void setCount(int count);
     // Moves one row so that it lands before the row that stood at `target`
     // (target may be the row count); the row's cell moves with it.

@@ -185,4 +185,63 @@ TEST(MiniMainViewCell, FocusRingShowsExactlyWhileTheRowMenuIsOpen) {
     EXPECT_TRUE(delegate.movedToTop.isEmpty());
 }
 
+// As the row list does it when the next rows take the places of the old ones.
+void rebind(MiniMainViewCell& cell, const MiniMainViewCellModelPtr& model, qint64 row) {
+    cell.prepareForReuse();
+    cell.row = row;
+    cell.viewModel = model;
+    cell.setupViews();
+}
+
+TEST(MiniMainViewCell, AReusedCellDrawsOnlyItsNewRowAndStartsAsANewCellWould) {
+    TempDatabase database;
+    RecordingCellDelegate delegate;
+    const auto old = makeRowModel("old.plugin");
+    const auto next = makeRowModel("next.plugin");
+    const auto cell = boundCell(old, &delegate, 0);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(cell.get(), &enter);
+    cell->iconView()->refreshButton()->click();
+    ASSERT_TRUE(cell->iconView()->updateIndicator()->isAnimating());
+
+    // The list reloads while the old row's menu is open: the menu still acts on
+    // the row it was opened on, and the new row shows no ring.
+    bool ringAfterReuse = true;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        delegate.mouseIns.clear();
+        rebind(*cell, next, 3);
+        ringAfterReuse = cell->drawFocusRing();
+        popup->actions()[2]->trigger();  // "Move to Top"
+        popup->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), cell->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(cell.get(), &menuEvent);
+    EXPECT_FALSE(ringAfterReuse);
+    EXPECT_EQ(delegate.movedToTop, QStringList{"old.plugin"});
+
+    // The pointer, the spinner and the bindings of the old row are gone.
+    ASSERT_EQ(delegate.mouseIns.size(), 1u);
+    EXPECT_FALSE(delegate.mouseIns[0].isMouseIn) << "told its starting state, as a new cell";
+    EXPECT_FALSE(cell->isMouseIn.value());
+    EXPECT_FALSE(cell->iconView()->updateIndicator()->isAnimating());
+    EXPECT_EQ(cell->iconView()->refreshButtonOpacity(), 1.0);
+    next->title.accept("next title");
+    old->title.accept("old title");
+    old->iconImageViewState.accept(MiniMainViewCellImageViewState::onRefresh);
+    EXPECT_EQ(cell->titleLabel()->text(), "next title");
+    EXPECT_FALSE(cell->iconView()->updateIndicator()->isAnimating());
+
+    // The resting pointer counts for the new row once it moves, once.
+    delegate.mouseIns.clear();
+    for (int move = 0; move < 2; ++move) {
+        QHoverEvent hover(QEvent::HoverMove, QPointF(6, 5), QPointF(6, 5), QPointF(5, 5));
+        QApplication::sendEvent(cell.get(), &hover);
+    }
+    ASSERT_EQ(delegate.mouseIns.size(), 1u);
+    EXPECT_TRUE(delegate.mouseIns[0].isMouseIn);
+    EXPECT_EQ(delegate.mouseIns[0].cell->row, 3);
+}
+
 }  // namespace

@@ -15,15 +15,22 @@
 
 namespace {
 
-class Resets {
+// Counts the row list's reloads; the view still hears of each.
+class Reloads {
   public:
-    explicit Resets(MiniRowTableModel* model) {
-        QObject::connect(model, &QAbstractItemModel::modelReset, &context_, [this] { ++count; });
+    explicit Reloads(MiniMainViewController& controller) : list_(controller.view()->findChild<MiniRowList*>()) {
+        previous_ = list_->owner.didReload;
+        list_->owner.didReload = [this](qint64 rowCount) {
+            ++count;
+            if (previous_) previous_(rowCount);
+        };
     }
+    ~Reloads() { list_->owner.didReload = previous_; }
     int count = 0;
 
   private:
-    QObject context_;
+    MiniRowList* list_;
+    std::function<void(qint64)> previous_;
 };
 
 QList<MiniMainViewCellModelPtr> manyRows(int count) {
@@ -35,18 +42,18 @@ QList<MiniMainViewCellModelPtr> manyRows(int count) {
 }  // namespace
 
 TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
-    Resets resets(controller->rowsModel());
+    Reloads reloads(*controller);
     for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
     QTest::qWait(MiniRowList::kReloadCushionMs * 4);
-    EXPECT_EQ(resets.count, 1);
+    EXPECT_EQ(reloads.count, 1);
     EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
 }
 
 TEST_F(MiniMainViewTest, ATabSwitchDoesNotWaitForTheCushion) {
-    Resets resets(controller->rowsModel());
+    Reloads reloads(*controller);
     model().cellModels.accept(manyRows(2));
     controller->showPasteHistory();
-    EXPECT_GE(resets.count, 1);
+    EXPECT_GE(reloads.count, 1);
 }
 
 TEST_F(MiniMainViewTest, WindowHeightFollowsModeAndRows) {
@@ -72,21 +79,21 @@ TEST_F(MiniMainViewTest, ChoosingTheCurrentTabOnlyClearsTheHighlight) {
     enterTabState();
     ASSERT_EQ(model().currentTab.value(), MiniTabIndex::fav);
     model().hightlightedRow.accept(0);
-    Resets resets(controller->rowsModel());
+    Reloads reloads(*controller);
     controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::fav);
     EXPECT_EQ(model().hightlightedRow.value(), -1);
-    EXPECT_EQ(resets.count, 0);
+    EXPECT_EQ(reloads.count, 0);
 
     controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::news);
     EXPECT_EQ(model().currentTab.value(), MiniTabIndex::news);
-    EXPECT_GE(resets.count, 1);
+    EXPECT_GE(reloads.count, 1);
 }
 
 TEST_F(MiniMainViewTest, ChoosingATabWhileSearchingReloadsButKeepsTheSearch) {
-    Resets resets(controller->rowsModel());
+    Reloads reloads(*controller);
     controller->tabView()->rxSelectedIndex.accept(MiniTabIndex::news);
     EXPECT_EQ(model().currentTab.value(), MiniTabIndex::apps);
-    EXPECT_EQ(resets.count, 1);
+    EXPECT_EQ(reloads.count, 1);
 }
 
 TEST_F(MiniMainViewTest, TheClipboardTabExplainsAnEmptyList) {

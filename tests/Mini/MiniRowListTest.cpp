@@ -1,8 +1,9 @@
 // The mini window's list of rows on its own: the reload cushion, cells made for
-// the rows on screen and anew after each reload, the highlight, the owner's
+// the rows on screen and bound to the next rows there, the highlight, the owner's
 // blocks, moving rows and the clipboard tab's empty-list tip.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "Mini/MiniCellTestSupport.h"
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
+#include "Mini/MiniSearchResultCell.h"
 #include "UI/VxTableView.h"
 #include "support/LogCapture.h"
 
@@ -61,7 +63,7 @@ TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward
     EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
 }
 
-TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndAnewAfterEachReload) {
+TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndDrawTheNextRowsThere) {
     int scrolls = 0;
     list.owner.didScroll = [&] { ++scrolls; };
     const auto shown = rows(100);
@@ -75,13 +77,64 @@ TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndAnewAfterEachReload) {
 
     list.tableView()->scrollTo(list.rowsModel()->index(50, 0));
     EXPECT_GT(scrolls, 0);
-    EXPECT_NE(cell(50), nullptr);
+    const auto onScreen = list.tableView()->visibleRowRange(100);
+    ASSERT_TRUE(onScreen);
+    const int top = onScreen->first;
+    ASSERT_GT(top, 3);
+    ASSERT_NE(cell(top), nullptr);
 
-    const QPointer<QWidget> before = cell(50);
-    list.reload();
-    QTest::qWait(0);  // dropped cells are deleted later
-    EXPECT_TRUE(before.isNull());
-    EXPECT_NE(cell(50), nullptr);
+    // The next rows: a cell on screen draws the row now at its place when that
+    // row needs its class; another class gets a new cell, and cells off screen go.
+    const QPointer<QWidget> kept = cell(top);
+    const QPointer<QWidget> otherClass = cell(top + 1);
+    const QPointer<QWidget> offScreen = cell(0);
+    ASSERT_FALSE(otherClass.isNull());
+    ASSERT_FALSE(offScreen.isNull());
+    auto next = rows(100);
+    next[top + 1] = makeRowModel("app.search.result", Category::apps);
+    next[top + 1]->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::searchResult));
+    showRows(next);
+    ASSERT_EQ(cell(top), kept);
+    auto* rebound = static_cast<MiniMainViewCell*>(cell(top));
+    EXPECT_EQ(rebound->viewModel, next[top]);
+    EXPECT_EQ(rebound->row, top);
+    next[top]->title.accept("new row's title");
+    shown[top]->title.accept("old row's title");
+    EXPECT_EQ(rebound->titleLabel()->shownText(), "new row's title");
+    EXPECT_TRUE(otherClass.isNull());
+    EXPECT_NE(qobject_cast<MiniSearchResultCell*>(cell(top + 1)), nullptr);
+    EXPECT_TRUE(offScreen.isNull());
+    EXPECT_EQ(cell(0), nullptr);
+
+    // Fewer rows: the cells of the rows that went go with them.
+    showRows(rows(2));
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(list.rowsModel()->rowCount(), 2);
+    EXPECT_NE(cell(0), nullptr);
+    EXPECT_NE(cell(1), nullptr);
+}
+
+TEST_F(MiniRowListTest, ARowThatComesUnderARestingPointerIsHoveredOnceThePointerMoves) {
+    showRows(rows(10));
+    auto* pointed = static_cast<MiniMainViewCell*>(cell(1));
+    ASSERT_NE(pointed, nullptr);
+    QCursor::setPos(pointed->mapToGlobal(pointed->rect().center()));
+    QTest::mouseMove(pointed, pointed->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pointed->isMouseIn.value(); }));
+
+    delegate.mouseIns.clear();
+    const auto next = rows(10);
+    showRows(next);
+    ASSERT_EQ(cell(1), pointed);
+    QTest::qWait(20);
+    for (const auto& heard : delegate.mouseIns) EXPECT_FALSE(heard.isMouseIn) << "the rows moved, not the pointer";
+
+    QTest::mouseMove(pointed, pointed->rect().center() + QPoint(1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pointed->isMouseIn.value(); }));
+    ASSERT_FALSE(delegate.mouseIns.empty());
+    EXPECT_TRUE(delegate.mouseIns.back().isMouseIn);
+    EXPECT_EQ(delegate.mouseIns.back().cell, pointed);
+    EXPECT_EQ(pointed->viewModel, next[1]);
 }
 
 TEST_F(MiniRowListTest, TheHighlightedRowIsMadeHighlightedAndScrolledTo) {

@@ -131,6 +131,21 @@ TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {
     QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
     EXPECT_EQ(openFor(), "list.b");
 
+    // The list reloads before the switch delay ends, and B's cell now draws C's
+    // row: the pointer is on C, so B's popover does not open.
+    controller->presentPopUp("list.a");
+    hover(2, false);
+    hover(2);
+    const QPointer<MiniMainViewCell> pointed = cell(2);
+    controller->closeRowPopover();  // as typing does
+    model().cellModels.accept({row("list.a"), row("list.a"), row("tabs.c"), row("list.b")});
+    controller->view()->findChild<MiniRowList*>()->flushPendingReload();
+    ASSERT_EQ(cell(2), pointed);
+    advanceClock(1000);
+    hover(2);
+    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    EXPECT_EQ(openFor(), "tabs.c");
+
     // Rows that just moved under a resting pointer open nothing.
     controller->closeRowPopover();
     showRows({row("list.a"), row("list.b")});
