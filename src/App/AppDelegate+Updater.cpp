@@ -1,8 +1,11 @@
 // The self-updater's set-up: the feed of the release stage, the updater's
 // options, and log lines and usage events for what its checks find.
+#include <QCoreApplication>
 #include <array>
 
 #include "App/AppDelegate.h"
+#include "Feed/Appcast.h"
+#include "Feed/ChildFetch.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
@@ -28,6 +31,8 @@ constexpr std::array<ReleaseStage, 5> kReleaseStages{{
     {"Debug", "appcast-debug.xml"},
 }};
 constexpr std::size_t kThisBuildStage = 2;
+// The whole check, however slowly a server sends.
+constexpr int kAppcastFetchDeadlineMs = 120'000;
 
 std::size_t storedStage(const UserDefaults& settings) {
     bool isNumber = false;
@@ -39,7 +44,9 @@ std::size_t storedStage(const UserDefaults& settings) {
 
 AppUpdater::Dependencies AppDelegate::updaterDependencies() {
     return {
-        .fetch = AppUpdater::fetchFeed,
+        // In a child process: a check brings the TLS stack, which would otherwise stay loaded for good.
+        .fetch = [program = QCoreApplication::applicationFilePath()](
+                     const QUrl& url) { return fetchInChildProcess(program, url, kMaxAppcastBytes, kAppcastFetchDeadlineMs); },
         .installedVersion = appBuildNumber(),
         .notify = [](const QString& title,
                      const QString& content) { NotificationService::shared().postSystemNotification(title, content); },

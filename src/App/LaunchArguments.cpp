@@ -3,11 +3,17 @@
 #include <QDir>
 #include <QUrl>
 
+#include "Feed/ChildFetch.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
 
 LaunchArguments LaunchArguments::parse(const QStringList& arguments) {
     LaunchArguments parsed;
+    if (arguments.size() == 2 && arguments.first() == QLatin1String(kChildFetchArgument)) {
+        parsed.request = Request::fetchAppcast;
+        parsed.fetchAddress = arguments.last();
+        return parsed;
+    }
     for (const QString& argument : arguments) {
         if (argument == u"--help" || argument == u"-h") {
             parsed.request = Request::help;

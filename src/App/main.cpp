@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 
 #include "App/AppDelegate.h"
 #include "App/LaunchArguments.h"
 #include "App/QuitSignals.h"
+#include "Feed/ChildFetch.h"
 #include "Platform/SingleInstance.h"
+#include "Service/AppUpdater.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 
@@ -18,11 +21,17 @@ QStringList argumentsAfterProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const LaunchArguments arguments = LaunchArguments::parse(argumentsAfterProgram(argc, argv));
-    if (arguments.request != LaunchArguments::Request::run) {
+    if (arguments.request == LaunchArguments::Request::help || arguments.request == LaunchArguments::Request::version) {
         const QString text =
             arguments.request == LaunchArguments::Request::help ? LaunchArguments::usage() : LaunchArguments::versionLine();
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (arguments.request == LaunchArguments::Request::fetchAppcast) {
+        QCoreApplication app(argc, argv);
+        QFile output;
+        output.open(stdout, QIODevice::WriteOnly);
+        return answerChildFetch(QUrl(arguments.fetchAddress), AppUpdater::fetchFeed, output);
     }
 
     // A second start hands its links to the running instance and ends, without a display.

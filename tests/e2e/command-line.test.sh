@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print and end without a display and without reaching a
-# running instance; a plain second start hands over and says so.
+# running instance, as does the update check's fetching child; a plain second
+# start hands over and says so.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/log-lines.sh"
@@ -12,6 +13,9 @@ usage=$(without_display "$TAVO_BIN" --help) || fail "--help did not exit 0"
 grep -qF -- "--version" <<<"$usage" || fail "--help printed no usage"
 version=$(without_display "$TAVO_BIN" --version) || fail "--version did not exit 0"
 grep -qE '^Tavo [0-9]' <<<"$version" || fail "--version printed: $version"
+# The update check's child reads https only, and answers its parent in one line.
+answer=$(without_display "$TAVO_BIN" --fetch-appcast http://127.0.0.1:9/appcast.xml) && fail "a plain http feed was read"
+[[ "$answer" == "error "* ]] || fail "the fetching child answered: $answer"
 
 "$TAVO_BIN" &
 pid=$!
