@@ -45,8 +45,10 @@ std::size_t storedStage(const UserDefaults& settings) {
 AppUpdater::Dependencies AppDelegate::updaterDependencies() {
     return {
         // In a child process: a check brings the TLS stack, which would otherwise stay loaded for good.
-        .fetch = [program = QCoreApplication::applicationFilePath()](
-                     const QUrl& url) { return fetchInChildProcess(program, url, kMaxAppcastBytes, kAppcastFetchDeadlineMs); },
+        .fetch =
+            [program = QCoreApplication::applicationFilePath()](const QUrl& url) {
+                return fetchInChildProcess(program, url, kMaxAppcastBytes, kAppcastFetchDeadlineMs);
+            },
         .installedVersion = appBuildNumber(),
         .notify = [](const QString& title,
                      const QString& content) { NotificationService::shared().postSystemNotification(title, content); },

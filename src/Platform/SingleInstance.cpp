@@ -76,8 +76,8 @@ SingleInstance::Role SingleInstance::acquire() {
     if (!makePrivateFolder(folder_)) return Role::unavailable;
     // flock alone: a lock of a process that is gone is released by the kernel, and
     // nothing is written, so start-up never waits for the disk.
-    const int file = ::open(QFile::encodeName(lockPath(folder_)).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int file =
+        ::open(QFile::encodeName(lockPath(folder_)).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0) return Role::unavailable;
     if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
         lockFile_ = file;

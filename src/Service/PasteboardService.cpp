@@ -160,9 +160,7 @@ QDateTime expiryOf(const WPasteboard& entry) {
     return entry.timestamp ? entry.timestamp->addSecs(PasteboardService::kRetentionHours * 3600) : QDateTime();
 }
 
-bool isExpired(const WPasteboard& entry, const QDateTime& now) {
-    return !entry.timestamp || expiryOf(entry) <= now;
-}
+bool isExpired(const WPasteboard& entry, const QDateTime& now) { return !entry.timestamp || expiryOf(entry) <= now; }
 
 bool isGone(const WPasteboard& entry) { return entry.filePath && !QFileInfo::exists(*entry.filePath); }
 

@@ -54,7 +54,8 @@ TEST(ChildFetch, TheChildWritesTheBodyOrAOneLineReason) {
     const auto answer = [](const FetchResult& fetched) {
         QBuffer output;
         output.open(QIODevice::WriteOnly);
-        const int code = answerChildFetch(QUrl("https://example.org"), [&](const QUrl&) { return fetched; }, output);
+        const int code = answerChildFetch(
+            QUrl("https://example.org"), [&](const QUrl&) { return fetched; }, output);
         return std::make_pair(code, output.data());
     };
     EXPECT_EQ(answer({"<rss/>\nline two", std::nullopt}), std::make_pair(0, QByteArray("ok\n<rss/>\nline two")));
