@@ -20,7 +20,7 @@
 #include "Popover/PopUpQuickLookViewController.h"
 #include "Popover/PopUpWebViewController.h"
 #include "Popover/VxPopUp.h"
-#include "Popover/WebPageViewLoader.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
 #include "Service/ImageCache.h"
 #include "support/LocalHttpServer.h"
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     TestEnvironment environment;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    WebPageViewLoader::useModuleFolder(QStringLiteral(TAVO_WEBVIEW_MODULE_DIR));
+    WebPageViewMaker::useProgramFolder(QStringLiteral(TAVO_WEBVIEW_HELPER_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Popover/PopUpWebViewModel.h"
-#include "Popover/WebPageAccess.h"
+#include "Plugin/WebPage/WebPageAccess.h"
 
 namespace {
 

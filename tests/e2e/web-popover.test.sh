@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web engine stays out of the running application until a web page is
-# shown: while idle none of its libraries is mapped; a click on a plugin's item
-# opens its web popover, which loads the web view module late and still shows
-# the page on screen, under a compositing window manager where one is installed.
+# The web engine never enters the application: a click on a plugin's item
+# starts the web view helper, whose page shows inside the popover on screen
+# (under a compositing window manager where one is installed); once the
+# popover is closed and its page dropped, the helper ends, and it never
+# outlives the application, even one killed outright.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
 # The web engine refuses to start as root with its sandbox on.
@@ -15,11 +16,22 @@ if command -v xfwm4 >/dev/null; then
   wm_pid=$!
 fi
 
-engine_mapped() { grep -qE 'libQt6WebEngine|tavo_webview\.so' "/proc/$tavo_pid/maps"; }
+engine_mapped() { grep -qE 'libQt6WebEngine' "/proc/$tavo_pid/maps"; }
+helpers() { pgrep -f -- "tavo-webview --channel=" || true; }
+no_helper() { [ -z "$(helpers)" ]; }
 # How many pixels on screen have the page's own background colour.
 page_pixels() {
   import -window root png:- | convert png:- -format %c histogram:info:- |
     awk '/ #1E90FF / { sub(":", "", $1); count += $1 } END { print count + 0 }'
+}
+page_on_screen() {
+  shown=0
+  for _ in $(seq 60); do
+    shown=$(page_pixels)
+    [ "$shown" -gt 20000 ] && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 install_plugin web-popover-open app.tavo.test.web-popover-open
@@ -27,17 +39,36 @@ start_watcher
 start_tavo
 find_item "Web Page" ready
 sleep 1
-! engine_mapped || fail "the web engine is loaded before any web page was shown"
+no_helper || fail "a web view helper runs before any web page was shown"
 
 echo "activate $service 10 10" >&3
-shown=0
-for _ in $(seq 60); do
-  shown=$(page_pixels)
-  [ "$shown" -gt 20000 ] && break
-  sleep 0.5
-done
+page_on_screen || { import -window root /tmp/webproc-fail.png; xwininfo -root -tree > /tmp/webproc-tree.txt; false; } || fail "the page did not show on screen ($shown pixels of its colour)"
 [ -z "${TAVO_SCREENSHOT_DIR:-}" ] || import -window root "$TAVO_SCREENSHOT_DIR/web-popover-desktop.png"
-[ "$shown" -gt 20000 ] || fail "the page did not show on screen ($shown pixels of its colour)"
-engine_mapped || fail "the page showed without the web view module"
-kill -0 "$tavo_pid" || fail "the application ended"
-echo "web popover: engine loaded only when the page was shown; $shown pixels of the page on screen"
+[ -n "$(helpers)" ] || fail "the page showed without the web view helper"
+! engine_mapped || fail "the web engine was loaded into the application"
+
+echo "activate $service 10 10" >&3  # a click on the open popover's item closes it
+sleep 1
+import -window root /tmp/webproc-closed.png
+[ -n "$(helpers)" ] || fail "the helper ended while the page is kept for reopening"
+# The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads
+# the plugin, which drops its page; with the last page the helper goes.
+echo "menu $service 10 10" >&3
+sleep 1
+xdotool key Down Down Down Return
+eventually log_has "Reloaded." || fail "the plugin was not reloaded from its item's menu"
+for _ in $(seq 100); do no_helper && break; sleep 0.1; done
+no_helper || { cp "$work/tavo.out" /tmp/webproc-tavo.out; import -window root /tmp/webproc-fail.png; fail "the web view helper still runs after the last page was dropped"; }
+cp "$work/tavo.out" /tmp/webproc-tavo.out
+
+# Shown again, from a new helper; the helper ends with an application killed outright.
+echo "activate $service 10 10" >&3
+page_on_screen || fail "the page did not show again ($shown pixels of its colour)"
+helper=$(helpers)
+[ -n "$helper" ] || fail "the page showed again without a web view helper"
+kill -KILL "$tavo_pid"
+wait "$tavo_pid" 2>/dev/null || true
+tavo_pid=""
+for _ in $(seq 100); do no_helper && break; sleep 0.1; done
+no_helper || fail "the web view helper outlived the application"
+echo "web popover: page on screen from the helper ($shown pixels of its colour); helper gone with the last page and with the application"

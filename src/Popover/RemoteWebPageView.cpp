@@ -1,0 +1,111 @@
+#include "Popover/RemoteWebPageView.h"
+
+#include <QCborValue>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "Plugin/WebPage/WebPageMessages.h"
+#include "Popover/UnavailableWebPageView.h"
+#include "Popover/WebViewHelperProcess.h"
+
+namespace Message = WebPageMessages;
+
+RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* parent)
+    : WebPageView(parent), helper_(helper), id_(helper->attach(this)) {
+    setFocusPolicy(Qt::ClickFocus);
+    qint64 window = 0;
+    // Only X11 lets another process draw into a window of ours.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto* surface = new QWindow;
+        surface_ = QWidget::createWindowContainer(surface, this);
+        window = qint64(surface->winId());
+    }
+    send(Message::Kind::create, {{Message::window, window}, {Message::width, width()}, {Message::height, height()}});
+}
+
+// The helper may still draw into the window: it goes only once the helper has let go.
+RemoteWebPageView::~RemoteWebPageView() {
+    if (helper_ != nullptr) helper_->detach(id_, std::exchange(surface_, nullptr));
+}
+
+void RemoteWebPageView::load(const QUrl& url, const std::optional<QString>& pluginFolder) {
+    QCborMap fields{{Message::url, url.toString(QUrl::FullyEncoded)}};
+    if (pluginFolder) fields.insert(Message::folder, *pluginFolder);
+    send(Message::Kind::load, std::move(fields));
+}
+
+void RemoteWebPageView::reload() { send(Message::Kind::reload); }
+void RemoteWebPageView::stop() { send(Message::Kind::stop); }
+void RemoteWebPageView::back() { send(Message::Kind::back); }
+void RemoteWebPageView::forward() { send(Message::Kind::forward); }
+
+void RemoteWebPageView::runJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (helper_ == nullptr) {
+        if (done) done(QVariant());
+        return;
+    }
+    const qint64 call = nextScript_++;
+    pendingScripts_.insert(call, std::move(done));
+    send(Message::Kind::run, {{Message::call, call}, {Message::script, script}});
+}
+
+void RemoteWebPageView::handle(const QCborMap& message) {
+    const QString kind = message.value(Message::kind).toString();
+    if (kind == Message::Kind::started) {
+        loading_ = true;
+        if (loadStarted) loadStarted();
+    } else if (kind == Message::Kind::committed) {
+        takeHistory(message);
+        if (urlChanged) urlChanged(url_);
+    } else if (kind == Message::Kind::finished) {
+        takeHistory(message);
+        loading_ = false;
+        if (loadFinished) loadFinished(message.value(Message::ok).toBool());
+    } else if (kind == Message::Kind::result) {
+        const std::function<void(const QVariant&)> done =
+            pendingScripts_.take(message.value(Message::call).toInteger());
+        if (done) done(message.value(Message::value).toVariant());
+    }
+}
+
+void RemoteWebPageView::helperEnded(const QString& reason) {
+    helper_ = nullptr;
+    delete std::exchange(surface_, nullptr);
+    unavailable_ = new UnavailableWebPageView(reason, this);
+    unavailable_->setGeometry(rect());
+    unavailable_->show();
+    for (const auto& done : std::exchange(pendingScripts_, {})) {
+        if (done) done(QVariant());
+    }
+    if (std::exchange(loading_, false) && loadFinished) loadFinished(false);
+}
+
+void RemoteWebPageView::resizeEvent(QResizeEvent* event) {
+    WebPageView::resizeEvent(event);
+    if (surface_ != nullptr) surface_->setGeometry(rect());
+    if (unavailable_ != nullptr) unavailable_->setGeometry(rect());
+    send(Message::Kind::resize, {{Message::width, width()}, {Message::height, height()}});
+}
+
+void RemoteWebPageView::showEvent(QShowEvent* event) {
+    WebPageView::showEvent(event);
+    send(Message::Kind::show);
+}
+
+void RemoteWebPageView::hideEvent(QHideEvent* event) {
+    WebPageView::hideEvent(event);
+    send(Message::Kind::hide);
+}
+
+void RemoteWebPageView::send(QLatin1String kind, QCborMap fields) {
+    if (helper_ == nullptr) return;
+    fields.insert(Message::kind, kind);
+    fields.insert(Message::view, id_);
+    helper_->send(fields);
+}
+
+void RemoteWebPageView::takeHistory(const QCborMap& message) {
+    url_ = QUrl(message.value(Message::url).toString());
+    canGoBack_ = message.value(Message::back).toBool();
+    canGoForward_ = message.value(Message::forward).toBool();
+}

@@ -1,0 +1,74 @@
+#include "WebViewHost/NoFocusWebView.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWindow>
+
+NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
+    : view_(new QWebEngineView(this)), page_(new PluginWebPage(refusals, view_)) {
+    view_->setPage(page_);
+    setFocusPolicy(Qt::ClickFocus);
+    view_->setFocusPolicy(Qt::ClickFocus);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    qApp->installEventFilter(this);
+    connect(view_, &QWebEngineView::loadFinished, this, [this] {
+        if (!redrawn_) redrawOnce();
+    });
+}
+
+NoFocusWebView::~NoFocusWebView() { delete embedder_; }
+
+void NoFocusWebView::showIn(WId window, QSize size) {
+    resize(size);
+    if (window != 0) {
+        setWindowFlag(Qt::FramelessWindowHint);
+        winId();
+        embedder_ = QWindow::fromWinId(window);
+        if (embedder_ == nullptr) return;
+        embed();
+    }
+    show();
+}
+
+void NoFocusWebView::embed() {
+    if (windowHandle()->parent() == embedder_) return;
+    windowHandle()->setParent(embedder_);
+    move(0, 0);
+}
+
+// The web engine's first page turns this window into one drawn with OpenGL, which Qt
+// does by making a new native window: that one goes into the application's window too.
+bool NoFocusWebView::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange && embedder_ != nullptr && windowHandle() != nullptr) embed();
+    return QWidget::event(event);
+}
+
+void NoFocusWebView::load(const QUrl& url, const std::optional<QString>& pluginFolder) {
+    page_->interceptor().pluginFolder = pluginFolder;
+    view_->load(url);
+}
+
+// The frames a view draws while the web engine's graphics are starting can be lost
+// (seen on Xvfb), and a page that never changes would then stay blank: a new size
+// after the first load makes it draw again.
+void NoFocusWebView::redrawOnce() {
+    redrawn_ = true;
+    QTimer::singleShot(200, this, [this] { view_->resize(width(), height() - 1); });
+    QTimer::singleShot(400, this, [this] { view_->setGeometry(rect()); });
+}
+
+void NoFocusWebView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    view_->setGeometry(rect());
+}
+
+// Inside another program's window no window manager hands this view the
+// keyboard: a click asks for it, as a click on a page always did.
+bool NoFocusWebView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && embedder_ != nullptr) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this && !isActiveWindow()) windowHandle()->requestActivate();
+    }
+    return QWidget::eventFilter(watched, event);
+}
