@@ -12,7 +12,6 @@ namespace Message = WebPageMessages;
 
 WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
     endDeadline_.setSingleShot(true);
-    endDeadline_.setInterval(kEndGraceMs);
     connect(&endDeadline_, &QTimer::timeout, this, [this] { process_.kill(); });
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         fail(status == QProcess::CrashExit ? QStringLiteral("it ended by signal or crash")
@@ -34,9 +33,9 @@ WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
     }
     channel_ = new MessageChannel(channel, this);
     connect(channel_, &MessageChannel::received, this, &WebViewHelperProcess::handle);
-    connect(channel_, &MessageChannel::closed, this, [this](const QString& reason) {
-        fail(reason);
-        process_.kill();
+    // The helper's end went, or it wrote nonsense: how the process ends tells why.
+    connect(channel_, &MessageChannel::closed, this, [this] {
+        if (!endDeadline_.isActive()) endDeadline_.start(kBrokenChannelMs);
     });
 }
 
@@ -101,5 +100,5 @@ void WebViewHelperProcess::stop() {
     ended_ = true;
     logInfo(QStringLiteral("The last web view is gone; ending the web view helper."));
     if (channel_ != nullptr) channel_->close();
-    endDeadline_.start();
+    endDeadline_.start(kEndGraceMs);
 }

@@ -21,6 +21,8 @@ class WebViewHelperProcess : public QObject {
   public:
     // How long a helper may take to end by itself once its channel is closed.
     static constexpr int kEndGraceMs = 5000;
+    // How long a helper that broke the channel may take to end before it is killed.
+    static constexpr int kBrokenChannelMs = 1000;
 
     explicit WebViewHelperProcess(const QString& program);
 
