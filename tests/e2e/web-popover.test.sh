@@ -17,8 +17,11 @@ if command -v xfwm4 >/dev/null; then
 fi
 
 engine_mapped() { grep -qE 'libQt6WebEngine' "/proc/$tavo_pid/maps"; }
-helpers() { pgrep -f -- "tavo-webview --channel=" || true; }
+# The application's web view helper (other test programs may run helpers of their own).
+helpers() { pgrep -P "$tavo_pid" -f -- "tavo-webview --channel=" || true; }
 no_helper() { [ -z "$(helpers)" ]; }
+# Gone, or only waiting to be reaped.
+ended() { [ ! -e "/proc/$1" ] || grep -q ') Z' "/proc/$1/stat" 2>/dev/null; }
 # How many pixels on screen have the page's own background colour.
 page_pixels() {
   import -window root png:- | convert png:- -format %c histogram:info:- |
@@ -42,14 +45,13 @@ sleep 1
 no_helper || fail "a web view helper runs before any web page was shown"
 
 echo "activate $service 10 10" >&3
-page_on_screen || { import -window root /tmp/webproc-fail.png; xwininfo -root -tree > /tmp/webproc-tree.txt; false; } || fail "the page did not show on screen ($shown pixels of its colour)"
+page_on_screen || fail "the page did not show on screen ($shown pixels of its colour)"
 [ -z "${TAVO_SCREENSHOT_DIR:-}" ] || import -window root "$TAVO_SCREENSHOT_DIR/web-popover-desktop.png"
 [ -n "$(helpers)" ] || fail "the page showed without the web view helper"
 ! engine_mapped || fail "the web engine was loaded into the application"
 
 echo "activate $service 10 10" >&3  # a click on the open popover's item closes it
 sleep 1
-import -window root /tmp/webproc-closed.png
 [ -n "$(helpers)" ] || fail "the helper ended while the page is kept for reopening"
 # The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads
 # the plugin, which drops its page; with the last page the helper goes.
@@ -58,8 +60,7 @@ sleep 1
 xdotool key Down Down Down Return
 eventually log_has "Reloaded." || fail "the plugin was not reloaded from its item's menu"
 for _ in $(seq 100); do no_helper && break; sleep 0.1; done
-no_helper || { cp "$work/tavo.out" /tmp/webproc-tavo.out; import -window root /tmp/webproc-fail.png; fail "the web view helper still runs after the last page was dropped"; }
-cp "$work/tavo.out" /tmp/webproc-tavo.out
+no_helper || fail "the web view helper still runs after the last page was dropped"
 
 # Shown again, from a new helper; the helper ends with an application killed outright.
 echo "activate $service 10 10" >&3
@@ -69,6 +70,6 @@ helper=$(helpers)
 kill -KILL "$tavo_pid"
 wait "$tavo_pid" 2>/dev/null || true
 tavo_pid=""
-for _ in $(seq 100); do no_helper && break; sleep 0.1; done
-no_helper || fail "the web view helper outlived the application"
+for _ in $(seq 100); do ended "$helper" && break; sleep 0.1; done
+ended "$helper" || fail "the web view helper outlived the application"
 echo "web popover: page on screen from the helper ($shown pixels of its colour); helper gone with the last page and with the application"
