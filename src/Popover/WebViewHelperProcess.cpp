@@ -67,11 +67,13 @@ void WebViewHelperProcess::detach(qint64 id, QWidget* window) {
 void WebViewHelperProcess::handle(const QCborMap& message) {
     const QString kind = message.value(Message::kind).toString();
     if (kind == Message::Kind::blocked) {
-        logWarning(QStringLiteral("Blocked web page request: ") + loggableURL(QUrl(message.value(Message::url).toString())));
+        logWarning(QStringLiteral("Blocked web page request: ") +
+                   loggableURL(QUrl(message.value(Message::url).toString())));
         return;
     }
     if (kind == Message::Kind::refused) {
-        logDebug(QStringLiteral("Refused web page navigation: ") + loggableURL(QUrl(message.value(Message::url).toString())));
+        logDebug(QStringLiteral("Refused web page navigation: ") +
+                 loggableURL(QUrl(message.value(Message::url).toString())));
         return;
     }
     const qint64 id = message.value(Message::view).toInteger(-1);

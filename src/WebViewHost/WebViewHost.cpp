@@ -63,7 +63,9 @@ void WebViewHost::handle(const QCborMap& message) {
 void WebViewHost::create(qint64 id, const QCborMap& message) {
     if (id < 0 || views_.contains(id)) return;
     auto* view = new NoFocusWebView(PageRefusals{
-        [this](const QUrl& request) { channel_.send({{Message::kind, Message::Kind::blocked}, {Message::url, request.toString()}}); },
+        [this](const QUrl& request) {
+            channel_.send({{Message::kind, Message::Kind::blocked}, {Message::url, request.toString()}});
+        },
         [this](const QUrl& navigation) {
             channel_.send({{Message::kind, Message::Kind::refused}, {Message::url, navigation.toString()}});
         },

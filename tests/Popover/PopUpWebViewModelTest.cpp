@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Popover/PopUpWebViewModel.h"
 #include "Plugin/WebPage/WebPageAccess.h"
+#include "Popover/PopUpWebViewModel.h"
 
 namespace {
 

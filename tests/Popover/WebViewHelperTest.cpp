@@ -24,7 +24,9 @@ const QString kHelperFolder = QStringLiteral(TAVO_WEBVIEW_HELPER_DIR);
 
 bool running(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 // Our own child stays a zombie until Qt's event loop has reaped it.
-bool endsSoon(qint64 pid) { return QTest::qWaitFor([&] { return !running(pid); }, 10000); }
+bool endsSoon(qint64 pid) {
+    return QTest::qWaitFor([&] { return !running(pid); }, 10000);
+}
 
 class WebViewHelperTest : public ::testing::Test {
   protected:
@@ -87,7 +89,8 @@ TEST_F(WebViewHelperTest, EndsWhenItsChannelClosesAndRefusesToRunWithoutOne) {
     EXPECT_EQ(helper.exitCode(), 0);
 
     // Started by hand, or handed something that is no socket, it does nothing.
-    for (const QStringList& arguments : {QStringList{}, QStringList{"--channel=0"}, QStringList{"https://example.com"}}) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"--channel=0"}, QStringList{"https://example.com"}}) {
         QProcess process;
         process.start(QDir(kHelperFolder).filePath(WebPageViewMaker::kHelperFileName), arguments);
         ASSERT_TRUE(process.waitForFinished(10000));
@@ -146,7 +149,7 @@ TEST_F(WebViewHelperTest, AHelperThatCannotStartGivesViewsThatSayWhyLoggedOnce) 
             if (auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get())) return unavailable->message();
             auto* remote = dynamic_cast<RemoteWebPageView*>(view.get());
             return remote != nullptr && remote->unavailableView() != nullptr ? remote->unavailableView()->message()
-                                                                              : QString();
+                                                                             : QString();
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 10000));
         EXPECT_TRUE(message().startsWith(qtTrId("WebView-Unavailable")));
