@@ -17,13 +17,14 @@ NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
     });
 }
 
-NoFocusWebView::~NoFocusWebView() { delete embedder_; }
-
 void NoFocusWebView::showIn(WId window, QSize size) {
     resize(size);
     if (window != 0) {
         setWindowFlag(Qt::FramelessWindowHint);
         winId();
+        // Never deleted: deleting Qt's stand-in for another program's window acts on that
+        // window and broke the X connection (seen on Xvfb). It is small, and goes with the
+        // helper, which ends with the application's last web view.
         embedder_ = QWindow::fromWinId(window);
         if (embedder_ == nullptr) return;
         embed();

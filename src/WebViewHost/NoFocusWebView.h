@@ -4,7 +4,6 @@
 // sees it as a window of its own. It takes the keyboard only when clicked, so
 // a popover opened beside the mini window never pulls the typing away from
 // its field.
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -15,7 +14,6 @@ class QWebEngineView;
 class NoFocusWebView : public QWidget {
   public:
     explicit NoFocusWebView(const PageRefusals& refusals);
-    ~NoFocusWebView() override;
 
     // Shows the view inside `window` (a native window of the application), or
     // as a window of its own when there is none (offscreen, in tests).
@@ -36,6 +34,6 @@ class NoFocusWebView : public QWidget {
 
     QWebEngineView* view_;
     PluginWebPage* page_;
-    QPointer<QWindow> embedder_;
+    QWindow* embedder_ = nullptr;
     bool redrawn_ = false;
 };
