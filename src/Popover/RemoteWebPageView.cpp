@@ -2,6 +2,7 @@
 
 #include <QCborValue>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 
 #include "Plugin/WebPage/WebPageMessages.h"
@@ -14,11 +15,13 @@ RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* pare
     : WebPageView(parent), helper_(helper), id_(helper->attach(this)) {
     setFocusPolicy(Qt::ClickFocus);
     qint64 window = 0;
+    QWindow* surface = nullptr;
     // Only X11 lets another process draw into a window of ours.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto* surface = new QWindow;
+        surface = new QWindow;
         surface_ = QWidget::createWindowContainer(surface, this);
         window = qint64(surface->winId());
+        surface->installEventFilter(this);
     }
     send(Message::Kind::create, {{Message::window, window}, {Message::width, width()}, {Message::height, height()}});
 }
@@ -78,6 +81,16 @@ void RemoteWebPageView::helperEnded(const QString& reason) {
         if (done) done(QVariant());
     }
     if (std::exchange(loading_, false) && loadFinished) loadFinished(false);
+}
+
+// Moved between windows (a cached page into a new popup), Qt may make the native window
+// anew; the old one took the helper's window with it, so the helper makes its own anew.
+bool RemoteWebPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+        send(Message::Kind::embed, {{Message::window, qint64(static_cast<QWindow*>(watched)->winId())}});
+    }
+    return WebPageView::eventFilter(watched, event);
 }
 
 void RemoteWebPageView::resizeEvent(QResizeEvent* event) {

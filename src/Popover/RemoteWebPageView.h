@@ -38,6 +38,7 @@ class RemoteWebPageView : public WebPageView {
     UnavailableWebPageView* unavailableView() const { return unavailable_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -32,6 +32,17 @@ void NoFocusWebView::showIn(WId window, QSize size) {
     show();
 }
 
+void NoFocusWebView::embedIn(WId window) {
+    if (embedder_ == nullptr || window == 0) return;
+    const bool shown = isVisible();
+    hide();
+    destroy();
+    embedder_ = QWindow::fromWinId(window);
+    winId();
+    embed();
+    setVisible(shown);
+}
+
 void NoFocusWebView::embed() {
     if (windowHandle()->parent() == embedder_) return;
     windowHandle()->setParent(embedder_);

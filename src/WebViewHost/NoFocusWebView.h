@@ -18,6 +18,8 @@ class NoFocusWebView : public QWidget {
     // Shows the view inside `window` (a native window of the application), or
     // as a window of its own when there is none (offscreen, in tests).
     void showIn(WId window, QSize size);
+    // The application's window was made anew, and took this view's window with it.
+    void embedIn(WId window);
     void load(const QUrl& url, const std::optional<QString>& pluginFolder);
 
     QWebEngineView* engineView() const { return view_; }

@@ -48,6 +48,8 @@ void WebViewHost::handle(const QCborMap& message) {
         engine->back();
     } else if (kind == Message::Kind::forward) {
         engine->forward();
+    } else if (kind == Message::Kind::embed) {
+        view->embedIn(WId(message.value(Message::window).toInteger()));
     } else if (kind == Message::Kind::show || kind == Message::Kind::hide) {
         // A hidden page draws nothing while its popover is closed.
         view->setVisible(kind == Message::Kind::show);

@@ -37,28 +37,57 @@ page_on_screen() {
   return 1
 }
 
+# Pages of two plugins: one page going leaves the helper to the other.
 install_plugin web-popover-open app.tavo.test.web-popover-open
+install_plugin web-popover-open app.tavo.test.web-popover-other
+sed -i 's/"Web Page"/"Other Page"/; s/web-popover-open"/web-popover-other"/' \
+  "$XDG_DATA_HOME/app.tavo.Tavo/plugins/app.tavo.test.web-popover-other/config.json"
 start_watcher
 start_tavo
+find_item "Other Page" ready
+other=$service
 find_item "Web Page" ready
 sleep 1
 no_helper || fail "a web view helper runs before any web page was shown"
 
+# Opens the item's popover, checks its page is on screen, and closes it again.
+show_and_close() {  # item service
+  echo "activate $1 10 10" >&3
+  page_on_screen || fail "the page did not show on screen ($shown pixels of its colour)"
+  echo "activate $1 10 10" >&3  # a click on the open popover's item closes it
+  sleep 1
+}
+# The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads
+# the plugin, which drops its cached page.
+refresh_plugin() {  # item service
+  local reloads
+  reloads=$(grep -c "Reloaded." "$logs"/*.log 2>/dev/null || true)
+  echo "menu $1 10 10" >&3
+  sleep 1
+  xdotool key Down Down Down Return
+  for _ in $(seq 50); do
+    [ "$(grep -c "Reloaded." "$logs"/*.log 2>/dev/null || true)" -gt "$reloads" ] && return 0
+    sleep 0.1
+  done
+  fail "the plugin was not reloaded from its item's menu"
+}
+
 echo "activate $service 10 10" >&3
 page_on_screen || fail "the page did not show on screen ($shown pixels of its colour)"
 [ -z "${TAVO_SCREENSHOT_DIR:-}" ] || import -window root "$TAVO_SCREENSHOT_DIR/web-popover-desktop.png"
-[ -n "$(helpers)" ] || fail "the page showed without the web view helper"
+helper=$(helpers)
+[ -n "$helper" ] || fail "the page showed without the web view helper"
 ! engine_mapped || fail "the web engine was loaded into the application"
+echo "activate $service 10 10" >&3
+sleep 1
+show_and_close "$other"
+[ "$(helpers)" = "$helper" ] || fail "the pages kept for reopening are not in the one helper"
 
-echo "activate $service 10 10" >&3  # a click on the open popover's item closes it
+refresh_plugin "$service"
 sleep 1
-[ -n "$(helpers)" ] || fail "the helper ended while the page is kept for reopening"
-# The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads
-# the plugin, which drops its page; with the last page the helper goes.
-echo "menu $service 10 10" >&3
-sleep 1
-xdotool key Down Down Down Return
-eventually log_has "Reloaded." || fail "the plugin was not reloaded from its item's menu"
+[ "$(helpers)" = "$helper" ] || fail "the helper did not stay for the page still kept"
+show_and_close "$other"
+refresh_plugin "$other"
 for _ in $(seq 100); do no_helper && break; sleep 0.1; done
 no_helper || fail "the web view helper still runs after the last page was dropped"
 
@@ -72,4 +101,4 @@ wait "$tavo_pid" 2>/dev/null || true
 tavo_pid=""
 for _ in $(seq 100); do ended "$helper" && break; sleep 0.1; done
 ended "$helper" || fail "the web view helper outlived the application"
-echo "web popover: page on screen from the helper ($shown pixels of its colour); helper gone with the last page and with the application"
+echo "web popover: pages of two plugins on screen from one helper ($shown pixels of the page's colour); helper gone with the last page and with the application"

@@ -7,6 +7,7 @@
 //   create   view, window (the native window to draw into; 0: a window of its own), width, height
 //   load     view, url, folder (the plugin folder of a file page; absent for a remote one)
 //   reload, stop, back, forward, show, hide, destroy   view
+//   embed    view, window (the view's native window was made anew: draw into this one)
 //   resize   view, width, height
 //   run      view, call (numbered by the application), script
 // helper -> application
@@ -42,6 +43,7 @@ inline constexpr QLatin1String reload("reload");
 inline constexpr QLatin1String stop("stop");
 inline constexpr QLatin1String back("back");
 inline constexpr QLatin1String forward("forward");
+inline constexpr QLatin1String embed("embed");
 inline constexpr QLatin1String show("show");
 inline constexpr QLatin1String hide("hide");
 inline constexpr QLatin1String resize("resize");
