@@ -13,7 +13,6 @@ namespace Message = WebPageMessages;
 
 RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* parent)
     : WebPageView(parent), helper_(helper), id_(helper->attach(this)) {
-    setFocusPolicy(Qt::ClickFocus);
     qint64 window = 0;
     QWindow* surface = nullptr;
     // Only X11 lets another process draw into a window of ours.

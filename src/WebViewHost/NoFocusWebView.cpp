@@ -1,6 +1,5 @@
 #include "WebViewHost/NoFocusWebView.h"
 
-#include <QApplication>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
@@ -11,7 +10,6 @@ NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
     setFocusPolicy(Qt::ClickFocus);
     view_->setFocusPolicy(Qt::ClickFocus);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    qApp->installEventFilter(this);
     connect(view_, &QWebEngineView::loadFinished, this, [this] {
         if (!redrawn_) redrawOnce();
     });
@@ -73,14 +71,4 @@ void NoFocusWebView::redrawOnce() {
 void NoFocusWebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     view_->setGeometry(rect());
-}
-
-// Inside another program's window no window manager hands this view the
-// keyboard: a click asks for it, as a click on a page always did.
-bool NoFocusWebView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && embedder_ != nullptr) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this && !isActiveWindow()) windowHandle()->requestActivate();
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The web view of one popover page, drawn into the application's window: a
 // child of the native window the application names, so the desktop never
-// sees it as a window of its own. It takes the keyboard only when clicked, so
-// a popover opened beside the mini window never pulls the typing away from
-// its field.
+// sees it as a window of its own. It never takes the keyboard (no window
+// manager hands it to a window inside another program's), so a popover opened
+// beside the mini window never pulls the typing away from its field.
 #include <QWidget>
 #include <optional>
 
@@ -28,7 +28,6 @@ class NoFocusWebView : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void embed();
