@@ -2,6 +2,7 @@
 
 #include <QCborValue>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
 
@@ -13,6 +14,10 @@ namespace Message = WebPageMessages;
 
 RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* parent)
     : WebPageView(parent), helper_(helper), id_(helper->attach(this)) {
+    // A click gives the page the keyboard, as a click on a page always did; the
+    // window does not hand it to the page when it opens.
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     qint64 window = 0;
     QWindow* surface = nullptr;
     // Only X11 lets another process draw into a window of ours.
@@ -67,6 +72,9 @@ void RemoteWebPageView::handle(const QCborMap& message) {
         const std::function<void(const QVariant&)> done =
             pendingScripts_.take(message.value(Message::call).toInteger());
         if (done) done(message.value(Message::value).toVariant());
+    } else if (kind == Message::Kind::clicked) {
+        // The press went to the helper's window, not to this view.
+        if (isVisible()) setFocus(Qt::MouseFocusReason);
     }
 }
 
@@ -90,6 +98,62 @@ bool RemoteWebPageView::eventFilter(QObject* watched, QEvent* event) {
         send(Message::Kind::embed, {{Message::window, qint64(static_cast<QWindow*>(watched)->winId())}});
     }
     return WebPageView::eventFilter(watched, event);
+}
+
+// Tab and Shift+Tab move within the page, not to the window's next control.
+bool RemoteWebPageView::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return WebPageView::event(event);
+}
+
+void RemoteWebPageView::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the popover, as it does wherever the keyboard is in it.
+    if (event->matches(QKeySequence::Cancel) || helper_ == nullptr) return WebPageView::keyPressEvent(event);
+    sendKey(*event);
+}
+
+void RemoteWebPageView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) || helper_ == nullptr) return WebPageView::keyReleaseEvent(event);
+    sendKey(*event);
+}
+
+void RemoteWebPageView::sendKey(const QKeyEvent& event) {
+    send(Message::Kind::key, {{Message::press, event.type() == QEvent::KeyPress},
+                              {Message::key, event.key()},
+                              {Message::modifiers, qint64(event.modifiers().toInt())},
+                              {Message::text, event.text()},
+                              {Message::repeat, event.isAutoRepeat()},
+                              {Message::scan, qint64(event.nativeScanCode())},
+                              {Message::virtualKey, qint64(event.nativeVirtualKey())},
+                              {Message::native, qint64(event.nativeModifiers())}});
+}
+
+void RemoteWebPageView::focusInEvent(QFocusEvent* event) {
+    WebPageView::focusInEvent(event);
+    send(Message::Kind::focus, {{Message::in, true}});
+}
+
+void RemoteWebPageView::focusOutEvent(QFocusEvent* event) {
+    WebPageView::focusOutEvent(event);
+    send(Message::Kind::focus, {{Message::in, false}});
+}
+
+// What an input method composed goes to the page once committed; the text it is
+// still composing is not shown.
+void RemoteWebPageView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) send(Message::Kind::commit, {{Message::text, event->commitString()}});
+    event->accept();
+}
+
+QVariant RemoteWebPageView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) return true;
+    return WebPageView::inputMethodQuery(query);
 }
 
 void RemoteWebPageView::resizeEvent(QResizeEvent* event) {

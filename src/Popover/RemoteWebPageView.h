@@ -38,6 +38,13 @@ class RemoteWebPageView : public WebPageView {
     UnavailableWebPageView* unavailableView() const { return unavailable_; }
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -45,6 +52,7 @@ class RemoteWebPageView : public WebPageView {
 
   private:
     void send(QLatin1String kind, QCborMap fields = {});
+    void sendKey(const QKeyEvent& event);
     void takeHistory(const QCborMap& message);
 
     QPointer<WebViewHelperProcess> helper_;

@@ -1,5 +1,7 @@
 #include "WebViewHost/NoFocusWebView.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
@@ -10,8 +12,11 @@ NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
     setFocusPolicy(Qt::ClickFocus);
     view_->setFocusPolicy(Qt::ClickFocus);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    qApp->installEventFilter(this);
     connect(view_, &QWebEngineView::loadFinished, this, [this] {
         if (!redrawn_) redrawOnce();
+        // A new page may come with a new widget taking its input, which has not heard of the focus.
+        if (keyboard_) sendFocus(QEvent::FocusIn);
     });
 }
 
@@ -71,4 +76,32 @@ void NoFocusWebView::redrawOnce() {
 void NoFocusWebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     view_->setGeometry(rect());
+}
+
+void NoFocusWebView::setKeyboard(bool hasKeyboard) {
+    if (keyboard_ == hasKeyboard) return;
+    keyboard_ = hasKeyboard;
+    if (hasKeyboard) view_->setFocus(Qt::OtherFocusReason);
+    sendFocus(hasKeyboard ? QEvent::FocusIn : QEvent::FocusOut);
+}
+
+// The window is never active, so Qt sends the page no focus events of its own.
+void NoFocusWebView::sendFocus(QEvent::Type type) {
+    QWidget* input = view_->focusProxy();
+    if (input == nullptr) return;
+    QFocusEvent event(type, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(input, &event);
+}
+
+void NoFocusWebView::deliver(QEvent& event) {
+    QWidget* input = view_->focusProxy();
+    if (keyboard_ && input != nullptr) QCoreApplication::sendEvent(input, &event);
+}
+
+bool NoFocusWebView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && clicked) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) clicked();
+    }
+    return QWidget::eventFilter(watched, event);
 }

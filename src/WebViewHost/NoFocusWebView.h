@@ -1,10 +1,13 @@
 #pragma once
 // The web view of one popover page, drawn into the application's window: a
 // child of the native window the application names, so the desktop never
-// sees it as a window of its own. It never takes the keyboard (no window
-// manager hands it to a window inside another program's), so a popover opened
-// beside the mini window never pulls the typing away from its field.
+// sees it as a window of its own. It never takes the X keyboard focus (that
+// would make the application inactive, which closes the mini window): the
+// application keeps the keyboard, tells when the page has it, and sends the
+// keys, which this view hands to its page as if it had the focus itself.
+#include <QEvent>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "WebViewHost/PluginWebPage.h"
@@ -21,6 +24,13 @@ class NoFocusWebView : public QWidget {
     // The application's window was made anew, and took this view's window with it.
     void embedIn(WId window);
     void load(const QUrl& url, const std::optional<QString>& pluginFolder);
+    // Whether the page has the keyboard: its focused field shows the caret and takes keys.
+    void setKeyboard(bool hasKeyboard);
+    // A key or input method event for the page; dropped while it has no keyboard.
+    void deliver(QEvent& event);
+
+    // A pointer press in the page: it asks for the keyboard.
+    std::function<void()> clicked;
 
     QWebEngineView* engineView() const { return view_; }
     PluginWebPage* page() const { return page_; }
@@ -28,13 +38,16 @@ class NoFocusWebView : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void embed();
     void redrawOnce();
+    void sendFocus(QEvent::Type type);
 
     QWebEngineView* view_;
     PluginWebPage* page_;
     QWindow* embedder_ = nullptr;
     bool redrawn_ = false;
+    bool keyboard_ = false;
 };

@@ -1,6 +1,8 @@
 #include "WebViewHost/WebViewHost.h"
 
 #include <QCborValue>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -13,10 +15,23 @@ namespace {
 
 // Sizes past this are no popover's; a broken message is not allowed to ask for them.
 constexpr qint64 kMaxSide = 16384;
+// A key's text is a character or a few; an input method commits a word or a phrase.
+constexpr qsizetype kMaxKeyText = 16;
+constexpr qsizetype kMaxCommitText = 4096;
 
 QSize sizeIn(const QCborMap& message) {
     return {int(std::clamp<qint64>(message.value(Message::width).toInteger(), 1, kMaxSide)),
             int(std::clamp<qint64>(message.value(Message::height).toInteger(), 1, kMaxSide))};
+}
+
+QKeyEvent keyIn(const QCborMap& message) {
+    const auto number = [&](QLatin1String field) { return message.value(field).toInteger(); };
+    const QEvent::Type type = message.value(Message::press).toBool() ? QEvent::KeyPress : QEvent::KeyRelease;
+    const auto modifiers = Qt::KeyboardModifiers::fromInt(int(number(Message::modifiers)) & Qt::KeyboardModifierMask);
+    return QKeyEvent(type, int(number(Message::key)), modifiers, quint32(number(Message::scan)),
+                     quint32(number(Message::virtualKey)), quint32(number(Message::native)),
+                     message.value(Message::text).toString().left(kMaxKeyText),
+                     message.value(Message::repeat).toBool());
 }
 
 }  // namespace
@@ -55,6 +70,15 @@ void WebViewHost::handle(const QCborMap& message) {
         view->setVisible(kind == Message::Kind::show);
     } else if (kind == Message::Kind::resize) {
         view->resize(sizeIn(message));
+    } else if (kind == Message::Kind::focus) {
+        view->setKeyboard(message.value(Message::in).toBool());
+    } else if (kind == Message::Kind::key) {
+        QKeyEvent key = keyIn(message);
+        view->deliver(key);
+    } else if (kind == Message::Kind::commit) {
+        QInputMethodEvent commit;
+        commit.setCommitString(message.value(Message::text).toString().left(kMaxCommitText));
+        view->deliver(commit);
     } else if (kind == Message::Kind::run) {
         runJavaScript(id, view, message);
     } else if (kind == Message::Kind::destroy) {
@@ -73,6 +97,7 @@ void WebViewHost::create(qint64 id, const QCborMap& message) {
         },
     });
     views_.insert(id, view);
+    view->clicked = [this, id] { report(id, Message::Kind::clicked); };
     QWebEngineView* engine = view->engineView();
     connect(engine, &QWebEngineView::loadStarted, this, [this, id] { report(id, Message::Kind::started); });
     connect(engine, &QWebEngineView::urlChanged, this,

@@ -1,13 +1,16 @@
 // The web view helper process, started from the build: it runs only while a
 // web view exists, ends when its channel closes, and a helper that cannot
 // start or dies leaves views that say why (logged once) while the next view
-// starts a new one.
+// starts a new one. Keys typed into the application's view reach the page
+// while the view has the keyboard, and only then.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,11 +44,12 @@ class WebViewHelperTest : public ::testing::Test {
         page.write("<title>page</title><body>page</body>");
     }
     // A view that has loaded its page, so its helper really runs.
-    std::unique_ptr<WebPageView> loadedView(WebPageViewMaker& maker) {
-        std::unique_ptr<WebPageView> view(maker.makeView(nullptr));
+    std::unique_ptr<WebPageView> loadedView(WebPageViewMaker& maker, QWidget* parent = nullptr,
+                                            const QString& page = "index.html") {
+        std::unique_ptr<WebPageView> view(maker.makeView(parent));
         std::optional<bool> finished;
         view->loadFinished = [&](bool ok) { finished = ok; };
-        view->load(QUrl::fromLocalFile(folder_.filePath("index.html")), folder_.path());
+        view->load(QUrl::fromLocalFile(folder_.filePath(page)), folder_.path());
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 20000));
         EXPECT_EQ(finished, true);
         view->loadFinished = nullptr;
@@ -162,6 +166,72 @@ TEST_F(WebViewHelperTest, AHelperThatCannotStartGivesViewsThatSayWhyLoggedOnce) 
     WebPageViewMaker maker(missing.path());
     for (int view = 0; view < 2; ++view) std::unique_ptr<WebPageView>(maker.makeView(nullptr));
     EXPECT_EQ(log.errors().size(), 1);
+}
+
+// The window around a page and another control: it sees the keys its children leave.
+class PopoverStandIn : public QWidget {
+  public:
+    QList<int> keysLeft;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { keysLeft.append(event->key()); }
+};
+
+// What a script in the page gives, once it has given it.
+QString scriptValue(WebPageView& view, const QString& script) {
+    std::optional<QVariant> value;
+    view.runJavaScript(script, [&](const QVariant& result) { value = result; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value.has_value(); }, 10000));
+    return value.value_or(QVariant()).toString();
+}
+
+TEST_F(WebViewHelperTest, KeysTypedIntoTheViewReachThePageOnlyWhileItHasTheKeyboard) {
+    {
+        QFile page(folder_.filePath("fields.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<input id=first autofocus><input id=second>");
+    }
+    // The page knows it has the keyboard (the caret shows): document.hasFocus().
+    const QString fields = "[first.value, second.value, document.activeElement.id, document.hasFocus()].join()";
+    PopoverStandIn window;
+    window.resize(400, 300);
+    auto* other = new QLineEdit(&window);
+    WebPageViewMaker maker(kHelperFolder);
+    auto view = loadedView(maker, &window, "fields.html");
+    view->setGeometry(0, 40, 400, 260);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow* keyboard = window.windowHandle();
+    const auto typeInto = [&](const char* text) {
+        for (const char* key = text; *key != 0; ++key) QTest::keyClick(keyboard, *key);
+    };
+
+    // Nothing reaches the page until it is clicked: the window's first control has the keyboard.
+    typeInto("x");
+    EXPECT_EQ(other->text(), "x");
+    QTest::mouseClick(view.get(), Qt::LeftButton);
+    ASSERT_TRUE(view->hasFocus());
+    typeInto("ab");
+    QTest::keyClick(keyboard, Qt::Key_Tab);
+    typeInto("c");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scriptValue(*view, fields) == "ab,c,second,true"; }, 10000))
+        << scriptValue(*view, fields).toStdString();
+    // Tab moves within the page; the application's focus stays on it.
+    QTest::keyClick(keyboard, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scriptValue(*view, fields) == "ab,c,first,true"; }, 10000))
+        << scriptValue(*view, fields).toStdString();
+    EXPECT_TRUE(view->hasFocus());
+    // Escape is the window's, as everywhere in a popover.
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_EQ(window.keysLeft, QList<int>{Qt::Key_Escape});
+
+    // With another control focused, typing goes there and not to the page.
+    other->setFocus();
+    typeInto("yz");
+    EXPECT_EQ(other->text(), "xyz");
+    QTest::qWait(500);
+    EXPECT_EQ(scriptValue(*view, fields), "ab,c,first,false");
 }
 
 }  // namespace
