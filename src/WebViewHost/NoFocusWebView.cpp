@@ -6,6 +6,8 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include "WebViewHost/KeylessWindow.h"
+
 NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
     : view_(new QWebEngineView(this)), page_(new PluginWebPage(refusals, view_)) {
     view_->setPage(page_);
@@ -50,6 +52,7 @@ void NoFocusWebView::embed() {
     if (windowHandle()->parent() == embedder_) return;
     windowHandle()->setParent(embedder_);
     move(0, 0);
+    stopTakingKeys(windowHandle());
 }
 
 // The web engine's first page turns this window into one drawn with OpenGL, which Qt

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web engine never enters the application: a click on a plugin's item
 # starts the web view helper, whose page shows inside the popover on screen
-# (under a compositing window manager where one is installed); once the
+# (under a compositing window manager where one is installed); a click on the
+# page's text field lets typing reach it, and Escape closes the popover; once the
 # popover is closed and its page dropped, the helper ends, and it never
 # outlives the application, even one killed outright.
 set -euo pipefail
@@ -22,10 +23,18 @@ helpers() { pgrep -P "$tavo_pid" -f -- "tavo-webview --channel=" || true; }
 no_helper() { [ -z "$(helpers)" ]; }
 # Gone, or only waiting to be reaped.
 ended() { [ ! -e "/proc/$1" ] || grep -q ') Z' "/proc/$1/stat" 2>/dev/null; }
-# How many pixels on screen have the page's own background colour.
-page_pixels() {
+# How many pixels on screen have the colour (as ImageMagick writes it, #RRGGBB).
+pixels() {
   import -window root png:- | convert png:- -format %c histogram:info:- |
-    awk '/ #1E90FF / { sub(":", "", $1); count += $1 } END { print count + 0 }'
+    awk -v colour=" $1 " 'index($0, colour) { sub(":", "", $1); count += $1 } END { print count + 0 }'
+}
+# The page's own background colour, and the one it turns when "tavo" is typed into its field.
+page_pixels() { pixels '#1E90FF'; }
+typed_pixels() { pixels '#FF8C00'; }
+# The middle of what the page shows on screen, as "x y".
+page_middle() {
+  import -window root png:- | convert png:- -fill black +opaque '#1E90FF' -format '%@' info: |
+    awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }'
 }
 page_on_screen() {
   shown=0
@@ -78,7 +87,22 @@ page_on_screen || fail "the page did not show on screen ($shown pixels of its co
 helper=$(helpers)
 [ -n "$helper" ] || fail "the page showed without the web view helper"
 ! engine_mapped || fail "the web engine was loaded into the application"
-echo "activate $service 10 10" >&3
+
+# Typing reaches the page once its field is clicked; Escape still closes the popover.
+read -r x y < <(page_middle)
+xdotool mousemove "$x" "$y" click 1
+sleep 0.5
+xdotool type --delay 50 tavo
+typed=0
+for _ in $(seq 40); do
+  typed=$(typed_pixels)
+  [ "$typed" -gt 20000 ] && break
+  sleep 0.25
+done
+[ "$typed" -gt 20000 ] || fail "typing did not reach the page's field ($typed pixels of its typed colour)"
+xdotool key Escape
+for _ in $(seq 20); do [ "$(typed_pixels)" -lt 100 ] && break; sleep 0.25; done
+[ "$(typed_pixels)" -lt 100 ] || fail "Escape did not close the popover"
 sleep 1
 show_and_close "$other"
 [ "$(helpers)" = "$helper" ] || fail "the pages kept for reopening are not in the one helper"
@@ -101,4 +125,4 @@ wait "$tavo_pid" 2>/dev/null || true
 tavo_pid=""
 for _ in $(seq 100); do ended "$helper" && break; sleep 0.1; done
 ended "$helper" || fail "the web view helper outlived the application"
-echo "web popover: pages of two plugins on screen from one helper ($shown pixels of the page's colour); helper gone with the last page and with the application"
+echo "web popover: typing reached the page; pages of two plugins on screen from one helper ($shown pixels of the page's colour); helper gone with the last page and with the application"
