@@ -14,7 +14,8 @@ void stopTakingKeys(QWindow* window) {
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &free);
     if (attributes == nullptr) return;
-    const uint32_t mask = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+    const uint32_t mask =
+        attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
     if (mask == attributes->your_event_mask) return;
     xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);

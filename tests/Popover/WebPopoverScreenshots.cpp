@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -222,6 +223,12 @@ TEST_F(WebViewHelperTest, KeysTypedIntoTheViewReachThePageOnlyWhileItHasTheKeybo
     EXPECT_TRUE(QTest::qWaitFor([&] { return scriptValue(*view, fields) == "ab,c,first,true"; }, 10000))
         << scriptValue(*view, fields).toStdString();
     EXPECT_TRUE(view->hasFocus());
+    // What an input method composed arrives whole (in place of the text Shift+Tab selected).
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ü€"));
+    QCoreApplication::sendEvent(view.get(), &composed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scriptValue(*view, fields) == "ü€,c,first,true"; }, 10000))
+        << scriptValue(*view, fields).toStdString();
     // Escape is the window's, as everywhere in a popover.
     QTest::keyClick(keyboard, Qt::Key_Escape);
     EXPECT_EQ(window.keysLeft, QList<int>{Qt::Key_Escape});
@@ -231,7 +238,7 @@ TEST_F(WebViewHelperTest, KeysTypedIntoTheViewReachThePageOnlyWhileItHasTheKeybo
     typeInto("yz");
     EXPECT_EQ(other->text(), "xyz");
     QTest::qWait(500);
-    EXPECT_EQ(scriptValue(*view, fields), "ab,c,first,false");
+    EXPECT_EQ(scriptValue(*view, fields), "ü€,c,first,false");
 }
 
 }  // namespace
