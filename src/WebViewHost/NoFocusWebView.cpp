@@ -88,7 +88,8 @@ void NoFocusWebView::setKeyboard(bool hasKeyboard) {
     sendFocus(hasKeyboard ? QEvent::FocusIn : QEvent::FocusOut);
 }
 
-// The window is never active, so Qt sends the page no focus events of its own.
+// X never makes this window the focused one, so the page hears of the keyboard from
+// the application, not from Qt's idea of the active window.
 void NoFocusWebView::sendFocus(QEvent::Type type) {
     QWidget* input = view_->focusProxy();
     if (input == nullptr) return;
