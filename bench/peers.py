@@ -4,7 +4,7 @@ Xvfb display and D-Bus session. Each run starts every subject afresh in a home
 of its own, in turns (tavo, CopyQ, tavo with 20 plugins), so a load peak on the
 shared machine falls on both. Ratios are tavo/peer, the median of per-run ratios.
 
-Usage: peers.py BUILD_DIR RUNS
+Usage: peers.py BUILD_DIR RUNS [web-popover]   (web-popover: that figure alone, no peer)
 """
 import json
 import os
@@ -24,6 +24,7 @@ from Xlib.protocol import event
 
 BUILD = sys.argv[1]
 RUNS = int(sys.argv[2])
+ONLY = sys.argv[3] if len(sys.argv) > 3 else None
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TAVO = os.path.join(BUILD, "src", "tavo")
 WATCHER = os.path.join(BUILD, "tests", "sni-test-watcher")
@@ -311,6 +312,10 @@ def clipboard_manager(subject, watcher, owner, run, texts_of, row_texts=None):
 def main():
     print(f"load average at start: {open('/proc/loadavg').read().strip()}", flush=True)
     watcher = Watcher()
+    if ONLY == "web-popover":
+        web_popover_memory(watcher, runs=RUNS)
+        print(f"load average at end: {open('/proc/loadavg').read().strip()}")
+        return
     owner = ClipboardOwner()
     ours, theirs, start20, rss20 = [], [], [], []
     for run in range(RUNS):
@@ -362,26 +367,36 @@ def plugin_item(watcher, subject, title):
     sys.exit(f"no item titled {title}")
 
 
-def web_popover_memory(watcher, copyq_rss, runs=3):
-    """tavo's memory before a web popover, with it shown once and after it closed."""
-    before, after, after_tree = [], [], []
+def web_popover_memory(watcher, copyq_rss=None, runs=3):
+    """Memory of tavo and every process below it (the web view helper and the web engine's
+    own) before a web popover, while it is shown, and after it closed and its page was
+    dropped, which ends the helper."""
+    before, shown, after = [], [], []
     for _ in range(runs):
         subject = tavo(["web-popover-open"])
         if settle(subject, watcher) is None:
             sys.exit("the web popover plugin's item did not show")
-        before.append(subject.rss_mb(whole_tree=False))
+        before.append(subject.rss_mb())
         service = plugin_item(watcher, subject, "Web Page")
         watcher.send(f"activate {service} 10 10")
-        time.sleep(6)  # the web engine starts, the page loads and paints
+        time.sleep(6)  # the helper starts, the page loads and paints
+        shown.append(subject.rss_mb())
         watcher.send(f"activate {service} 10 10")  # a click on the open popover's item closes it
+        time.sleep(1)
+        # The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads the
+        # plugin, which drops its cached page.
+        watcher.send(f"menu {service} 10 10")
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", "Down", "Down", "Down", "Return"], check=True)
         time.sleep(3)
-        after.append(subject.rss_mb(whole_tree=False))
-        after_tree.append(subject.rss_mb())
+        after.append(subject.rss_mb())
         subject.stop()
-    print(f"web popover shown once and closed (page kept for reopening), {runs} runs: tavo process "
-          f"{median(before):.1f} -> {median(after):.1f} MB ({median(after) / median(before):.2f}x, "
-          f"{median(after) / copyq_rss:.2f}x CopyQ), with the web engine's helper processes "
-          f"{median(after_tree):.1f} MB ({median(after_tree) / copyq_rss:.2f}x CopyQ)")
+    print(f"web popover, {runs} runs, tavo and its helper processes: before {median(before):.1f} MB, "
+          f"shown {median(shown):.1f} MB ({median(shown) / median(before):.2f}x before), "
+          f"closed and its page dropped {median(after):.1f} MB ({median(after) / median(before):.2f}x before; "
+          f"target <= 1.10: {'met' if median(after) <= 1.1 * median(before) else 'not met'})", flush=True)
+    if copyq_rss:
+        print(f"web popover closed and dropped against CopyQ's idle RSS: {median(after) / copyq_rss:.2f}x")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@
 # Runs bench/peers.py on a private Xvfb display and D-Bus session with the
 # tests' status-notifier watcher; tavo and CopyQ start in turns, each run in a
 # fresh home. Prints each figure, its ratio tavo/peer and the load average.
-# Usage: bench/peers.sh [BUILD_DIR] [RUNS]   (default: build, 7 runs)
+# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover]   (default: build, 7 runs;
+# web-popover: only tavo's memory around one web popover)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${TAVO_BENCH_INNER:-}" ]]; then
@@ -26,7 +27,8 @@ fi
 build=$(realpath "${1:-build}")
 # The web engine refuses to start as root with its sandbox on.
 ((EUID != 0)) || export QTWEBENGINE_DISABLE_SANDBOX=1
-/usr/bin/python3 "$here/peers.py" "$build" "${2:-7}"
+/usr/bin/python3 "$here/peers.py" "$build" "${2:-7}" ${3:+"$3"}
+[[ "${3:-}" != web-popover ]] || exit 0
 # The launcher is not compared: rofi shows its results in the same drawing as the
 # typed text, while tavo's mini window waits its cushion before rebuilding the
 # rows, so "keystroke to results" seen from outside (the first redraw after the

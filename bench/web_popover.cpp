@@ -2,8 +2,9 @@
 // - reopening a plugin's cached web page (a new popup taking the page and
 //   showing it) against opening a list popover of three rows; target ≤ 16 ms,
 //   and the test server must see no new request;
-// - the memory of the process and its web engine helpers (proportional set
-//   size) for each further cached page; target ≤ 40 MB a page;
+// - the memory of the process and every process below it (the web view helper
+//   and the web engine's own; proportional set size) for each further cached
+//   page; target ≤ 40 MB a page;
 // - the main thread's share of showing a 3840×2160 clipboard picture (scaling
 //   runs on a worker) against showing a text entry; target ≤ 16 ms.
 // Run offscreen: build/bench/bench_web_popover (as root with QTWEBENGINE_DISABLE_SANDBOX=1).
@@ -20,7 +21,7 @@
 #include "Popover/PopUpQuickLookViewController.h"
 #include "Popover/PopUpWebViewController.h"
 #include "Popover/VxPopUp.h"
-#include "Popover/WebPageViewLoader.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
 #include "Service/ImageCache.h"
 #include "support/LocalHttpServer.h"
@@ -54,20 +55,14 @@ LocalHttpServer& server() {
     return *made;
 }
 
-// Proportional set size of this process and its children, in bytes.
+// Proportional set size of this process and every process below it (the web view
+// helper, the web engine's zygote and its renderers), in bytes.
 double totalPss() {
     QList<qint64> pids{getpid()};
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(getpid()));
-    if (children.open(QIODevice::ReadOnly)) {
+    for (int i = 0; i < pids.size(); ++i) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pids[i]));
+        if (!children.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& pid : children.readAll().split(' ')) {
-            if (!pid.trimmed().isEmpty()) pids.append(pid.trimmed().toLongLong());
-        }
-    }
-    // The web engine's zygote starts the renderers, so its children count too.
-    for (int i = 1; i < pids.size(); ++i) {
-        QFile grand(QStringLiteral("/proc/%1/task/%1/children").arg(pids[i]));
-        if (!grand.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& pid : grand.readAll().split(' ')) {
             if (!pid.trimmed().isEmpty()) pids.append(pid.trimmed().toLongLong());
         }
     }
@@ -117,19 +112,22 @@ void BM_ReopenCachedWebPopover(benchmark::State& state) {
 BENCHMARK(BM_ReopenCachedWebPopover)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryPerCachedWebPage(benchmark::State& state) {
+    const auto openPage = [&](int page) {
+        VxPopUp popUp(QStringLiteral("bench.memory.%1").arg(page), VxPopUp::Style::besideWindow);
+        popUp.loadWebView(webContent(popUp.pluginIdentifier(), server().url("/page")), false);
+        popUp.show(QRect(100, 100, 200, 40), Qt::RightEdge);
+        if (!loaded(popUp)) state.SkipWithError("a page did not load");
+        popUp.close();
+    };
     for (auto _ : state) {
         WebViewCacheService::shared().removeAll();
+        // The first page starts the web view helper: what each further page costs is counted from there.
+        openPage(0);
         QTest::qWait(2000);
         const double before = totalPss();
-        for (int page = 0; page < WebViewCacheService::kCapacity; ++page) {
-            VxPopUp popUp(QStringLiteral("bench.memory.%1").arg(page), VxPopUp::Style::besideWindow);
-            popUp.loadWebView(webContent(popUp.pluginIdentifier(), server().url("/page")), false);
-            popUp.show(QRect(100, 100, 200, 40), Qt::RightEdge);
-            if (!loaded(popUp)) state.SkipWithError("a page did not load");
-            popUp.close();
-        }
+        for (int page = 1; page < WebViewCacheService::kCapacity; ++page) openPage(page);
         QTest::qWait(2000);
-        state.counters["MB per page"] = (totalPss() - before) / WebViewCacheService::kCapacity / 1e6;
+        state.counters["MB per page"] = (totalPss() - before) / (WebViewCacheService::kCapacity - 1) / 1e6;
     }
 }
 BENCHMARK(BM_MemoryPerCachedWebPage)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -175,7 +173,7 @@ int main(int argc, char** argv) {
     TestEnvironment environment;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    WebPageViewLoader::useModuleFolder(QStringLiteral(TAVO_WEBVIEW_MODULE_DIR));
+    WebPageViewMaker::useProgramFolder(QStringLiteral(TAVO_WEBVIEW_HELPER_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

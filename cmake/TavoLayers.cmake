@@ -9,8 +9,8 @@ set(tavo_engine_DIRS Plugin/JSEngine)
 set(tavo_services_DIRS Service)
 set(tavo_modules_DIRS Plugin/JSEngine/Handler)
 set(tavo_ui_DIRS UI Extension MenuBar Popover Console Mini AX Preferences App)
-# The web view module: a shared object loaded at run time, linking none of the above.
-set(tavo_webview_DIRS WebViewModule)
+# The web view helper: a program of its own, started at run time, linking only tavo_base.
+set(tavo_webview_DIRS WebViewHost)
 
 # Sets `out` to the sources under `root` that belong to `library`.
 function(tavo_library_files out root library)

@@ -35,9 +35,8 @@ declare -A allowed=(
     [AX]="$surfaces"
     [Preferences]="$surfaces"
     [App]="$surfaces App"
-    # The web view module links none of our libraries: it takes the popover's
-    # header-only web view interfaces (its build refuses anything they would need linked).
-    [WebViewModule]="Popover WebViewModule"
+    # The web view helper is a program of its own on the base library alone.
+    [WebViewHost]="$base WebViewHost"
 )
 
 # The listed folder a directory belongs to (its longest listed prefix, or

@@ -9,7 +9,7 @@
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/VxPopUpViewModel.h"
 #include "Popover/WebPageView.h"
-#include "Popover/WebPageViewLoader.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Service/PasteboardService.h"
 #include "Service/VxApp.h"
 #include "UI/FitToSuperview.h"
@@ -152,7 +152,7 @@ void PopUpWebViewController::realLoad() {
 void PopUpWebViewController::makeWebView() {
     if (webViewMade_) return;
     webViewMade_ = true;
-    webView_ = WebPageViewLoader::shared().makeView(containerView_);
+    webView_ = WebPageViewMaker::shared().makeView(containerView_);
     fitToSuperview(webView_);
     webView_->show();
     webView_->loadStarted = [this] { didStartProvisionalNavigation(); };

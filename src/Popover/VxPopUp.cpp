@@ -31,11 +31,17 @@ VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
                                                                         : VxPopUpWindow::Kind::besideWindow)) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
     window_->pressedOutside = [this] { sincePressOutside_.start(); };
-    window_->didClose = [this] {
+    const QPointer<VxPopUp> self(this);
+    window_->didClose = [this, self] {
         post(VxAppNotification::popoverClose);
         closed_ = true;
+        // A closed popup is never shown again: its web page is left to the cache alone, so
+        // that a page the cache drops goes (and its web engine with the last one). Later:
+        // the window is still hiding its content.
+        QTimer::singleShot(0, this, [self] {
+            if (self != nullptr) self->releaseWebPage();
+        });
     };
-    const QPointer<VxPopUp> self(this);
     disposeBag_.add(PopoverService::shared().popoverUpdated.asObservable().observeOnMain().subscribe(
         [self](const QString& identifier) {
             if (self != nullptr) self->reloadOnPopoverUpdate(identifier);
@@ -48,8 +54,14 @@ VxPopUp::~VxPopUp() {
     window_->willClose = nullptr;
     window_->didClose = nullptr;
     window_->pressedOutside = nullptr;
-    // A cached web page outlives this popup: its view leaves with the page, not with the window.
-    if (qobject_cast<PopUpWebViewController*>(page_.get()) != nullptr) window_->takeContent();
+    releaseWebPage();
+}
+
+// A cached web page outlives this popup: its view leaves with the page, not with the window.
+void VxPopUp::releaseWebPage() {
+    if (qobject_cast<PopUpWebViewController*>(page_.get()) == nullptr) return;
+    window_->takeContent();
+    page_.reset();
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }

@@ -73,6 +73,7 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     template <typename Content>
     void installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime);
     void reloadOnPopoverUpdate(const QString& identifier);
+    void releaseWebPage();
     void post(const QString& name);
     void showWindow();
     void place();

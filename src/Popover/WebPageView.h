@@ -1,9 +1,8 @@
 #pragma once
 // The web view of a web popover page, as the rest of the application sees it:
-// no web engine type appears here. The web engine lives in a module of its own
-// (WebViewModule/), loaded when the first view is made, so a run that shows no
-// web page never maps it. Header only, since the module implements it without
-// linking the application. Main thread.
+// no web engine type appears here. The web engine runs in a helper program
+// (WebViewHost/), started when the first view is made, so a run that shows no
+// web page never starts it. Main thread.
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>

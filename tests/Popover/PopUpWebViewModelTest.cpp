@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Plugin/WebPage/WebPageAccess.h"
 #include "Popover/PopUpWebViewModel.h"
-#include "Popover/WebPageAccess.h"
 
 namespace {
 

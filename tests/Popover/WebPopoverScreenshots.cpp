@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "Popover/PopUpQuickLookViewController.h"
 #include "Popover/PopUpWebViewController.h"
 #include "Popover/VxPopUp.h"
+#include "Popover/WebPageView.h"
 #include "Popover/WebViewCacheService.h"
 #include "Service/AppAppearance.h"
 #include "Service/ImageCache.h"
@@ -47,13 +50,17 @@ TEST(WebPopoverScreenshots, LightAndDark) {
         content.type = SurfaceData::PopoverType::webView;
         content.webViewData = SurfaceData::PopOverWebViewData{dark ? "dark.html" : "light.html"};
         content.webViewData->width = 340;
-        content.webViewData->height = 260;
+        content.webViewData->height = 300;
         content.plugin = plugin;
         VxPopUp popUp(plugin->identifier);
         popUp.loadWebView(content, true);
         popUp.show(QPoint(400, 40));
         auto* page = qobject_cast<PopUpWebViewController*>(popUp.page());
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel.state.value() == WebViewState::finished; }, 20000));
+        // The page's field, typed into: the page gets the keyboard as a click in it gives it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(popUp.window()));
+        page->webView()->setFocus(Qt::MouseFocusReason);
+        for (const char key : std::string_view("release")) QTest::keyClick(popUp.window()->windowHandle(), key);
         // The web engine paints its first frame a while after the load ends.
         saveWindow(popUp.window(), folder + (dark ? "/web-popover-dark.png" : "/web-popover-light.png"), 2000);
         popUp.close();

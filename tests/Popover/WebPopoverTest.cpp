@@ -19,7 +19,7 @@
 #include "Popover/UnavailableWebPageView.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/WebPageView.h"
-#include "Popover/WebPageViewLoader.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
 #include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
@@ -202,7 +202,7 @@ TEST_F(WebPopoverTest, AsRootWithTheSandboxOnTheViewSaysWhy) {
     if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
     LogCapture log;
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    std::unique_ptr<WebPageView> view(WebPageViewLoader::shared().makeView(nullptr));
+    std::unique_ptr<WebPageView> view(WebPageViewMaker::shared().makeView(nullptr));
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get());
     ASSERT_NE(unavailable, nullptr);

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "Popover/WebPageViewLoader.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installTranslations();
-    WebPageViewLoader::useModuleFolder(QStringLiteral(TAVO_WEBVIEW_MODULE_DIR));
+    WebPageViewMaker::useProgramFolder(QStringLiteral(TAVO_WEBVIEW_HELPER_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The web engine page behind a web popover: navigates to http, https and file
 // addresses only, lets file requests through only inside the plugin's folder
-// (the application's WebPagePolicy decides both), and offers no alerts,
-// pickers, new windows or permissions: a popover has nowhere to show them.
+// (Plugin/WebPage/WebPageAccess decides both; each refusal is reported), and
+// offers no alerts, pickers, new windows or permissions: a popover has
+// nowhere to show them.
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
+#include <functional>
 #include <optional>
 
-#include "Popover/WebPageViewFactory.h"
+// Where the page's refusals go: the application logs them.
+struct PageRefusals {
+    std::function<void(const QUrl& request)> blocked;
+    std::function<void(const QUrl& navigation)> refused;
+};
 
 class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
@@ -15,14 +21,14 @@ class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     // The folder of the local page being shown; none for a remote page.
     std::optional<QString> pluginFolder;
-    decltype(WebPagePolicy::mayRequest) mayRequest;
+    std::function<void(const QUrl& request)> blocked;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
 
 class PluginWebPage : public QWebEnginePage {
     Q_OBJECT
   public:
-    PluginWebPage(const WebPagePolicy& policy, QObject* parent);
+    PluginWebPage(const PageRefusals& refusals, QObject* parent);
     PluginFileInterceptor& interceptor() { return *interceptor_; }
 
   protected:
@@ -35,6 +41,6 @@ class PluginWebPage : public QWebEnginePage {
                             const QStringList& acceptedMimeTypes) override;
 
   private:
-    decltype(WebPagePolicy::mayNavigate) mayNavigate_;
+    std::function<void(const QUrl& navigation)> refused_;
     PluginFileInterceptor* interceptor_;
 };

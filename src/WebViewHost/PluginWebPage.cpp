@@ -1,20 +1,23 @@
-#include "WebViewModule/PluginWebPage.h"
+#include "WebViewHost/PluginWebPage.h"
 
 #include <QColor>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
-#include "WebViewModule/WebViewProfile.h"
+#include "Plugin/WebPage/WebPageAccess.h"
+#include "WebViewHost/WebViewProfile.h"
 
 void PluginFileInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (!mayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder)) info.block(true);
+    if (webPageMayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder)) return;
+    info.block(true);
+    blocked(info.requestUrl());
 }
 
-PluginWebPage::PluginWebPage(const WebPagePolicy& policy, QObject* parent)
+PluginWebPage::PluginWebPage(const PageRefusals& refusals, QObject* parent)
     : QWebEnginePage(&webViewProfile(), parent),
-      mayNavigate_(policy.mayNavigate),
+      refused_(refusals.refused),
       interceptor_(new PluginFileInterceptor(this)) {
-    interceptor_->mayRequest = policy.mayRequest;
+    interceptor_->blocked = refusals.blocked;
     setUrlRequestInterceptor(interceptor_);
     // The popover's own background shows through a page that paints none.
     setBackgroundColor(QColor(Qt::transparent));
@@ -25,7 +28,11 @@ PluginWebPage::PluginWebPage(const WebPagePolicy& policy, QObject* parent)
     });
 }
 
-bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return mayNavigate_(url); }
+bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+    if (webPageMayNavigate(url)) return true;
+    refused_(url);
+    return false;
+}
 
 void PluginWebPage::javaScriptAlert(const QUrl&, const QString&) {}
 bool PluginWebPage::javaScriptConfirm(const QUrl&, const QString&) { return false; }

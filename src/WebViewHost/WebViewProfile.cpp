@@ -1,4 +1,4 @@
-#include "WebViewModule/WebViewProfile.h"
+#include "WebViewHost/WebViewProfile.h"
 
 #include <QApplication>
 #include <QWebEngineDownloadRequest>

@@ -1,4 +1,4 @@
-#include "Popover/WebPageAccess.h"
+#include "Plugin/WebPage/WebPageAccess.h"
 
 #include "Plugin/PluginSandbox.h"
 

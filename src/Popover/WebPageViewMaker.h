@@ -1,0 +1,38 @@
+#pragma once
+// Makes the web views of popover pages. The web engine runs in a helper
+// program (tavo-webview beside the application's program), started with the
+// first web view and ended when the last one goes, so its memory returns and
+// a run that shows no web page never starts it. Where web pages cannot be
+// shown (no helper program, or the engine would refuse to start as root) each
+// view says why instead; a failure is logged once until it changes or a
+// helper runs again. Main thread.
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+class WebPageView;
+class WebViewHelperProcess;
+
+class WebPageViewMaker {
+  public:
+    static constexpr const char* kHelperFileName = "tavo-webview";
+
+    explicit WebPageViewMaker(QString programFolder);
+
+    // The application's maker looks beside the program. Test and benchmark
+    // programs live elsewhere in the build tree and name the folder before
+    // their first web view.
+    static WebPageViewMaker& shared();
+    static void useProgramFolder(const QString& folder);
+
+    WebPageView* makeView(QWidget* parent);
+    // The helper the views use now; none while no web view exists.
+    WebViewHelperProcess* helper() const;
+
+  private:
+    WebPageView* unavailable(const QString& reason, QWidget* parent);
+
+    QString program_;
+    QPointer<WebViewHelperProcess> helper_;
+    QString lastFailure_;
+};

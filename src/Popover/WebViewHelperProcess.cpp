@@ -1,0 +1,106 @@
+#include "Popover/WebViewHelperProcess.h"
+
+#include <QWidget>
+
+#include "Platform/ChannelledChild.h"
+#include "Plugin/WebPage/WebPageMessages.h"
+#include "Popover/RemoteWebPageView.h"
+#include "Popover/WebViewURL.h"
+#include "Util/Log.h"
+
+namespace Message = WebPageMessages;
+
+WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
+    endDeadline_.setSingleShot(true);
+    connect(&endDeadline_, &QTimer::timeout, this, [this] { process_.kill(); });
+    connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        fail(status == QProcess::CrashExit ? QStringLiteral("it ended by signal or crash")
+                                           : QStringLiteral("it ended with exit code %1").arg(code));
+        qDeleteAll(retiredWindows_);
+        retiredWindows_.clear();
+        deleteLater();
+    });
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        fail(QStringLiteral("it could not be started: ") + process_.errorString());
+        deleteLater();
+    });
+    const int channel = ChannelledChild::start(process_, program);
+    if (channel < 0) {
+        fail(QStringLiteral("no channel to it could be made"));
+        deleteLater();
+        return;
+    }
+    channel_ = new MessageChannel(channel, this);
+    connect(channel_, &MessageChannel::received, this, &WebViewHelperProcess::handle);
+    // The helper's end went, or it wrote nonsense: how the process ends tells why.
+    connect(channel_, &MessageChannel::closed, this, [this] {
+        if (!endDeadline_.isActive()) endDeadline_.start(kBrokenChannelMs);
+    });
+}
+
+qint64 WebViewHelperProcess::attach(RemoteWebPageView* view) {
+    const qint64 id = nextView_++;
+    views_.insert(id, view);
+    return id;
+}
+
+void WebViewHelperProcess::send(const QCborMap& message) {
+    if (!ended_ && channel_ != nullptr) channel_->send(message);
+}
+
+void WebViewHelperProcess::detach(qint64 id, QWidget* window) {
+    views_.remove(id);
+    if (window != nullptr) {
+        if (ended_) {
+            delete window;
+        } else {
+            window->hide();
+            window->setParent(nullptr);
+            retiredWindows_.insert(id, window);
+        }
+    }
+    send({{Message::kind, Message::Kind::destroy}, {Message::view, id}});
+    if (views_.isEmpty()) stop();
+}
+
+void WebViewHelperProcess::handle(const QCborMap& message) {
+    const QString kind = message.value(Message::kind).toString();
+    if (kind == Message::Kind::blocked) {
+        logWarning(QStringLiteral("Blocked web page request: ") +
+                   loggableURL(QUrl(message.value(Message::url).toString())));
+        return;
+    }
+    if (kind == Message::Kind::refused) {
+        logDebug(QStringLiteral("Refused web page navigation: ") +
+                 loggableURL(QUrl(message.value(Message::url).toString())));
+        return;
+    }
+    const qint64 id = message.value(Message::view).toInteger(-1);
+    if (kind == Message::Kind::destroyed) {
+        delete retiredWindows_.take(id);
+        return;
+    }
+    if (RemoteWebPageView* view = views_.value(id)) view->handle(message);
+}
+
+// An end nobody asked for: the views say why in place of their pages.
+void WebViewHelperProcess::fail(const QString& reason) {
+    if (ended_) return;
+    ended_ = true;
+    failure_ = QStringLiteral("The web view helper ended: ") + reason;
+    logError(failure_);
+    const auto views = std::exchange(views_, {});
+    for (const QPointer<RemoteWebPageView>& view : views) {
+        if (view != nullptr) view->helperEnded(failure_);
+    }
+}
+
+// Ending the channel ends the helper; one that does not end in time is killed.
+void WebViewHelperProcess::stop() {
+    if (ended_) return;
+    ended_ = true;
+    logInfo(QStringLiteral("The last web view is gone; ending the web view helper."));
+    if (channel_ != nullptr) channel_->close();
+    endDeadline_.start(kEndGraceMs);
+}
