@@ -62,7 +62,7 @@ eventually grep -q URLCmd "$events" || fail "no revealLogsDir event from the lin
 
 "$TAVO_BIN" "tavo://noSuchCommand?token=secret"
 wait_for_line "Unknown url." 10 || fail "an unknown link was not refused"
-grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
+eventually grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
 ! grep -rqF secret "$logs" || fail "a link's query reached the log"
 
 # A declined package leaves nothing; a confirmed one lands in plugins/<id> with its row.
