@@ -26,6 +26,18 @@ namespace {
 
 const QString kHelperFolder = QStringLiteral(TAVO_WEBVIEW_HELPER_DIR);
 
+// Running or not yet reaped.
+int childProcessCount() {
+    int count = 0;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        if (fields.value(2).toLongLong() == getpid()) ++count;
+    }
+    return count;
+}
+
 bool running(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 // Our own child stays a zombie until Qt's event loop has reaped it.
 bool endsSoon(qint64 pid) {
@@ -43,6 +55,11 @@ class WebViewHelperTest : public ::testing::Test {
         QFile page(folder_.filePath("index.html"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<title>page</title><body>page</body>");
+    }
+    // A helper deletes itself once its process has ended: the test waits for that.
+    void TearDown() override {
+        EXPECT_TRUE(QTest::qWaitFor([] { return childProcessCount() == 0; }, 10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A view that has loaded its page, so its helper really runs.
     std::unique_ptr<WebPageView> loadedView(WebPageViewMaker& maker, QWidget* parent = nullptr,
