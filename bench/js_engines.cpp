@@ -68,7 +68,8 @@ void BM_FiftyIdleEngines(benchmark::State& state) {
         for (const auto& engine : JSPluginCenter::shared().engines()) JSGarbageCollect(engine->context());
         state.counters["rss_MB_per_engine"] = (residentMegabytes() - before) / kPlugins;
         state.counters["start_ms_per_plugin"] = elapsed / kPlugins;
-        for (int i = 0; i < kPlugins; ++i) JSPluginCenter::shared().removeEngine(QStringLiteral("bench.idle.%1").arg(i));
+        for (int i = 0; i < kPlugins; ++i)
+            JSPluginCenter::shared().removeEngine(QStringLiteral("bench.idle.%1").arg(i));
         drainMain();
     }
 }

@@ -39,8 +39,8 @@ namespace {
 constexpr int kPluginItems = 1000;
 constexpr int kApplications = 2000;
 constexpr int kClipboardEntries = 10000;
-const QStringList kWords{"Weather", "Web", "Week", "Notes", "Network", "Timer", "Stocks", "Battery",
-                         "Clipboard", "Music", "Mail", "Calendar", "Todo", "News", "Crypto", "Translate"};
+const QStringList kWords{"Weather",   "Web",   "Week", "Notes",    "Network", "Timer", "Stocks", "Battery",
+                         "Clipboard", "Music", "Mail", "Calendar", "Todo",    "News",  "Crypto", "Translate"};
 
 QList<SurfaceData::MiniWinData> pluginItems() {
     QList<SurfaceData::MiniWinData> items;

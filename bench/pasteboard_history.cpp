@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <fstream>
-#include <unistd.h>
 
 #include "Service/PasteboardService.h"
 #include "support/FakeActiveWindow.h"

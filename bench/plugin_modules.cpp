@@ -64,9 +64,8 @@ struct Fixture {
         nlohmann::json items = nlohmann::json::array();
         for (int i = 0; i < kItems; ++i) {
             const std::string key = "key" + std::to_string(i);
-            items.push_back({{"key", key},
-                             {"value", {{"index", i}, {"name", "item " + std::to_string(i)}}},
-                             {"type", ""}});
+            items.push_back(
+                {{"key", key}, {"value", {{"index", i}, {"name", "item " + std::to_string(i)}}}, {"type", ""}});
         }
         writePrivateFile(Path::cacheRoot().string() + "/" + kPlugin, QByteArray::fromStdString(items.dump()));
     }
@@ -140,8 +139,7 @@ BENCHMARK(BM_Sha256OfOneMiB)->Unit(benchmark::kMillisecond);
 
 void BM_BaselineSha256Direct(benchmark::State& state) {
     const QByteArray bytes(kMiB, 'a');
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    for (auto _ : state) benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
 }
 BENCHMARK(BM_BaselineSha256Direct)->Unit(benchmark::kMillisecond);
 

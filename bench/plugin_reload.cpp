@@ -41,7 +41,6 @@ void BM_ReloadAll200Plugins(benchmark::State& state) {
     }
 }
 
-
 // The program alone: spawned and waited for, nothing read.
 void BM_SpawnBashTrue(benchmark::State& state) {
     char bash[] = "/bin/bash";

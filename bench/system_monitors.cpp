@@ -46,9 +46,7 @@ void cpuSample(benchmark::State& state, const MachHost& host) {
     }
 }
 
-void BM_CPUSample_ThisMachine(benchmark::State& state) {
-    cpuSample(state, MachHost());
-}
+void BM_CPUSample_ThisMachine(benchmark::State& state) { cpuSample(state, MachHost()); }
 BENCHMARK(BM_CPUSample_ThisMachine)->Unit(benchmark::kMicrosecond);
 
 void BM_CPUSample_64Processors(benchmark::State& state) {
@@ -70,8 +68,7 @@ BENCHMARK(BM_CPUReading_64Processors)->Unit(benchmark::kMicrosecond);
 void BM_MemorySample(benchmark::State& state) {
     const MachHost host;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            QJsonDocument(*memoryReport(host.memoryStats())).toJson(QJsonDocument::Indented));
+        benchmark::DoNotOptimize(QJsonDocument(*memoryReport(host.memoryStats())).toJson(QJsonDocument::Indented));
     }
 }
 BENCHMARK(BM_MemorySample)->Unit(benchmark::kMicrosecond);

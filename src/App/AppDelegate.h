@@ -17,7 +17,7 @@ class UserDefaults;
 
 class AppDelegate : public QObject, private AppUpdaterDelegate {
     Q_OBJECT
-public:
+  public:
     explicit AppDelegate(LaunchArguments arguments);
     ~AppDelegate() override;
 
@@ -36,7 +36,7 @@ public:
     // The update feed of the release stage chosen in the settings, below the product site.
     static std::optional<QString> xmlURL(const UserDefaults& settings);
 
-private:
+  private:
     static AppUpdater::Dependencies updaterDependencies();
     // Once, after VxApp's launch steps; checks asked for earlier wait for it.
     void setupUpdater();

@@ -27,9 +27,7 @@
 
 AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) { PopoverService::shared().setPresenter(&popovers_); }
 
-AppShell::~AppShell() {
-    PopoverService::shared().setPresenter(nullptr);
-}
+AppShell::~AppShell() { PopoverService::shared().setPresenter(nullptr); }
 
 namespace {
 // Brings the application's other visible windows forward with the mini window, without
@@ -85,9 +83,7 @@ void AppShell::toggleMiniWithPasteHistory() {
     VxApp::shared().showMiniWindow();
 }
 
-void AppShell::showToast(const QString& text) {
-    VxToast::shared().show(text);
-}
+void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
 
 void AppShell::showDebugConsole(const QString& pluginID) {
     if (debugConsole_ == nullptr) {
@@ -149,8 +145,7 @@ void AppShell::chooseSaveLocation(const std::optional<QString>& suggestedName, c
 }
 
 void AppShell::setDockIconShown(bool shown) {
-    logDebug(QStringLiteral("Task bar presence: ") +
-             (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    logDebug(QStringLiteral("Task bar presence: ") + (shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
     taskBar_.setListed(shown);
 }
 
@@ -161,8 +156,7 @@ void AppShell::showDockTile(const std::optional<WDock>& data) {
         launcherEntry_.setCount(std::nullopt);
         return;
     }
-    const qreal ratio =
-        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide),
                          AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
     const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;

@@ -8,10 +8,10 @@ class QSocketNotifier;
 
 class QuitSignals : public QObject {
     Q_OBJECT
-public:
+  public:
     // Installs the handlers; call once, after the application object exists.
     explicit QuitSignals(QObject* parent = nullptr);
 
-private:
+  private:
     QSocketNotifier* notifier_ = nullptr;
 };

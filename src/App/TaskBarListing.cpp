@@ -8,14 +8,10 @@
 #include "Platform/TaskBarPresence.h"
 
 namespace {
-bool isNormalWindow(const QWidget* widget) {
-    return widget->isWindow() && widget->windowType() == Qt::Window;
-}
+bool isNormalWindow(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Window; }
 }  // namespace
 
-TaskBarListing::TaskBarListing() {
-    QApplication::instance()->installEventFilter(this);
-}
+TaskBarListing::TaskBarListing() { QApplication::instance()->installEventFilter(this); }
 
 void TaskBarListing::setListed(bool listed) {
     listed_ = listed;

@@ -22,8 +22,8 @@ QStringList argumentsAfterProgram(int argc, char** argv) {
 int main(int argc, char** argv) {
     const LaunchArguments arguments = LaunchArguments::parse(argumentsAfterProgram(argc, argv));
     if (arguments.request == LaunchArguments::Request::help || arguments.request == LaunchArguments::Request::version) {
-        const QString text =
-            arguments.request == LaunchArguments::Request::help ? LaunchArguments::usage() : LaunchArguments::versionLine();
+        const QString text = arguments.request == LaunchArguments::Request::help ? LaunchArguments::usage()
+                                                                                 : LaunchArguments::versionLine();
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }

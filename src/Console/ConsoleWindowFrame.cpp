@@ -17,7 +17,8 @@ constexpr int kMinimumVisibleHeight = 30;
 ConsoleWindowFrame::ConsoleWindowFrame(UserDefaults& defaults) : defaults_(defaults) {}
 
 void ConsoleWindowFrame::save(const QRect& frame) {
-    if (!defaults_.set(QString::fromLatin1(kFrameName), QVariantList{frame.x(), frame.y(), frame.width(), frame.height()})) {
+    if (!defaults_.set(QString::fromLatin1(kFrameName),
+                       QVariantList{frame.x(), frame.y(), frame.width(), frame.height()})) {
         logWarning(QStringLiteral("The console opens at its previous place next time."));
     }
 }

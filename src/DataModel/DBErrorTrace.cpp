@@ -19,8 +19,7 @@ void traceError(void*, int errorCode, const char* message) {
             level = LogLevel::warning;
             tag = "[SQLite][WARNING] ";
             break;
-        default:
-            break;
+        default: break;
     }
     logAt(level, QString::fromLatin1(tag) + QString::fromUtf8(message), std::source_location::current());
 }

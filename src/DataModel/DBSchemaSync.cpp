@@ -10,20 +10,14 @@
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString typeName(DBColumnType type) {
     switch (type) {
-        case DBColumnType::integer:
-            return QStringLiteral("INTEGER");
-        case DBColumnType::real:
-            return QStringLiteral("REAL");
-        case DBColumnType::text:
-            return QStringLiteral("TEXT");
-        case DBColumnType::blob:
-            return QStringLiteral("BLOB");
+        case DBColumnType::integer: return QStringLiteral("INTEGER");
+        case DBColumnType::real: return QStringLiteral("REAL");
+        case DBColumnType::text: return QStringLiteral("TEXT");
+        case DBColumnType::blob: return QStringLiteral("BLOB");
     }
     return QStringLiteral("BLOB");
 }
@@ -47,16 +41,16 @@ QSet<QString> existingColumns(SQLite::Database& database, const QString& table) 
 void createOrCompleteTable(SQLite::Database& database, const DBTableSchema& schema) {
     QStringList definitions;
     for (const DBColumnInfo& column : schema.columns) definitions.append(definition(column));
-    database.exec(("CREATE TABLE IF NOT EXISTS " + quoted(schema.name) + " (" + definitions.join(", ") + ")")
-                      .toStdString());
+    database.exec(
+        ("CREATE TABLE IF NOT EXISTS " + quoted(schema.name) + " (" + definitions.join(", ") + ")").toStdString());
 
     const QSet<QString> present = existingColumns(database, schema.name);
     for (const DBColumnInfo& column : schema.columns) {
         if (present.contains(column.name)) continue;
         // SQLite cannot add a key or unique column to a table that has rows; the
         // column is added plain so the table still gets every field.
-        database.exec(("ALTER TABLE " + quoted(schema.name) + " ADD COLUMN " + quoted(column.name) + ' ' +
-                       typeName(column.type))
-                          .toStdString());
+        database.exec(
+            ("ALTER TABLE " + quoted(schema.name) + " ADD COLUMN " + quoted(column.name) + ' ' + typeName(column.type))
+                .toStdString());
     }
 }

@@ -9,9 +9,7 @@
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QString quotedList(const QStringList& names) {
     QStringList quotedNames;
@@ -47,8 +45,8 @@ bool narrowsRows(const DBSelection& selection) {
 // rows by rowid through a select, which needs no special build of SQLite.
 QString targetRows(const QString& table, const DBSelection& selection, QList<DBValue>& values) {
     if (!narrowsRows(selection)) return clauses(selection, values);
-    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) +
-           clauses(selection, values) + QLatin1Char(')');
+    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) + clauses(selection, values) +
+           QLatin1Char(')');
 }
 
 void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
@@ -74,16 +72,11 @@ void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
 
 DBValue columnValue(const SQLite::Column& column) {
     switch (column.getType()) {
-        case SQLITE_INTEGER:
-            return qint64(column.getInt64());
-        case SQLITE_FLOAT:
-            return column.getDouble();
-        case SQLITE_TEXT:
-            return QString::fromUtf8(column.getText(), column.getBytes());
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
-        default:
-            return DBValue{};
+        case SQLITE_INTEGER: return qint64(column.getInt64());
+        case SQLITE_FLOAT: return column.getDouble();
+        case SQLITE_TEXT: return QString::fromUtf8(column.getText(), column.getBytes());
+        case SQLITE_BLOB: return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
+        default: return DBValue{};
     }
 }
 
@@ -112,8 +105,8 @@ qint64 count(const QString& table, const DBSelection& selection) {
 
 DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection) {
     QList<DBValue> values;
-    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") +
-                        quoted(table) + clauses(selection, values);
+    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") + quoted(table) +
+                        clauses(selection, values);
     DBRows result{columns, {}};
     MainDB::shared().withStatement(sql.toStdString(), [&](SQLite::Statement& statement) {
         bindValues(statement, values);
@@ -127,14 +120,12 @@ DBRows select(const QString& table, const QStringList& columns, const DBSelectio
     return result;
 }
 
-void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows,
-            bool orReplace) {
+void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows, bool orReplace) {
     QStringList placeholders;
     for (qsizetype i = 0; i < columns.size(); ++i) placeholders.append(QStringLiteral("?"));
-    const QString sql =
-        (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
-        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
-        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString sql = (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
+                        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
+                        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
     MainDB::shared().access([&](SQLite::Database& database) {
         DBSavepoint savepoint(database, "insert");
         SQLite::Statement statement(database, sql.toStdString());

@@ -27,8 +27,7 @@ namespace DBStatement {
 qint64 count(const QString& table, const DBSelection& selection);
 DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection);
 // One row per entry of `rows`, all or none of them.
-void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows,
-            bool orReplace);
+void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows, bool orReplace);
 void update(const QString& table, const QStringList& columns, const QList<DBValue>& values,
             const DBSelection& selection);
 void remove(const QString& table, const DBSelection& selection);

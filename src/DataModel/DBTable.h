@@ -118,8 +118,7 @@ class DBTable {
             return names;
         }
         for (const QString& name : on) {
-            if (schema().indexOf(name) < 0)
-                throw std::runtime_error(("no such column: " + name).toStdString());
+            if (schema().indexOf(name) < 0) throw std::runtime_error(("no such column: " + name).toStdString());
         }
         return on;
     }

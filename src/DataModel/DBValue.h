@@ -89,9 +89,7 @@ struct DBCodec<QMap<QString, QByteArray>> {
 template <typename T>
 struct DBCodec<std::optional<T>> {
     static constexpr DBColumnType type = DBCodec<T>::type;
-    static DBValue encode(const std::optional<T>& value) {
-        return value ? DBCodec<T>::encode(*value) : DBValue{};
-    }
+    static DBValue encode(const std::optional<T>& value) { return value ? DBCodec<T>::encode(*value) : DBValue{}; }
     static std::optional<T> decode(const DBValue& value) {
         if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
         return DBCodec<T>::decode(value);

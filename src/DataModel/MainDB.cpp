@@ -49,9 +49,7 @@ MainDB& MainDB::shared() {
     return instance;
 }
 
-MainDB::MainDB() {
-    installDBErrorTrace();
-}
+MainDB::MainDB() { installDBErrorTrace(); }
 
 MainDB::~MainDB() {
     // The statements belong to the connection and go before it.
@@ -84,8 +82,7 @@ QString MainDB::filePath() const {
 SQLite::Database& MainDB::connection() {
     if (database_) return *database_;
     const QString path = filePath();
-    if (path.isEmpty())
-        throw std::runtime_error("unable to open database file: the data folder is not available");
+    if (path.isEmpty()) throw std::runtime_error("unable to open database file: the data folder is not available");
     prepareFile(path);
     auto database = std::make_unique<SQLite::Database>(
         path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);

@@ -15,7 +15,7 @@
 namespace SQLite {
 class Database;
 class Statement;
-}
+}  // namespace SQLite
 struct DBTableSchema;
 
 class MainDB {

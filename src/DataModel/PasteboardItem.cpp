@@ -10,10 +10,14 @@ namespace {
 // Formats the toolkit lists that no owner offers as content: Qt's image
 // stand-in and the requests of the X11 selection protocol itself.
 bool isContentFormat(const QString& format) {
-    static const QStringList kNotContent{
-        QStringLiteral("application/x-qt-image"), QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"),
-        QStringLiteral("TIMESTAMP"), QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"),
-        QStringLiteral("INSERT_SELECTION"), QStringLiteral("INSERT_PROPERTY")};
+    static const QStringList kNotContent{QStringLiteral("application/x-qt-image"),
+                                         QStringLiteral("TARGETS"),
+                                         QStringLiteral("MULTIPLE"),
+                                         QStringLiteral("TIMESTAMP"),
+                                         QStringLiteral("SAVE_TARGETS"),
+                                         QStringLiteral("DELETE"),
+                                         QStringLiteral("INSERT_SELECTION"),
+                                         QStringLiteral("INSERT_PROPERTY")};
     return !kNotContent.contains(format);
 }
 

@@ -18,9 +18,5 @@ struct EnumCases<Surface> {
     };
 };
 
-constexpr bool hasSurface(qint64 bits, Surface surface) {
-    return (bits & static_cast<qint64>(surface)) != 0;
-}
-constexpr qint64 withSurface(qint64 bits, Surface surface) {
-    return bits | static_cast<qint64>(surface);
-}
+constexpr bool hasSurface(qint64 bits, Surface surface) { return (bits & static_cast<qint64>(surface)) != 0; }
+constexpr qint64 withSurface(qint64 bits, Surface surface) { return bits | static_cast<qint64>(surface); }

@@ -4,13 +4,12 @@
 #include "Plugin/Output.h"
 
 const DBColumnList<WMiniWin>& WMiniWin::columns() {
-    static const DBColumnList<WMiniWin> list{
-        "WMiniWin",
-        {
-            dbColumn("miniID", &WMiniWin::miniID, DBConstraint::primaryKey),
-            dbColumn("pluginID", &WMiniWin::pluginID),
-            dbColumn("miniIndex", &WMiniWin::miniIndex),
-        }};
+    static const DBColumnList<WMiniWin> list{"WMiniWin",
+                                             {
+                                                 dbColumn("miniID", &WMiniWin::miniID, DBConstraint::primaryKey),
+                                                 dbColumn("pluginID", &WMiniWin::pluginID),
+                                                 dbColumn("miniIndex", &WMiniWin::miniIndex),
+                                             }};
     return list;
 }
 
@@ -45,8 +44,7 @@ bool WMiniWin::isSameContent(const WMiniWin& other) const {
 
 QString WMiniWin::description() const {
     const QString key = miniID ? QStringLiteral("Optional(%1)").arg(*miniID) : QStringLiteral("nil");
-    const QString owner =
-        plugin ? QStringLiteral("Optional(\"%1\")").arg(plugin->identifier) : QStringLiteral("nil");
+    const QString owner = plugin ? QStringLiteral("Optional(\"%1\")").arg(plugin->identifier) : QStringLiteral("nil");
     return QStringLiteral("miniID: ") + key + QStringLiteral(" index: ") + QString::number(miniIndex) +
            QStringLiteral(" plugin identifier: ") + owner;
 }

@@ -14,8 +14,8 @@ struct Output;
 struct WPlugin;
 
 struct WMiniWin : DBTable<WMiniWin> {
-    std::optional<qint64> miniID;  // assigned by the database on insert, never reused
-    QString jsID;                  // the script's "uniqueID" of the item
+    std::optional<qint64> miniID;    // assigned by the database on insert, never reused
+    QString jsID;                    // the script's "uniqueID" of the item
     std::optional<qint64> pluginID;  // the owning WPlugin's dbID
     QString title;
     QString detail;

@@ -109,16 +109,13 @@ QString WPasteboard::digestOf(const QMap<QString, QByteArray>& data) {
 }
 
 QString WPasteboard::imageKeyAt(const QDateTime& time) {
-    return QStringLiteral("PasteboardImage ") + shortestDecimalText(static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0);
+    return QStringLiteral("PasteboardImage ") +
+           shortestDecimalText(static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0);
 }
 
-QString WPasteboard::iconKeyOf(const QString& applicationId) {
-    return QStringLiteral("App icon ") + applicationId;
-}
+QString WPasteboard::iconKeyOf(const QString& applicationId) { return QStringLiteral("App icon ") + applicationId; }
 
-QString WPasteboard::thumbnailKeyOf(const QString& imageKey) {
-    return imageKey + QStringLiteral("_w200");
-}
+QString WPasteboard::thumbnailKeyOf(const QString& imageKey) { return imageKey + QStringLiteral("_w200"); }
 
 WPasteboard::Kind WPasteboard::kind() const {
     if (filePath) return Kind::file;

@@ -7,35 +7,34 @@
 #include "Plugin/PluginSandbox.h"
 
 const DBColumnList<WPlugin>& WPlugin::columns() {
-    static const DBColumnList<WPlugin> list{
-        "WPlugin",
-        {
-            dbColumn("dbID", &WPlugin::dbID, DBConstraint::primaryKey),
-            dbColumn("name", &WPlugin::name),
-            dbColumn("version", &WPlugin::version),
-            dbColumn("identifier", &WPlugin::identifier, DBConstraint::unique),
-            dbColumn("createdBy", &WPlugin::createdBy),
-            dbColumn("website", &WPlugin::website),
-            dbColumn("downloadURL", &WPlugin::downloadURL),
-            dbColumn("configURL", &WPlugin::configURL),
-            dbColumn("pluginDescription", &WPlugin::pluginDescription),
-            dbColumn("icon", &WPlugin::icon),
-            dbColumn("menuBarIcon", &WPlugin::menuBarIcon),
-            dbColumn("autoRun", &WPlugin::autoRun),
-            dbColumn("defaultCategory", &WPlugin::defaultCategory),
-            dbColumn("category", &WPlugin::category),
-            dbColumn("displayOn", &WPlugin::displayOn),
-            dbColumn("keepAlive", &WPlugin::keepAlive),
-            dbColumn("queryKeywords", &WPlugin::queryKeywords),
-            dbColumn("script", &WPlugin::script),
-            dbColumn("interpreter", &WPlugin::interpreter),
-            dbColumn("prefsJSON", &WPlugin::prefsJSON),
-            dbColumn("selectedOn", &WPlugin::selectedOn),
-            dbColumn("lastRunTime", &WPlugin::lastRunTime),
-            dbColumn("enabled", &WPlugin::enabled),
-            dbColumn("folder", &WPlugin::folder),
-            dbColumn("errorMessage", &WPlugin::errorMessage),
-        }};
+    static const DBColumnList<WPlugin> list{"WPlugin",
+                                            {
+                                                dbColumn("dbID", &WPlugin::dbID, DBConstraint::primaryKey),
+                                                dbColumn("name", &WPlugin::name),
+                                                dbColumn("version", &WPlugin::version),
+                                                dbColumn("identifier", &WPlugin::identifier, DBConstraint::unique),
+                                                dbColumn("createdBy", &WPlugin::createdBy),
+                                                dbColumn("website", &WPlugin::website),
+                                                dbColumn("downloadURL", &WPlugin::downloadURL),
+                                                dbColumn("configURL", &WPlugin::configURL),
+                                                dbColumn("pluginDescription", &WPlugin::pluginDescription),
+                                                dbColumn("icon", &WPlugin::icon),
+                                                dbColumn("menuBarIcon", &WPlugin::menuBarIcon),
+                                                dbColumn("autoRun", &WPlugin::autoRun),
+                                                dbColumn("defaultCategory", &WPlugin::defaultCategory),
+                                                dbColumn("category", &WPlugin::category),
+                                                dbColumn("displayOn", &WPlugin::displayOn),
+                                                dbColumn("keepAlive", &WPlugin::keepAlive),
+                                                dbColumn("queryKeywords", &WPlugin::queryKeywords),
+                                                dbColumn("script", &WPlugin::script),
+                                                dbColumn("interpreter", &WPlugin::interpreter),
+                                                dbColumn("prefsJSON", &WPlugin::prefsJSON),
+                                                dbColumn("selectedOn", &WPlugin::selectedOn),
+                                                dbColumn("lastRunTime", &WPlugin::lastRunTime),
+                                                dbColumn("enabled", &WPlugin::enabled),
+                                                dbColumn("folder", &WPlugin::folder),
+                                                dbColumn("errorMessage", &WPlugin::errorMessage),
+                                            }};
     return list;
 }
 

@@ -73,8 +73,7 @@ struct WPlugin : DBTable<WPlugin> {
     // it. A stored row keeps its key, enabled, selectedOn, category and settings
     // values; a new one gets the first-install policy. Nothing, and no row
     // written, when the manifest or the interpreter is unusable or storing fails.
-    static std::optional<WPlugin> createOrUpdate(const QString& folderPath,
-                                                 const FirstInstallPolicy& policy = {});
+    static std::optional<WPlugin> createOrUpdate(const QString& folderPath, const FirstInstallPolicy& policy = {});
 
     // Runs the entry script with these arguments (Plugin/ScriptRunner.h).
     rx::Observable<Output> run(const QStringList& arguments) const;

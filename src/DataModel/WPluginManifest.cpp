@@ -36,8 +36,7 @@ QByteArray asUTF8(const QByteArray& bytes) {
 
 // The manifest's settings, each taking over the stored value of the first stored
 // setting with the same key; settings whose key the manifest dropped go.
-QList<PrefItem> carriedOverSettings(const QList<PrefItem>& manifestItems,
-                                    const std::optional<QString>& storedJSON) {
+QList<PrefItem> carriedOverSettings(const QList<PrefItem>& manifestItems, const std::optional<QString>& storedJSON) {
     const auto stored = storedJSON ? prefItemsFromJSONText(*storedJSON) : std::nullopt;
     if (!stored) return manifestItems;
     QHash<QString, const PrefItem*> storedByKey;
@@ -53,8 +52,7 @@ QList<PrefItem> carriedOverSettings(const QList<PrefItem>& manifestItems,
     return items;
 }
 
-void copyManifest(const PluginConfig& config, Interpreter interpreter, const QString& folderPath,
-                  WPlugin& plugin) {
+void copyManifest(const PluginConfig& config, Interpreter interpreter, const QString& folderPath, WPlugin& plugin) {
     plugin.name = config.name;
     plugin.version = config.version;
     plugin.identifier = config.identifier;
@@ -109,8 +107,7 @@ std::optional<Interpreter> WPlugin::loadInterpreter(const PluginConfig& config) 
 qint64 WPlugin::displayOnMask(const QStringList& displayOn) {
     qint64 bits = 0;
     for (const QString& word : displayOn) {
-        if (const auto surface = enumFromCaseName<Surface>(word.toLower()))
-            bits = withSurface(bits, *surface);
+        if (const auto surface = enumFromCaseName<Surface>(word.toLower())) bits = withSurface(bits, *surface);
     }
     return bits;
 }
@@ -138,8 +135,7 @@ std::optional<WPlugin> WPlugin::createOrUpdate(const QString& folderPath, const 
             const auto interpreter = loadInterpreter(*config);
             if (!interpreter) {
                 logError(QStringLiteral("Can't find interpreter for config: ") +
-                         config->interpreter.value_or(QString()) + QStringLiteral(" scriptPath: ") +
-                         config->script);
+                         config->interpreter.value_or(QString()) + QStringLiteral(" scriptPath: ") + config->script);
                 return;
             }
             copyManifest(*config, *interpreter, folderPath, plugin);

@@ -22,8 +22,8 @@ std::optional<QColor> colorFromHex(QStringView text, float alpha) {
     if (text.size() == 6) return colorFromRgb(value, alpha);
     if (text.size() == 3) {
         const auto widen = [](qint64 digit) { return digit * 16 + digit; };
-        return colorFromRgb(
-            widen((value >> 8) & 0xF) << 16 | widen((value >> 4) & 0xF) << 8 | widen(value & 0xF), alpha);
+        return colorFromRgb(widen((value >> 8) & 0xF) << 16 | widen((value >> 4) & 0xF) << 8 | widen(value & 0xF),
+                            alpha);
     }
     return std::nullopt;
 }

@@ -16,9 +16,7 @@ QImage transparentLike(const QImage& image) {
     return canvas;
 }
 
-QRectF pointRect(const QImage& image) {
-    return {QPointF(0, 0), image.deviceIndependentSize()};
-}
+QRectF pointRect(const QImage& image) { return {QPointF(0, 0), image.deviceIndependentSize()}; }
 
 }  // namespace
 

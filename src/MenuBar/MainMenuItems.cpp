@@ -42,7 +42,8 @@ QString toggleKeyLabel(std::optional<TavoAppHotKey> choice) {
         // A double tap is two presses of the modifier, written like a key sequence.
         case TavoAppHotKey::doubleOption: return QStringLiteral("Alt, Alt");
         case TavoAppHotKey::doubleControl: return QStringLiteral("Ctrl, Ctrl");
-        case TavoAppHotKey::optionSpace: return QKeySequence(Qt::ALT | Qt::Key_Space).toString(QKeySequence::NativeText);
+        case TavoAppHotKey::optionSpace:
+            return QKeySequence(Qt::ALT | Qt::Key_Space).toString(QKeySequence::NativeText);
         case TavoAppHotKey::controlSpace:
             return QKeySequence(Qt::CTRL | Qt::Key_Space).toString(QKeySequence::NativeText);
     }

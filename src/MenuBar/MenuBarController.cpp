@@ -11,8 +11,8 @@ const QString kPlaceholder = QString::fromLatin1(MenuBarService::kPlaceholderIde
 
 MenuBarController::MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory, QObject* parent)
     : QObject(parent), service_(service), factory_(std::move(factory)) {
-    subscription_ = service_.state.asObservable().observeOnMain().subscribe(
-        [this](const MenuBarState& state) { apply(state); });
+    subscription_ =
+        service_.state.asObservable().observeOnMain().subscribe([this](const MenuBarState& state) { apply(state); });
 }
 
 MenuBarController::~MenuBarController() {
@@ -51,7 +51,8 @@ void MenuBarController::apply(const MenuBarState& state) {
 void MenuBarController::add(const QString& identifier) {
     logDebug(QStringLiteral("create statusitem for :") + identifier);
     auto made = std::make_unique<MenuBarItem>(identifier, icons_, factory_);
-    connect(made.get(), &MenuBarItem::activated, this, [this, identifier](QPoint point) { activated(identifier, point); });
+    connect(made.get(), &MenuBarItem::activated, this,
+            [this, identifier](QPoint point) { activated(identifier, point); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,
             [this, identifier](QPoint point) { showMenu(identifier, point); });
     items_[identifier] = std::move(made);

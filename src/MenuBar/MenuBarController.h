@@ -12,11 +12,9 @@
 #include "MenuBar/MenuBarItem.h"
 #include "Service/MenuBarService.h"
 
-
-
 class MenuBarController : public QObject {
     Q_OBJECT
-public:
+  public:
     // Without a factory the status item suited to the desktop is made.
     explicit MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory = {},
                                QObject* parent = nullptr);
@@ -28,7 +26,7 @@ public:
     // The menu opened last, while it is open.
     QMenu* openMenu() const { return openMenu_; }
 
-private:
+  private:
     void apply(const MenuBarState& state);
     void add(const QString& identifier);
     void activated(const QString& identifier, QPoint point);

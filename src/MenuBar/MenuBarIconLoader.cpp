@@ -5,9 +5,9 @@
 
 #include "Extension/ImageOps.h"
 #include "Service/PluginService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -76,12 +76,11 @@ std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, co
 
 void MenuBarIconLoader::invalidate(const QStringList& identifiers) {
     std::lock_guard lock(mutex_);
-    cache_.removeIf([&](const QHash<Key, QImage>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+    cache_.removeIf(
+        [&](const QHash<Key, QImage>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
 }
 
-QSize MenuBarIconLoader::iconBox(qreal scale) {
-    return QSize(qRound(kBoxWidth * scale), qRound(kBoxHeight * scale));
-}
+QSize MenuBarIconLoader::iconBox(qreal scale) { return QSize(qRound(kBoxWidth * scale), qRound(kBoxHeight * scale)); }
 
 QSize MenuBarIconLoader::fittedSize(QSize size, QSize box) {
     if (size.width() <= box.width() && size.height() <= box.height()) return size;

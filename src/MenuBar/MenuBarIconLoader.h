@@ -14,7 +14,7 @@
 #include "Util/Rx/Disposable.h"
 
 class MenuBarIconLoader {
-public:
+  public:
     // Follows the "pluginReload" notification for as long as it lives.
     MenuBarIconLoader();
     ~MenuBarIconLoader();
@@ -33,14 +33,16 @@ public:
     // box, else shrunk to fit, aspect ratio kept.
     static QSize fittedSize(QSize size, QSize box);
 
-private:
+  private:
     // Two plugins' icons never share a key, whatever their identifiers and paths.
     struct Key {
         QString identifier;
         QString path;
         qreal scale;
         bool operator==(const Key&) const = default;
-        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.identifier, key.path, key.scale); }
+        friend size_t qHash(const Key& key, size_t seed = 0) {
+            return qHashMulti(seed, key.identifier, key.path, key.scale);
+        }
     };
 
     std::optional<QImage> load(const QString& file, QSize box, const QString& identifier) const;

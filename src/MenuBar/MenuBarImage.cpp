@@ -44,8 +44,10 @@ std::optional<TextBlock> textBlock(const MenuBarImageParts& parts, qreal height)
         block.upperTop = height - kSingleLineBottom - block.upper->lineAt(0).height();
         return block;
     }
-    block.upper = menuBarTextLayout(menuBarCutText(parts.title->text), kTwoLinePixelSize, parts.title->useMonospaceFont);
-    block.lower = menuBarTextLayout(menuBarCutText(parts.detail->text), kTwoLinePixelSize, parts.detail->useMonospaceFont);
+    block.upper =
+        menuBarTextLayout(menuBarCutText(parts.title->text), kTwoLinePixelSize, parts.title->useMonospaceFont);
+    block.lower =
+        menuBarTextLayout(menuBarCutText(parts.detail->text), kTwoLinePixelSize, parts.detail->useMonospaceFont);
     block.width = std::max(menuBarTextWidth(*block.upper), menuBarTextWidth(*block.lower));
     block.lineHeight = height * 0.5;
     // The title's half starts 1.5 points above the top edge, the detail's ends 2 points above the bottom.

@@ -75,7 +75,8 @@ QImage MenuBarItem::picture(int side) {
     const qreal scale = side / kHeight;
     if (!data_) return squared(defaultMenuBarIcon(scale), side);
     if (!panelShowsLabels_) {
-        if (QImage text = composeMenuBarTile({data_->title, data_->detail, QImage()}, side); !text.isNull()) return text;
+        if (QImage text = composeMenuBarTile({data_->title, data_->detail, QImage()}, side); !text.isNull())
+            return text;
     }
     const QImage icon = customIconImage(scale);
     return iconPath() ? squared(icon, side, pluginIconSize(icon, scale)) : squared(icon, side);
@@ -84,7 +85,8 @@ QImage MenuBarItem::picture(int side) {
 std::optional<QString> MenuBarItem::iconPath() const {
     if (!data_ || !data_->plugin) return std::nullopt;
     if (data_->icon && !data_->icon->isEmpty()) return data_->icon;
-    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty()) return manifestIcon;
+    if (const auto& manifestIcon = data_->plugin->menuBarIcon; manifestIcon && !manifestIcon->isEmpty())
+        return manifestIcon;
     return std::nullopt;
 }
 
@@ -94,7 +96,8 @@ QImage MenuBarItem::customIconImage(qreal scale) {
         return {};
     }
     const QString& identifier = data_->plugin->identifier;
-    if (const std::optional<QString> path = iconPath()) return icons_.menuBarIcon(*path, identifier, scale).value_or(QImage());
+    if (const std::optional<QString> path = iconPath())
+        return icons_.menuBarIcon(*path, identifier, scale).value_or(QImage());
     return errorMenuBarIcon(scale);
 }
 

@@ -18,7 +18,7 @@ class MenuBarIconLoader;
 
 class MenuBarItem : public VxMenuExtraBase {
     Q_OBJECT
-public:
+  public:
     // The status-notifier protocol does not tell an item the panel's size, so the
     // picture is offered at these square sizes (pixels) and the panel picks one.
     static constexpr std::array<int, 6> kPictureSizes{16, 22, 24, 32, 48, 64};
@@ -35,14 +35,14 @@ public:
     void setMenuBarData(std::optional<SurfaceData::MenuBarData> data);
     const std::optional<SurfaceData::MenuBarData>& menuBarData() const { return data_; }
 
-signals:
+  signals:
     void activated(QPoint screenPoint);
     void contextMenuRequested(QPoint screenPoint);
 
-protected:
+  protected:
     QList<QImage> images() override;
 
-private:
+  private:
     // The icon the data names, else the manifest's menu-bar icon, else the error
     // mark. A named icon that fails to load gives no icon at all.
     QImage customIconImage(qreal scale);

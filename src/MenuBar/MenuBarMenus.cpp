@@ -12,11 +12,10 @@ QMenu* dropDownMenu(const QString& identifier) {
     }
     // The per-plugin entries report the menu's name as where they were chosen.
     menu->setObjectName(QStringLiteral("menubarItem"));
-    menu->addActions(generalPluginContextMenuItems(
-        identifier,
-        {OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::removeFromMenubar,
-         OptionalMenuItem::disable},
-        menu));
+    menu->addActions(generalPluginContextMenuItems(identifier,
+                                                   {OptionalMenuItem::settings, OptionalMenuItem::refresh,
+                                                    OptionalMenuItem::removeFromMenubar, OptionalMenuItem::disable},
+                                                   menu));
     menu->addSeparator();
     menu->addAction(toggleMenuItem(menu, [] { MenuBarService::shared().menuToggle(); }));
     return menu;

@@ -31,7 +31,8 @@ QFont menuBarMonospaceFont(int pixelSize) {
         if (!found) logError(QStringLiteral("Failed to init Roboto Mono"));
         return found;
     }();
-    QFont font = hasRobotoMono ? QFont(QStringLiteral("Roboto Mono")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font =
+        hasRobotoMono ? QFont(QStringLiteral("Roboto Mono")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -39,8 +40,8 @@ QFont menuBarMonospaceFont(int pixelSize) {
 std::unique_ptr<QTextLayout> menuBarTextLayout(const QString& text, int pixelSize, bool useMonospaceFont) {
     QString laidOut = text;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(laidOut, useMonospaceFont ? menuBarMonospaceFont(pixelSize)
-                                                                          : systemFont(pixelSize));
+    auto layout = std::make_unique<QTextLayout>(
+        laidOut, useMonospaceFont ? menuBarMonospaceFont(pixelSize) : systemFont(pixelSize));
     if (!useMonospaceFont) {
         QTextCharFormat fixedWidth;
         fixedWidth.setFont(menuBarMonospaceFont(pixelSize));

@@ -66,8 +66,8 @@ QAction* header(const WPlugin& plugin, QMenu* menu) {
     }
     // An empty author is no author: "by " alone reads as a fault.
     const bool hasAuthor = plugin.createdBy && !plugin.createdBy->trimmed().isEmpty();
-    auto* author = new QAction(hasAuthor ? QStringLiteral("by ") + *plugin.createdBy : QStringLiteral("No author info"),
-                               submenu);
+    auto* author =
+        new QAction(hasAuthor ? QStringLiteral("by ") + *plugin.createdBy : QStringLiteral("No author info"), submenu);
     author->setEnabled(false);
     submenu->addAction(author);
     item->setMenu(submenu);
@@ -135,10 +135,11 @@ QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const O
     if (refresh) {
         items << entry(menu, qtTrId("Menu-Refresh"), [identifier, owner] {
             // Finishes by itself; nothing needs to hold the subscription.
-            PluginService::shared().reloadAndRunPlugin(identifier).subscribe(
-                [](const rx::Unit&) {},
-                [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
-                [] { logInfo(QStringLiteral("Reloaded.")); });
+            PluginService::shared()
+                .reloadAndRunPlugin(identifier)
+                .subscribe([](const rx::Unit&) {},
+                           [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
+                           [] { logInfo(QStringLiteral("Reloaded.")); });
             trackEvent(VxEvent::menuRefresh, fromMenu(owner));
         });
     }

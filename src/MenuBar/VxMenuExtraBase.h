@@ -16,7 +16,7 @@
 
 class VxMenuExtraBase : public QObject {
     Q_OBJECT
-public:
+  public:
     using HostFactory = std::function<std::unique_ptr<StatusItemHost>(const QString& identifier)>;
 
     // The identifier names the item to the panel, which may remember its place by it.
@@ -39,12 +39,12 @@ public:
     // The panel never reports whether the item's menu is open.
     bool isMenuVisible() const { return false; }
 
-protected:
+  protected:
     // What the item shows now, one square picture at each size offered to the
     // panel; none shows nothing.
     virtual QList<QImage> images() = 0;
 
-private:
+  private:
     const QString identifier_;
     HostFactory factory_;
     std::unique_ptr<StatusItemHost> statusItem_;

@@ -28,9 +28,7 @@ void MiniClipboardCountView::setCount(qsizetype count) {
     countLabel_->setText(QString::number(count) + QLatin1Char(' ') + qtTrId("clipings"));
 }
 
-QSize MiniClipboardCountView::sizeHint() const {
-    return {countLabel_->sizeHint().width() + 2 * kMargin, kHeight};
-}
+QSize MiniClipboardCountView::sizeHint() const { return {countLabel_->sizeHint().width() + 2 * kMargin, kHeight}; }
 
 void MiniClipboardCountView::resizeEvent(QResizeEvent* event) {
     VxHoverActionView::resizeEvent(event);

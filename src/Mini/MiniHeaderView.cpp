@@ -38,10 +38,9 @@ MiniHeaderView::MiniHeaderView(QWidget* parent) : VxHoverActionView(parent) {
     connect(&settingsSpin_, &QVariantAnimation::finished, this, [this] {
         if (showMainContextMenuButton_->mouseIn.value()) settingsSpin_.start();
     });
-    disposeBag_.add(
-        showMainContextMenuButton_->mouseIn.asObservable().observeOnMain().subscribe([this](bool mouseIn) {
-            if (mouseIn && settingsSpin_.state() != QAbstractAnimation::Running) settingsSpin_.start();
-        }));
+    disposeBag_.add(showMainContextMenuButton_->mouseIn.asObservable().observeOnMain().subscribe([this](bool mouseIn) {
+        if (mouseIn && settingsSpin_.state() != QAbstractAnimation::Running) settingsSpin_.start();
+    }));
 }
 
 void MiniHeaderView::showInputState(bool inputIsActivated) {
@@ -59,9 +58,7 @@ void MiniHeaderView::showSettingsImage(bool highlighted) {
     button.updateImages();
 }
 
-void MiniHeaderView::setDotShown(bool shown) {
-    dotView_->setVisible(shown);
-}
+void MiniHeaderView::setDotShown(bool shown) { dotView_->setVisible(shown); }
 
 void MiniHeaderView::resizeEvent(QResizeEvent* event) {
     VxHoverActionView::resizeEvent(event);

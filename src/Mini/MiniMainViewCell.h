@@ -15,8 +15,8 @@
 #include "Mini/MiniMainViewCellDelegate.h"
 #include "Mini/MiniMainViewCellImageView.h"
 #include "Mini/MiniMainViewCellModel.h"
-#include "UI/AppearanceWatch.h"
 #include "Mini/MiniRowLabel.h"
+#include "UI/AppearanceWatch.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Relay.h"
 

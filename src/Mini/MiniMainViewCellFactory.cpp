@@ -22,9 +22,10 @@ std::pair<QString, CellMaker> maker() {
 
 MiniMainViewCell* MiniMainViewCell::makeCell(const QString& identifier, QWidget* parent) {
     static const QHash<QString, CellMaker> makers{
-        maker<MiniMainViewCell>(),          maker<MiniPluginMainTextCell>(), maker<MiniPluginPrefixCell>(),
-        maker<MiniPluginPostfixCell>(),     maker<MiniPluginBadgeCell>(),    maker<MiniPluginSwitchCell>(),
-        maker<MiniSearchResultCell>(),      maker<MiniSingleLineSearchResultCell>(),
+        maker<MiniMainViewCell>(),     maker<MiniPluginMainTextCell>(),
+        maker<MiniPluginPrefixCell>(), maker<MiniPluginPostfixCell>(),
+        maker<MiniPluginBadgeCell>(),  maker<MiniPluginSwitchCell>(),
+        maker<MiniSearchResultCell>(), maker<MiniSingleLineSearchResultCell>(),
     };
     const CellMaker make = makers.value(identifier);
     return make != nullptr ? make(parent) : nullptr;

@@ -92,9 +92,7 @@ void MiniMainViewCellImageView::startIndicator() {
     refreshOpacity_->setOpacity(0.0);
 }
 
-void MiniMainViewCellImageView::restartIndicatorHideTimer() {
-    indicatorHideTimer_.start();
-}
+void MiniMainViewCellImageView::restartIndicatorHideTimer() { indicatorHideTimer_.start(); }
 
 void MiniMainViewCellImageView::stopIndicator() {
     indicatorHideTimer_.stop();
@@ -103,9 +101,7 @@ void MiniMainViewCellImageView::stopIndicator() {
     refreshOpacity_->setOpacity(1.0);
 }
 
-qreal MiniMainViewCellImageView::refreshButtonOpacity() const {
-    return refreshOpacity_->opacity();
-}
+qreal MiniMainViewCellImageView::refreshButtonOpacity() const { return refreshOpacity_->opacity(); }
 
 void MiniMainViewCellImageView::applyIndicatorTint() {
     if (const auto tint = VxColor::named(u"FG_3")) updateIndicator_->setTint(tint->current());
@@ -143,18 +139,10 @@ void MiniMainViewCellImageView::enterEvent(QEnterEvent*) {
     if (!disableRefresh) setFloatButtonHidden(false);
 }
 
-void MiniMainViewCellImageView::leaveEvent(QEvent*) {
-    setFloatButtonHidden(true);
-}
+void MiniMainViewCellImageView::leaveEvent(QEvent*) { setFloatButtonHidden(true); }
 
-void MiniMainViewCellImageView::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
+void MiniMainViewCellImageView::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-void MiniMainViewCellImageView::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-}
+void MiniMainViewCellImageView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
-void MiniMainViewCellImageView::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
-}
+void MiniMainViewCellImageView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -33,7 +33,8 @@ QString integerText(int value) { return QString::number(value); }
 qint64 imageByteCount(const WPasteboard& entry) {
     qint64 total = 0;
     for (const QByteArray& data : entry.cachedData) total += data.size();
-    if (total == 0 && entry.imageCacheKey) total = QFileInfo(ImageCache::shared().filePathOf(*entry.imageCacheKey)).size();
+    if (total == 0 && entry.imageCacheKey)
+        total = QFileInfo(ImageCache::shared().filePathOf(*entry.imageCacheKey)).size();
     return total;
 }
 
@@ -51,11 +52,13 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::pasteboardRow(cons
 
     ImageCache& cache = ImageCache::shared();
     if (entry.sourceAppIconCacheKey) {
-        if (const std::optional<QImage> appIcon = cache.image(*entry.sourceAppIconCacheKey)) model->icon.accept(*appIcon);
+        if (const std::optional<QImage> appIcon = cache.image(*entry.sourceAppIconCacheKey))
+            model->icon.accept(*appIcon);
     }
     if (entry.string) model->showPasteboardText(*entry.string, entry.stringLength);
     if (entry.imageCacheKey) {
-        if (const std::optional<QImage> image = cache.image(*entry.imageCacheKey)) model->showPasteboardImage(entry, *image);
+        if (const std::optional<QImage> image = cache.image(*entry.imageCacheKey))
+            model->showPasteboardImage(entry, *image);
     }
     if (entry.filePath) model->showPasteboardFiles(*entry.filePath, items.size());
     model->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::singleLineSearchResult));

@@ -15,7 +15,7 @@ std::shared_ptr<MiniMainViewCellModel> searchRow(const char* identifier, qint64 
 }  // namespace
 
 std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::openURLRow(const QUrl& url, const QString& title,
-                                                                          qint64 index) {
+                                                                         qint64 index) {
     auto model = searchRow(kOpenURLIdentifier, index);
     model->title.accept(title);
     model->detail.accept(qtTrId("Open in browser"));

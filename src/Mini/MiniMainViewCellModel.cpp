@@ -8,10 +8,10 @@
 
 #include "DataModel/WPlugin.h"
 #include "Service/PopoverService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ bool MiniMainViewCellModel::executeForCurRow() {
         static const QStringList openedAsTyped{"https", "http", "file", "ftp", "mailto"};
         if (openedAsTyped.contains(url->scheme())) {
             actions->openURL(*url);
-        } else if (const QUrl secure(QStringLiteral("https://") + url->toString(), QUrl::StrictMode); secure.isValid()) {
+        } else if (const QUrl secure(QStringLiteral("https://") + url->toString(), QUrl::StrictMode);
+                   secure.isValid()) {
             actions->openURL(secure);
         }
         return true;

@@ -26,25 +26,24 @@ void MiniMainViewController::viewDidLoad() {
 
 void MiniMainViewController::bindHeader() {
     // The tab bar replays its current tab at once; only later selections are the user's.
-    disposeBag_.add(tabView_->rxSelectedIndex.asObservable().skip(1).subscribe(
-        [this](MiniTabIndex tab) { tabSelected(tab); }));
+    disposeBag_.add(
+        tabView_->rxSelectedIndex.asObservable().skip(1).subscribe([this](MiniTabIndex tab) { tabSelected(tab); }));
     VxImageButton* settings = headerView_->showMainContextMenuButton();
     disposeBag_.add(settings->mouseIn.asObservable().observeOnMain().subscribe(
         [this](bool mouseIn) { settingsHoverChanged(mouseIn); }));
     connect(settings, &QAbstractButton::clicked, this, [this] { showMainContextMenu(); });
     connect(headerView_->pasteboardButton(), &QAbstractButton::clicked, this, [this] { showPasteHistory(); });
-    disposeBag_.add(viewModel_->showDotView.asObservable().subscribe(
-        [this](bool show) { headerView_->setDotShown(show); }));
+    disposeBag_.add(
+        viewModel_->showDotView.asObservable().subscribe([this](bool show) { headerView_->setDotShown(show); }));
     disposeBag_.add(headerView_->isMouseIn.asObservable().subscribe([this](bool mouseIn) {
         if (mouseIn) closeRowPopover();
     }));
 
     floatingCountView_->mouseUpInsideBlock = [this](QMouseEvent*) { showCountViewContextMenu(); };
-    disposeBag_.add(
-        services_.pasteboardHistory.observeOnMain().subscribe([this](const QList<WPasteboard>& history) {
-            floatingCountView_->setCount(history.size());
-            layoutViews();
-        }));
+    disposeBag_.add(services_.pasteboardHistory.observeOnMain().subscribe([this](const QList<WPasteboard>& history) {
+        floatingCountView_->setCount(history.size());
+        layoutViews();
+    }));
 }
 
 void MiniMainViewController::bindRowList() {
@@ -74,16 +73,15 @@ void MiniMainViewController::bindField() {
 
 void MiniMainViewController::bindViewModel() {
     MiniMainViewModel& model = *viewModel_;
-    disposeBag_.add(model.windowMode.asObservable().subscribe([this](MiniMainViewModel::MiniWinMode) {
-        updateWindowHeight(viewModel_->cellModels.value().size());
-    }));
+    disposeBag_.add(model.windowMode.asObservable().subscribe(
+        [this](MiniMainViewModel::MiniWinMode) { updateWindowHeight(viewModel_->cellModels.value().size()); }));
     disposeBag_.add(model.inputViewText.asObservable().subscribe([this](const QString& text) {
         headerView_->inputContainer()->showText(text);
         updateEmptyListContext();
         closeRowPopover();
     }));
-    disposeBag_.add(model.inputViewIsActivated.asObservable().subscribe(
-        [this](bool activated) { activationChanged(activated); }));
+    disposeBag_.add(
+        model.inputViewIsActivated.asObservable().subscribe([this](bool activated) { activationChanged(activated); }));
     disposeBag_.add(model.cellModels.asObservable().observeOnMain().subscribe(
         [this](const QList<MiniMainViewCellModelPtr>& rows) { rowList_->setRows(rows); }));
     disposeBag_.add(model.currentTab.asObservable().observeOnMain().subscribe([this](MiniTabIndex tab) {

@@ -58,8 +58,8 @@ bool MiniMainViewController::handleWindowKey(QKeyEvent* event) {
         if (!viewModel_->inputViewIsActivated.value() && hasTriggerCharacter(event->text())) {
             startSearch();
             QKeyEvent again(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
-                            event->isAutoRepeat(), ushort(event->count()));
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                            ushort(event->count()));
             QCoreApplication::sendEvent(inputView_, &again);
         }
     }

@@ -77,8 +77,9 @@ void MiniMainViewController::postMiniWinClicked(const MiniMainViewCellModel& mod
 
 void MiniMainViewController::onCellMoveToTop(const QString& identifier) {
     const QList<MiniMainViewCellModelPtr> models = viewModel_->cellModels.value();
-    const auto found = std::find_if(models.begin(), models.end(),
-                                    [&](const MiniMainViewCellModelPtr& model) { return model->identifier == identifier; });
+    const auto found = std::find_if(models.begin(), models.end(), [&](const MiniMainViewCellModelPtr& model) {
+        return model->identifier == identifier;
+    });
     if (found == models.end()) return;
     rowList_->moveRow(found - models.begin(), 0);
 }
@@ -87,7 +88,8 @@ void MiniMainViewController::onCellNeedRefreshPlugin(MiniMainViewCell* cell, con
     if (cell == nullptr || !services_.reloadAndRunPlugin) return;
     const std::weak_ptr<MiniMainViewCellModel> weakModel = cell->viewModel;
     const auto standby = [weakModel] {
-        if (const auto model = weakModel.lock()) model->iconImageViewState.accept(MiniMainViewCellImageViewState::standby);
+        if (const auto model = weakModel.lock())
+            model->iconImageViewState.accept(MiniMainViewCellImageViewState::standby);
     };
     disposeBag_.add(services_.reloadAndRunPlugin(pluginIdentifier)
                         .observeOnMain()

@@ -26,8 +26,7 @@ constexpr int kMargin = 12;
 MiniMainViewController::MiniMainViewController(QObject* parent)
     : MiniMainViewController(MiniMainViewModel::Sources::live(), Services::live(), parent) {}
 
-MiniMainViewController::MiniMainViewController(MiniMainViewModel::Sources sources, Services services,
-                                               QObject* parent)
+MiniMainViewController::MiniMainViewController(MiniMainViewModel::Sources sources, Services services, QObject* parent)
     : VxViewController(parent),
       viewModel_(std::make_unique<MiniMainViewModel>(std::move(sources))),
       services_(std::move(services)),
@@ -51,9 +50,7 @@ VxImageButton* MiniMainViewController::settingsButton() const {
     return headerView_ ? headerView_->showMainContextMenuButton() : nullptr;
 }
 VxTableView* MiniMainViewController::tableView() const { return rowList_ ? rowList_->tableView() : nullptr; }
-MiniRowTableModel* MiniMainViewController::rowsModel() const {
-    return rowList_ ? rowList_->rowsModel() : nullptr;
-}
+MiniRowTableModel* MiniMainViewController::rowsModel() const { return rowList_ ? rowList_->rowsModel() : nullptr; }
 
 QWidget* MiniMainViewController::loadView() {
     auto* root = new VxView();
@@ -91,9 +88,8 @@ void MiniMainViewController::layoutViews() {
     headerView_->setGeometry(0, 0, size.width(), header);
     rowList_->setGeometry(0, header, size.width(), std::max(0, size.height() - header));
     const QSize count = floatingCountView_->sizeHint();
-    floatingCountView_->setGeometry(QRect(QPoint(size.width() - kMargin - count.width(),
-                                                 size.height() - kMargin - count.height()),
-                                          count));
+    floatingCountView_->setGeometry(
+        QRect(QPoint(size.width() - kMargin - count.width(), size.height() - kMargin - count.height()), count));
 }
 
 void MiniMainViewController::stopWatchingView() {

@@ -5,11 +5,11 @@
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniText.h"
-#include "Util/VxAppNotifications.h"
 #include "Service/WebSearchService.h"
 #include "Util/LinkText.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 using SurfaceData::MiniWinData;
 
@@ -79,10 +79,10 @@ void MiniMainViewModel::buildTabCellModels() {
     }
     if (models.isEmpty()) logError(QStringLiteral("models.count == 0"));
     if (tab == MiniTabIndex::fav) {
-        models.append(std::make_shared<MiniMainViewCellModel>(
-            QString::fromLatin1(MiniMainViewCellModel::kFavFooterIdentifier),
-            QString::fromLatin1(MiniMainViewCellModel::kFavFooterUniqueID), MiniMainViewCellModel::kFavFooterIndex,
-            Category::fav));
+        models.append(
+            std::make_shared<MiniMainViewCellModel>(QString::fromLatin1(MiniMainViewCellModel::kFavFooterIdentifier),
+                                                    QString::fromLatin1(MiniMainViewCellModel::kFavFooterUniqueID),
+                                                    MiniMainViewCellModel::kFavFooterIndex, Category::fav));
     }
     publish(models);
 }
@@ -99,7 +99,8 @@ void MiniMainViewModel::buildSearchCellModels() {
     for (qsizetype position = 0; position < static_cast<qsizetype>(latestApps_.size()); ++position) {
         const MDSearchItem& result = latestApps_[position];
         if (!result.bundleID) continue;
-        auto model = std::make_shared<MiniMainViewCellModel>(*result.bundleID, *result.bundleID, position, Category::apps);
+        auto model =
+            std::make_shared<MiniMainViewCellModel>(*result.bundleID, *result.bundleID, position, Category::apps);
         model->title.accept(result.displayName);
         model->detail.accept(result.path);
         model->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::searchResult));
@@ -118,8 +119,7 @@ void MiniMainViewModel::buildSearchCellModels() {
         if (!item.plugin->name.toLower().contains(lowerQuery) && !item.plugin->queryKeywords.contains(term)) continue;
         matches.emplace_back(searchRank(*item.plugin, term, lowerQuery), &item);
     }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& match : matches) models.append(pluginRow(*match.second));
 
     if (latestCalculatorResult_) {

@@ -13,15 +13,16 @@
 MiniMainViewModel::MiniMainViewModel(Sources sources) : sources_(std::move(sources)) {
     enableGlobalHotKey();
     const auto tab = currentTab.asObservable();
-    disposeBag_.add(inputViewText.asObservable().observeOnMain().subscribe(
-        [this](const QString& text) { textDidChange(text); }));
+    disposeBag_.add(
+        inputViewText.asObservable().observeOnMain().subscribe([this](const QString& text) { textDidChange(text); }));
     disposeBag_.add(inputViewIsActivated.asObservable().observeOnMain().subscribe(
         [this](const bool& activated) { activationDidChange(activated); }));
     disposeBag_.add(tab.subscribe([this](const MiniTabIndex& value) { tabDidChange(value); }));
     disposeBag_.add(sources_.pluginUpdateList.subscribe(
         [this](const QStringList& identifiers) { showDotView.accept(!identifiers.isEmpty()); }));
-    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe(
-        [this](const auto&) { buildTabCellModels(); }));
+    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe([this](const auto&) {
+        buildTabCellModels();
+    }));
     // The calculator answers on the spot, before the application search is asked
     // (textDidChange), so the search list is built once per text: on the
     // application results, with the calculation already at hand.
@@ -144,9 +145,8 @@ void MiniMainViewModel::togglePinned() {
 
 void MiniMainViewModel::enableGlobalHotKey() {
     if (escapeMonitor_ || QCoreApplication::instance() == nullptr) return;
-    escapeMonitor_ = std::make_unique<MiniEscapeMonitor>([this](const QKeyEvent& event) {
-        return localHotkeyHandler(event);
-    });
+    escapeMonitor_ =
+        std::make_unique<MiniEscapeMonitor>([this](const QKeyEvent& event) { return localHotkeyHandler(event); });
     QCoreApplication::instance()->installEventFilter(escapeMonitor_.get());
 }
 

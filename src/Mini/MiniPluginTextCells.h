@@ -24,8 +24,8 @@ class MiniPluginSideTextCell : public MiniMainViewCell {
 
   protected:
     struct Side {
-        MiniWinDisplayStyle::Kind kind;          // the style that has the side text
-        QString MiniWinDisplayStyle::*text;      // which of its texts it is
+        MiniWinDisplayStyle::Kind kind;      // the style that has the side text
+        QString MiniWinDisplayStyle::*text;  // which of its texts it is
         const VxColor& (*color)();
         bool beforeMainText;
     };

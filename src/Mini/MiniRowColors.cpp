@@ -3,9 +3,7 @@
 namespace {
 
 // A colour the rows cannot be drawn without; a missing one is a build defect.
-VxColor required(QStringView name) {
-    return VxColor::named(name).value();
-}
+VxColor required(QStringView name) { return VxColor::named(name).value(); }
 
 }  // namespace
 

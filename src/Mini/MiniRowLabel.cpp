@@ -35,8 +35,7 @@ QSize MiniRowLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     // Rounded up: a width rounded down would cut the text it was measured for.
     const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(oneLineText())));
-    return {textWidth + margins.left() + margins.right(),
-            fontMetrics().height() + margins.top() + margins.bottom()};
+    return {textWidth + margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
 QSize MiniRowLabel::minimumSizeHint() const {

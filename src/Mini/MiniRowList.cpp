@@ -73,9 +73,7 @@ void MiniRowList::setupTable() {
     table.setDropIndicatorShown(true);
     table.setDragDropOverwriteMode(false);
     // The field keeps the arrows; the table never moves a selection of its own.
-    table.keyDownBlock = [](QKeyEvent* event) {
-        return event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    };
+    table.keyDownBlock = [](QKeyEvent* event) { return event->key() == Qt::Key_Up || event->key() == Qt::Key_Down; };
     table.draggingSessionWillBegin = [](QPoint point) {
         logDebug(QStringLiteral("draggingSession willBeginAt: (%1, %2)").arg(point.x()).arg(point.y()));
     };
@@ -247,9 +245,8 @@ std::unique_ptr<QMimeData> MiniRowList::dragData(int row) const {
 
 bool MiniRowList::validateDrop(const MiniMainViewRules::DropTarget& target) const {
     if (!MiniMainViewRules::isRowDropAllowed(target, rows_.size())) {
-        logDebug(target.position == MiniMainViewRules::DropPosition::onto
-                     ? QStringLiteral("dropOperation != .above")
-                     : QStringLiteral("invalid row"));
+        logDebug(target.position == MiniMainViewRules::DropPosition::onto ? QStringLiteral("dropOperation != .above")
+                                                                          : QStringLiteral("invalid row"));
         return false;
     }
     logDebug(QStringLiteral("Is move"));

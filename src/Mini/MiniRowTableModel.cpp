@@ -56,7 +56,6 @@ bool MiniRowTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction, i
     return data != nullptr && validateDrop && validateDrop(*data, dropTarget(row, parent.row(), parent.isValid()));
 }
 
-bool MiniRowTableModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
-                                     const QModelIndex& parent) {
+bool MiniRowTableModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) {
     return data != nullptr && acceptDrop && acceptDrop(*data, dropTarget(row, parent.row(), parent.isValid()));
 }

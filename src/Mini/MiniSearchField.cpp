@@ -57,8 +57,7 @@ void MiniSearchField::resizeEvent(QResizeEvent* event) {
 
 void MiniSearchField::applyTheme() {
     QPalette palette = inputView_->palette();
-    palette.setColor(QPalette::Text,
-                     VxColor::named(u"MiniWin-TitleColor").value_or(QColor(Qt::red)).current());
+    palette.setColor(QPalette::Text, VxColor::named(u"MiniWin-TitleColor").value_or(QColor(Qt::red)).current());
     palette.setColor(QPalette::PlaceholderText, VxColor::named(u"FG_3").value_or(QColor(Qt::red)).current());
     palette.setColor(QPalette::Base, Qt::transparent);
     inputView_->setPalette(palette);

@@ -1,6 +1,5 @@
 #include "Mini/MiniText.h"
 
-
 namespace {
 
 bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }

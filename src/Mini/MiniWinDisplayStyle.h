@@ -7,12 +7,21 @@
 
 struct MiniWinDisplayStyle {
     // `default_` and `switch_` carry a trailing underscore because their names are C++ keywords.
-    enum class Kind { mainText, prefixText, postfixText, badgeText, switch_, default_, searchResult, singleLineSearchResult };
+    enum class Kind {
+        mainText,
+        prefixText,
+        postfixText,
+        badgeText,
+        switch_,
+        default_,
+        searchResult,
+        singleLineSearchResult
+    };
 
     Kind kind = Kind::default_;
-    QString title;   // mainText, prefixText, postfixText, badgeText
-    QString prefix;  // prefixText
-    QString detail;  // postfixText
+    QString title;      // mainText, prefixText, postfixText, badgeText
+    QString prefix;     // prefixText
+    QString detail;     // postfixText
     bool isOn = false;  // switch_
 
     static MiniWinDisplayStyle mainText(QString title);

@@ -9,23 +9,23 @@
 
 class AppearanceMonitor : public QObject {
     Q_OBJECT
-public:
+  public:
     // Reads the portal's current preference once; needs the application object.
     AppearanceMonitor();
 
     bool isDark() const;
 
-signals:
+  signals:
     // The desktop reported a change; the text describes the report for the log.
     void changed(const QString& description);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
+  private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
-private:
+  private:
     std::optional<bool> portalPrefersDark_;
 };
 

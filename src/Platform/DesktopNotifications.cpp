@@ -28,7 +28,8 @@ QString notificationBody(const QString& text, bool serverUsesMarkup) {
 void DesktopNotifications::prepare() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<QStringList> reply = *finished;
@@ -45,8 +46,8 @@ bool DesktopNotifications::post(const std::optional<QString>& title, const std::
     const QString body = title && text ? notificationBody(*text, serverUsesMarkup_) : QString();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(BuildInfo::kBundleIdentifier)}};
-    call << QString::fromLatin1(BuildInfo::kName) << uint(0) << QString() << summary << body << QStringList()
-         << hints << kServerDefaultTimeout;
+    call << QString::fromLatin1(BuildInfo::kName) << uint(0) << QString() << summary << body << QStringList() << hints
+         << kServerDefaultTimeout;
     bus.asyncCall(call);
     return true;
 }

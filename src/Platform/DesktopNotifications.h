@@ -5,7 +5,7 @@
 #include <optional>
 
 class DesktopNotifications {
-public:
+  public:
     static DesktopNotifications& shared();
 
     // Asks the server, without waiting, whether it renders markup in bodies.
@@ -15,7 +15,7 @@ public:
     // summary, so either part alone shows on its own. False when there is no bus.
     bool post(const std::optional<QString>& title, const std::optional<QString>& text);
 
-private:
+  private:
     DesktopNotifications() = default;
 
     // Until the server answers, assume it reads markup: escaping is then the safe side.

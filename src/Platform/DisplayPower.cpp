@@ -12,8 +12,7 @@ using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
 // A connection whose server offers DPMS, or null.
 Connection connectWithDPMS(const QByteArray& display) {
-    Connection connection(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr),
-                          &xcb_disconnect);
+    Connection connection(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()) != 0) return Connection(nullptr, &xcb_disconnect);
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection.get(), &xcb_dpms_id);
     if (extension == nullptr || extension->present == 0) return Connection(nullptr, &xcb_disconnect);

@@ -16,8 +16,7 @@ class HotKeyRegistry {
     // False when the identifier is already registered, or the keys cannot be
     // had: another program holds them, this process holds them under another
     // identifier, or the desktop offers no global keys.
-    virtual bool registerHotKey(const QString& identifier, const KeyCombination& combination,
-                                Handler handler) = 0;
+    virtual bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) = 0;
     virtual void unregisterHotKey(const QString& identifier) = 0;
     // Asks again for the key events behind double-tapped modifiers, which a
     // session may only grant later; registrations stay as they are.

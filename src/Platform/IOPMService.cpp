@@ -62,8 +62,7 @@ QList<QVariantMap> IOPMService::otherBatteryInfo() const {
     for (const QVariantMap& device : upower_->devices()) {
         const uint type = device.value(QStringLiteral("Type")).toUInt();
         // The machine's own supplies are the main power source, not other devices.
-        if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery)
-            continue;
+        if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery) continue;
         if (!device.contains(QStringLiteral("Percentage"))) continue;
         list.append({{QStringLiteral("Product"), device.value(QStringLiteral("Model"))},
                      {QStringLiteral("DeviceAddress"), device.value(QStringLiteral("Serial"))},
@@ -73,9 +72,7 @@ QList<QVariantMap> IOPMService::otherBatteryInfo() const {
     return list;
 }
 
-bool IOPMService::putDisplayToSleep(bool asleep) const {
-    return setDisplaysAsleep(asleep, display_);
-}
+bool IOPMService::putDisplayToSleep(bool asleep) const { return setDisplaysAsleep(asleep, display_); }
 
 void IOPMService::registerForPowerChange() {
     if (std::exchange(notificationRegistered_, true)) return;

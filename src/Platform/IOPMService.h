@@ -17,8 +17,8 @@ class IOPMService {
     static constexpr const char* kPowerSourceChanged = "kIOPMServicePowerSourceChangedKey";
 
     // Main thread.
-    explicit IOPMService(QDBusConnection systemBus = QDBusConnection::systemBus(),
-                         SystemFiles files = SystemFiles(), QByteArray display = {});
+    explicit IOPMService(QDBusConnection systemBus = QDBusConnection::systemBus(), SystemFiles files = SystemFiles(),
+                         QByteArray display = {});
 
     // Nothing on a machine without a battery.
     std::optional<QVariantMap> batteryInfo() const;

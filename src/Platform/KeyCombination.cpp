@@ -9,10 +9,8 @@ std::optional<KeyCombination> KeyCombination::doubled(int modifier) {
         case KeyModifier::command:
         case KeyModifier::option:
         case KeyModifier::control:
-        case KeyModifier::shift:
-            return KeyCombination{0, modifier, true};
-        default:
-            return std::nullopt;
+        case KeyModifier::shift: return KeyCombination{0, modifier, true};
+        default: return std::nullopt;
     }
 }
 

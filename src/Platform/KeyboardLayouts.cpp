@@ -32,8 +32,8 @@ class XkbKeyboardLayouts final : public KeyboardLayouts {
 
     std::vector<KeyboardLayout> layouts() override {
         // Read afresh each time: the user may change the layouts while we run.
-        xkb_keymap* keymap = context_ != nullptr ? xkb_x11_keymap_new_from_device(
-                                                       context_, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS)
+        xkb_keymap* keymap = context_ != nullptr ? xkb_x11_keymap_new_from_device(context_, connection_, device_,
+                                                                                  XKB_KEYMAP_COMPILE_NO_FLAGS)
                                                  : nullptr;
         if (keymap == nullptr) {
             logWarning(QStringLiteral("Could not read the keyboard layouts."));
@@ -65,8 +65,8 @@ class XkbKeyboardLayouts final : public KeyboardLayouts {
     }
 
     bool lock(qsizetype index) override {
-        const xcb_void_cookie_t cookie = xcb_xkb_latch_lock_state_checked(
-            connection_, deviceSpec(), 0, 0, 1, static_cast<uint8_t>(index), 0, 0, 0);
+        const xcb_void_cookie_t cookie =
+            xcb_xkb_latch_lock_state_checked(connection_, deviceSpec(), 0, 0, 1, static_cast<uint8_t>(index), 0, 0, 0);
         if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
             logWarning(QStringLiteral("Locking keyboard layout %1 was refused (X error %2).")
                            .arg(index)
@@ -98,8 +98,7 @@ std::unique_ptr<KeyboardLayouts> makeKeyboardLayouts() {
     xcb_connection_t* connection = applicationX11Connection();
     if (connection == nullptr) return std::make_unique<NoKeyboardLayouts>();
     if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
-                                    nullptr) == 0) {
+                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 0) {
         logWarning(QStringLiteral("The X server offers no keyboard extension; layouts stay as they are."));
         return std::make_unique<NoKeyboardLayouts>();
     }

@@ -10,8 +10,8 @@ LauncherEntry::LauncherEntry(QDBusConnection bus) : bus_(std::move(bus)) {}
 void LauncherEntry::setCount(std::optional<qint64> count) {
     QVariantMap properties{{QStringLiteral("count-visible"), count.has_value()}};
     if (count) properties.insert(QStringLiteral("count"), QVariant::fromValue<qint64>(*count));
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface), QStringLiteral("Update"));
+    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface),
+                                                     QStringLiteral("Update"));
     signal << QString::fromLatin1(kApplicationURI) << properties;
     // Without a session bus there is nobody to draw a badge.
     if (bus_.isConnected() && !bus_.send(signal)) logDebug(QStringLiteral("Launcher badge not sent."));

@@ -5,9 +5,7 @@ constexpr unsigned kInterfaceUp = 0x1;
 constexpr unsigned kInterfaceLoopback = 0x8;
 }  // namespace
 
-MenuMeterNetStats::MenuMeterNetStats(SystemFiles files) : files_(std::move(files)) {
-    netStatsForInterval(1.0);
-}
+MenuMeterNetStats::MenuMeterNetStats(SystemFiles files) : files_(std::move(files)) { netStatsForInterval(1.0); }
 
 std::optional<QHash<QString, InterfaceEntry>> MenuMeterNetStats::netStatsForInterval(double interval) {
     const auto interfaces = readInterfaces();

@@ -43,8 +43,7 @@ std::optional<QVariantMap> PowerSupplyFiles::batteryInfo() const {
         {QStringLiteral("Transport Type"), QStringLiteral("Internal")},
         {QStringLiteral("Is Present"), number(*battery, QStringLiteral("present")).value_or(1) == 1},
         {QStringLiteral("Is Charging"), status == u"Charging"},
-        {QStringLiteral("Power Source State"),
-         onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
+        {QStringLiteral("Power Source State"), onAC ? QStringLiteral("AC Power") : QStringLiteral("Battery Power")},
         {QStringLiteral("Max Capacity"), qint64(100)},
     };
     if (const auto capacity = number(*battery, QStringLiteral("capacity"))) {
@@ -74,9 +73,7 @@ std::optional<QVariantMap> PowerSupplyFiles::advancedBatteryInfo() const {
     };
 
     // Micro-units in the kernel: µAh, µWh, µV, µA, µW; tenths of a degree.
-    const auto milli = [](std::optional<qint64> micro) {
-        return micro ? std::optional(*micro / 1000) : std::nullopt;
-    };
+    const auto milli = [](std::optional<qint64> micro) { return micro ? std::optional(*micro / 1000) : std::nullopt; };
     const auto voltageMin = read("voltage_min_design");
     // Energy-based batteries give µWh; at the design voltage that is a charge.
     const auto chargeFromEnergy = [&](std::optional<qint64> microWattHours) -> std::optional<qint64> {

@@ -8,7 +8,7 @@ class QLocalServer;
 
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Role {
         primary,      // this process holds the lock and runs the application
         secondary,    // another running instance holds it
@@ -33,11 +33,11 @@ public:
     // application object exists.
     bool forward(const QStringList& urls, int timeoutMs = 3000) const;
 
-signals:
+  signals:
     // A later launch of the application with its URLs; empty for a plain start.
     void launched(const QStringList& urls);
 
-private:
+  private:
     void accept();
 
     QString folder_;

@@ -4,9 +4,10 @@
 
 SleepWakeMonitor::SleepWakeMonitor(QDBusConnection bus) {
     const bool connected =
-        bus.isConnected() && bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                         QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        bus.isConnected() &&
+        bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                    SLOT(prepareForSleep(bool)));
     if (!connected) logDebug(QStringLiteral("No wake notifications: the system bus is not available."));
 }
 

@@ -7,16 +7,16 @@
 
 class SleepWakeMonitor : public QObject {
     Q_OBJECT
-public:
+  public:
     // Main thread. The bus is the system bus but for tests.
     explicit SleepWakeMonitor(QDBusConnection bus = QDBusConnection::systemBus());
 
-signals:
+  signals:
     // The machine is about to sleep; it waits only for holders of a sleep delay.
     void willSleep();
     // The machine has just woken up.
     void didWake();
 
-private slots:
+  private slots:
     void prepareForSleep(bool sleeping);
 };

@@ -49,7 +49,8 @@ std::optional<SourceApplication> ProcessApplications::applicationOf(qint64 pid) 
 
 void ProcessApplications::indexEntries() {
     indexed_ = true;
-    for (const ScannedDesktopEntry& scanned : scanDesktopEntries(folders_, desktopLocaleKeys(QLocale::system().name()))) {
+    for (const ScannedDesktopEntry& scanned :
+         scanDesktopEntries(folders_, desktopLocaleKeys(QLocale::system().name()))) {
         const std::optional<QStringList> arguments = execArguments(scanned.entry);
         if (!arguments) continue;
         const QString program = arguments->first();

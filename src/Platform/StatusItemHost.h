@@ -10,7 +10,7 @@
 
 class StatusItemHost : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     // One picture at several square sizes; none shows nothing.
@@ -23,7 +23,7 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
 
-signals:
+  signals:
     // The primary click on the item.
     void activated(QPoint screenPoint);
     // The secondary click: the owner shows the item's menu there.

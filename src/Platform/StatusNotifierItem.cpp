@@ -27,8 +27,7 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress,
-                                       QObject* parent)
+StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress, QObject* parent)
     : StatusItemHost(parent),
       identifier_(identifier),
       serviceName_(nextServiceName()),
@@ -39,8 +38,8 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
         logWarning(QStringLiteral("Status item cannot reach the bus: ") + connection_.lastError().message());
         return;
     }
-    auto* watcher = new QDBusServiceWatcher(sni::kWatcherService, connection_,
-                                            QDBusServiceWatcher::WatchForRegistration, this);
+    auto* watcher =
+        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForRegistration, this);
     // A panel that restarts forgets its items; it learns of ours only when we register again.
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
         if (visible_) registerWithWatcher();
@@ -53,9 +52,10 @@ StatusNotifierItem::~StatusNotifierItem() {
 }
 
 bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
-    const QDBusConnection connection = busAddress.isEmpty()
-        ? QDBusConnection::sessionBus()
-        : QDBusConnection::connectToBus(busAddress, QStringLiteral("tavo-status-probe ") + busAddress);
+    const QDBusConnection connection =
+        busAddress.isEmpty()
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(busAddress, QStringLiteral("tavo-status-probe ") + busAddress);
     if (!connection.isConnected() || !connection.interface()) return false;
     return connection.interface()->isServiceRegistered(sni::kWatcherService).value();
 }
@@ -104,8 +104,7 @@ void StatusNotifierItem::setVisible(bool visible) {
 bool StatusNotifierItem::publish() {
     if (!connection_.registerObject(sni::kItemPath, this, QDBusConnection::ExportAdaptors) ||
         !connection_.registerService(serviceName_)) {
-        logWarning(QStringLiteral("Status item cannot be exported on the bus: ") +
-                   connection_.lastError().message());
+        logWarning(QStringLiteral("Status item cannot be exported on the bus: ") + connection_.lastError().message());
         withdraw();
         return false;
     }
@@ -120,8 +119,7 @@ void StatusNotifierItem::withdraw() {
 }
 
 void StatusNotifierItem::registerWithWatcher() {
-    QDBusMessage call = QDBusMessage::createMethodCall(sni::kWatcherService, sni::kWatcherPath,
-                                                       sni::kWatcherInterface,
+    QDBusMessage call = QDBusMessage::createMethodCall(sni::kWatcherService, sni::kWatcherPath, sni::kWatcherInterface,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
     // Asynchronous: a slow or stuck panel must not hold up the main thread.

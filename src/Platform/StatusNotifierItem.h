@@ -11,10 +11,9 @@ class StatusNotifierItemAdaptor;
 
 class StatusNotifierItem : public StatusItemHost {
     Q_OBJECT
-public:
+  public:
     // An empty bus address means the session bus. The item starts hidden.
-    explicit StatusNotifierItem(const QString& identifier, const QString& busAddress = {},
-                                QObject* parent = nullptr);
+    explicit StatusNotifierItem(const QString& identifier, const QString& busAddress = {}, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
     // Whether a panel is collecting status items on that bus.
@@ -36,7 +35,7 @@ public:
     sni::Pixmaps pixmaps() const { return pixmaps_; }
     sni::ToolTip toolTip() const;
 
-private:
+  private:
     bool publish();
     void withdraw();
     void registerWithWatcher();

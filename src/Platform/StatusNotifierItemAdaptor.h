@@ -24,7 +24,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString XAyatanaLabel READ label)
     Q_PROPERTY(QString XAyatanaLabelGuide READ labelGuide)
 
-public:
+  public:
     explicit StatusNotifierItemAdaptor(StatusNotifierItem* item);
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
@@ -41,19 +41,19 @@ public:
     QString label() const;
     QString labelGuide() const { return {}; }
 
-public slots:
+  public slots:
     void Activate(int x, int y);
     void ContextMenu(int x, int y);
     // Middle clicks and scrolling have no meaning for our items; answered so panels see no error.
     void SecondaryActivate(int x, int y);
     void Scroll(int delta, const QString& orientation);
 
-signals:
+  signals:
     void NewIcon();
     void NewTitle();
     void NewToolTip();
     void XAyatanaNewLabel(const QString& label, const QString& guide);
 
-private:
+  private:
     StatusNotifierItem* item_;
 };

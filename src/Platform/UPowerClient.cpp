@@ -22,8 +22,7 @@ constexpr int kBurst = 100;
 UPowerClient::UPowerClient(QDBusConnection bus) : bus_(std::move(bus)) {}
 
 QDBusPendingCall UPowerClient::askProperties(const QString& path, const QString& interface) const {
-    QDBusMessage request =
-        QDBusMessage::createMethodCall(kService, path, kProperties, QStringLiteral("GetAll"));
+    QDBusMessage request = QDBusMessage::createMethodCall(kService, path, kProperties, QStringLiteral("GetAll"));
     request << interface;
     return bus_.asyncCall(request, kTimeout);
 }
@@ -43,9 +42,8 @@ std::optional<UPowerClient::DisplayDevice> UPowerClient::displayDevice() const {
     auto properties = UPowerClient::properties(device);
     const auto daemonProperties = UPowerClient::properties(daemon);
     if (!properties) return std::nullopt;
-    return DisplayDevice{
-        std::move(*properties),
-        daemonProperties.value_or(QVariantMap()).value(QStringLiteral("OnBattery")).toBool()};
+    return DisplayDevice{std::move(*properties),
+                         daemonProperties.value_or(QVariantMap()).value(QStringLiteral("OnBattery")).toBool()};
 }
 
 QList<QVariantMap> UPowerClient::devices() const {
@@ -56,8 +54,7 @@ QList<QVariantMap> UPowerClient::devices() const {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     QList<QVariantMap> list;
     for (const QDBusObjectPath& path : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().front())) {
-        if (auto device = properties(askProperties(path.path(), kDeviceInterface)))
-            list.append(std::move(*device));
+        if (auto device = properties(askProperties(path.path(), kDeviceInterface))) list.append(std::move(*device));
     }
     return list;
 }
@@ -66,8 +63,7 @@ void UPowerClient::watch() {
     if (watching_ || !bus_.isConnected()) return;
     watching_ = true;
     for (const QString& path : {kPath, kDisplayDevice}) {
-        bus_.connect(kService, path, kProperties, QStringLiteral("PropertiesChanged"), this,
-                     SLOT(signalled()));
+        bus_.connect(kService, path, kProperties, QStringLiteral("PropertiesChanged"), this, SLOT(signalled()));
     }
     for (const char* name : {"DeviceAdded", "DeviceRemoved"}) {
         bus_.connect(kService, kPath, kService, QLatin1String(name), this, SLOT(signalled()));

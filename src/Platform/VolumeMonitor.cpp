@@ -98,15 +98,14 @@ void VolumeMonitor::apply(const QString& object, const QString& interface, const
     if (interface != kBlock && interface != kFilesystem) return;
     Volume& volume = volumes_[object];
     if (interface == kBlock && properties.contains(QStringLiteral("IdLabel"))) {
-        const QString oldName =
-            std::exchange(volume.label, properties.value(QStringLiteral("IdLabel")).toString());
+        const QString oldName = std::exchange(volume.label, properties.value(QStringLiteral("IdLabel")).toString());
         if (announce && oldName != volume.label) {
             for (const QString& path : volume.mountPoints) emit didRename(path, volume.label, oldName);
         }
     }
     if (interface == kFilesystem && properties.contains(QStringLiteral("MountPoints"))) {
-        const QStringList before = std::exchange(
-            volume.mountPoints, mountPointsFrom(properties.value(QStringLiteral("MountPoints"))));
+        const QStringList before =
+            std::exchange(volume.mountPoints, mountPointsFrom(properties.value(QStringLiteral("MountPoints"))));
         if (!announce) return;
         for (const QString& path : before) {
             if (!volume.mountPoints.contains(path)) emit didUnmount(path);

@@ -18,9 +18,8 @@ bool windowManagerBlursBehind() {
     if (supported == XCB_ATOM_NONE || blur == XCB_ATOM_NONE || screen == nullptr) return false;
     // The list is read whole: window managers announce a few hundred atoms at most.
     XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
         &std::free);
     if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

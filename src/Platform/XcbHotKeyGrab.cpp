@@ -16,8 +16,8 @@ bool grabKeys(xcb_connection_t* connection, xcb_window_t root, const std::vector
     std::vector<xcb_void_cookie_t> cookies;
     for (xcb_keycode_t keycode : keycodes) {
         for (uint16_t lock : kLockVariants) {
-            cookies.push_back(xcb_grab_key_checked(connection, 1, root, modifiers | lock, keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(connection, 1, root, modifiers | lock, keycode, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_ASYNC));
         }
     }
     bool refused = false;

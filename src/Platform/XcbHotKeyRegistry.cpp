@@ -11,8 +11,7 @@
 #include "Util/MainThread.h"
 
 bool XcbHotKeyRegistry::Entry::sharesKeysWith(const Entry& other) const {
-    if (combination.doubledModifier || other.combination.doubledModifier)
-        return combination == other.combination;
+    if (combination.doubledModifier || other.combination.doubledModifier) return combination == other.combination;
     return modifiers == other.modifiers && std::ranges::any_of(keycodes, [&](xcb_keycode_t keycode) {
                return std::ranges::find(other.keycodes, keycode) != other.keycodes.end();
            });
@@ -24,8 +23,7 @@ XcbHotKeyRegistry::XcbHotKeyRegistry(xcb_connection_t* connection)
       root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root),
       symbols_(xcb_key_symbols_alloc(connection)),
       xinputOpcode_(selectRawKeyEvents(connection, root_)) {
-    if (!xinputOpcode_)
-        logWarning(QStringLiteral("The X server lacks XInput 2.1: no double-tapped modifier keys."));
+    if (!xinputOpcode_) logWarning(QStringLiteral("The X server lacks XInput 2.1: no double-tapped modifier keys."));
     // The filter list belongs to the main thread.
     if (isMainThread()) {
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -36,13 +34,11 @@ XcbHotKeyRegistry::XcbHotKeyRegistry(xcb_connection_t* connection)
 
 XcbHotKeyRegistry::~XcbHotKeyRegistry() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
-    for (const auto& [identifier, entry] : entries_)
-        ungrabKeys(connection_, root_, entry.keycodes, entry.modifiers);
+    for (const auto& [identifier, entry] : entries_) ungrabKeys(connection_, root_, entry.keycodes, entry.modifiers);
     xcb_key_symbols_free(symbols_);
 }
 
-bool XcbHotKeyRegistry::registerHotKey(const QString& identifier, const KeyCombination& combination,
-                                       Handler handler) {
+bool XcbHotKeyRegistry::registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) {
     std::lock_guard lock(mutex_);
     if (entries_.contains(identifier)) return false;
     Entry entry{combination, {}, x11Modifiers(combination.modifiers), std::move(handler)};
@@ -55,8 +51,7 @@ bool XcbHotKeyRegistry::grab(Entry& entry, const QString& identifier) {
     const QString keys = entry.combination.description();
     if (entry.combination.doubledModifier) {
         if (!xinputOpcode_) {
-            logWarning(QStringLiteral("Cannot see double-tapped modifiers; refused ") + keys + " for " +
-                       identifier);
+            logWarning(QStringLiteral("Cannot see double-tapped modifiers; refused ") + keys + " for " + identifier);
             return false;
         }
     } else {
@@ -75,8 +70,7 @@ bool XcbHotKeyRegistry::grab(Entry& entry, const QString& identifier) {
         logWarning(keys + " is already a hot key of this application; refused for " + identifier);
         return false;
     }
-    if (!entry.combination.doubledModifier &&
-        !grabKeys(connection_, root_, entry.keycodes, entry.modifiers)) {
+    if (!entry.combination.doubledModifier && !grabKeys(connection_, root_, entry.keycodes, entry.modifiers)) {
         logWarning(keys + " is held by another program; refused for " + identifier);
         return false;
     }
@@ -111,11 +105,8 @@ bool XcbHotKeyRegistry::nativeEventFilter(const QByteArray& eventType, void* mes
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
-        case XCB_KEY_PRESS:
-            return keyPressed(*reinterpret_cast<const xcb_key_press_event_t*>(event));
-        case XCB_KEY_RELEASE:
-            keyReleased(*reinterpret_cast<const xcb_key_release_event_t*>(event));
-            return false;
+        case XCB_KEY_PRESS: return keyPressed(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+        case XCB_KEY_RELEASE: keyReleased(*reinterpret_cast<const xcb_key_release_event_t*>(event)); return false;
         default:
             if (!xinputOpcode_) return false;
             if (const auto raw = rawKeyEvent(event, *xinputOpcode_)) rawKey(*raw);
@@ -130,8 +121,7 @@ bool XcbHotKeyRegistry::keyPressed(const xcb_key_press_event_t& event) {
     if (event.detail == lastReleasedKey_ && event.time == lastReleaseTime_) return true;
     const uint16_t modifiers = hotKeyModifiers(event.state);
     for (const auto& [identifier, entry] : entries_) {
-        if (entry.modifiers == modifiers &&
-            std::ranges::find(entry.keycodes, event.detail) != entry.keycodes.end()) {
+        if (entry.modifiers == modifiers && std::ranges::find(entry.keycodes, event.detail) != entry.keycodes.end()) {
             postToMain(entry.handler);
             return true;
         }

@@ -23,8 +23,7 @@ class XcbHotKeyRegistry final : public HotKeyRegistry, private QAbstractNativeEv
     explicit XcbHotKeyRegistry(xcb_connection_t* connection);
     ~XcbHotKeyRegistry() override;
 
-    bool registerHotKey(const QString& identifier, const KeyCombination& combination,
-                        Handler handler) override;
+    bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) override;
     void unregisterHotKey(const QString& identifier) override;
     void reinstallKeyListeners() override;
 

@@ -46,6 +46,6 @@ std::optional<RawKeyEvent> rawKeyEvent(const xcb_generic_event_t* event, uint8_t
         return std::nullopt;
     }
     const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-    return RawKeyEvent{static_cast<xcb_keycode_t>(raw->detail),
-                       generic->event_type == XCB_INPUT_RAW_KEY_PRESS, raw->time};
+    return RawKeyEvent{static_cast<xcb_keycode_t>(raw->detail), generic->event_type == XCB_INPUT_RAW_KEY_PRESS,
+                       raw->time};
 }

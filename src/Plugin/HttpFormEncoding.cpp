@@ -8,9 +8,7 @@ namespace HttpFormEncoding {
 
 namespace {
 
-QByteArray escaped(const std::string& text) {
-    return QUrl::toPercentEncoding(QString::fromStdString(text), "/?");
-}
+QByteArray escaped(const std::string& text) { return QUrl::toPercentEncoding(QString::fromStdString(text), "/?"); }
 
 std::string scalarText(const json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -41,8 +39,7 @@ QByteArray encode(const json& parameters) {
 }
 
 bool parametersGoInQuery(const QString& method) {
-    return method == QLatin1String("GET") || method == QLatin1String("HEAD") ||
-           method == QLatin1String("DELETE");
+    return method == QLatin1String("GET") || method == QLatin1String("HEAD") || method == QLatin1String("DELETE");
 }
 
 bool isToken(const QString& text) {

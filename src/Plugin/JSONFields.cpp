@@ -19,8 +19,8 @@ const json* member(const json& object, const char* key) {
 }  // namespace
 
 void logIgnored(const char* key, const char* expected) {
-    logWarning(QStringLiteral("Ignoring \"%1\": expected %2.")
-                   .arg(QLatin1StringView(key), QLatin1StringView(expected)));
+    logWarning(
+        QStringLiteral("Ignoring \"%1\": expected %2.").arg(QLatin1StringView(key), QLatin1StringView(expected)));
 }
 
 bool hasRequiredKeys(const json& object, std::initializer_list<const char*> keys) {
@@ -63,7 +63,6 @@ void read(const json& object, const char* key, QString& field) {
     read(object, key, text);
     if (text) field = *text;
 }
-
 
 void read(const json& object, const char* key, std::optional<bool>& field) {
     const json* value = member(object, key);

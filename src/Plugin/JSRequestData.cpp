@@ -11,8 +11,7 @@ std::optional<JSRequestData> JSRequestData::fromJSON(const nlohmann::json& objec
     JSRequestData data;
     JSONFields::read(object, "url", data.urlString);
     JSONFields::read(object, "method", data.method);
-    if (const auto parameters = object.find("parameters");
-        parameters != object.end() && parameters->is_object()) {
+    if (const auto parameters = object.find("parameters"); parameters != object.end() && parameters->is_object()) {
         data.parameters = *parameters;
     }
     if (const auto headers = object.find("headers"); headers != object.end() && headers->is_object()) {
@@ -32,10 +31,6 @@ std::optional<JSRequestData> JSRequestData::fromJSON(const nlohmann::json& objec
     return data;
 }
 
-bool JSRequestData::isHTTPURL() const {
-    return url && url->scheme().toLower().startsWith(QLatin1String("http"));
-}
+bool JSRequestData::isHTTPURL() const { return url && url->scheme().toLower().startsWith(QLatin1String("http")); }
 
-bool JSRequestData::isHTTPSURL() const {
-    return isHTTPURL() && url->scheme().toLower() == QLatin1String("https");
-}
+bool JSRequestData::isHTTPSURL() const { return isHTTPURL() && url->scheme().toLower() == QLatin1String("https"); }

@@ -32,8 +32,7 @@ std::optional<PluginConfig> PluginConfig::fromJSON(const json& object) {
     JSONFields::read(object, "version", config.version);
     JSONFields::read(object, "identifier", config.identifier);
     if (!isSafePluginIdentifier(config.identifier)) {
-        logError(
-            QStringLiteral("identifier must be a plain name of letters, digits, \".\", \"_\" and \"-\"."));
+        logError(QStringLiteral("identifier must be a plain name of letters, digits, \".\", \"_\" and \"-\"."));
         return std::nullopt;
     }
     JSONFields::read(object, "createdBy", config.createdBy);
@@ -50,8 +49,7 @@ std::optional<PluginConfig> PluginConfig::fromJSON(const json& object) {
     if (config.script.isEmpty()) config.script = QStringLiteral("index.js");
     JSONFields::read(object, "interpreter", config.interpreter);
     JSONFields::read(object, "displayOn", config.displayOn);
-    if (const auto preferences = object.find("preferences");
-        preferences != object.end() && !preferences->is_null()) {
+    if (const auto preferences = object.find("preferences"); preferences != object.end() && !preferences->is_null()) {
         if (preferences->is_array())
             config.preferences = prefItemsFromJSON(*preferences);
         else

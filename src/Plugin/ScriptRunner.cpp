@@ -37,8 +37,7 @@ Run missingInterpreter(Interpreter interpreter) {
 
 Run shell(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier, double timeout) {
     if (args.isEmpty()) return Run::error(VxError::app(kArgsEmpty));
-    return launchTask(QStringLiteral("/bin/bash"), QStringList{QStringLiteral("-c")} + args, cwd, identifier,
-                      timeout);
+    return launchTask(QStringLiteral("/bin/bash"), QStringList{QStringLiteral("-c")} + args, cwd, identifier, timeout);
 }
 
 Run python(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier) {
@@ -59,8 +58,9 @@ Run runWithInterpreter(Interpreter interpreter, const QStringList& args, const s
 
 Run bin(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier) {
     if (args.isEmpty()) return Run::error(VxError::app(kArgsEmpty));
-    if (!cwd) return Run::error(VxError::app(QStringLiteral("No plugin folder to run ") + args.first() +
-                                             QStringLiteral(" in.")));
+    if (!cwd)
+        return Run::error(
+            VxError::app(QStringLiteral("No plugin folder to run ") + args.first() + QStringLiteral(" in.")));
     return launchTask(*cwd + QLatin1Char('/') + args.first(), {}, cwd, identifier);
 }
 
@@ -87,16 +87,11 @@ Run runnerFor(Interpreter interpreter, const QStringList& args, const QString& c
               bool keepAlive) {
     switch (interpreter) {
         case Interpreter::ruby:
-        case Interpreter::osascript:
-            return runWithInterpreter(interpreter, args, cwd, identifier);
-        case Interpreter::python:
-            return python(args, cwd, identifier);
-        case Interpreter::shell:
-            return shell(args, cwd, identifier, 0);
-        case Interpreter::bin:
-            return bin(args, cwd, identifier);
-        case Interpreter::javascript:
-            return javaScript(args, cwd, identifier, keepAlive);
+        case Interpreter::osascript: return runWithInterpreter(interpreter, args, cwd, identifier);
+        case Interpreter::python: return python(args, cwd, identifier);
+        case Interpreter::shell: return shell(args, cwd, identifier, 0);
+        case Interpreter::bin: return bin(args, cwd, identifier);
+        case Interpreter::javascript: return javaScript(args, cwd, identifier, keepAlive);
     }
     return Run::error(VxError::unknown());
 }
@@ -111,15 +106,15 @@ rx::Observable<Output> runScript(Interpreter interpreter, const QString& script,
         if (!argument.isEmpty()) args.append(argument);
     }
     pluginVerbose(QStringLiteral("cmd: ") + caseName(interpreter) + QLatin1Char(' ') + script, identifier);
-    return runnerFor(interpreter, args, cwd, identifier, keepAlive).flatMap([identifier](const std::optional<QString>& text) {
-        return decodeScriptResult(text, identifier);
-    });
+    return runnerFor(interpreter, args, cwd, identifier, keepAlive)
+        .flatMap([identifier](const std::optional<QString>& text) { return decodeScriptResult(text, identifier); });
 }
 
 }  // namespace ScriptRunner
 
 rx::Observable<Output> WPlugin::run(const QStringList& arguments) const {
     const auto kind = enumFromCaseName<Interpreter>(interpreter);
-    if (!kind) return rx::Observable<Output>::error(VxError::app(QStringLiteral("Unknown interpreter: ") + interpreter));
+    if (!kind)
+        return rx::Observable<Output>::error(VxError::app(QStringLiteral("Unknown interpreter: ") + interpreter));
     return ScriptRunner::runScript(*kind, script, folder, arguments, identifier, keepAlive);
 }

@@ -39,7 +39,7 @@ void setJavaScriptRunner(JavaScriptRunner runner);
 // Runs `script` in the plugin folder `cwd` with the interpreter's runner;
 // empty arguments are dropped and the script goes first. Each text the runner
 // delivers is decoded into an Output; a decoding failure ends the run.
-rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd, const QStringList& arguments,
-              const QString& identifier, bool keepAlive);
+rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd,
+                                 const QStringList& arguments, const QString& identifier, bool keepAlive);
 
 }  // namespace ScriptRunner

@@ -57,9 +57,7 @@ void MiniPopUpCell::leaveEvent(QEvent* event) {
     update();
 }
 
-void MiniPopUpCell::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-}
+void MiniPopUpCell::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 
 void MiniPopUpCell::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());

@@ -81,8 +81,8 @@ void PopUpViewController::viewDidLoad() {
     PopUpBaseViewController::viewDidLoad();
     divider_->setFillColor(VxColor::named(u"FG_6").value_or(QColor(Qt::red)));
 
-    disposeBag_.add(viewModel.tabs.asObservable().observeOnMain().subscribe(
-        [this](const QList<SurfaceData::PopOverTab>& tabs) {
+    disposeBag_.add(
+        viewModel.tabs.asObservable().observeOnMain().subscribe([this](const QList<SurfaceData::PopOverTab>& tabs) {
             QStringList titles;
             for (const SurfaceData::PopOverTab& tab : tabs) titles.append(tab.title);
             tabView_->setupTabs(titles);
@@ -107,13 +107,13 @@ void PopUpViewController::viewDidLoad() {
     }));
     disposeBag_.add(viewModel.infoLabelText.asObservable().subscribe(
         [this](const QString& text) { toolbarView_->label()->setText(text); }));
-    disposeBag_.add(viewModel.cellModels.asObservable().observeOnMain().subscribe(
-        [this](const QList<VxPopUpCellModel>& models) {
+    disposeBag_.add(
+        viewModel.cellModels.asObservable().observeOnMain().subscribe([this](const QList<VxPopUpCellModel>& models) {
             logDebug(QStringLiteral("self.tableView.reloadData. count: %1").arg(models.size()));
             reloadRows(int(models.size()));
         }));
-    disposeBag_.add(viewModel.windowHeight.asObservable().observeOnMain().subscribe(
-        [this](double height) { resizePage(height); }));
+    disposeBag_.add(
+        viewModel.windowHeight.asObservable().observeOnMain().subscribe([this](double height) { resizePage(height); }));
 }
 
 void PopUpViewController::load(const QList<SurfaceData::PopOverItem>& popovers,
@@ -132,9 +132,8 @@ void PopUpViewController::load(const QList<SurfaceData::PopOverTab>& tabs,
         logError(QStringLiteral("Tabs have no data."));
         return;
     }
-    const auto largest = std::max_element(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) {
-        return a.data.size() < b.data.size();
-    });
+    const auto largest = std::max_element(tabs.begin(), tabs.end(),
+                                          [](const auto& a, const auto& b) { return a.data.size() < b.data.size(); });
     viewModel.setHeight(int(largest->data.size()), true);
     viewModel.update(tabs, lastUpdatedTime, pluginIdentifier);
     view();

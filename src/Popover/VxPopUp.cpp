@@ -186,9 +186,7 @@ void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
     }
 }
 
-void VxPopUp::post(const QString& name) {
-    VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(name);
-}
+void VxPopUp::post(const QString& name) { VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(name); }
 
 void VxPopUp::place() {
     if (besideAnchor_) {

@@ -17,9 +17,9 @@
 #include <memory>
 #include <optional>
 
+#include "MenuBar/PluginContextMenu.h"
 #include "Plugin/SurfaceData/PopOver.h"
 #include "Popover/PopoverResizeDelegate.h"
-#include "MenuBar/PluginContextMenu.h"
 #include "Util/Rx/Disposable.h"
 
 class PopUpBaseViewController;

@@ -41,7 +41,8 @@ void VxPopUpViewModel::setHeight(int rows, bool withTab) {
 void VxPopUpViewModel::selectTab(int index) {
     const QList<SurfaceData::PopOverTab> current = tabs.value();
     if (index < 0 || index >= current.size()) {
-        logError(QStringLiteral("Index over bounds. index: %1 tabs.value.count count: %2").arg(index).arg(current.size()));
+        logError(
+            QStringLiteral("Index over bounds. index: %1 tabs.value.count count: %2").arg(index).arg(current.size()));
         return;
     }
     cellModels.accept(models(current[index].data));
@@ -71,5 +72,6 @@ QList<VxPopUpCellModel> VxPopUpViewModel::models(const QList<SurfaceData::PopOve
 }
 
 void VxPopUpViewModel::setLastUpdated(const std::optional<QDateTime>& lastUpdatedTime) {
-    infoLabelText.accept(lastUpdatedTime ? qtTrId("Popover-LastUpdated").arg(timeAgoText(*lastUpdatedTime)) : QString());
+    infoLabelText.accept(lastUpdatedTime ? qtTrId("Popover-LastUpdated").arg(timeAgoText(*lastUpdatedTime))
+                                         : QString());
 }

@@ -16,7 +16,7 @@
 enum class PopUpState { standby, loading, finished, failed };
 
 class VxPopUpViewModel {
-public:
+  public:
     // Fixed measures of the page, in points.
     static constexpr double kRowHeight = 44;
     static constexpr double kToolbarHeight = 30;
@@ -50,7 +50,7 @@ public:
     void selectTab(int index);
     void reload();
 
-private:
+  private:
     QList<VxPopUpCellModel> models(const QList<SurfaceData::PopOverItem>& data) const;
     void setLastUpdated(const std::optional<QDateTime>& lastUpdatedTime);
 

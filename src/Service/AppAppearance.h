@@ -9,7 +9,7 @@
 class AppearanceMonitor;
 
 class AppAppearance {
-public:
+  public:
     // Light until `followDesktop()` reads the desktop; never released.
     static AppAppearance& shared();
 
@@ -32,6 +32,6 @@ public:
     // "dark" or "light", as usage events name the theme.
     static QString themeName(bool dark);
 
-private:
+  private:
     std::unique_ptr<AppearanceMonitor> monitor_;
 };

@@ -31,7 +31,7 @@ std::optional<AppInfo> readAppInfo(const QString& filePath);
 // The live record: read from its file, else made new, on first use, and kept
 // for the run. Any thread.
 class AppInfoStore {
-public:
+  public:
     // Gives the file's path, or nothing when the data folder is unavailable.
     using FilePath = std::function<std::optional<QString>()>;
 
@@ -48,7 +48,7 @@ public:
     // Writes the live record; false (and logged) when it could not be written.
     [[nodiscard]] bool saveAppInfo();
 
-private:
+  private:
     FilePath filePath_;
     mutable std::mutex mutex_;
     std::optional<AppInfo> appInfo_;

@@ -53,13 +53,13 @@ rx::Observable<bool> AppSearchService::setup() {
 void AppSearchService::startQuery() {
     queryStarted_ = true;
     watchFolders();
-    searchQueue_.async([this, folders = options_.folders, localeKeys = options_.localeKeys,
-                        lastUsed = launches_.lastUsedDates()] {
-        auto items = readSearchItems(folders, localeKeys, lastUsed);
-        QMetaObject::invokeMethod(
-            this, [this, items = std::move(items)]() mutable { queryDidFinish(std::move(items)); },
-            Qt::QueuedConnection);
-    });
+    searchQueue_.async(
+        [this, folders = options_.folders, localeKeys = options_.localeKeys, lastUsed = launches_.lastUsedDates()] {
+            auto items = readSearchItems(folders, localeKeys, lastUsed);
+            QMetaObject::invokeMethod(
+                this, [this, items = std::move(items)]() mutable { queryDidFinish(std::move(items)); },
+                Qt::QueuedConnection);
+        });
     logInfo("Application entries are being read.");
 }
 

@@ -16,15 +16,15 @@
 #include <optional>
 #include <vector>
 
-#include "Util/SerialQueue.h"
 #include "Util/AppSearch/LaunchRecord.h"
 #include "Util/AppSearch/MDSearchItem.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
+#include "Util/SerialQueue.h"
 
 class AppSearchService : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Options {
         QStringList folders;  // the "applications" folders, earliest first
         QString launchRecordPath;
@@ -55,7 +55,7 @@ public:
 
     rx::Relay<std::vector<MDSearchItem>> appsUpdated;
 
-private:
+  private:
     void startQuery();
     void queryDidFinish(std::vector<MDSearchItem> items);
     void watchFolders();

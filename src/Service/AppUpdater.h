@@ -16,7 +16,7 @@
 
 // Learns what a check found, for log lines and usage events.
 class AppUpdaterDelegate {
-public:
+  public:
     virtual ~AppUpdaterDelegate() = default;
     virtual void updaterDidFinishLoading(const Appcast& appcast) = 0;
     virtual void updaterDidFindValidUpdate(const AppcastItem& item) = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class AppUpdater {
-public:
+  public:
     using Fetch = std::function<FetchResult(const QUrl&)>;
     struct Dependencies {
         Fetch fetch;               // blocks a worker thread
@@ -57,7 +57,7 @@ public:
     void checkForUpdates();
     bool isChecking() const { return checking_; }
 
-private:
+  private:
     struct Outcome;
     void check(bool userStarted);
     void finish(const Outcome& outcome);

@@ -8,7 +8,7 @@
 #include "Util/Rx/Relay.h"
 
 class CalculateService {
-public:
+  public:
     static CalculateService& shared();
 
     // Publishes exactly one value: none when the text is not a calculation.
@@ -16,6 +16,6 @@ public:
 
     rx::Relay<std::optional<Decimal>> result{std::nullopt};
 
-private:
+  private:
     CalculateService() = default;
 };

@@ -1,8 +1,8 @@
 #include "Service/DockService.h"
 
 #include "DataModel/Surface.h"
-#include "Service/PluginService.h"
 #include "Service/AppAppearance.h"
+#include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -25,10 +25,9 @@ rx::Observable<bool> DockService::setup() {
     logInfo(QStringLiteral("Setup"));
     observeDockPluginSettingChanges();
     // Both relays replay their value on subscription, so this draws the tile once now.
-    disposeBag_.add(rx::combineLatest(dockData.asObservable(), dependencies_.darkMode.asObservable())
-                        .subscribe([this](const std::tuple<std::optional<WDock>, bool>&) {
-                            refreshDock(dockData.value());
-                        }));
+    disposeBag_.add(
+        rx::combineLatest(dockData.asObservable(), dependencies_.darkMode.asObservable())
+            .subscribe([this](const std::tuple<std::optional<WDock>, bool>&) { refreshDock(dockData.value()); }));
     return rx::Observable<bool>::just(true);
 }
 
@@ -91,10 +90,8 @@ void DockService::clearDockData() {
     dockData.accept(std::nullopt);
 }
 
-rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail,
-                                             const QString& identifier) {
-    return rx::Observable<rx::Unit>::create([this, title, detail,
-                                             identifier](rx::EmitterPtr<rx::Unit> emitter) {
+rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail, const QString& identifier) {
+    return rx::Observable<rx::Unit>::create([this, title, detail, identifier](rx::EmitterPtr<rx::Unit> emitter) {
         std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
         if (!plugin) {
             emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));

@@ -9,7 +9,8 @@ const QString kFailurePrefix = QStringLiteral("Parse RSS Feed failed: ");
 
 void deliver(const rx::EmitterPtr<RssChannel>& emitter, const RssParseResult& result) {
     if (const auto* channel = std::get_if<RssChannel>(&result)) {
-        logDebug(QStringLiteral("Feed: %1, %2 items").arg(channel->title.value_or(QString())).arg(channel->items.size()));
+        logDebug(
+            QStringLiteral("Feed: %1, %2 items").arg(channel->title.value_or(QString())).arg(channel->items.size()));
         emitter->onNext(*channel);
         emitter->onCompleted();
     } else if (std::holds_alternative<OtherFeedKind>(result)) {

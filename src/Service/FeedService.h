@@ -13,7 +13,7 @@
 #include "Util/Rx/Observable.h"
 
 class FeedService : public std::enable_shared_from_this<FeedService> {
-public:
+  public:
     using Fetch = std::function<FetchResult(const QUrl&)>;
 
     // Made on first use and kept for the life of the process.
@@ -32,7 +32,7 @@ public:
     // disposing does not stop a read already started, its result goes nowhere.
     rx::Observable<RssChannel> parseRssFeed(const QUrl& url);
 
-private:
+  private:
     Fetch fetch() const;
 
     mutable std::mutex mutex_;

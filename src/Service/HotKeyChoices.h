@@ -11,13 +11,7 @@
 #include "Util/PreferKey.h"
 #include "Util/VariantInteger.h"
 
-enum class TavoAppHotKey {
-    disabled = 0,
-    doubleOption = 1,
-    doubleControl = 2,
-    optionSpace = 3,
-    controlSpace = 4
-};
+enum class TavoAppHotKey { disabled = 0, doubleOption = 1, doubleControl = 2, optionSpace = 3, controlSpace = 4 };
 
 template <>
 struct EnumCases<TavoAppHotKey> {

@@ -23,8 +23,7 @@ int foldedModifiers(int modifiers) {
 }  // namespace
 
 std::optional<KeyCombination> keyCombinationFromScript(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash)
-        return std::nullopt;
+    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash) return std::nullopt;
     const QVariantMap object = value.toMap();
     const std::optional<int> keyCode = nonNegativeInteger(object.value(QStringLiteral("keyCode")));
     const std::optional<int> modifiers = nonNegativeInteger(object.value(QStringLiteral("modifiers")));

@@ -74,9 +74,7 @@ HotKeyService::~HotKeyService() {
     pasteHistorySub_.dispose();
 }
 
-void HotKeyService::setActions(Actions actions) {
-    actions_->set(std::move(actions));
-}
+void HotKeyService::setActions(Actions actions) { actions_->set(std::move(actions)); }
 
 void HotKeyService::installGlobalToggleHotkeyObserver() {
     logInfo(QStringLiteral("installGlobalHotkeyObserver"));
@@ -104,8 +102,7 @@ bool HotKeyService::registerHotKey(const QString& identifier, const KeyCombinati
         std::lock_guard lock(lock_);
         hotkeys_.insert_or_assign(identifier, keyCombo);
     }
-    logInfo(QStringLiteral("Global hotkey registered. id:") + identifier +
-            " keyCombo: " + keyCombo.description());
+    logInfo(QStringLiteral("Global hotkey registered. id:") + identifier + " keyCombo: " + keyCombo.description());
     return true;
 }
 

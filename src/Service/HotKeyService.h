@@ -62,8 +62,7 @@ class HotKeyService {
     void installGlobalToggleHotkeyObserver();
 
     // False, storing nothing, when the registry refuses the key (taken identifier or keys).
-    bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo,
-                        HotKeyRegistry::Handler handler);
+    bool registerHotKey(const QString& identifier, const KeyCombination& keyCombo, HotKeyRegistry::Handler handler);
     void unregisterHotKey(const QString& identifier);
     // Has the registry ask for its key listeners again (see `HotKeyRegistry`).
     void reinstallKeyListeners() { dependencies_.registry->reinstallKeyListeners(); }

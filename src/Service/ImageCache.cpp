@@ -15,9 +15,7 @@ namespace {
 constexpr qsizetype kMemoryLimitKiB = 64 * 1024;
 const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-qsizetype costOf(const QImage& image) {
-    return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-}
+qsizetype costOf(const QImage& image) { return std::max<qsizetype>(1, image.sizeInBytes() / 1024); }
 
 void writeFile(const QString& path, const QImage& image) {
     QSaveFile file(path);
@@ -74,9 +72,7 @@ std::optional<QImage> ImageCache::imageInMemory(const QString& key) const {
     return std::nullopt;
 }
 
-bool ImageCache::contains(const QString& key) const {
-    return memory_.contains(key) || QFile::exists(filePathOf(key));
-}
+bool ImageCache::contains(const QString& key) const { return memory_.contains(key) || QFile::exists(filePathOf(key)); }
 
 void ImageCache::remove(const QString& key, Completion done) {
     memory_.remove(key);

@@ -44,9 +44,8 @@ void LanguageService::switchInputSourceForSearch() {
 void LanguageService::restoreInputSource() {
     if (!cachedSource_) return;
     const QString identifier = *std::exchange(cachedSource_, std::nullopt);
-    const auto remembered = firstLayout(layouts_->layouts(), [&identifier](const KeyboardLayout& layout) {
-        return layout.identifier == identifier;
-    });
+    const auto remembered = firstLayout(
+        layouts_->layouts(), [&identifier](const KeyboardLayout& layout) { return layout.identifier == identifier; });
     if (remembered) layouts_->lock(*remembered);
 }
 

@@ -6,12 +6,12 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
+#include "Util/VxAppNotifications.h"
 
 using SurfaceData::MenuBarData;
 using SurfaceData::PopOver;
@@ -62,25 +62,25 @@ rx::Observable<bool> MenuBarService::setup() {
 }
 
 rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier) {
-    return rx::Observable<rx::Unit>::create([this, data = std::move(data),
-                                             identifier](rx::EmitterPtr<rx::Unit> emitter) {
-        if (!dependencies_.plugins.plugin(identifier)) {
-            emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+    return rx::Observable<rx::Unit>::create(
+        [this, data = std::move(data), identifier](rx::EmitterPtr<rx::Unit> emitter) {
+            if (!dependencies_.plugins.plugin(identifier)) {
+                emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+                return rx::Disposable();
+            }
+            {
+                std::lock_guard lock(lock_);
+                menuBarData_.insert(identifier, data);
+            }
+            // The data of a plugin without an item waits until the plugin is chosen.
+            postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
+                if (alive.expired()) return;
+                if (selectedIdentifiers.value().contains(identifier)) publish();
+            });
+            emitter->onNext(rx::Unit{});
+            emitter->onCompleted();
             return rx::Disposable();
-        }
-        {
-            std::lock_guard lock(lock_);
-            menuBarData_.insert(identifier, data);
-        }
-        // The data of a plugin without an item waits until the plugin is chosen.
-        postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
-            if (alive.expired()) return;
-            if (selectedIdentifiers.value().contains(identifier)) publish();
         });
-        emitter->onNext(rx::Unit{});
-        emitter->onCompleted();
-        return rx::Disposable();
-    });
 }
 
 std::optional<MenuBarData> MenuBarService::menuBarData(const QString& identifier) const {
@@ -154,7 +154,8 @@ void MenuBarService::refreshSelection(const QList<WPlugin>& chosen) {
     selectedIdentifiers.accept(identifiers);
     publish();
     const MenuBarState shown = state.value();
-    logDebug(QStringLiteral("menubaritem selected count: %1").arg(shown.items.size() + (shown.showsPlaceholder ? 1 : 0)));
+    logDebug(
+        QStringLiteral("menubaritem selected count: %1").arg(shown.items.size() + (shown.showsPlaceholder ? 1 : 0)));
 }
 
 // A plugin on the menu bar was enabled or disabled: only the first such change of a

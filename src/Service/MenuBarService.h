@@ -38,7 +38,7 @@ class PluginService;
 class PopoverService;
 
 class MenuBarService {
-public:
+  public:
     struct Dependencies {
         PluginService& plugins;                  // the plugin list and the installed rows
         PopoverService& popovers;                // where clicks on a plugin with content go
@@ -92,7 +92,7 @@ public:
     // The menu's toggle entry.
     void menuToggle();
 
-private:
+  private:
     void refreshSelection(const QList<WPlugin>& chosen);
     void applyEnabledChanges(const DBEventBatch<WPlugin>& batch);
     void setShouldShowMenuBar(bool show);

@@ -12,7 +12,7 @@ struct Message {
 };
 
 class MessageService {
-public:
+  public:
     static MessageService& shared();
 
     rx::Relay<std::optional<Message>> newMessages{std::nullopt};
@@ -21,7 +21,7 @@ public:
     // One step of the start-up chain: binds errorCount to newMessages, then delivers true and completes.
     rx::Observable<bool> setup();
 
-private:
+  private:
     MessageService() = default;
 
     rx::DisposeBag disposeBag_;

@@ -18,9 +18,10 @@ std::optional<WMiniWin> rowRecord(const SurfaceData::MiniWinData& item) {
 }  // namespace
 
 rx::Observable<rx::Unit> MiniWinService::update(const MiniWinData& miniWinData, const QString& identifier,
-                                               bool noUpdateEmits) {
+                                                bool noUpdateEmits) {
     const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
-    if (!plugin) return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+    if (!plugin)
+        return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
     if (!plugin->dbID) {
         return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin id for ") + plugin->identifier));
     }

@@ -155,7 +155,8 @@ bool MiniWinService::moveMiniWin(const QString& identifier, qint64 index) {
     }
     QList<WMiniWin> rows = WMiniWin::find(
         {.where = WMiniWin::col(u"pluginID").in(tabPluginIDs), .orderBy = {WMiniWin::col(u"miniIndex").ascending()}});
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const WMiniWin& row) { return row.miniID == item->miniID; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const WMiniWin& row) { return row.miniID == item->miniID; });
     if (found == rows.end()) {
         logError(QStringLiteral("No mini win data found for ") + identifier);
         return false;
@@ -165,7 +166,8 @@ bool MiniWinService::moveMiniWin(const QString& identifier, qint64 index) {
     try {
         dependencies_.db.run([&rows](SQLite::Database&) {
             for (const WMiniWin& row : rows) {
-                if (!WMiniWin::update(row, {QStringLiteral("miniIndex")}, {.where = WMiniWin::col(u"miniID") == row.miniID}))
+                if (!WMiniWin::update(row, {QStringLiteral("miniIndex")},
+                                      {.where = WMiniWin::col(u"miniID") == row.miniID}))
                     throw std::runtime_error("a row's place could not be written");
             }
         });

@@ -29,7 +29,7 @@ class MainDB;
 class PluginService;
 
 class MiniWinService {
-public:
+  public:
     using MiniWinData = SurfaceData::MiniWinData;
 
     struct Dependencies {
@@ -76,7 +76,7 @@ public:
     // force. `shared()` sets the shipped ones; without a source, none.
     void setOnboardingSource(MiniWinOrder::OnboardingSource source);
 
-private:
+  private:
     std::optional<MiniWinData> heldItem(const QString& identifier) const;
     void hold(const QString& identifier, const MiniWinData& item);
     // The change an update makes: none (same content), added or updated, or why it is refused.

@@ -9,8 +9,7 @@ NetworkType networkTypeFor(QNetworkInformation::Reachability reachability,
         case Reachability::Local:
         case Reachability::Site: return NetworkType::notReachable;
         case Reachability::Online:
-            return medium == QNetworkInformation::TransportMedium::Cellular ? NetworkType::cellular
-                                                                            : NetworkType::wifi;
+            return medium == QNetworkInformation::TransportMedium::Cellular ? NetworkType::cellular : NetworkType::wifi;
     }
     return NetworkType::unknown;
 }

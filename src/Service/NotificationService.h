@@ -9,7 +9,7 @@
 class DesktopNotifications;
 
 class NotificationService {
-public:
+  public:
     struct Dependencies {
         DesktopNotifications& notifications;  // the desktop's notification server
     };
@@ -24,6 +24,6 @@ public:
     // Either part may be absent; main thread.
     void postSystemNotification(const std::optional<QString>& title, const std::optional<QString>& content);
 
-private:
+  private:
     Dependencies dependencies_;
 };

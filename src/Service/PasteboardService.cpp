@@ -14,11 +14,16 @@ namespace {
 
 // Linux password managers by desktop id; the flatpak ids are listed beside the packaged ones.
 const QStringList kPrivacyApps{
-    QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("keepassxc"),
-    QStringLiteral("keepass2"),                QStringLiteral("bitwarden"),
-    QStringLiteral("com.bitwarden.desktop"),   QStringLiteral("1password"),
-    QStringLiteral("seahorse"),                QStringLiteral("org.gnome.seahorse.Application"),
-    QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("com.lastpass.LastPass"),
+    QStringLiteral("org.keepassxc.KeePassXC"),
+    QStringLiteral("keepassxc"),
+    QStringLiteral("keepass2"),
+    QStringLiteral("bitwarden"),
+    QStringLiteral("com.bitwarden.desktop"),
+    QStringLiteral("1password"),
+    QStringLiteral("seahorse"),
+    QStringLiteral("org.gnome.seahorse.Application"),
+    QStringLiteral("org.kde.kwalletmanager5"),
+    QStringLiteral("com.lastpass.LastPass"),
 };
 
 QList<WPasteboard> groupOf(const QList<WPasteboard>& list, const std::optional<QDateTime>& timestamp) {
@@ -39,9 +44,7 @@ QList<WPasteboard> without(const QList<WPasteboard>& list, const QList<WPasteboa
     return kept;
 }
 
-std::optional<QString> present(const QString& text) {
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
+std::optional<QString> present(const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); }
 
 void deleteRows(const QList<WPasteboard>& entries) {
     if (entries.isEmpty()) return;
@@ -51,9 +54,9 @@ void deleteRows(const QList<WPasteboard>& entries) {
 }  // namespace
 
 PasteboardService& PasteboardService::shared() {
-    static PasteboardService* service = new PasteboardService({generalClipboard(), makeActiveWindowMonitor(),
-                                                               makePasteKeystroke(), ImageCache::shared(),
-                                                               [] { return QDateTime::currentDateTimeUtc(); }});
+    static PasteboardService* service =
+        new PasteboardService({generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(),
+                               ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); }});
     return *service;
 }
 
@@ -141,7 +144,8 @@ void PasteboardService::cacheImages(const WPasteboard& entry) {
     if (!entry.imageCacheKey) return;
     const QImage image = QImage::fromData(entry.imageData());
     if (image.isNull()) return;
-    dependencies_.images.store(*entry.imageCacheKey, image, [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
+    dependencies_.images.store(*entry.imageCacheKey, image,
+                               [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
     dependencies_.images.store(*entry.thumbnailCacheKey, PasteboardImages::thumbnail(image),
                                [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
 }

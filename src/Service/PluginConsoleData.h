@@ -39,7 +39,7 @@ struct PluginConsoleRead {
 };
 
 class PluginConsoleData {
-public:
+  public:
     static constexpr qsizetype kKeptEntries = 50000;
     // Held even while the console is on screen, so a flooding plugin cannot exhaust memory.
     static constexpr qsizetype kCeilingEntries = 200000;
@@ -72,7 +72,7 @@ public:
     // Switched off while the console is on screen, so nothing vanishes under the reader.
     std::atomic<bool> autoClear{true};
 
-private:
+  private:
     void dropOldest(qsizetype count);
     // How many of the oldest entries must go for the rest to hold at most `bytes`.
     qsizetype oldestBeyond(qsizetype bytes) const;

@@ -32,7 +32,8 @@ ScriptRunner::Run runJavaScript(const QStringList& args, const QString& cwd, con
     if (identifier.isEmpty()) return Run::error(VxError::app(QStringLiteral("No identifier speicified.")));
     const std::shared_ptr<JSEngine> engine =
         JSEngine::create({.identifier = identifier, .folder = cwd, .script = args.value(0), .keepAlive = keepAlive});
-    if (!engine->setup(JSPluginCenter::shared().modules())) return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
+    if (!engine->setup(JSPluginCenter::shared().modules()))
+        return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
     logDebug(QStringLiteral("Run js: ") + args.value(0));
     return engine->run();
 }

@@ -25,12 +25,8 @@ constexpr int kDailyMilliseconds = 86400 * 1000;
 
 void forwardStoreEvent(StoreEvent event) {
     switch (event) {
-        case StoreEvent::failedToOpenDB:
-            trackEvent(VxEvent::failedToOpenDB);
-            return;
-        case StoreEvent::pluginCantLoadConfig:
-            trackEvent(VxEvent::pluginCantLoadConfig);
-            return;
+        case StoreEvent::failedToOpenDB: trackEvent(VxEvent::failedToOpenDB); return;
+        case StoreEvent::pluginCantLoadConfig: trackEvent(VxEvent::pluginCantLoadConfig); return;
     }
 }
 

@@ -3,8 +3,8 @@
 // step, publishes the list, runs enabled plugins on a bounded queue and owns
 // the daily plugin-update timer.
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QThreadPool>
 #include <QUrl>
 #include <functional>
@@ -37,7 +37,7 @@ class SleepWakeMonitor;
 class VxApp;
 
 class PluginService {
-public:
+  public:
     struct Dependencies {
         MainDB& db;
         JSPluginCenter& engines;  // script timers fire again after a wake
@@ -179,7 +179,7 @@ public:
     QThreadPool& runQueue() { return runQueue_; }
     QThreadPool& updateQueue() { return updateQueue_; }
 
-private:
+  private:
     // Lets JavaScript plugins start in script engines of their own.
     static void installJavaScriptRunner();
 
@@ -219,7 +219,7 @@ private:
     // Plugins whose row was kept while their manifest no longer reads: they do
     // not run from the stale row until a scan reads it again.
     QSet<QString> unreadablePlugins_;
-    std::mutex installLock_;  // one install at a time
+    std::mutex installLock_;               // one install at a time
     mutable std::mutex updateQueueMutex_;  // guards updateTasks_
     // The updater of each plugin whose check or update has not reported yet.
     QHash<QString, std::shared_ptr<PluginUpdater>> updateTasks_;

@@ -26,7 +26,7 @@ struct UpdateRunResult {
 };
 
 class PluginUpdater : public std::enable_shared_from_this<PluginUpdater> {
-public:
+  public:
     enum class Result { noNewVersion, updated, needsUpdate };
 
     static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
@@ -44,7 +44,7 @@ public:
     // on the subscribing thread, which waits for the downloads: subscribe on a worker.
     rx::Observable<Result> checkForUpdates(bool checkOnly, bool noAlert);
 
-private:
+  private:
     struct Flags {
         bool checkOnly;
         bool noAlert;

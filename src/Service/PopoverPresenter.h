@@ -6,7 +6,7 @@
 #include <optional>
 
 class PopoverPresenter {
-public:
+  public:
     virtual ~PopoverPresenter() = default;
     // Opens the plugin's popover at a screen point (a status item's click).
     virtual void showPopover(const QString& identifier, const QPoint& anchor) = 0;

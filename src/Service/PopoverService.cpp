@@ -16,7 +16,8 @@ PopoverService& PopoverService::shared() {
 
 rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits) {
     const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
-    if (!plugin) return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+    if (!plugin)
+        return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
 
     popover.plugin = std::make_shared<const WPlugin>(*plugin);
     popover.lastUpdatedTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;

@@ -16,7 +16,7 @@ class PluginService;
 class PopoverPresenter;
 
 class PopoverService {
-public:
+  public:
     struct Dependencies {
         PluginService& plugins;  // the installed rows content is stamped with
     };
@@ -54,7 +54,7 @@ public:
     // Main thread. Closes the plugin's open popover (it was disabled or removed).
     void closePopover(const QString& identifier);
 
-private:
+  private:
     Dependencies dependencies_;
     mutable std::recursive_mutex lock_;  // guards allPopovers_
     QHash<QString, SurfaceData::PopOver> allPopovers_;

@@ -5,13 +5,13 @@
 class HotKeyService;
 
 class ScriptHotKeysAdapter final : public ScriptHotKeys {
-public:
+  public:
     // The service must outlive the adapter.
     explicit ScriptHotKeysAdapter(HotKeyService& service) : service_(service) {}
 
     bool registerHotKey(const ScriptKeyCombo& combo, const QString& identifier, std::function<void()> onPress) override;
     void unregisterHotKey(const QString& identifier) override;
 
-private:
+  private:
     HotKeyService& service_;
 };

@@ -7,10 +7,10 @@ struct EngineNames {
     const char16_t* keyword;
 };
 constexpr EngineNames kEngines[] = {
-    {SearchEngine::google, u"Google", u"google"},       {SearchEngine::duckduckgo, u"DuckDuckGo", u"duckduckgo"},
-    {SearchEngine::bing, u"Bing", u"bing"},             {SearchEngine::baidu, u"Baidu", u"baidu"},
-    {SearchEngine::wikipedia, u"Wikipedia", u"wiki"},   {SearchEngine::yahoo, u"Yahoo", u"yahoo"},
-    {SearchEngine::yandex, u"Yandex", u"yandex"},       {SearchEngine::ask, u"Ask", u"ask"},
+    {SearchEngine::google, u"Google", u"google"},     {SearchEngine::duckduckgo, u"DuckDuckGo", u"duckduckgo"},
+    {SearchEngine::bing, u"Bing", u"bing"},           {SearchEngine::baidu, u"Baidu", u"baidu"},
+    {SearchEngine::wikipedia, u"Wikipedia", u"wiki"}, {SearchEngine::yahoo, u"Yahoo", u"yahoo"},
+    {SearchEngine::yandex, u"Yandex", u"yandex"},     {SearchEngine::ask, u"Ask", u"ask"},
 };
 
 const EngineNames& namesOf(SearchEngine engine) {

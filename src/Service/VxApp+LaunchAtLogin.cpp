@@ -6,8 +6,8 @@
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
-#include "Util/VxError.h"
 #include "Util/PrivateFile.h"
+#include "Util/VxError.h"
 
 namespace {
 

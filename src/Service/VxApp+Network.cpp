@@ -1,9 +1,9 @@
 // Network reachability: the monitor writes networkType; changes go out as "netChange".
 #include "Service/NetworkMonitor.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 QString logLineFor(NetworkType type) {
@@ -19,9 +19,8 @@ QString logLineFor(NetworkType type) {
 
 void VxApp::forwardNetworkChanges() {
     // The type held now is not news; only later values are posted.
-    disposeBag_.add(networkType.asObservable().skip(1).observeOnMain().subscribe([this](const NetworkType&) {
-        VxAppNotification::NetChange{caseName(networkType.value())}.post();
-    }));
+    disposeBag_.add(networkType.asObservable().skip(1).observeOnMain().subscribe(
+        [this](const NetworkType&) { VxAppNotification::NetChange{caseName(networkType.value())}.post(); }));
 }
 
 void VxApp::listenOnNetworkEvents() {

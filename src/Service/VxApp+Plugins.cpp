@@ -9,8 +9,7 @@
 
 void VxApp::reloadAllPlugin() {
     disposeBag_.add(PluginService::shared().reloadAllPluginsAndRun().subscribe(
-        [](const bool&) {},
-        [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
+        [](const bool&) {}, [](const VxError& error) { logError(QStringLiteral("Error: ") + describeError(error)); },
         [this] {
             logInfo(QStringLiteral("Reloaded."));
             shell().showToast(qtTrId("Toast-AllPluginsReloaded"));

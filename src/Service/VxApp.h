@@ -28,7 +28,7 @@
 class NetworkMonitor;
 
 class VxApp {
-public:
+  public:
     // Made on first use, which sets up the logger and has the appearance follow the desktop; never released.
     static VxApp& shared();
 
@@ -162,7 +162,7 @@ public:
     // Passed by the autostart entry, so the start knows it came from logging in.
     static constexpr const char* kLoginLaunchArgument = "--login-launch";
 
-private:
+  private:
     VxApp();
     VxAppShell& shell();
     void forwardNetworkChanges();

@@ -23,7 +23,7 @@ struct SaveChoice {
 };
 
 class VxAppShell {
-public:
+  public:
     virtual ~VxAppShell() = default;
 
     virtual void showMiniWindow();

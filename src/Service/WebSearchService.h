@@ -10,7 +10,7 @@
 #include "Service/SearchEngine.h"
 
 class WebSearchService {
-public:
+  public:
     // Where the chosen engine's raw value is kept: the user settings in the application.
     struct EngineSetting {
         std::function<QString()> read;
@@ -36,7 +36,7 @@ public:
     // The address search() opens; none for an empty term or an address that cannot be built.
     static std::optional<QUrl> searchURL(const SearchItem& item);
 
-private:
+  private:
     EngineSetting setting_;
     OpenURL openURL_;
 };

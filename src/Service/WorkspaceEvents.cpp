@@ -29,11 +29,10 @@ WorkspaceEvents::WorkspaceEvents(const QDBusConnection& systemBus)
     QObject::connect(volumes_.get(), &VolumeMonitor::didRename, context,
                      [this](const QString& path, const QString& name, const QString& oldName) {
                          const QString url = QUrl::fromLocalFile(path).toString();
-                         publish(WorkspaceEvent::didRenameVolume,
-                                 {QVariantMap{{QStringLiteral("path"), url},
-                                              {QStringLiteral("name"), name},
-                                              {QStringLiteral("oldPath"), url},
-                                              {QStringLiteral("oldName"), oldName}}});
+                         publish(WorkspaceEvent::didRenameVolume, {QVariantMap{{QStringLiteral("path"), url},
+                                                                               {QStringLiteral("name"), name},
+                                                                               {QStringLiteral("oldPath"), url},
+                                                                               {QStringLiteral("oldName"), oldName}}});
                      });
 }
 

@@ -14,13 +14,7 @@ class SleepWakeMonitor;
 class SleepInhibitor;
 class VolumeMonitor;
 
-enum class WorkspaceEvent {
-    workspaceWillSleep,
-    workspaceDidWake,
-    didMountVolume,
-    didUnmountVolume,
-    didRenameVolume
-};
+enum class WorkspaceEvent { workspaceWillSleep, workspaceDidWake, didMountVolume, didUnmountVolume, didRenameVolume };
 
 template <>
 struct EnumCases<WorkspaceEvent> {

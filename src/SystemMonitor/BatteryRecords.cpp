@@ -19,10 +19,8 @@ bool isInteger(const QVariant& value) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
+        case QMetaType::UShort: return true;
+        default: return false;
     }
 }
 
@@ -50,8 +48,7 @@ std::optional<QJsonValue> valueOfKind(const QVariant& value, const Field& field)
             if (value.typeId() == QMetaType::Bool) return QJsonValue(value.toBool());
             break;
         case Kind::record:
-            if (value.typeId() == QMetaType::QVariantMap)
-                return QJsonValue(record(value.toMap(), field.fields));
+            if (value.typeId() == QMetaType::QVariantMap) return QJsonValue(record(value.toMap(), field.fields));
             break;
     }
     return std::nullopt;
@@ -84,9 +81,8 @@ constexpr Field kBatteryData[] = {
     {"PMUConfigured", Kind::integer}, {"QmaxCell0", Kind::integer},  {"QmaxCell1", Kind::integer},
     {"QmaxCell2", Kind::integer},     {"ResScale", Kind::integer},   {"StateOfCharge", Kind::integer},
     {"SystemPower", Kind::integer},   {"Voltage", Kind::integer}};
-constexpr Field kChargerData[] = {{"ChargingCurrent", Kind::integer},
-                                  {"ChargingVoltage", Kind::integer},
-                                  {"NotChargingReason", Kind::integer}};
+constexpr Field kChargerData[] = {
+    {"ChargingCurrent", Kind::integer}, {"ChargingVoltage", Kind::integer}, {"NotChargingReason", Kind::integer}};
 constexpr Field kManufacturerData[] = {{"length", Kind::integer}, {"bytes", Kind::text}};
 constexpr Field kBatteryFCCData[] = {{"DOD0", Kind::integer},
                                      {"DOD1", Kind::integer},
@@ -154,12 +150,9 @@ constexpr Field kAdvancedBatteryInfo[] = {
 
 QJsonValue defaultOf(Kind kind) {
     switch (kind) {
-        case Kind::integer:
-            return 0;
-        case Kind::boolean:
-            return false;
-        default:
-            return QString();
+        case Kind::integer: return 0;
+        case Kind::boolean: return false;
+        default: return QString();
     }
 }
 
@@ -177,15 +170,12 @@ QJsonValue deviceValue(const QVariantMap& device, const char* key) {
 QJsonObject batteryInfoRecord(const QVariantMap& source) {
     QJsonObject object = record(source, kBatteryInfo);
     for (const Field& field : kBatteryInfo) {
-        if (!object.contains(QLatin1String(field.key)))
-            object.insert(QLatin1String(field.key), defaultOf(field.kind));
+        if (!object.contains(QLatin1String(field.key))) object.insert(QLatin1String(field.key), defaultOf(field.kind));
     }
     return object;
 }
 
-QJsonObject advancedBatteryInfoRecord(const QVariantMap& source) {
-    return record(source, kAdvancedBatteryInfo);
-}
+QJsonObject advancedBatteryInfoRecord(const QVariantMap& source) { return record(source, kAdvancedBatteryInfo); }
 
 QJsonArray otherBatteryRecords(const QList<QVariantMap>& devices) {
     QJsonArray list;

@@ -8,9 +8,7 @@
 namespace {
 
 // A counter that went down restarted; what it counted before is unknown.
-quint64 elapsed(quint64 before, quint64 after) {
-    return after >= before ? after - before : 0;
-}
+quint64 elapsed(quint64 before, quint64 after) { return after >= before ? after - before : 0; }
 
 std::optional<CPUTicks> ticksFromLine(QByteArrayView line) {
     // cpuN user nice system idle [iowait irq softirq steal ...]
@@ -67,8 +65,8 @@ CPUUsage cpuUsageBetween(const CPUSample& earlier, const CPUSample& later) {
     CPUUsage usage;
     usage.cpus.reserve(later.size());
     for (const CPUTicks& now : later) {
-        const auto before = std::find_if(earlier.begin(), earlier.end(),
-                                         [&](const CPUTicks& ticks) { return ticks.cpu == now.cpu; });
+        const auto before =
+            std::find_if(earlier.begin(), earlier.end(), [&](const CPUTicks& ticks) { return ticks.cpu == now.cpu; });
         CPUInfo delta;
         if (before != earlier.end()) {
             delta.user = elapsed(before->user, now.user);

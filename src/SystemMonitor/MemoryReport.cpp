@@ -33,8 +33,7 @@ std::optional<QJsonObject> memoryReport(const MemInfo& memInfo) {
     const qint64 wired = put("wired", field("KernelStack") + field("PageTables") + field("SUnreclaim"));
     const qint64 compressed = put("compressed", field("Zswap"));
     const qint64 used = put("used", appMemory + wired + compressed);
-    put("cached",
-        std::max<qint64>(0, field("Buffers") + field("Cached") + field("SReclaimable") - field("Shmem")));
+    put("cached", std::max<qint64>(0, field("Buffers") + field("Cached") + field("SReclaimable") - field("Shmem")));
     put("free_count", field("MemFree"), false);
     put("inactive_count", field("Inactive"), false);
     put("active_count", field("Active"));

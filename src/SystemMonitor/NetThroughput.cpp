@@ -19,8 +19,7 @@ Direction advance(quint64 previousCounter, quint64 previousTotal, quint64 counte
 }
 
 InterfaceEntry firstSight(const InterfaceCounters& counters) {
-    return {
-        counters.received, counters.sent, counters.received, counters.sent, std::nullopt, std::nullopt, 0.0};
+    return {counters.received, counters.sent, counters.received, counters.sent, std::nullopt, std::nullopt, 0.0};
 }
 
 }  // namespace

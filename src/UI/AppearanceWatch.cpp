@@ -10,6 +10,4 @@ AppearanceWatch::AppearanceWatch(std::function<void()> changed)
                         .observeOnMain()
                         .subscribe([changed = std::move(changed)](bool) { changed(); })) {}
 
-AppearanceWatch::~AppearanceWatch() {
-    subscription_.dispose();
-}
+AppearanceWatch::~AppearanceWatch() { subscription_.dispose(); }

@@ -80,8 +80,7 @@ void DefaultDockTile::setIcon(const QImage& icon, qreal devicePixelRatio) {
         return;
     }
     const qreal side = kIconSide * devicePixelRatio;
-    QImage fitted =
-        icon.scaled(QSize(qRound(side), qRound(side)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage fitted = icon.scaled(QSize(qRound(side), qRound(side)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     fitted.setDevicePixelRatio(devicePixelRatio);
     QPixmap pixmap = QPixmap::fromImage(circleCropped(fitted));
     pixmap.setDevicePixelRatio(devicePixelRatio);

@@ -24,13 +24,8 @@ bool StatusItemTrayIcon::isVisible() const { return icon_.isVisible(); }
 // The tray reports no click position; the pointer is where the click happened.
 void StatusItemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        emit activated(QCursor::pos());
-        break;
-    case QSystemTrayIcon::Context:
-        emit contextMenuRequested(QCursor::pos());
-        break;
-    default:
-        break;
+        case QSystemTrayIcon::Trigger: emit activated(QCursor::pos()); break;
+        case QSystemTrayIcon::Context: emit contextMenuRequested(QCursor::pos()); break;
+        default: break;
     }
 }

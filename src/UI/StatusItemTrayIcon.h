@@ -8,7 +8,7 @@
 
 class StatusItemTrayIcon : public StatusItemHost {
     Q_OBJECT
-public:
+  public:
     explicit StatusItemTrayIcon(QObject* parent = nullptr);
 
     void setImages(const QList<QImage>& sizes) override;
@@ -18,7 +18,7 @@ public:
     void setVisible(bool visible) override;
     bool isVisible() const override;
 
-private:
+  private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon icon_;

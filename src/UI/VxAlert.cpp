@@ -15,9 +15,7 @@ namespace {
 
 constexpr int kIconSide = 64;
 
-QImage applicationIcon() {
-    return QApplication::windowIcon().pixmap(kIconSide).toImage();
-}
+QImage applicationIcon() { return QApplication::windowIcon().pixmap(kIconSide).toImage(); }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -27,8 +25,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-QPushButton* addButton(QHBoxLayout* row, const QString& title, const QString& name, QDialog* alert,
-                       int response) {
+QPushButton* addButton(QHBoxLayout* row, const QString& title, const QString& name, QDialog* alert, int response) {
     auto* button = new QPushButton(title, alert);
     button->setObjectName(name);
     QObject::connect(button, &QPushButton::clicked, alert, [alert, response] { alert->done(response); });
@@ -58,8 +55,8 @@ VxAlert::VxAlert(const AlertRequest& request, const QImage& shownIcon, QWidget* 
     setObjectName("VxAlert");
     auto* columns = new QHBoxLayout(this);
     auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap::fromImage(shownIcon_)
-                        .scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setPixmap(
+        QPixmap::fromImage(shownIcon_).scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     columns->addWidget(icon, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -88,11 +85,10 @@ void showAlertWindow(AlertRequest request) {
         auto* alert = new VxAlert(request, icon);
         alert->setWindowModality(Qt::ApplicationModal);
         keepAboveActiveWindow(alert);
-        answerWhenFinished(
-            alert, [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
-                if (response == VxAlert::confirmed && onConfirmed) onConfirmed();
-                if (response == VxAlert::cancelled && onCancelled) onCancelled();
-            });
+        answerWhenFinished(alert, [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
+            if (response == VxAlert::confirmed && onConfirmed) onConfirmed();
+            if (response == VxAlert::cancelled && onCancelled) onCancelled();
+        });
         alert->show();
         alert->raise();
         alert->activateWindow();
@@ -104,13 +100,12 @@ void showAlertSheet(QWidget* window, AlertRequest request) {
     const QImage icon = request.icon.isNull() ? applicationIcon() : request.icon;
     auto* alert = new VxAlert(request, icon, window);
     alert->setWindowFlag(Qt::Sheet);
-    answerWhenFinished(alert,
-                       [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
-                           if (response == VxAlert::confirmed) {
-                               if (onConfirmed) onConfirmed();
-                           } else if (onCancelled) {
-                               onCancelled();
-                           }
-                       });
+    answerWhenFinished(alert, [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
+        if (response == VxAlert::confirmed) {
+            if (onConfirmed) onConfirmed();
+        } else if (onCancelled) {
+            onCancelled();
+        }
+    });
     alert->open();  // modal to its window only
 }

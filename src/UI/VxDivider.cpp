@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-VxDivider::VxDivider(QWidget* parent)
-    : QWidget(parent), fillColor_(VxColor::named(u"FG_6").value_or(QColor(Qt::red))) {
+VxDivider::VxDivider(QWidget* parent) : QWidget(parent), fillColor_(VxColor::named(u"FG_6").value_or(QColor(Qt::red))) {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -14,9 +14,9 @@ void VxHorizontalScrollView::wheelEvent(QWheelEvent* event) {
         QScrollArea::wheelEvent(event);
         return;
     }
-    QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(),
-                         QPoint(event->angleDelta().y(), 0), event->buttons(), event->modifiers(),
-                         event->phase(), event->inverted(), event->source(), event->pointingDevice());
+    QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(), QPoint(event->angleDelta().y(), 0),
+                         event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source(),
+                         event->pointingDevice());
     QScrollArea::wheelEvent(&sideways);
     event->setAccepted(sideways.isAccepted());
 }

@@ -2,10 +2,6 @@
 
 VxHoverActionView::VxHoverActionView(QWidget* parent) : VxView(parent) {}
 
-void VxHoverActionView::enterEvent(QEnterEvent*) {
-    isMouseIn.accept(true);
-}
+void VxHoverActionView::enterEvent(QEnterEvent*) { isMouseIn.accept(true); }
 
-void VxHoverActionView::leaveEvent(QEvent*) {
-    isMouseIn.accept(false);
-}
+void VxHoverActionView::leaveEvent(QEvent*) { isMouseIn.accept(false); }

@@ -32,9 +32,7 @@ void VxImageButton::updateImages() {
     update();
 }
 
-QSize VxImageButton::sizeHint() const {
-    return image_.deviceIndependentSize().toSize();
-}
+QSize VxImageButton::sizeHint() const { return image_.deviceIndependentSize().toSize(); }
 
 void VxImageButton::setRotation(qreal degrees) {
     rotation_ = degrees;

@@ -10,9 +10,7 @@ void VxImageView::setImage(QImage image) {
     update();
 }
 
-QSize VxImageView::sizeHint() const {
-    return image_.deviceIndependentSize().toSize();
-}
+QSize VxImageView::sizeHint() const { return image_.deviceIndependentSize().toSize(); }
 
 void VxImageView::paintEvent(QPaintEvent* event) {
     VxView::paintEvent(event);

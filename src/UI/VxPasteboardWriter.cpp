@@ -6,9 +6,7 @@ const QString kPlainText = QStringLiteral("text/plain");
 
 }  // namespace
 
-QStringList VxPasteboardWriter::writableTypes() {
-    return {kPlainText, kTableViewIndexType};
-}
+QStringList VxPasteboardWriter::writableTypes() { return {kPlainText, kTableViewIndexType}; }
 
 std::optional<QByteArray> VxPasteboardWriter::data(const QString& type) const {
     if (type == kPlainText) return identifier_.toUtf8();

@@ -11,8 +11,7 @@ inline const QString kTableViewIndexType = QStringLiteral("io.quillfen.tableView
 
 class VxPasteboardWriter {
   public:
-    VxPasteboardWriter(QString identifier, qint64 index)
-        : identifier_(std::move(identifier)), index_(index) {}
+    VxPasteboardWriter(QString identifier, qint64 index) : identifier_(std::move(identifier)), index_(index) {}
 
     // Plain text first, then the row-index type.
     static QStringList writableTypes();

@@ -22,15 +22,13 @@ VxScroller::VxScroller(Qt::Orientation orientation, QWidget* parent) : QScrollBa
 }
 
 QColor VxScroller::knobColor() {
-    return currentAppearance() == Appearance::dark ? QColor::fromRgbF(1, 1, 1, 0.3f)
-                                                   : QColor::fromRgbF(0, 0, 0, 0.3f);
+    return currentAppearance() == Appearance::dark ? QColor::fromRgbF(1, 1, 1, 0.3f) : QColor::fromRgbF(0, 0, 0, 0.3f);
 }
 
 void VxScroller::paintEvent(QPaintEvent*) {
     if (maximum() == minimum()) return;  // nothing to scroll: no knob
     QStyleOptionSlider option;
     initStyleOption(&option);
-    const QRect knob =
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QRect knob = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
     QPainter(this).fillRect(knob, knobColor());
 }

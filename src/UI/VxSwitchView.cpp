@@ -19,8 +19,7 @@ QRectF VxSwitchView::offKnobFrame() const {
 }
 
 double VxSwitchView::knobPosition() const {
-    return animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toDouble()
-                                                             : restingPosition();
+    return animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toDouble() : restingPosition();
 }
 
 QColor VxSwitchView::trackColor() const {
@@ -28,8 +27,8 @@ QColor VxSwitchView::trackColor() const {
     const QColor on = onColor.current();
     const double t = knobPosition();
     const auto mix = [t](float from, float to) { return float(from + (to - from) * t); };
-    return QColor::fromRgbF(mix(off.redF(), on.redF()), mix(off.greenF(), on.greenF()),
-                            mix(off.blueF(), on.blueF()), mix(off.alphaF(), on.alphaF()));
+    return QColor::fromRgbF(mix(off.redF(), on.redF()), mix(off.greenF(), on.greenF()), mix(off.blueF(), on.blueF()),
+                            mix(off.alphaF(), on.alphaF()));
 }
 
 void VxSwitchView::applyState() {

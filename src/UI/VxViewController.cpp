@@ -20,9 +20,7 @@ QWidget* VxViewController::view() {
     return view_;
 }
 
-QWidget* VxViewController::loadView() {
-    return new VxView();
-}
+QWidget* VxViewController::loadView() { return new VxView(); }
 
 void VxViewController::viewDidLoad() {
     const QString className = QLatin1String(metaObject()->className());

@@ -27,6 +27,4 @@ void VxWindowController::showWindow() {
     window_->activateWindow();
 }
 
-void VxWindowController::close() {
-    window_->close();
-}
+void VxWindowController::close() { window_->close(); }

@@ -11,13 +11,13 @@
 
 template <WeakHolder H>
 class AnyWeakArray {
-public:
+  public:
     using Element = typename H::Element;
     using ElementPtr = std::shared_ptr<Element>;
 
     // Visits every slot in order, yielding its current object or null.
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = ElementPtr;
         using difference_type = std::ptrdiff_t;
@@ -38,7 +38,7 @@ public:
         }
         bool operator==(const const_iterator&) const = default;
 
-    private:
+      private:
         typename std::vector<H>::const_iterator at_;
     };
 
@@ -109,6 +109,6 @@ public:
         return result;
     }
 
-private:
+  private:
     std::vector<H> data_;
 };

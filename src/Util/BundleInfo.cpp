@@ -30,8 +30,7 @@ QString unquotedValue(QStringView raw) {
         const QStringView inner = raw.sliced(1, raw.size() - 2);
         QString value;
         for (qsizetype i = 0; i < inner.size(); ++i) {
-            if (inner[i] == u'\\' && i + 1 < inner.size() &&
-                QStringView(u"\\\"$`").contains(inner[i + 1])) {
+            if (inner[i] == u'\\' && i + 1 < inner.size() && QStringView(u"\\\"$`").contains(inner[i + 1])) {
                 ++i;
             }
             value += inner[i];
@@ -57,8 +56,7 @@ QHash<QString, QString> parseOsRelease(const QString& content) {
 
 QString systemVersionString(const QString& osReleasePath, const QString& kernelRelease) {
     QFile file(osReleasePath);
-    if (kernelRelease.isEmpty() || !file.open(QIODevice::ReadOnly) ||
-        file.size() > kMaxOsReleaseSize) {
+    if (kernelRelease.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxOsReleaseSize) {
         return {};
     }
     const auto entries = parseOsRelease(QString::fromUtf8(file.read(kMaxOsReleaseSize)));
@@ -78,12 +76,9 @@ QString systemVersionString() {
 
 QMap<QString, QString> appInfoDictionary() {
     return {
-        {QStringLiteral("bundleID"), appBundleIdentifier()},
-        {QStringLiteral("appName"), appName()},
-        {QStringLiteral("shortVersion"), appShortVersion()},
-        {QStringLiteral("buildNumber"), appBuildNumber()},
-        {QStringLiteral("versionString"), appVersionString()},
-        {QStringLiteral("systemVersion"), systemVersionString()},
+        {QStringLiteral("bundleID"), appBundleIdentifier()},   {QStringLiteral("appName"), appName()},
+        {QStringLiteral("shortVersion"), appShortVersion()},   {QStringLiteral("buildNumber"), appBuildNumber()},
+        {QStringLiteral("versionString"), appVersionString()}, {QStringLiteral("systemVersion"), systemVersionString()},
         {QStringLiteral("stage"), QStringLiteral("Beta 16")},
     };
 }

@@ -74,8 +74,7 @@ std::optional<QString> Charset::decode(QByteArrayView bytes) const {
 }
 
 bool Charset::isUtf8() const {
-    return name_.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
-           name_.compare("UTF8", Qt::CaseInsensitive) == 0;
+    return name_.compare("UTF-8", Qt::CaseInsensitive) == 0 || name_.compare("UTF8", Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArray> utf8Bytes(QStringView text) {

@@ -37,8 +37,8 @@ void writeReport(Prepared& prepared, int signalNumber) {
     prepared.report.signal = signalNumber;
     if (tavo__crash_report__get_packed_size(&prepared.report) <= sizeof prepared.buffer) {
         const size_t size = tavo__crash_report__pack(&prepared.report, prepared.buffer);
-        const int fd = ::open(prepared.temporaryPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                              S_IRUSR | S_IWUSR);
+        const int fd =
+            ::open(prepared.temporaryPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             writeFully(fd, prepared.buffer, size);
             ::close(fd);
@@ -92,8 +92,8 @@ std::optional<CrashRecord> readCrashReport(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
-    Tavo__CrashReport* report = tavo__crash_report__unpack(
-        nullptr, static_cast<size_t>(bytes.size()), reinterpret_cast<const uint8_t*>(bytes.constData()));
+    Tavo__CrashReport* report = tavo__crash_report__unpack(nullptr, static_cast<size_t>(bytes.size()),
+                                                           reinterpret_cast<const uint8_t*>(bytes.constData()));
     if (!report) return std::nullopt;
     CrashRecord record;
     if (report->crash_time_ms > 0) record.crashTime = QDateTime::fromMSecsSinceEpoch(report->crash_time_ms);

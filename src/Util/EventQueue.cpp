@@ -8,8 +8,8 @@
 
 #include "Util/Log.h"
 #include "Util/Path.h"
-#include "Util/VxError.h"
 #include "Util/PrivateFile.h"
+#include "Util/VxError.h"
 
 namespace {
 qint64 sequenceOf(const QJsonValue& event) { return event.toObject().value(QStringLiteral("seq")).toInteger(); }
@@ -17,7 +17,8 @@ qint64 sequenceOf(const QJsonValue& event) { return event.toObject().value(QStri
 // The oldest event to drop when full: the first normal one, else the very first.
 qsizetype victimIndex(const QJsonArray& events) {
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if (events[i].toObject().value(QStringLiteral("flag")).toInt() != static_cast<int>(EventPersistence::critical)) {
+        if (events[i].toObject().value(QStringLiteral("flag")).toInt() !=
+            static_cast<int>(EventPersistence::critical)) {
             return i;
         }
     }
@@ -34,8 +35,7 @@ EventQueue::EventQueue(QString filePath, qsizetype capacity)
     for (const QJsonValue& event : events_) nextSequence_ = std::max(nextSequence_, sequenceOf(event) + 1);
 }
 
-void EventQueue::append(const QString& name, const QMap<QString, QString>& properties,
-                        EventPersistence persistence) {
+void EventQueue::append(const QString& name, const QMap<QString, QString>& properties, EventPersistence persistence) {
     QJsonObject values;
     for (auto it = properties.begin(); it != properties.end(); ++it) values.insert(it.key(), it.value());
     std::lock_guard lock(mutex_);

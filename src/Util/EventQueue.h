@@ -10,7 +10,7 @@
 #include "Util/VxEvent.h"
 
 class EventQueue {
-public:
+  public:
     static constexpr qsizetype kDefaultCapacity = 1000;
 
     explicit EventQueue(QString filePath, qsizetype capacity = kDefaultCapacity);
@@ -23,7 +23,7 @@ public:
     // Drops the events up to and including the sequence number, once they were delivered.
     void removeThrough(qint64 sequence);
 
-private:
+  private:
     void save();
 
     QString filePath_;

@@ -11,14 +11,14 @@ class QFileSystemWatcher;
 class QTimer;
 
 class FileChangeWatch {
-public:
+  public:
     // The file's folder must exist.
     FileChangeWatch(QString filePath, std::function<void()> changed, int settleMs = 200);
     ~FileChangeWatch();
     FileChangeWatch(const FileChangeWatch&) = delete;
     FileChangeWatch& operator=(const FileChangeWatch&) = delete;
 
-private:
+  private:
     void noticed();
 
     QString filePath_;

@@ -20,12 +20,11 @@
 namespace {
 
 bool isCommonGenericDomain(QStringView tld) {
-    static const QStringList domains{
-        "com", "net", "org", "edu", "gov", "mil", "int", "info", "biz", "name", "pro",
-        "mobi", "app", "dev", "xyz", "online", "site", "top", "shop", "store", "tech",
-        "cloud", "blog", "news", "page", "wiki", "link", "live", "space", "website",
-        "club", "design", "art", "email", "aero", "asia", "cat", "coop", "jobs",
-        "museum", "tel", "travel"};
+    static const QStringList domains{"com",  "net",   "org",     "edu",    "gov",    "mil",   "int",    "info", "biz",
+                                     "name", "pro",   "mobi",    "app",    "dev",    "xyz",   "online", "site", "top",
+                                     "shop", "store", "tech",    "cloud",  "blog",   "news",  "page",   "wiki", "link",
+                                     "live", "space", "website", "club",   "design", "art",   "email",  "aero", "asia",
+                                     "cat",  "coop",  "jobs",    "museum", "tel",    "travel"};
     return domains.contains(tld.toString().toLower());
 }
 
@@ -42,8 +41,7 @@ bool isHostLabel(QStringView label) {
     if (label.isEmpty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-') {
         return false;
     }
-    return std::all_of(label.begin(), label.end(),
-                       [](QChar c) { return c.isLetterOrNumber() || c == u'-'; });
+    return std::all_of(label.begin(), label.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'-'; });
 }
 
 bool isIpv4Address(const QList<QStringView>& labels) {
@@ -60,8 +58,7 @@ bool isBareLinkHost(QStringView host) {
     if (labels.size() < 2) return false;
     if (isIpv4Address(labels)) return true;
     if (!std::all_of(labels.begin(), labels.end(), isHostLabel)) return false;
-    return labels.front().compare(u"www", Qt::CaseInsensitive) == 0 ||
-           isKnownLookingTld(labels.back());
+    return labels.front().compare(u"www", Qt::CaseInsensitive) == 0 || isKnownLookingTld(labels.back());
 }
 
 bool isMailtoLink(const QUrl& url) {

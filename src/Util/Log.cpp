@@ -9,13 +9,13 @@ thread_local const LogContext* tCurrentContext = nullptr;
 
 // Restores the outer call's tag when a destination logs while handling a line.
 class ContextScope {
-public:
+  public:
     explicit ContextScope(const LogContext* context) : previous_(tCurrentContext) { tCurrentContext = context; }
     ~ContextScope() { tCurrentContext = previous_; }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 
-private:
+  private:
     const LogContext* previous_;
 };
 }  // namespace
@@ -30,8 +30,8 @@ void logAt(LogLevel level, const QString& message, const std::source_location& w
     const QByteArray utf8 = message.toUtf8();
     // Destinations run synchronously inside this call, so they can read the tag.
     const ContextScope scope(context ? &*context : nullptr);
-    logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()},
-                spdLevel, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()}, spdLevel,
+                std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 void logPluginAt(LogLevel level, const std::source_location& where, const QString& message, const QString& identifier) {

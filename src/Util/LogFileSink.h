@@ -3,19 +3,19 @@
 // the local date of the line, so a process that runs for days switches files at
 // midnight. Lines are written straight to the file (no buffer), so the lines
 // before a crash are on disk. Files are created readable by the user only.
-#include <QString>
 #include <spdlog/sinks/base_sink.h>
+#include <QString>
 
 class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     explicit LogFileSink(QString folder);
     ~LogFileSink() override;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& message) override;
     void flush_() override {}
 
-private:
+  private:
     void openFileFor(spdlog::log_clock::time_point time);
 
     QString folder_;

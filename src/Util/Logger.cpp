@@ -1,11 +1,11 @@
 #include "Util/Logger.h"
 
-#include <QFileInfo>
-#include <algorithm>
-#include <mutex>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <QFileInfo>
+#include <algorithm>
+#include <mutex>
 
 #include "Util/BundleInfo.h"
 #include "Util/LogFileSink.h"
@@ -16,7 +16,7 @@ namespace {
 
 // Our level names in the line, in place of spdlog's own ("trace", "warn", ...).
 class LevelNameFlag final : public spdlog::custom_flag_formatter {
-public:
+  public:
     void format(const spdlog::details::log_msg& message, const std::tm&, spdlog::memory_buf_t& out) override {
         const std::string_view name = caseNameView(fromSpdlogLevel(message.level));
         out.append(name.data(), name.data() + name.size());
@@ -34,7 +34,7 @@ std::unique_ptr<spdlog::formatter> lineFormatter() {
 // threads log, so the list is swapped, never changed in place, and no lock is
 // held while a destination runs (a destination may itself log).
 class FanOut final : public spdlog::sinks::sink {
-public:
+  public:
     using Destinations = std::vector<std::shared_ptr<spdlog::sinks::sink>>;
 
     void add(const std::shared_ptr<spdlog::sinks::sink>& destination) {
@@ -64,7 +64,7 @@ public:
     void set_pattern(const std::string&) override {}
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::shared_ptr<const Destinations> destinations_ = std::make_shared<Destinations>();
 };

@@ -4,11 +4,11 @@
 // console). Each destination filters by its own minimum level; the logger lets
 // through whatever the most permissive destination wants, so a call below every
 // destination's level builds no text.
+#include <spdlog/common.h>
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-#include <spdlog/common.h>
 
 #include "Util/Log.h"
 #include "Util/Path.h"

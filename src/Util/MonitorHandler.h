@@ -4,7 +4,7 @@
 #include "Util/ReportingClient.h"
 
 class MonitorHandler : public CrashesDelegate {
-public:
+  public:
     // Starts the shared client with the configured host and secret. The user id
     // comes from the app-info record.
     static void setupReporting(MonitorHandler* delegate, const QString& userID);

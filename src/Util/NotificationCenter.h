@@ -15,7 +15,7 @@ struct Notification {
 };
 
 class NotificationCenter {
-public:
+  public:
     using Handler = std::function<void(const Notification&)>;
     using Token = quint64;
 
@@ -28,7 +28,7 @@ public:
     // The notifications of one name as a sequence; disposing it removes the observer.
     rx::Observable<Notification> notifications(const QString& name);
 
-private:
+  private:
     struct Entry {
         QString name;
         std::shared_ptr<Handler> handler;

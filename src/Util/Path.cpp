@@ -125,8 +125,8 @@ bool Path::trashItem() const {
 
 bool Path::remove(const Path& path) {
     const QFileInfo info(path.string());
-    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path.string()).removeRecursively()
-                                                           : QFile::remove(path.string());
+    const bool removed =
+        info.isDir() && !info.isSymLink() ? QDir(path.string()).removeRecursively() : QFile::remove(path.string());
     if (!removed) logError(QStringLiteral("error: could not remove ") + path.string());
     return removed;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 
 class Path {
-public:
+  public:
     explicit Path(QString text) : string_(std::move(text)) {}
     static Path fromUrl(const QUrl& url) { return Path(url.path()); }
 
@@ -46,7 +46,7 @@ public:
     static Path plugins();
     static Path cacheRoot();
 
-private:
+  private:
     QString string_;
 };
 

@@ -5,7 +5,7 @@
 
 template <typename T>
 class Queue {
-public:
+  public:
     enum class Behavior { fifo, filo };
 
     explicit Queue(Behavior behavior = Behavior::fifo) : behavior_(behavior) {}
@@ -35,7 +35,7 @@ public:
         return next();
     }
 
-private:
+  private:
     T& next() { return behavior_ == Behavior::fifo ? list_.front() : list_.back(); }
     const T& next() const { return behavior_ == Behavior::fifo ? list_.front() : list_.back(); }
 

@@ -36,8 +36,7 @@ std::optional<QByteArray> readRegular(const QString& path, qint64 maxSize, Overs
     QByteArray content(static_cast<qsizetype>(std::min<qint64>(status.st_size, maxSize)), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < content.size()) {
-        const ssize_t count =
-            ::read(file.get(), content.data() + filled, static_cast<size_t>(content.size() - filled));
+        const ssize_t count = ::read(file.get(), content.data() + filled, static_cast<size_t>(content.size() - filled));
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return std::nullopt;
         if (count == 0) break;  // the file shrank while being read

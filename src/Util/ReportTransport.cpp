@@ -34,7 +34,8 @@ ReportTransport httpsReportTransport() {
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const bool delivered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-            if (!delivered) logWarning(QStringLiteral("Reporting upload failed with status ") + QString::number(status));
+            if (!delivered)
+                logWarning(QStringLiteral("Reporting upload failed with status ") + QString::number(status));
             reply->deleteLater();
             done(delivered);
         });

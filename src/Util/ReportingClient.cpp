@@ -10,8 +10,8 @@
 #include "BuildInfo.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
-#include "Util/VxError.h"
 #include "Util/PrivateFile.h"
+#include "Util/VxError.h"
 
 namespace {
 constexpr int kFlushIntervalMs = 10 * 60 * 1000;
@@ -29,8 +29,8 @@ QJsonObject crashBody(const CrashRecord& report, const QList<ErrorAttachment>& a
                                  {QStringLiteral("data"), QString::fromLatin1(attachment.data.toBase64())}});
     }
     return {
-        {QStringLiteral("crashTime"), report.crashTime ? report.crashTime->toUTC().toString(Qt::ISODateWithMs)
-                                                       : QString()},
+        {QStringLiteral("crashTime"),
+         report.crashTime ? report.crashTime->toUTC().toString(Qt::ISODateWithMs) : QString()},
         {QStringLiteral("signal"), report.signal},
         {QStringLiteral("appVersion"), report.info.appVersion},
         {QStringLiteral("buildNumber"), report.info.buildNumber},
@@ -42,9 +42,7 @@ QJsonObject crashBody(const CrashRecord& report, const QList<ErrorAttachment>& a
 }  // namespace
 
 ReportingClient::ReportingClient(QString folder, ReportTransport transport)
-    : folder_(std::move(folder)),
-      transport_(std::move(transport)),
-      events_(folder_ + QStringLiteral("/events.json")) {}
+    : folder_(std::move(folder)), transport_(std::move(transport)), events_(folder_ + QStringLiteral("/events.json")) {}
 
 // Deliveries still under way must not reach a client that is gone.
 ReportingClient::~ReportingClient() { *alive_ = false; }

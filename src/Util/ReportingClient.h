@@ -25,13 +25,13 @@ struct ErrorAttachment {
 
 // Asked for the attachments of each crash report about to be sent.
 class CrashesDelegate {
-public:
+  public:
     virtual ~CrashesDelegate() = default;
     virtual QList<ErrorAttachment> attachments(const CrashRecord& report) = 0;
 };
 
 class ReportingClient {
-public:
+  public:
     // Crash reports older than the newest few are dropped while they cannot be sent.
     static constexpr qsizetype kKeptCrashReports = 10;
 
@@ -56,7 +56,7 @@ public:
     // Sends the queued events and crash reports when configured; main thread.
     void flush();
 
-private:
+  private:
     QString crashReportPath() const;
     QString pendingCrashFolder() const;
     void keepLastSessionCrash();

@@ -6,7 +6,7 @@
 #include <functional>
 
 class SerialQueue {
-public:
+  public:
     explicit SerialQueue(const QString& label) {
         pool_.setMaxThreadCount(1);
         pool_.setObjectName(label);
@@ -20,6 +20,6 @@ public:
     void waitForDone() { pool_.waitForDone(); }
     QString label() const { return pool_.objectName(); }
 
-private:
+  private:
     QThreadPool pool_;
 };

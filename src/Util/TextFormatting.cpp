@@ -25,8 +25,8 @@ QString capitalisedWords(QStringView lowerCased) {
 // printf-style fixed notation, independent of the process locale.
 QString fixed(double value, int decimals) {
     std::array<char, 64> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, decimals);
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return QString::fromLatin1(buffer.data(), end.ptr - buffer.data());
 }
 
@@ -87,8 +87,7 @@ QString spacedCamelCase(QStringView text) {
 }
 
 QString md5(QStringView text) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 QString formatBytes(qint64 bytes) {

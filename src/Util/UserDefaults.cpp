@@ -39,9 +39,9 @@ UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
 UserDefaults::~UserDefaults() = default;
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults* defaults = new UserDefaults(Path::config().string() + QLatin1Char('/') +
-                                                     QString::fromLatin1(BuildInfo::kBundleIdentifier) +
-                                                     QStringLiteral("/settings.json"));
+    static UserDefaults* defaults =
+        new UserDefaults(Path::config().string() + QLatin1Char('/') +
+                         QString::fromLatin1(BuildInfo::kBundleIdentifier) + QStringLiteral("/settings.json"));
     return *defaults;
 }
 

@@ -18,7 +18,7 @@
 class FileChangeWatch;
 
 class UserDefaults {
-public:
+  public:
     explicit UserDefaults(QString filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
@@ -46,7 +46,7 @@ public:
 
     const QString& filePath() const { return filePath_; }
 
-private:
+  private:
     // Takes in the file when it differs from what was last read or written here,
     // adding the keys whose values changed. Under mutex_.
     void takeInFile(QStringList& changedKeys);

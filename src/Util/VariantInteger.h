@@ -16,10 +16,8 @@ inline std::optional<int> integerValue(const QVariant& value) {
         case QMetaType::ULong:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-        case QMetaType::Double:
-            break;
-        default:
-            return std::nullopt;
+        case QMetaType::Double: break;
+        default: return std::nullopt;
     }
     const double number = value.toDouble();
     if (number != std::floor(number) || number < std::numeric_limits<int>::min() ||

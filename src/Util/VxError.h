@@ -6,7 +6,7 @@
 #include "Util/EnumNaming.h"
 
 class VxError {
-public:
+  public:
     enum class Kind { app, server, script, db, unknown, pluginExists };
 
     static VxError app(QString message) { return {Kind::app, std::move(message)}; }
@@ -23,7 +23,7 @@ public:
 
     bool operator==(const VxError&) const = default;
 
-private:
+  private:
     VxError(Kind kind, QString payload) : kind_(kind), payload_(std::move(payload)) {}
 
     Kind kind_;

@@ -13,7 +13,7 @@ concept WeakHolder = requires(const H& holder, const std::shared_ptr<typename H:
 
 template <typename T>
 class WeakBox {
-public:
+  public:
     using Element = T;
 
     WeakBox() = default;
@@ -31,6 +31,6 @@ public:
         return R(std::shared_ptr<typename R::Element>());
     }
 
-private:
+  private:
     std::weak_ptr<T> element_;
 };

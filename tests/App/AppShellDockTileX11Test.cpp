@@ -81,21 +81,19 @@ TEST(AppShellDockTileOnX11, TheChosenPluginsTileIsTheWindowIconAndItsNumberTheBa
     EXPECT_FALSE(hasIcon(window));
 
     service.setPlugin(QStringLiteral("a"));
-    service.update(QStringLiteral("7"), QStringLiteral("unread"), QStringLiteral("a"))
-        .subscribe([](const rx::Unit&) {});
+    service.update(QStringLiteral("7"), QStringLiteral("unread"), QStringLiteral("a")).subscribe([](const rx::Unit&) {
+    });
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasIcon(window); }, kWaitMs));
     const QString icon = windowProperty(window, "_NET_WM_ICON");
-    EXPECT_TRUE(icon.contains("Icon (128 x 128)") || icon.contains("Icon (256 x 256)"))
-        << icon.left(200).toStdString();
+    EXPECT_TRUE(icon.contains("Icon (128 x 128)") || icon.contains("Icon (256 x 256)")) << icon.left(200).toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !listener.updates.isEmpty() && listener.updates.last().second.contains("count"); },
-        kWaitMs));
+        [&] { return !listener.updates.isEmpty() && listener.updates.last().second.contains("count"); }, kWaitMs));
     EXPECT_EQ(listener.updates.last().first, "application://app.tavo.Tavo.desktop");
     EXPECT_EQ(listener.updates.last().second.value("count").toLongLong(), 7);
 
     // The placeholder brings back the plain icon and takes the badge away.
     service.setPlugin(QString::fromLatin1(kNoDockPluginID));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hasIcon(window); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !listener.updates.last().second.value("count-visible").toBool(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !listener.updates.last().second.value("count-visible").toBool(); }, kWaitMs));
 }

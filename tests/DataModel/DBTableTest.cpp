@@ -10,9 +10,7 @@
 
 namespace {
 
-Query<WPlugin> byIdentifier(const QString& identifier) {
-    return {.where = WPlugin::col(u"identifier") == identifier};
-}
+Query<WPlugin> byIdentifier(const QString& identifier) { return {.where = WPlugin::col(u"identifier") == identifier}; }
 
 QStringList identifiers(const QList<WPlugin>& plugins) {
     QStringList result;
@@ -50,8 +48,7 @@ TEST(DBTable, everyFieldReadsBackAsWritten) {
     entry.cachedData = {{"public.utf8-plain-text", "text"}, {"image/png", QByteArray("\x00\x01\xff", 3)}};
     entry.string = "text";
     ASSERT_TRUE(WPasteboard::insert(QList<WPasteboard>{entry}));
-    const auto stored =
-        WPasteboard::findOne({.where = WPasteboard::col(u"timestamp").in(QList{*entry.timestamp})});
+    const auto stored = WPasteboard::findOne({.where = WPasteboard::col(u"timestamp").in(QList{*entry.timestamp})});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->timestamp, entry.timestamp);
     EXPECT_EQ(stored->cachedData, entry.cachedData);
@@ -98,13 +95,7 @@ TEST(DBTable, insertingManyIsAllOrNothing) {
 TEST(DBTable, hostileValuesAreOnlyEverCompared) {
     TempDatabase db;
     const QStringList hostile{
-        "x' OR '1'='1",
-        "a\"; DROP TABLE WPlugin; --",
-        "100%",
-        "--",
-        "%",
-        "_",
-        "'; DELETE FROM WPlugin; SELECT '",
+        "x' OR '1'='1", "a\"; DROP TABLE WPlugin; --", "100%", "--", "%", "_", "'; DELETE FROM WPlugin; SELECT '",
     };
     for (const QString& value : hostile) ASSERT_TRUE(WPlugin::insert(PluginRow(value).row()));
     ASSERT_TRUE(WPlugin::insert(PluginRow("plain").row()));
@@ -114,8 +105,7 @@ TEST(DBTable, hostileValuesAreOnlyEverCompared) {
         EXPECT_EQ(identifiers(WPlugin::find(byIdentifier(value))), QStringList{value});
         EXPECT_EQ(WPlugin::count({.where = WPlugin::col(u"name") != value}), hostile.size());
     }
-    EXPECT_EQ(WPlugin::count({.where = WPlugin::col(u"identifier").in(QStringList{"%", "--", "nothing"})}),
-              2);
+    EXPECT_EQ(WPlugin::count({.where = WPlugin::col(u"identifier").in(QStringList{"%", "--", "nothing"})}), 2);
 
     WPlugin renamed = PluginRow("ignored").row();
     renamed.name = "'); DROP TABLE WPlugin; --";
@@ -134,10 +124,8 @@ TEST(DBTable, unknownColumnsFailWithoutTouchingTheTable) {
     EXPECT_EQ(WPlugin::count(badCondition), 0);
     EXPECT_TRUE(WPlugin::find(badCondition).isEmpty());
     EXPECT_FALSE(WPlugin::remove(badCondition));
-    EXPECT_FALSE(
-        WPlugin::remove({.where = WPlugin::col(u"enabled") == true || WPlugin::col(u"nonexistent") == 1}));
-    EXPECT_FALSE(
-        WPlugin::remove({.orderBy = {WPlugin::col(u"dbID; DROP TABLE WPlugin").ascending()}, .limit = 1}));
+    EXPECT_FALSE(WPlugin::remove({.where = WPlugin::col(u"enabled") == true || WPlugin::col(u"nonexistent") == 1}));
+    EXPECT_FALSE(WPlugin::remove({.orderBy = {WPlugin::col(u"dbID; DROP TABLE WPlugin").ascending()}, .limit = 1}));
     EXPECT_TRUE(WPlugin::all({}, {"identifier", "nonexistent"}).isEmpty());
     EXPECT_FALSE(WPlugin::update(PluginRow("x").row(), {"name\" = 'x'"}));
     EXPECT_FALSE(WPlugin::update(PluginRow("x").row(), {}));
@@ -177,8 +165,7 @@ TEST(DBTable, orderingLimitAndOffsetPickTheRows) {
     EXPECT_EQ(page[0].miniIndex, 1);
     EXPECT_EQ(page[1].miniIndex, 2);
     EXPECT_EQ(WMiniWin::findOne({.orderBy = {WMiniWin::col(u"miniIndex").descending()}})->miniIndex, 3);
-    EXPECT_EQ(WMiniWin::findOne({.where = WMiniWin::col(u"pluginID") == std::optional<qint64>()}),
-              std::nullopt);
+    EXPECT_EQ(WMiniWin::findOne({.where = WMiniWin::col(u"pluginID") == std::optional<qint64>()}), std::nullopt);
 
     // Delete the two lowest positions only.
     ASSERT_TRUE(WMiniWin::remove({.orderBy = {byIndex}, .limit = 2}));

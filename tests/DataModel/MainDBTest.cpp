@@ -41,9 +41,8 @@ QStringList schemaColumns(const DBTableSchema& schema) {
 
 qint64 journalSizeLimit() {
     qint64 limit = 0;
-    MainDB::shared().access([&](SQLite::Database& database) {
-        limit = database.execAndGet("PRAGMA journal_size_limit").getInt64();
-    });
+    MainDB::shared().access(
+        [&](SQLite::Database& database) { limit = database.execAndGet("PRAGMA journal_size_limit").getInt64(); });
     return limit;
 }
 
@@ -83,13 +82,12 @@ TEST(MainDB, createsEveryTableOnAnEmptyFileReadableByTheUserOnly) {
 TEST(MainDB, completesAnExistingFileAndKeepsItsRows) {
     TempDatabase db(TempDatabase::Tables::leaveOut);
     // An older WPlugin table without "errorMessage", and no WDock table at all.
-    execRaw(
-        db.path(),
-        "CREATE TABLE WPlugin (dbID INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT UNIQUE, name TEXT);"
-        "INSERT INTO WPlugin (identifier, name) VALUES ('com.example.old', 'Old');"
-        "CREATE TABLE WMiniWin (miniID INTEGER PRIMARY KEY AUTOINCREMENT, pluginID INTEGER, miniIndex "
-        "INTEGER);"
-        "INSERT INTO WMiniWin (pluginID, miniIndex) VALUES (1, 0);");
+    execRaw(db.path(),
+            "CREATE TABLE WPlugin (dbID INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT UNIQUE, name TEXT);"
+            "INSERT INTO WPlugin (identifier, name) VALUES ('com.example.old', 'Old');"
+            "CREATE TABLE WMiniWin (miniID INTEGER PRIMARY KEY AUTOINCREMENT, pluginID INTEGER, miniIndex "
+            "INTEGER);"
+            "INSERT INTO WMiniWin (pluginID, miniIndex) VALUES (1, 0);");
 
     ASSERT_FALSE(TempDatabase::setupTables());
 

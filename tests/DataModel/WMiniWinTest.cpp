@@ -20,8 +20,13 @@ Output outputWith(std::optional<SurfaceData::MiniWinData> data) {
 TEST(WMiniWin, madeFromTheContentOfAPluginsOutputOnly) {
     EXPECT_FALSE(WMiniWin::fromOutput(Output{}));
 
-    SurfaceData::MiniWinData data{.pluginID = 9, .miniID = 4, .miniIndex = 3, .onClickID = "open",
-                                  .jsID = "clip", .title = "Clipboard", .detail = "3 items"};
+    SurfaceData::MiniWinData data{.pluginID = 9,
+                                  .miniID = 4,
+                                  .miniIndex = 3,
+                                  .onClickID = "open",
+                                  .jsID = "clip",
+                                  .title = "Clipboard",
+                                  .detail = "3 items"};
     const auto bare = WMiniWin::fromOutput(outputWith(data));
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->jsID, "clip");
@@ -36,9 +41,16 @@ TEST(WMiniWin, madeFromTheContentOfAPluginsOutputOnly) {
     EXPECT_EQ(bare->miniIndex, -1);
     EXPECT_EQ(bare->description(), "miniID: nil index: -1 plugin identifier: nil");
 
-    data.accessory = SurfaceData::Accessory{.uniqueID = "a1", .style = "switch", .isOn = false, .badge = "3",
-                                            .title = "T", .detail = "D", .prefix = "<", .postfix = ">",
-                                            .imageURL = "img.png", .imageCornerRadius = 2};
+    data.accessory = SurfaceData::Accessory{.uniqueID = "a1",
+                                            .style = "switch",
+                                            .isOn = false,
+                                            .badge = "3",
+                                            .title = "T",
+                                            .detail = "D",
+                                            .prefix = "<",
+                                            .postfix = ">",
+                                            .imageURL = "img.png",
+                                            .imageCornerRadius = 2};
     const auto full = WMiniWin::fromOutput(outputWith(data));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->acUniqueID, "a1");
@@ -119,5 +131,6 @@ TEST(WMiniWin, storesOnlyItsPlaceAndReadsBackWithoutContent) {
     WPlugin owner;
     owner.identifier = "com.example.clip";
     described.plugin = std::make_shared<const WPlugin>(owner);
-    EXPECT_EQ(described.description(), "miniID: Optional(1) index: 2 plugin identifier: Optional(\"com.example.clip\")");
+    EXPECT_EQ(described.description(),
+              "miniID: Optional(1) index: 2 plugin identifier: Optional(\"com.example.clip\")");
 }

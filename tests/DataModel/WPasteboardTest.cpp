@@ -28,9 +28,11 @@ TEST(WPasteboard, kindFollowsFileThenTextThenImage) {
         std::optional<WPasteboard::Kind> kind;
     };
     const Case cases[] = {
-        {"file with its name as text", {{"text/uri-list", file}, {"text/plain", "report final.pdf"}},
+        {"file with its name as text",
+         {{"text/uri-list", file}, {"text/plain", "report final.pdf"}},
          WPasteboard::Kind::file},
-        {"web link is no file", {{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "example"}},
+        {"web link is no file",
+         {{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "example"}},
          WPasteboard::Kind::text},
         {"UTF-8 text", {{"text/plain;charset=utf-8", "grüße"}}, WPasteboard::Kind::text},
         {"PNG", {{"image/png", "not decoded here"}}, WPasteboard::Kind::image},
@@ -60,17 +62,16 @@ TEST(WPasteboard, refusesAnItemWithATypeOverTenMebibytes) {
 }
 
 TEST(WPasteboard, keysOfImagesAndIcons) {
-    const std::optional<WPasteboard> image =
-        WPasteboard::make(item({{"image/png", "png"}}), kEditor, kReceived,
-                          QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC));
+    const std::optional<WPasteboard> image = WPasteboard::make(item({{"image/png", "png"}}), kEditor, kReceived,
+                                                               QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC));
     EXPECT_EQ(image->imageCacheKey, QStringLiteral("PasteboardImage 1700000000.123"));
     EXPECT_EQ(image->thumbnailCacheKey, QStringLiteral("PasteboardImage 1700000000.123_w200"));
     EXPECT_EQ(WPasteboard::imageKeyAt(kReceived), QStringLiteral("PasteboardImage 1700000000.0"));
     EXPECT_EQ(image->sourceAppIconCacheKey, QStringLiteral("App icon org.gnome.TextEditor"));
 
     EXPECT_FALSE(entryOf({{"text/plain", "x"}}, {QStringLiteral("Tool"), std::nullopt, true})->sourceAppIconCacheKey);
-    EXPECT_FALSE(entryOf({{"text/plain", "x"}}, {QStringLiteral("Tool"), QStringLiteral("tool"), false})
-                     ->sourceAppIconCacheKey);
+    EXPECT_FALSE(
+        entryOf({{"text/plain", "x"}}, {QStringLiteral("Tool"), QStringLiteral("tool"), false})->sourceAppIconCacheKey);
 }
 
 TEST(WPasteboard, filesAreEqualByPathAnythingElseByItsBytes) {
@@ -135,7 +136,8 @@ TEST(PasteboardItem, aListOfFilesBecomesOneItemPerFileAndComesBackWhole) {
     EXPECT_FALSE(items[0].has("TARGETS"));
 
     QList<QMap<QString, QByteArray>> contents;
-    for (const PasteboardItem& part : items) contents.append(WPasteboard::make(part, {}, kReceived, kReceived)->cachedData);
+    for (const PasteboardItem& part : items)
+        contents.append(WPasteboard::make(part, {}, kReceived, kReceived)->cachedData);
     std::unique_ptr<QMimeData> back(mimeDataOf(contents));
     EXPECT_EQ(back->data("text/uri-list"), copied.data("text/uri-list"));
     EXPECT_EQ(back->data("text/plain"), copied.data("text/plain"));

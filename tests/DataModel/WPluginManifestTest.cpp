@@ -25,8 +25,7 @@ json manifest(const char* identifier, json extra = json::object()) {
 class WPluginManifest : public ::testing::Test {
   protected:
     QString folder(const char* identifier, const json& manifestObject, const QStringList& files = {}) {
-        return makePluginFolder(plugins_.path(), identifier, QByteArray::fromStdString(manifestObject.dump()),
-                                files);
+        return makePluginFolder(plugins_.path(), identifier, QByteArray::fromStdString(manifestObject.dump()), files);
     }
 
     static std::optional<WPlugin> stored(const char* identifier) {
@@ -40,8 +39,7 @@ class WPluginManifest : public ::testing::Test {
 }  // namespace
 
 TEST_F(WPluginManifest, iconsComeFromTheFolderWhenTheManifestNamesNone) {
-    const auto both =
-        WPlugin::loadConfig(folder("a", manifest("a"), {"icon.jpg", "icon.png", "menuBarIcon.jpeg"}));
+    const auto both = WPlugin::loadConfig(folder("a", manifest("a"), {"icon.jpg", "icon.png", "menuBarIcon.jpeg"}));
     ASSERT_TRUE(both);
     EXPECT_EQ(both->icon, "icon.png");
     EXPECT_EQ(both->menuBarIcon, "menuBarIcon.jpeg");
@@ -50,8 +48,7 @@ TEST_F(WPluginManifest, iconsComeFromTheFolderWhenTheManifestNamesNone) {
     EXPECT_FALSE(none->icon);
     EXPECT_FALSE(none->menuBarIcon);
 
-    const auto named =
-        WPlugin::loadConfig(folder("c", manifest("c", {{"icon", "missing.png"}}), {"icon.png"}));
+    const auto named = WPlugin::loadConfig(folder("c", manifest("c", {{"icon", "missing.png"}}), {"icon.png"}));
     EXPECT_EQ(named->icon, "missing.png");
 }
 
@@ -160,8 +157,7 @@ TEST_F(WPluginManifest, anUpdateKeepsTheUsersChoicesAndSettingValues) {
         {{"title", "Unit"}, {"type", "popup"}, {"key", "unit"}, {"options", {"C", "F"}}},
         {{"title", "Old"}, {"type", "checkbox"}, {"key", "old"}},
     });
-    const QString path =
-        folder("p", manifest("p", {{"displayOn", {"menubar"}}, {"preferences", firstPrefs}}));
+    const QString path = folder("p", manifest("p", {{"displayOn", {"menubar"}}, {"preferences", firstPrefs}}));
     ASSERT_TRUE(WPlugin::createOrUpdate(path));
     auto row = *stored("p");
     const qint64 key = *row.dbID;
@@ -204,8 +200,7 @@ TEST_F(WPluginManifest, anUpdateKeepsTheUsersChoicesAndSettingValues) {
 }
 
 TEST_F(WPluginManifest, storedSettingsThatAreNoListAreReplaced) {
-    const json prefs =
-        json::array({{{"title", "City"}, {"type", "text"}, {"key", "city"}, {"value", "Bern"}}});
+    const json prefs = json::array({{{"title", "City"}, {"type", "text"}, {"key", "city"}, {"value", "Bern"}}});
     const QString path = folder("p", manifest("p", {{"preferences", prefs}}));
     ASSERT_TRUE(WPlugin::createOrUpdate(path));
     WPlugin broken = *stored("p");
@@ -290,7 +285,8 @@ TEST_F(WPluginManifest, onlyARegularManifestInsideTheFolderIsRead) {
          [](const QString& path) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray::fromStdString(manifest("oversize", {{"description", std::string(1 << 20, 'x')}}).dump()));
+             file.write(
+                 QByteArray::fromStdString(manifest("oversize", {{"description", std::string(1 << 20, 'x')}}).dump()));
          }},
     };
     for (const auto& [name, makeManifest] : cases) {

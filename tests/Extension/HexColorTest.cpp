@@ -13,12 +13,10 @@ struct HexCase {
 
 TEST(HexColor, ParsesSixAndThreeDigitFormsOnly) {
     const HexCase cases[] = {
-        {"#fff", 0xFFFFFF},   {"FFF", 0xFFFFFF},  {"#FFFFFF", 0xFFFFFF},
-        {"ff8000", 0xFF8000}, {"#8aF", 0x88AAFF}, {"#000", 0x000000},
-        {"#12345", {}},       {"1234567", {}},    {"#GG0000", {}},
-        {"##FFFFFF", {}},     {"", {}},           {"#", {}},
-        {"+FFFFF", {}},       {"-FFFFF", {}},     {" FFFFF", {}},
-        {"0xFFFF", {}},       {"ＦＦＦ", {}},
+        {"#fff", 0xFFFFFF}, {"FFF", 0xFFFFFF}, {"#FFFFFF", 0xFFFFFF}, {"ff8000", 0xFF8000}, {"#8aF", 0x88AAFF},
+        {"#000", 0x000000}, {"#12345", {}},    {"1234567", {}},       {"#GG0000", {}},      {"##FFFFFF", {}},
+        {"", {}},           {"#", {}},         {"+FFFFF", {}},        {"-FFFFF", {}},       {" FFFFF", {}},
+        {"0xFFFF", {}},     {"ＦＦＦ", {}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

@@ -29,12 +29,13 @@ MenuBarItemState pluginItem(const QString& identifier, const QString& title) {
 
 QStringList texts(const QMenu* menu) {
     QStringList result;
-    for (const QAction* action : menu->actions()) result << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
+    for (const QAction* action : menu->actions())
+        result << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
     return result;
 }
 
 class MenuBarControllerTest : public ::testing::Test {
-protected:
+  protected:
     FakeStatusItem* host(const QString& identifier) const {
         MenuBarItem* item = controller.item(identifier);
         return item != nullptr ? static_cast<FakeStatusItem*>(item->vxGetStatusItem()) : nullptr;

@@ -22,7 +22,7 @@ void savePNG(const QString& path, QSize size, QColor color) {
 }
 
 class MenuBarIconLoaderTest : public ::testing::Test {
-protected:
+  protected:
     // A stored plugin whose folder is `root/identifier`.
     QString install(const QString& identifier) {
         const QString folder = root.filePath(identifier);
@@ -42,11 +42,8 @@ TEST(MenuBarIconLoaderBox, LargeIconsShrinkIntoTheBoxKeepingTheirShape) {
         qreal scale;
         QSize expected;
     } cases[] = {
-        {{10, 36}, 2, {10, 36}},
-        {{100, 100}, 2, {36, 36}},
-        {{40, 10}, 1, {20, 5}},
-        {{20, 18}, 1, {20, 18}},
-        {{60, 20}, 1, {20, 7}},  // too wide, then too high no more
+        {{10, 36}, 2, {10, 36}}, {{100, 100}, 2, {36, 36}}, {{40, 10}, 1, {20, 5}},
+        {{20, 18}, 1, {20, 18}}, {{60, 20}, 1, {20, 7}},  // too wide, then too high no more
         {{10, 90}, 1, {2, 18}},
     };
     for (const auto& test : cases) {

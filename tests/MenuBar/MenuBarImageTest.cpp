@@ -53,7 +53,8 @@ TEST(MenuBarImage, LengthComesFromTheIconAndTheWiderLine) {
          std::round(2 + width(longTitle.left(100) + QChar(0x2026), 13))},
         {"two lines take the wider", MenuBarText{"up"}, MenuBarText{"a wider detail"}, 16,
          std::round(16 + 2 + width("a wider detail", 9))},
-        {"an empty title above a detail", MenuBarText{""}, MenuBarText{"detail"}, 0, std::round(2 + width("detail", 9))},
+        {"an empty title above a detail", MenuBarText{""}, MenuBarText{"detail"}, 0,
+         std::round(2 + width("detail", 9))},
     };
     for (const auto& test : cases) {
         for (const qreal scale : {1.0, 2.0}) {

@@ -40,8 +40,9 @@ int inkedRows(const QImage& picture) {
 
 struct ItemOnPanel {
     explicit ItemOnPanel(bool panelShowsLabels)
-        : item("text.only", icons, [](const QString&) { return std::make_unique<FakeStatusItem>(); }, nullptr,
-               panelShowsLabels) {}
+        : item(
+              "text.only", icons, [](const QString&) { return std::make_unique<FakeStatusItem>(); }, nullptr,
+              panelShowsLabels) {}
     FakeStatusItem& host() const { return *static_cast<FakeStatusItem*>(item.vxGetStatusItem()); }
     QImage picture(int side) const {
         for (const QImage& image : host().images.last()) {
@@ -95,7 +96,8 @@ TEST(MenuBarItem, TitleGoesToTheLabelAndBothTextsToTheTooltip) {
     labelled.item.setMenuBarData(textOnly("CPU 12%"));
     ItemOnPanel unlabelled(false);
     unlabelled.item.setMenuBarData(textOnly("CPU 12%"));
-    EXPECT_NE(labelled.picture(22), unlabelled.picture(22)) << "where the label shows the text, the picture is the icon";
+    EXPECT_NE(labelled.picture(22), unlabelled.picture(22))
+        << "where the label shows the text, the picture is the icon";
 
     ItemOnPanel app(true);
     EXPECT_EQ(app.host().toolTip, app.host().title) << "no text: the name";
@@ -103,8 +105,8 @@ TEST(MenuBarItem, TitleGoesToTheLabelAndBothTextsToTheTooltip) {
 
 TEST(PanelLabels, OnlyPanelsKnownToShowLabels) {
     const std::pair<QString, bool> cases[] = {
-        {"GNOME", true}, {"ubuntu:GNOME", true}, {"Unity", true}, {"XFCE", false},
-        {"KDE", false},  {"", false},            {"X-Cinnamon", false},
+        {"GNOME", true}, {"ubuntu:GNOME", true}, {"Unity", true}, {"XFCE", false}, {"KDE", false},
+        {"", false},     {"X-Cinnamon", false},
     };
     for (const auto& [desktop, shows] : cases) EXPECT_EQ(panelShowsItemLabels(desktop), shows) << desktop.toStdString();
 }

@@ -19,9 +19,12 @@ QStringList titlesOf(const QList<QAction*>& items) {
 
 TEST(MainMenuItems, ToggleEntryNamesTheCurrentHotKey) {
     const std::pair<std::optional<TavoAppHotKey>, QString> cases[] = {
-        {TavoAppHotKey::optionSpace, "Alt+Space"}, {TavoAppHotKey::controlSpace, "Ctrl+Space"},
-        {TavoAppHotKey::doubleOption, "Alt, Alt"}, {TavoAppHotKey::doubleControl, "Ctrl, Ctrl"},
-        {TavoAppHotKey::disabled, ""},              {std::nullopt, ""},
+        {TavoAppHotKey::optionSpace, "Alt+Space"},
+        {TavoAppHotKey::controlSpace, "Ctrl+Space"},
+        {TavoAppHotKey::doubleOption, "Alt, Alt"},
+        {TavoAppHotKey::doubleControl, "Ctrl, Ctrl"},
+        {TavoAppHotKey::disabled, ""},
+        {std::nullopt, ""},
     };
     for (const auto& [choice, label] : cases) EXPECT_EQ(toggleKeyLabel(choice), label);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 class TestExtra : public VxMenuExtraBase {
-public:
+  public:
     TestExtra()
         : VxMenuExtraBase("app.tavo.menuBar", [this](const QString&) {
               ++itemsMade;
@@ -22,7 +22,7 @@ public:
     int itemsMade = 0;
     int imagesAsked = 0;
 
-protected:
+  protected:
     QList<QImage> images() override {
         ++imagesAsked;
         return nextImages;
@@ -36,7 +36,7 @@ QImage filled(QSize size, QRgb colour) {
 }
 
 class VxMenuExtraBaseTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { AppAppearance::shared().isDarkMode.accept(false); }
     TestExtra extra;
 };

@@ -8,8 +8,8 @@
 #include "Mini/MiniPluginTextCells.h"
 #include "Mini/MiniRowColors.h"
 #include "Mini/MiniSearchResultCell.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(MiniPluginTextCells, ShowOnlyTheirOwnStylesTexts) {
     EXPECT_EQ(prefix->prefixTextLabel()->text(), "");
     EXPECT_EQ(prefix->mainTextLabel()->text(), "");
 
-    const auto postfix = boundCell<MiniPluginPostfixCell>(styledModel(MiniWinDisplayStyle::postfixText("7", "km")),
-                                                          &delegate);
+    const auto postfix =
+        boundCell<MiniPluginPostfixCell>(styledModel(MiniWinDisplayStyle::postfixText("7", "km")), &delegate);
     ASSERT_NE(postfix, nullptr);
     EXPECT_EQ(postfix->mainTextLabel()->text(), "7");
     EXPECT_EQ(postfix->postfixTextLabel()->text(), "km");
@@ -80,7 +80,8 @@ TEST(MiniSearchResultCell, HintNamesTheKeyThatRunsTheRowAtItsPosition) {
         QString hint;
     };
     const Case cases[] = {
-        {0, false, "Ctrl+1"}, {8, false, "Ctrl+9"}, {9, false, ""}, {0, true, "\u21A9\uFE0E"}, {12, true, "\u21A9\uFE0E"},
+        {0, false, "Ctrl+1"},      {8, false, "Ctrl+9"},       {9, false, ""},
+        {0, true, "\u21A9\uFE0E"}, {12, true, "\u21A9\uFE0E"},
     };
     RecordingCellDelegate delegate;
     for (const Case& c : cases) {

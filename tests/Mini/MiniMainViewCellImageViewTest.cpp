@@ -61,7 +61,9 @@ TEST(MiniMainViewCellImageView, SpinnerOutlastsTheRunByASecondAndASecondClickRes
     const auto model = makeRowModel("spin.plugin");
     const auto cell = boundCell(model, &delegate);
     MiniMainViewCellImageView* icon = cell->iconView();
-    const auto spinning = [&] { return icon->updateIndicator()->isAnimating() && icon->updateIndicator()->isVisibleTo(icon); };
+    const auto spinning = [&] {
+        return icon->updateIndicator()->isAnimating() && icon->updateIndicator()->isVisibleTo(icon);
+    };
 
     icon->refreshButton()->click();
     EXPECT_TRUE(spinning());

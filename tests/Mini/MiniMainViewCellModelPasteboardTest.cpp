@@ -35,7 +35,8 @@ TEST(MiniClipboardRow, KeyIsTheCaptureTimeWithAFraction) {
         EXPECT_EQ(row->uniqueID, c.key);
         EXPECT_EQ(row->index, 3);
         EXPECT_EQ(row->category, Category::paste);
-        EXPECT_EQ(row->displayStyle.value(), MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::singleLineSearchResult));
+        EXPECT_EQ(row->displayStyle.value(),
+                  MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::singleLineSearchResult));
     }
 }
 
@@ -129,7 +130,8 @@ TEST(MiniClipboardRow, BadgeIsDrawnIntoTheUpperRightQuarter) {
     EXPECT_EQ(qAlpha(badged.pixel(64, 64)), 0);   // upper-left untouched
     bool hasWhite = false;
     for (int x = 128; x < 256 && !hasWhite; ++x) {
-        for (int y = 0; y < 128 && !hasWhite; ++y) hasWhite = qRed(badged.pixel(x, y)) > 240 && qGreen(badged.pixel(x, y)) > 240;
+        for (int y = 0; y < 128 && !hasWhite; ++y)
+            hasWhite = qRed(badged.pixel(x, y)) > 240 && qGreen(badged.pixel(x, y)) > 240;
     }
     EXPECT_TRUE(hasWhite);
 }

@@ -162,8 +162,8 @@ TEST_F(MiniMainViewTest, DropsOutsideTheRowsOrWithoutARowAreRefused) {
     showRows({pluginRow("a", "1"), pluginRow("b", "2"), footerRow()});
     MiniRowTableModel* rows = controller->rowsModel();
     const auto drag = VxPasteboardWriter("a", 0).mimeData();
-    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 3, 0, {}));   // below the footer
-    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, {}));  // the empty area
+    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 3, 0, {}));                   // below the footer
+    EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, {}));                  // the empty area
     EXPECT_FALSE(rows->canDropMimeData(drag.get(), Qt::MoveAction, -1, -1, rows->index(1, 0)));  // onto a row
     EXPECT_TRUE(rows->canDropMimeData(drag.get(), Qt::MoveAction, 2, 0, {}));  // just above the footer
 

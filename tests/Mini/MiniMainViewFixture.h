@@ -9,10 +9,10 @@
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "UI/VxTableView.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
+#include "Util/VxAppNotifications.h"
 
 class RecordingShell : public VxAppShell {
   public:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Mini/FakeMiniSources.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 
 using SurfaceData::MiniWinData;
@@ -152,10 +152,10 @@ TEST_F(MiniListsTest, PluginMatchingUsesTypedTextForNamesAndTrimmedTextForKeywor
         QString text;
         QStringList plugins;
     } cases[] = {
-        {"WEA", {"weather"}},       // both sides lower-cased; disabled plugins never match
-        {"  wea", {}},              // the name test keeps the leading spaces
-        {"  wx", {"weather"}},      // the keyword test trims them
-        {"rain", {}},               // keywords match exactly, case and all
+        {"WEA", {"weather"}},   // both sides lower-cased; disabled plugins never match
+        {"  wea", {}},          // the name test keeps the leading spaces
+        {"  wx", {"weather"}},  // the keyword test trims them
+        {"rain", {}},           // keywords match exactly, case and all
         {"Rain", {"keyword.capital"}},
     };
     for (const auto& c : cases) {
@@ -221,10 +221,10 @@ TEST_F(MiniListsTest, ClipboardFilterDropsSpacesMatchesFileNamesAndTexts) {
         int rows;
     } cases[] = {
         {"", 4},
-        {"  ", 4},                 // blank: everything, the image included
-        {"annual report", 1},      // the file (its name only); the text keeps its space
+        {"  ", 4},             // blank: everything, the image included
+        {"annual report", 1},  // the file (its name only); the text keeps its space
         {"ANNUAL", 2},
-        {"docs", 0},               // folders are not searched
+        {"docs", 0},  // folders are not searched
         {"draft\t", 1},
     };
     for (const auto& c : cases) {
@@ -236,11 +236,11 @@ TEST_F(MiniListsTest, ClipboardFilterDropsSpacesMatchesFileNamesAndTexts) {
 TEST_F(MiniListsTest, ClipboardRebuildPostsMenuBarClickedOnlyWhenTheCountChanges) {
     fake.history.accept({entry(100, "apple"), entry(200, "apricot"), entry(300, "banana")});
     int posted = 0;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        VxAppNotification::menuBarClicked, [&posted](const Notification& note) {
-            EXPECT_TRUE(note.userInfo.isEmpty());
-            ++posted;
-        });
+    const auto token = NotificationCenter::defaultCenter().addObserver(VxAppNotification::menuBarClicked,
+                                                                       [&posted](const Notification& note) {
+                                                                           EXPECT_TRUE(note.userInfo.isEmpty());
+                                                                           ++posted;
+                                                                       });
     showClipboard();
     EXPECT_EQ(posted, 1);  // 0 search rows, then 3 clipboard rows
     model.inputViewText.accept("ap");

@@ -85,7 +85,8 @@ TEST_F(MiniMainViewModelTest, HighlightMarksExactlyOneRowAndPublishesOnlyChanges
     model.hightlightedRow.accept(2);
     int publications = 0;
     rx::DisposeBag bag;
-    for (const auto& row : rows) bag.add(row->highlighted.asObservable().skip(1).subscribe([&](const bool&) { ++publications; }));
+    for (const auto& row : rows)
+        bag.add(row->highlighted.asObservable().skip(1).subscribe([&](const bool&) { ++publications; }));
 
     model.hightlightedRow.accept(3);
     EXPECT_EQ(publications, 2);

@@ -11,8 +11,8 @@ TEST(MiniMainViewRules, WindowHeight) {
         qint64 rows;
         int height;
     } cases[] = {
-        {Mode::compact, 0, 40},  {Mode::compact, 3, 184}, {Mode::compact, 9, 472},
-        {Mode::compact, 10, 496}, {Mode::compact, 500, 496}, {Mode::full, 0, 496}, {Mode::full, 3, 496},
+        {Mode::compact, 0, 40},    {Mode::compact, 3, 184}, {Mode::compact, 9, 472}, {Mode::compact, 10, 496},
+        {Mode::compact, 500, 496}, {Mode::full, 0, 496},    {Mode::full, 3, 496},
     };
     for (const auto& c : cases) EXPECT_EQ(windowHeight(c.mode, c.rows), c.height) << c.rows;
 }
@@ -29,11 +29,11 @@ TEST(MiniMainViewRules, RowDrops) {
         bool parentIsValid;
         bool allowed;
     } cases[] = {
-        {0, -1, false, true},   // above the first row
-        {3, -1, false, true},   // above the last row
-        {4, -1, false, false},  // below the last row
-        {-1, -1, false, false}, // the empty area below the rows
-        {-1, 2, true, false},   // onto a row
+        {0, -1, false, true},    // above the first row
+        {3, -1, false, true},    // above the last row
+        {4, -1, false, false},   // below the last row
+        {-1, -1, false, false},  // the empty area below the rows
+        {-1, 2, true, false},    // onto a row
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isRowDropAllowed(dropTarget(c.row, c.parentRow, c.parentIsValid), 4), c.allowed) << c.row;

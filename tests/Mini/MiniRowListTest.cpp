@@ -160,8 +160,7 @@ TEST_F(MiniRowListTest, ClicksOnRowsAndTheFooterGoToTheOwner) {
                                                      MiniMainViewCellModel::kFavFooterIndex, Category::fav);
     showRows(shown);
     VxTableView& table = *list.tableView();
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
-                      table.visualRect(list.rowsModel()->index(1, 0)).center());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(list.rowsModel()->index(1, 0)).center());
     EXPECT_EQ(clicked, QList<qint64>{1});
     EXPECT_TRUE(table.selectionModel()->selectedRows().isEmpty());
 

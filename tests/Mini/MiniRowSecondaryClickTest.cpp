@@ -21,7 +21,8 @@ TEST_F(MiniMainViewTest, SecondaryClickOnAnyRowKindRunsNothing) {
     RecordedRowActions recorded;
     QList<MiniMainViewCellModelPtr> rows{
         MiniMainViewCellModel::pasteboardRow({copiedText(QStringLiteral("secret draft"))}, 0),
-        MiniMainViewCellModel::openURLRow(QUrl(QStringLiteral("https://example.org")), QStringLiteral("example.org"), 1),
+        MiniMainViewCellModel::openURLRow(QUrl(QStringLiteral("https://example.org")), QStringLiteral("example.org"),
+                                          1),
         MiniMainViewCellModel::calculatorRow(*parseDecimalPrefix(u"42"), 2),
         MiniMainViewCellModel::webSearchRow(SearchEngine::google, QStringLiteral("weather"), 3),
         pluginRow(QStringLiteral("app.plugin.a"), QStringLiteral("1"), 4),

@@ -71,8 +71,7 @@ TEST_F(MiniSearchFieldTest, TheClipboardTabFiltersEveryOtherTabSearches) {
     ASSERT_NE(icon, nullptr);
     for (const bool clipboard : {true, false}) {
         field.showPlaceholderFor(clipboard);
-        EXPECT_EQ(input().placeholderText(),
-                  qtTrId(clipboard ? "Pasteboard-Placeholder" : "Search-Placeholder"));
+        EXPECT_EQ(input().placeholderText(), qtTrId(clipboard ? "Pasteboard-Placeholder" : "Search-Placeholder"));
         EXPECT_EQ(icon->image(), namedImage(clipboard ? u"pasteboard" : u"search"));
     }
 }

@@ -36,7 +36,12 @@ TEST(MiniWinDisplayStyle, AccessoryStyleNeedsItsValuesAndExactSpelling) {
         {"postfixText", with("postfixText"), MiniWinDisplayStyle::postfixText("T", "X")},
         {"badge", with("badge"), MiniWinDisplayStyle::badgeText("9")},
         {"badge without text", accessory("badge"), MiniWinDisplayStyle::of(Kind::default_)},
-        {"prefix without prefix", [&] { Accessory a = with("prefixText"); a.prefix.reset(); return a; }(),
+        {"prefix without prefix",
+         [&] {
+             Accessory a = with("prefixText");
+             a.prefix.reset();
+             return a;
+         }(),
          MiniWinDisplayStyle::of(Kind::default_)},
         {"switch", with("switch"), MiniWinDisplayStyle::switchStyle(true)},
         {"switch without state", accessory("switch"), MiniWinDisplayStyle::of(Kind::default_)},

@@ -67,7 +67,8 @@ TEST_F(MiniWindowControllerTest, EveryClosingWindowIsReportedButMenus) {
         window->show();
         const qsizetype before = sentEventCount(QStringLiteral("miniWinClose"));
         window->close();
-        EXPECT_EQ(sentEventCount(QStringLiteral("miniWinClose")), before + reported) << window->metaObject()->className();
+        EXPECT_EQ(sentEventCount(QStringLiteral("miniWinClose")), before + reported)
+            << window->metaObject()->className();
     }
 }
 

@@ -4,7 +4,8 @@
 
 TEST(DesktopNotifications, PluginTextCannotInjectMarkup) {
     const QString text = QStringLiteral("<a href=\"file:///etc\">x</a> & <b>");
-    EXPECT_EQ(notificationBody(text, true), QStringLiteral("&lt;a href=&quot;file:///etc&quot;&gt;x&lt;/a&gt; &amp; &lt;b&gt;"));
+    EXPECT_EQ(notificationBody(text, true),
+              QStringLiteral("&lt;a href=&quot;file:///etc&quot;&gt;x&lt;/a&gt; &amp; &lt;b&gt;"));
     // A server that shows bodies as plain text gets them unchanged.
     EXPECT_EQ(notificationBody(text, false), text);
 }

@@ -17,12 +17,8 @@ struct Step {
     quint32 time;
 };
 
-Step down(int key, quint32 time) {
-    return {true, key, time};
-}
-Step up(int key, quint32 time = 0) {
-    return {false, key, time};
-}
+Step down(int key, quint32 time) { return {true, key, time}; }
+Step up(int key, quint32 time = 0) { return {false, key, time}; }
 
 }  // namespace
 
@@ -45,19 +41,11 @@ TEST(HotKeyDoubleTapDetector, FiresOnTheSecondPressOfAQuickCleanDoubleTap) {
         {"other key between the taps",
          {down(ctrl, 0), up(ctrl), down(other, 50), up(other), down(ctrl, 100)},
          {0, 0, 0}},
-        {"used as a chord",
-         {down(ctrl, 0), down(other, 50), up(other), up(ctrl), down(ctrl, 150)},
-         {0, 0, 0}},
+        {"used as a chord", {down(ctrl, 0), down(other, 50), up(other), up(ctrl), down(ctrl, 150)}, {0, 0, 0}},
         {"two different modifiers", {down(ctrl, 0), up(ctrl), down(alt, 100)}, {0, 0}},
-        {"modifier chord is no tap",
-         {down(ctrl, 0), down(alt, 20), up(alt), up(ctrl), down(ctrl, 120)},
-         {0, 0, 0}},
-        {"triple tap fires once",
-         {down(ctrl, 0), up(ctrl), down(ctrl, 100), up(ctrl), down(ctrl, 200)},
-         {0, ctrl, 0}},
-        {"release of an older key is ignored",
-         {down(ctrl, 0), up(other), up(ctrl), down(ctrl, 100)},
-         {0, ctrl}},
+        {"modifier chord is no tap", {down(ctrl, 0), down(alt, 20), up(alt), up(ctrl), down(ctrl, 120)}, {0, 0, 0}},
+        {"triple tap fires once", {down(ctrl, 0), up(ctrl), down(ctrl, 100), up(ctrl), down(ctrl, 200)}, {0, ctrl, 0}},
+        {"release of an older key is ignored", {down(ctrl, 0), up(other), up(ctrl), down(ctrl, 100)}, {0, ctrl}},
         {"server time wraps", {down(alt, 0xFFFFFFF0u), up(alt), down(alt, 0x40)}, {0, alt}},
     };
     for (const auto& c : cases) {

@@ -29,8 +29,7 @@ TEST(HotKeyKeyTable, EveryKeyAppearsOnce) {
     for (int keyCode = 0; keyCode < 256; ++keyCode) {
         if (const HotKeyKey* key = hotKeyKey(keyCode)) {
             EXPECT_EQ(key->keyCode, keyCode);
-            EXPECT_TRUE(keysyms.insert(key->keysym).second)
-                << "keysym of key code " << keyCode << " used twice";
+            EXPECT_TRUE(keysyms.insert(key->keysym).second) << "keysym of key code " << keyCode << " used twice";
         }
     }
 }
@@ -76,8 +75,7 @@ TEST(HotKeyKeyTable, MapsModifiersBothWays) {
         {XK_a, 0},
         {XK_Caps_Lock, 0},
     };
-    for (const auto& c : fromKeysym)
-        EXPECT_EQ(modifierOfKeysym(c.keysym), c.modifier) << "keysym " << c.keysym;
+    for (const auto& c : fromKeysym) EXPECT_EQ(modifierOfKeysym(c.keysym), c.modifier) << "keysym " << c.keysym;
 }
 
 TEST(KeyCombination, DoubledTakesExactlyOneModifier) {

@@ -65,8 +65,7 @@ TEST_F(IOPMServiceTest, DesktopHasNoMainBatteryAndPeripheralsAreOtherDevices) {
 
 TEST_F(IOPMServiceTest, WithoutUPowerTheKernelFilesAnswer) {
     upower.reset();
-    root.write("/sys/class/power_supply/BAT0/type", "Battery\n")
-        .write("/sys/class/power_supply/BAT0/capacity", "33\n");
+    root.write("/sys/class/power_supply/BAT0/type", "Battery\n").write("/sys/class/power_supply/BAT0/capacity", "33\n");
     const auto info = offMainThread([&] { return service->batteryInfo(); });
     ASSERT_TRUE(info);
     EXPECT_EQ(info->value("Current Capacity").toLongLong(), 33);
@@ -76,16 +75,15 @@ TEST_F(IOPMServiceTest, WithoutUPowerTheKernelFilesAnswer) {
 TEST_F(IOPMServiceTest, OneChangeGivesOneNotice) {
     upower->setDisplayDevice(FakeUPower::laptopBattery());
     int notices = 0;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        QLatin1String(IOPMService::kPowerSourceChanged), [&](const Notification&) { ++notices; });
+    const auto token = NotificationCenter::defaultCenter().addObserver(QLatin1String(IOPMService::kPowerSourceChanged),
+                                                                       [&](const Notification&) { ++notices; });
     service->registerForPowerChange();
     service->registerForPowerChange();
     QTest::qWait(200);  // the match rules reach the bus
 
     upower->changeDisplayDevice({{"State", uint(1)}});
     upower->setOnBattery(false);
-    upower->emitPropertiesChanged("/org/freedesktop/UPower", "org.freedesktop.UPower",
-                                  {{"OnBattery", false}});
+    upower->emitPropertiesChanged("/org/freedesktop/UPower", "org.freedesktop.UPower", {{"OnBattery", false}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return notices >= 1; }, 5000));
     QTest::qWait(300);
     EXPECT_EQ(notices, 1) << "both signals of one change, and a second registration, give one notice";

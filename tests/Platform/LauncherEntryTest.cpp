@@ -33,11 +33,9 @@ TEST(LauncherEntryTest, OnlyWholeNumberTitlesGiveABadge) {
 TEST(LauncherEntryTest, ListenersSeeTheCountAndItsRemoval) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    LauncherEntryListener listener(
-        QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-listener")));
+    LauncherEntryListener listener(QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-listener")));
     ASSERT_TRUE(listener.connected());
-    const QDBusConnection sender =
-        QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-sender"));
+    const QDBusConnection sender = QDBusConnection::connectToBus(bus.address(), QStringLiteral("launcher-sender"));
     LauncherEntry entry(sender);
 
     entry.setCount(LauncherEntry::countFromTitle("7"));
@@ -45,8 +43,7 @@ TEST(LauncherEntryTest, ListenersSeeTheCountAndItsRemoval) {
     entry.setCount(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return listener.updates.size() == 3; }, kWaitMs));
 
-    for (const auto& [uri, properties] : listener.updates)
-        EXPECT_EQ(uri, "application://app.tavo.Tavo.desktop");
+    for (const auto& [uri, properties] : listener.updates) EXPECT_EQ(uri, "application://app.tavo.Tavo.desktop");
     const QVariantMap shown = listener.updates[0].second;
     EXPECT_EQ(shown.value("count").metaType(), QMetaType::fromType<qint64>());
     EXPECT_EQ(shown.value("count").toLongLong(), 7);

@@ -3,12 +3,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QSysInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
-#include <QTest>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtConcurrent>
 
 #include "Platform/SingleInstance.h"
@@ -66,8 +66,8 @@ TEST(SingleInstance, MalformedOrOversizedMessagesAreDropped) {
     ASSERT_EQ(first.instance.acquire(), SingleInstance::Role::primary);
     ASSERT_TRUE(first.instance.listen());
     QSignalSpy spy(&first.instance, &SingleInstance::launched);
-    for (const QByteArray& message : {QByteArray("not json\n"), QByteArray("{\"urls\": 3}\n"),
-                                      QByteArray(70 * 1024, 'x')}) {
+    for (const QByteArray& message :
+         {QByteArray("not json\n"), QByteArray("{\"urls\": 3}\n"), QByteArray(70 * 1024, 'x')}) {
         QLocalSocket socket;
         socket.connectToServer(first.folder + "/instance.sock");
         ASSERT_TRUE(socket.waitForConnected(1000));

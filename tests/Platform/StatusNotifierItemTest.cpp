@@ -15,7 +15,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 class StatusNotifierItemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         ASSERT_TRUE(watcher->start());

@@ -29,12 +29,10 @@ TEST(SystemReaders, InterfaceFlagsDecideLoopbackAndDown) {
     root.write("/sys/class/net/lo/flags", "0x9\n")       // up, loopback
         .write("/sys/class/net/eth0/flags", "0x1003\n")  // up
         .write("/sys/class/net/eth1/flags", "0x1002\n")  // down
-        .write("/proc/net/dev",
-               procNetDev({{"lo", 100, 100}, {"eth0", 1000, 100}, {"eth1", 50, 50}, {"tun0", 7, 7}}));
+        .write("/proc/net/dev", procNetDev({{"lo", 100, 100}, {"eth0", 1000, 100}, {"eth1", 50, 50}, {"tun0", 7, 7}}));
     MenuMeterNetStats sampler(root.files());  // first reading
 
-    root.write("/proc/net/dev",
-               procNetDev({{"lo", 900, 900}, {"eth0", 3000, 400}, {"eth1", 80, 80}, {"tun0", 9, 9}}));
+    root.write("/proc/net/dev", procNetDev({{"lo", 900, 900}, {"eth0", 3000, 400}, {"eth1", 80, 80}, {"tun0", 9, 9}}));
     const auto reading = sampler.netStatsForInterval(1.0);
     ASSERT_TRUE(reading);
     EXPECT_FALSE(reading->contains("lo"));

@@ -12,9 +12,9 @@ namespace {
 
 // A window manager's announcement, reduced to one supported hint.
 int setRootSupported(const QString& atom) {
-    return QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                                       QStringLiteral("_NET_SUPPORTED"), QStringLiteral("32a"),
-                                                       QStringLiteral("-set"), QStringLiteral("_NET_SUPPORTED"), atom});
+    return QProcess::execute(QStringLiteral("xprop"),
+                             {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_SUPPORTED"),
+                              QStringLiteral("32a"), QStringLiteral("-set"), QStringLiteral("_NET_SUPPORTED"), atom});
 }
 
 }  // namespace

@@ -18,26 +18,22 @@ TEST(HttpFormEncoding, ParametersAsForm) {
         {{{"\xc3\xa9", "\xc3\xa9"}}, "%C3%A9=%C3%A9"},
         {json::array({1}), ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(HttpFormEncoding::encode(c.parameters), c.encoded) << c.parameters.dump();
+    for (const auto& c : cases) EXPECT_EQ(HttpFormEncoding::encode(c.parameters), c.encoded) << c.parameters.dump();
 }
 
 TEST(HttpFormEncoding, WhereParametersGo) {
-    for (const char* method : {"GET", "HEAD", "DELETE"})
-        EXPECT_TRUE(HttpFormEncoding::parametersGoInQuery(method));
+    for (const char* method : {"GET", "HEAD", "DELETE"}) EXPECT_TRUE(HttpFormEncoding::parametersGoInQuery(method));
     for (const char* method : {"POST", "PUT", "PATCH", "get"})
         EXPECT_FALSE(HttpFormEncoding::parametersGoInQuery(method));
 }
 
 TEST(HttpFormEncoding, TokensAndHeaderValues) {
-    for (const char* token : {"GET", "post", "X-Custom_1", "M-SEARCH"})
-        EXPECT_TRUE(HttpFormEncoding::isToken(token));
+    for (const char* token : {"GET", "post", "X-Custom_1", "M-SEARCH"}) EXPECT_TRUE(HttpFormEncoding::isToken(token));
     for (const char* text : {"", "GET /x", "GET\r\n", "A:B", "(x)", "\xc3\xa9"}) {
         EXPECT_FALSE(HttpFormEncoding::isToken(QString::fromUtf8(text))) << text;
     }
     EXPECT_TRUE(HttpFormEncoding::isSafeHeaderValue("text/plain; q=0.5"));
-    for (const QString value :
-         {QString("a\r\nX-Evil: 1"), QString("a\nb"), QString("a\rb"), QString(QChar(0))}) {
+    for (const QString value : {QString("a\r\nX-Evil: 1"), QString("a\nb"), QString("a\rb"), QString(QChar(0))}) {
         EXPECT_FALSE(HttpFormEncoding::isSafeHeaderValue(value));
     }
 }

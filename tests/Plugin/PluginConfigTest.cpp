@@ -10,9 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-json minimal() {
-    return {{"name", "Weather"}, {"version", "1.0"}, {"identifier", "com.example.weather"}};
-}
+json minimal() { return {{"name", "Weather"}, {"version", "1.0"}, {"identifier", "com.example.weather"}}; }
 
 json with(json object, const char* key, json value) {
     object[key] = std::move(value);
@@ -30,10 +28,9 @@ TEST(PluginConfig, aMinimalManifestTakesEveryDefault) {
     EXPECT_EQ(config->script, "index.js");
     EXPECT_TRUE(config->downloadURL.isEmpty());
     EXPECT_TRUE(config->configURL.isEmpty());
-    EXPECT_FALSE(config->createdBy || config->website || config->description || config->icon ||
-                 config->menuBarIcon || config->autoRun || config->defaultCategory || config->interpreter);
-    EXPECT_TRUE(config->displayOn.isEmpty() && config->preferences.isEmpty() &&
-                config->queryKeywords.isEmpty());
+    EXPECT_FALSE(config->createdBy || config->website || config->description || config->icon || config->menuBarIcon ||
+                 config->autoRun || config->defaultCategory || config->interpreter);
+    EXPECT_TRUE(config->displayOn.isEmpty() && config->preferences.isEmpty() && config->queryKeywords.isEmpty());
 }
 
 TEST(PluginConfig, reportsOnlyTheFirstMissingRequiredKey) {
@@ -68,8 +65,8 @@ TEST(PluginConfig, refusesRequiredKeysThatAreNotTexts) {
 }
 
 TEST(PluginConfig, refusesIdentifiersThatAreNotPlainNames) {
-    for (const char* identifier : {"", "../evil", "a/b", "a\\b", ".hidden", "-dash", "a..b", "with space",
-                                   "/abs", "tab\tname", "com.example.\xC3\xA9t\xC3\xA9"}) {
+    for (const char* identifier : {"", "../evil", "a/b", "a\\b", ".hidden", "-dash", "a..b", "with space", "/abs",
+                                   "tab\tname", "com.example.\xC3\xA9t\xC3\xA9"}) {
         SCOPED_TRACE(identifier);
         EXPECT_FALSE(isSafePluginIdentifier(QString::fromUtf8(identifier)));
         EXPECT_FALSE(PluginConfig::fromJSON(with(minimal(), "identifier", identifier)));

@@ -10,7 +10,7 @@ namespace {
 
 // root/plugin is the plugin folder; root/outside holds what a plugin must not reach.
 class PluginSandboxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         root_ = QDir(dir_.path()).canonicalPath();

@@ -8,9 +8,7 @@
 using nlohmann::json;
 
 namespace {
-json entry(const char* key) {
-    return {{"title", "Title"}, {"type", "popup"}, {"key", key}};
-}
+json entry(const char* key) { return {{"title", "Title"}, {"type", "popup"}, {"key", key}}; }
 }  // namespace
 
 TEST(PrefItem, readsAnEntry) {

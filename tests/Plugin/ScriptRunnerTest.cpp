@@ -27,8 +27,10 @@ bool hasEnded(pid_t pid) {
 }
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { loadBins().subscribe([](const rx::Unit&) {}); }
+  protected:
+    static void SetUpTestSuite() {
+        loadBins().subscribe([](const rx::Unit&) {});
+    }
 
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 

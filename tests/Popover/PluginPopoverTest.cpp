@@ -80,8 +80,9 @@ TEST_F(PluginPopoverTest, RowClicksAndSwitchChangesReachTheScript) {
     drainMain();
     // A click on the switch itself only changes the switch.
     QTest::mouseClick(qobject_cast<SwitchPopUpCell*>(page()->cell(1))->switchView(), Qt::LeftButton);
-    EXPECT_EQ(received(), "willShow show onClick:uptime onClick:wifi onValueChange:wifi-switch(false) "
-                          "onValueChange:wifi-switch(true)");
+    EXPECT_EQ(received(),
+              "willShow show onClick:uptime onClick:wifi onValueChange:wifi-switch(false) "
+              "onValueChange:wifi-switch(true)");
 
     popUp()->close();
     EXPECT_TRUE(popUp()->closed());
@@ -89,8 +90,9 @@ TEST_F(PluginPopoverTest, RowClicksAndSwitchChangesReachTheScript) {
 }
 
 TEST_F(PluginPopoverTest, NewContentReplacesTheRowsInPlace) {
-    script("popover.setPopover({type: 'list', data: Array.from({length: 9}, function (_, i) {"
-           " return {title: 'Row ' + i, uniqueID: 'r' + i}; })})");
+    script(
+        "popover.setPopover({type: 'list', data: Array.from({length: 9}, function (_, i) {"
+        " return {title: 'Row ' + i, uniqueID: 'r' + i}; })})");
     EXPECT_TRUE(popUp()->window()->isVisible());
     EXPECT_EQ(page()->viewModel.cellModels.value().size(), 9);
     EXPECT_EQ(page()->tableView()->model()->rowCount(), 9);
@@ -101,8 +103,9 @@ TEST_F(PluginPopoverTest, NewContentReplacesTheRowsInPlace) {
     EXPECT_EQ(page()->viewModel.cellModels.value().size(), 9);
 
     // Tabs rebuild the strip and show the first tab's rows, keeping the height.
-    script("popover.setPopover({type: 'tabs', data: [{title: 'One', data: [{title: 'a', uniqueID: 'a'}]},"
-           " {title: 'Two', data: [{title: 'b', uniqueID: 'b'}, {title: 'c', uniqueID: 'c'}]}]})");
+    script(
+        "popover.setPopover({type: 'tabs', data: [{title: 'One', data: [{title: 'a', uniqueID: 'a'}]},"
+        " {title: 'Two', data: [{title: 'b', uniqueID: 'b'}, {title: 'c', uniqueID: 'c'}]}]})");
     EXPECT_EQ(page()->tabView()->buttons().size(), 2);
     EXPECT_EQ(page()->viewModel.cellModels.value().size(), 1);
     EXPECT_EQ(popUp()->window()->height(), 402);

@@ -14,8 +14,8 @@
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/PopUpViewController.h"
 #include "Popover/VxPopUp.h"
-#include "Service/PopoverService.h"
 #include "Service/AppAppearance.h"
+#include "Service/PopoverService.h"
 #include "UI/AppearancePalette.h"
 #include "support/InstalledPlugin.h"
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Popover/VxPopUpViewModel.h"
-#include "Util/Rx/Subject.h"
 #include "Util/Localization.h"
+#include "Util/Rx/Subject.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -22,8 +22,8 @@ TEST(VxPopUpViewModel, HeightFollowsTheRowCount) {
         double height;
     };
     const Case cases[] = {
-        {0, false, 74},   // as high as one row
-        {1, false, 74},   {3, false, 162}, {8, false, 382},
+        {0, false, 74},  // as high as one row
+        {1, false, 74},    {3, false, 162}, {8, false, 382},
         {9, false, 402},  // eight rows, an allowance, and the table scrolls
         {100, false, 402}, {2, true, 154},  {9, true, 438},
     };

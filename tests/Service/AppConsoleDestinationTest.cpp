@@ -7,13 +7,12 @@
 namespace {
 
 class AppConsoleDestinationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));  // stored level info
         setupLogger();
-        addLogDestination(std::make_shared<AppConsoleDestination>(store, [] {
-                              return QDateTime(QDate(2024, 3, 7), QTime(14, 3, 7, 250));
-                          }),
+        addLogDestination(std::make_shared<AppConsoleDestination>(
+                              store, [] { return QDateTime(QDate(2024, 3, 7), QTime(14, 3, 7, 250)); }),
                           LogLevel::verbose);
     }
     void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant())); }
@@ -35,9 +34,9 @@ TEST_F(AppConsoleDestinationTest, TaggedLinesReachTheStoreFormattedForTheConsole
     logError("an untagged line stays out of the console");
     pluginVerbose("below the stored level", "clock");
 
-    EXPECT_EQ(lines(), (QStringList{"14:03:07.250 [info] [clock]: -- started\n",
-                                    "14:03:07.250 [error] []: -- two\nlines\n",
-                                    "14:03:07.250 [verbose] [clock]: -- below the stored level\n"}));
+    EXPECT_EQ(lines(),
+              (QStringList{"14:03:07.250 [info] [clock]: -- started\n", "14:03:07.250 [error] []: -- two\nlines\n",
+                           "14:03:07.250 [verbose] [clock]: -- below the stored level\n"}));
     const std::vector<PluginLog> logs = store.snapshot().entries;
     EXPECT_EQ(logs[0].identifier, "clock");
     EXPECT_EQ(logs[1].identifier, "");
@@ -49,6 +48,6 @@ TEST_F(AppConsoleDestinationTest, LevelChangeAlsoFiltersTheConsole) {
     setLogLevel(LogLevel::info);
     pluginDebug("dropped", "clock");
     pluginInfo("kept too", "clock");
-    EXPECT_EQ(lines(), (QStringList{"14:03:07.250 [debug] [clock]: -- kept\n",
-                                    "14:03:07.250 [info] [clock]: -- kept too\n"}));
+    EXPECT_EQ(lines(),
+              (QStringList{"14:03:07.250 [debug] [clock]: -- kept\n", "14:03:07.250 [info] [clock]: -- kept too\n"}));
 }

@@ -10,12 +10,12 @@
 
 namespace {
 class AppSearchServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QDir().mkpath(applications());
         addEntry("org.example.Notes", "Notes", "notes");
-        service_ = std::make_unique<AppSearchService>(AppSearchService::Options{
-            {applications()}, folder_.filePath("appLaunches.json"), {}});
+        service_ = std::make_unique<AppSearchService>(
+            AppSearchService::Options{{applications()}, folder_.filePath("appLaunches.json"), {}});
         subscription_ = service_->appsUpdated.asObservable().subscribe([this](const auto& items) {
             std::lock_guard lock(mutex_);
             QStringList names;

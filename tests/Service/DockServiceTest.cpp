@@ -30,8 +30,7 @@ struct RecordingShell {
 
     void showDockTile(const std::optional<WDock>& data) {
         lastTile = data;
-        calls << (data ? QStringLiteral("tile ") + data->title + u'|' + data->detail
-                       : QStringLiteral("tile none"));
+        calls << (data ? QStringLiteral("tile ") + data->title + u'|' + data->detail : QStringLiteral("tile none"));
     }
     void setDockIconShown(bool shown) {
         calls << (shown ? QStringLiteral("icon shown") : QStringLiteral("icon hidden"));
@@ -135,8 +134,7 @@ TEST_F(DockServiceTest, DisablingTheChosenPluginClearsAndFallsBackToThePlacehold
     EXPECT_EQ(defaults.object(rawValue(PreferKey::dockPluginID)).toString(), kNone);
 
     // Enabling it again changes nothing until it is chosen again.
-    EXPECT_EQ(callsAfter([&] { publishChange({DBEvent<WPlugin>::updated(row("a"), {"enabled"})}); }),
-              QStringList{});
+    EXPECT_EQ(callsAfter([&] { publishChange({DBEvent<WPlugin>::updated(row("a"), {"enabled"})}); }), QStringList{});
 }
 
 TEST_F(DockServiceTest, OnlyEnablingChangesOfTheChosenPluginCount) {
@@ -146,12 +144,12 @@ TEST_F(DockServiceTest, OnlyEnablingChangesOfTheChosenPluginCount) {
     renamed.name = "Renamed";
     WPlugin otherDisabled = row("b");
     otherDisabled.enabled = false;
-    EXPECT_EQ(callsAfter([&] {
-                  publishChange({DBEvent<WPlugin>::updated(renamed, {"name"}),
-                                 DBEvent<WPlugin>::updated(otherDisabled, {"enabled"}),
-                                 DBEvent<WPlugin>::deleted(row("a"))});
-              }),
-              QStringList{});
+    EXPECT_EQ(
+        callsAfter([&] {
+            publishChange({DBEvent<WPlugin>::updated(renamed, {"name"}),
+                           DBEvent<WPlugin>::updated(otherDisabled, {"enabled"}), DBEvent<WPlugin>::deleted(row("a"))});
+        }),
+        QStringList{});
     EXPECT_EQ(service.dockData.value()->title, "1");
 }
 
@@ -213,8 +211,7 @@ TEST_F(DockServiceTest, SurfaceContentNeverReachesTheSurfaceTables) {
     SurfaceData::MenuBarData menuBar;
     menuBar.title = SurfaceData::MenuBarText{"m"};
     MenuBarService::shared().update(menuBar, "a").subscribe([](const rx::Unit&) {});
-    const auto popover =
-        SurfaceData::PopOver::fromJSON(nlohmann::json::parse(R"({"type":"list","data":[]})"));
+    const auto popover = SurfaceData::PopOver::fromJSON(nlohmann::json::parse(R"({"type":"list","data":[]})"));
     ASSERT_TRUE(popover);
     PopoverService::shared().update(*popover, "a", false).subscribe([](const rx::Unit&) {});
     drainMain();

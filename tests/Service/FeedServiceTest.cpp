@@ -37,7 +37,13 @@ Outcome read(FeedService& service, const QString& url) {
             std::lock_guard lock(mutex);
             outcome.completed = ended = true;
         });
-    EXPECT_TRUE(QTest::qWaitFor([&] { std::lock_guard lock(mutex); return ended; }, 5000)) << url.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(mutex);
+            return ended;
+        },
+        5000))
+        << url.toStdString();
     std::lock_guard lock(mutex);
     return outcome;
 }
@@ -83,7 +89,8 @@ TEST(FeedService, DocumentsThatAreNoRssFailWithTheirReason) {
         {"https://feeds.test/atom.xml", "Not a RSS Feed."},
         {"https://feeds.test/jsonfeed.json", "Not a RSS Feed."},
         {"https://feeds.test/page.html", "Parse RSS Feed failed: The document is not a feed."},
-        {"https://feeds.test/broken.rss", "Parse RSS Feed failed: Opening and ending tag mismatch. (line 2, column 53)"},
+        {"https://feeds.test/broken.rss",
+         "Parse RSS Feed failed: Opening and ending tag mismatch. (line 2, column 53)"},
         {"https://feeds.test/missing.rss", "Parse RSS Feed failed: Host feeds.test not found"},
     };
     const auto service = std::make_shared<FeedService>(fixtureFeeds());

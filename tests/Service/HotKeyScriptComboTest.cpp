@@ -8,9 +8,7 @@
 
 namespace {
 
-QVariantMap combo(QVariant keyCode, QVariant modifiers) {
-    return {{"keyCode", keyCode}, {"modifiers", modifiers}};
-}
+QVariantMap combo(QVariant keyCode, QVariant modifiers) { return {{"keyCode", keyCode}, {"modifiers", modifiers}}; }
 
 }  // namespace
 
@@ -24,8 +22,7 @@ TEST(HotKeyScriptCombo, ReadsIntegerKeyCodeAndModifiers) {
         {"script numbers are doubles", combo(49.0, 2048.0), KeyCombination::key(49, 2048)},
         {"dictionary as hash", QVariantHash{{"keyCode", 9}, {"modifiers", 768}}, KeyCombination::key(9, 768)},
         {"no modifiers", combo(0, 0), KeyCombination::key(0, 0)},
-        {"right-hand modifiers fold", combo(9, 8192 | 16384 | 32768),
-         KeyCombination::key(9, 512 | 2048 | 4096)},
+        {"right-hand modifiers fold", combo(9, 8192 | 16384 | 32768), KeyCombination::key(9, 512 | 2048 | 4096)},
         {"unknown flag bits dropped", combo(9, 256 | 1 | 128), KeyCombination::key(9, 256)},
         {"F1 carries the function flag", combo(122, 0), KeyCombination::key(122, 8388608)},
         {"F20 with command", combo(90, 256), KeyCombination::key(90, 256 | 8388608)},

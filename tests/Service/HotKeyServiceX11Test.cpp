@@ -51,9 +51,9 @@ class OtherClientGrab {
         keycode_ = codes[0];
         free(codes);
         xcb_key_symbols_free(symbols);
-        grabbed = xcb_request_check(
-                      connection_, xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_1, keycode_,
-                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)) == nullptr;
+        grabbed =
+            xcb_request_check(connection_, xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_1, keycode_,
+                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)) == nullptr;
     }
     ~OtherClientGrab() { xcb_disconnect(connection_); }
 
@@ -81,8 +81,7 @@ TEST_F(HotKeyServiceOnX11, PressedCombinationsRunTheirActions) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return miniWindowToggles == 2; }));
 
     bool scriptKeyPressed = false;
-    ASSERT_TRUE(service->registerHotKey("app.x-hotkey-8388730",
-                                        KeyCombination::key(122, KeyModifier::function),
+    ASSERT_TRUE(service->registerHotKey("app.x-hotkey-8388730", KeyCombination::key(122, KeyModifier::function),
                                         [&] { scriptKeyPressed = isMainThread(); }));
     type({"F1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return scriptKeyPressed; }));
@@ -102,8 +101,7 @@ TEST_F(HotKeyServiceOnX11, KeyHeldByAnotherClientIsRefused) {
         ASSERT_TRUE(other.grabbed);
         service->installGlobalToggleHotkeyObserver();
         EXPECT_EQ(events, QStringList{"failedToRegisterPasteHistoryHotKey"});
-        EXPECT_FALSE(
-            service->registerHotKey("app.x-hotkey-2057", KeyCombination::key(9, KeyModifier::option), [] {}));
+        EXPECT_FALSE(service->registerHotKey("app.x-hotkey-2057", KeyCombination::key(9, KeyModifier::option), [] {}));
     }
     // The refusal left nothing half-grabbed: once the other client is gone the key is free. The server
     // drops the other client's grabs when it notices the closed connection, which may come a moment later.

@@ -41,7 +41,7 @@ MenuBarData titled(const QString& title, const QString& uniqueID = {}, bool regi
 }
 
 class MenuBarServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, true));
         EXPECT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, true));
@@ -78,7 +78,8 @@ protected:
 
     std::optional<VxError> send(const MenuBarData& data, const QString& identifier) {
         std::optional<VxError> failure;
-        service.update(data, identifier).subscribe([](const rx::Unit&) {}, [&](const VxError& error) { failure = error; });
+        service.update(data, identifier)
+            .subscribe([](const rx::Unit&) {}, [&](const VxError& error) { failure = error; });
         drainMain();
         return failure;
     }
@@ -220,7 +221,7 @@ SurfaceData::PopOver webPageWithoutData() {
 
 // Clicks with a popover service of their own, whose window is a stand-in.
 class MenuBarClickTest : public MenuBarServiceTest {
-protected:
+  protected:
     void SetUp() override {
         MenuBarServiceTest::SetUp();
         popovers.setPresenter(&presenter);
@@ -251,7 +252,7 @@ protected:
     FakePopoverPresenter presenter;
     QStringList posted;
 
-private:
+  private:
     rx::Disposable watch_;
 };
 

@@ -180,7 +180,7 @@ TEST(MiniWinService, updatesForUnknownPluginsFailAndStoreNothing) {
 
 TEST(MiniWinService, movesRenumberTheEnabledRowsOfTheItemsTab) {
     const std::tuple<const char*, qint64, QStringList> cases[] = {
-        {"a", 2, {"b", "a", "c", "d"}}, {"a", 4, {"b", "c", "d", "a"}}, {"a", 0, {"a", "b", "c", "d"}},
+        {"a", 2, {"b", "a", "c", "d"}}, {"a", 4, {"b", "c", "d", "a"}},  {"a", 0, {"a", "b", "c", "d"}},
         {"a", 9, {"a", "b", "c", "d"}}, {"a", -1, {"a", "b", "c", "d"}}, {"d", 0, {"d", "a", "b", "c"}},
         {"c", 1, {"a", "c", "b", "d"}},
     };

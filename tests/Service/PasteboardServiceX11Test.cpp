@@ -66,9 +66,9 @@ class PasteboardServiceOnX11 : public ::testing::Test {
                     QCoreApplication::applicationFilePath().toUtf8() + "\n");
         entry.close();
 
-        service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
-            generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), images,
-            [] { return QDateTime::currentDateTimeUtc(); }});
+        service = std::make_unique<PasteboardService>(
+            PasteboardService::Dependencies{generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), images,
+                                            [] { return QDateTime::currentDateTimeUtc(); }});
         service->setup().subscribe([](bool) {});
     }
 
@@ -112,7 +112,8 @@ TEST_F(PasteboardServiceOnX11, RecordsAnotherProgramsCopyAndPastesItBack) {
 
     // Other programs read the entry from the clipboard too.
     QProcess reader;
-    reader.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    reader.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 5000));
     EXPECT_EQ(reader.readAllStandardOutput(), "copied by xclip");
 }

@@ -9,7 +9,7 @@
 namespace {
 
 class ToastShell : public VxAppShell {
-public:
+  public:
     void showToast(const QString& text) override { toasts.append(text); }
     QStringList toasts;
 };
@@ -159,7 +159,7 @@ TEST_F(PluginServiceTest, SandboxResolvesAgainstTheInstalledFolder) {
         {"icons/a.png", "/icons/a.png"},
         {folder + "/index.sh", "/index.sh"},
         {folder, ""},
-        {"/etc/hosts", "/etc/hosts"},  // absolute paths elsewhere are taken relative to the folder
+        {"/etc/hosts", "/etc/hosts"},                    // absolute paths elsewhere are taken relative to the folder
         {folder + "-sibling/x", folder + "-sibling/x"},  // a sibling only shares the prefix
         {"../q/x", std::nullopt},
     };

@@ -28,8 +28,10 @@ class PopoverServiceTest : public ::testing::Test {
                                         bool noUpdateEmits) {
         std::optional<QString> failure;
         bool delivered = false;
-        PopoverService::shared().update(popover, identifier, noUpdateEmits).subscribe(
-            [&](const rx::Unit&) { delivered = true; }, [&](const VxError& error) { failure = error.message(); });
+        PopoverService::shared()
+            .update(popover, identifier, noUpdateEmits)
+            .subscribe([&](const rx::Unit&) { delivered = true; },
+                       [&](const VxError& error) { failure = error.message(); });
         EXPECT_NE(delivered, failure.has_value());
         return failure;
     }

@@ -14,7 +14,7 @@
 namespace {
 
 class CountingShell : public VxAppShell {
-public:
+  public:
     void showMiniWindow() override { ++shown; }
     int shown = 0;
 };
@@ -46,7 +46,7 @@ struct FakeServices {
 };
 
 class ServicesChainTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         VxApp::shared().installShell(&shell);
         addLogDestination(log, LogLevel::info);
@@ -55,7 +55,8 @@ protected:
 
     bool logged(const QString& text) {
         const auto lines = log->lines();
-        return std::any_of(lines.begin(), lines.end(), [&text](const CapturedLine& line) { return line.message == text; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&text](const CapturedLine& line) { return line.message == text; });
     }
 
     // Each event sent, as the reporting client queued it.

@@ -16,7 +16,7 @@ namespace {
 // Runs on a private X server in a child process started by VxAppHotKeysX11.UnderXvfb,
 // with the application's own hot-key service and engine registry.
 class VxAppHotKeysOnX11 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!onX11Platform()) GTEST_SKIP() << "needs X11; VxAppHotKeysX11.UnderXvfb runs it";
         VxApp::shared().connectHotKeys();  // the logger exists before the capture attaches

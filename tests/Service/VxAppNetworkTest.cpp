@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 // After entering the main application every network report goes out as
 // "netChange" with its case name, repeats included.

@@ -12,7 +12,7 @@ namespace {
 
 // Each test gets its own autostart folder and a settings store without a login choice.
 class VxAppUserDefaultsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());

@@ -31,7 +31,8 @@ TEST(WebSearchService, QueryKeywordPicksTheEngine) {
         {"google\ncats", std::nullopt},
         {"cats google", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(WebSearchService::engineAndTerm(c.query), c.expected) << c.query.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(WebSearchService::engineAndTerm(c.query), c.expected) << c.query.toStdString();
 }
 
 // The term travels as one query value, whatever it holds.
@@ -76,11 +77,8 @@ TEST(WebSearchService, ChosenEngineIsTheExactStoredRawValue) {
         QString stored;
         SearchEngine expected;
     } cases[] = {
-        {"", SearchEngine::google},
-        {"google", SearchEngine::google},
-        {"bing", SearchEngine::google},
-        {"Bing", SearchEngine::bing},
-        {"DuckDuckGo", SearchEngine::duckduckgo},
+        {"", SearchEngine::google},   {"google", SearchEngine::google},         {"bing", SearchEngine::google},
+        {"Bing", SearchEngine::bing}, {"DuckDuckGo", SearchEngine::duckduckgo},
     };
     for (const auto& c : cases) {
         setting.stored = c.stored;

@@ -44,12 +44,11 @@ TEST(BatteryRecords, OtherDevicesHaveFourKeys) {
     EXPECT_EQ(otherBatteryRecords({}), QJsonArray());
     const QJsonArray devices = otherBatteryRecords({{{"BatteryPercent", qint64(40)}, {"DeviceAddress", "AA"}},
                                                     {{"Product", "Keys"}, {"BatteryPercent", QVariant()}}});
-    EXPECT_EQ(
-        devices,
-        (QJsonArray{
-            QJsonObject{{"name", ""}, {"productID", ""}, {"deviceAddress", "AA"}, {"batteryPercent", 40}},
-            QJsonObject{{"name", "Keys"}, {"productID", ""}, {"deviceAddress", ""}, {"batteryPercent", ""}},
-        }));
+    EXPECT_EQ(devices,
+              (QJsonArray{
+                  QJsonObject{{"name", ""}, {"productID", ""}, {"deviceAddress", "AA"}, {"batteryPercent", 40}},
+                  QJsonObject{{"name", "Keys"}, {"productID", ""}, {"deviceAddress", ""}, {"batteryPercent", ""}},
+              }));
 }
 
 }  // namespace

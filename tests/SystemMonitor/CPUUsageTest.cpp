@@ -8,14 +8,11 @@
 
 namespace {
 
-CPUSample sample(std::initializer_list<StatLine> cpus) {
-    return parseCPUTicks(procStat(cpus)).value();
-}
+CPUSample sample(std::initializer_list<StatLine> cpus) { return parseCPUTicks(procStat(cpus)).value(); }
 
 TEST(CPUUsage, ReadsEveryProcessorAndFoldsWaitAndInterruptTicks) {
     // user nice system idle iowait irq softirq steal guest guest_nice
-    const auto ticks =
-        parseCPUTicks("cpu  9 9 9 9 9 9 9 9 0 0\ncpu0 10 2 30 400 5 6 7 8 0 0\ncpu3 1 2 3 4\n");
+    const auto ticks = parseCPUTicks("cpu  9 9 9 9 9 9 9 9 0 0\ncpu0 10 2 30 400 5 6 7 8 0 0\ncpu3 1 2 3 4\n");
     ASSERT_TRUE(ticks);
     ASSERT_EQ(ticks->size(), 2u) << "the summary line is not a processor";
     const CPUTicks& first = ticks->front();
@@ -32,12 +29,12 @@ TEST(CPUUsage, ReadsEveryProcessorAndFoldsWaitAndInterruptTicks) {
 }
 
 TEST(CPUUsage, EightProcessorsSumIntoOverAll) {
-    std::initializer_list<StatLine> before = {
-        {0, 100, 10, 50, 1000}, {1, 200, 0, 60, 900}, {2, 0, 0, 0, 0}, {3, 5, 5, 5, 5},
-        {4, 1, 2, 3, 4},        {5, 10, 20, 30, 40},  {6, 7, 7, 7, 7}, {7, 1000, 0, 0, 0}};
-    std::initializer_list<StatLine> after = {
-        {0, 150, 12, 70, 1100}, {1, 260, 0, 61, 950}, {2, 1, 1, 1, 1},   {3, 5, 5, 5, 105},
-        {4, 11, 2, 13, 4},      {5, 10, 25, 30, 41},  {6, 8, 9, 10, 11}, {7, 1300, 0, 0, 0}};
+    std::initializer_list<StatLine> before = {{0, 100, 10, 50, 1000}, {1, 200, 0, 60, 900}, {2, 0, 0, 0, 0},
+                                              {3, 5, 5, 5, 5},        {4, 1, 2, 3, 4},      {5, 10, 20, 30, 40},
+                                              {6, 7, 7, 7, 7},        {7, 1000, 0, 0, 0}};
+    std::initializer_list<StatLine> after = {{0, 150, 12, 70, 1100}, {1, 260, 0, 61, 950}, {2, 1, 1, 1, 1},
+                                             {3, 5, 5, 5, 105},      {4, 11, 2, 13, 4},    {5, 10, 25, 30, 41},
+                                             {6, 8, 9, 10, 11},      {7, 1300, 0, 0, 0}};
     const CPUUsage usage = cpuUsageBetween(sample(before), sample(after));
     ASSERT_EQ(usage.cpus.size(), 8u);
 
@@ -54,8 +51,7 @@ TEST(CPUUsage, EightProcessorsSumIntoOverAll) {
     }
     EXPECT_EQ(usage.overAll.toJson(), sum.toJson());
     EXPECT_EQ(usage.cpus[0].toJson(),
-              (QJsonObject{
-                  {"user", 50}, {"system", 20}, {"nice", 2}, {"idle", 100}, {"inUse", 72}, {"total", 172}}));
+              (QJsonObject{{"user", 50}, {"system", 20}, {"nice", 2}, {"idle", 100}, {"inUse", 72}, {"total", 172}}));
 
     const QJsonObject json = usage.toJson();
     EXPECT_EQ(json.keys(), (QStringList{"cpus", "overAll"}));
@@ -75,22 +71,13 @@ TEST(CPUUsage, ProcessorsComingGoingAndRestartingCountNoTicks) {
          sample({{0, 10, 0, 0, 10}}),
          sample({{0, 20, 0, 0, 20}, {1, 500, 0, 0, 500}}),
          {20, 0}},
-        {"a processor taken offline",
-         sample({{0, 10, 0, 0, 10}, {1, 5, 0, 0, 5}}),
-         sample({{1, 6, 0, 0, 6}}),
-         {2}},
+        {"a processor taken offline", sample({{0, 10, 0, 0, 10}, {1, 5, 0, 0, 5}}), sample({{1, 6, 0, 0, 6}}), {2}},
         {"matched by number, not place",
          sample({{2, 10, 0, 0, 10}, {5, 100, 0, 0, 100}}),
          sample({{5, 101, 0, 0, 101}, {2, 13, 0, 0, 13}}),
          {2, 6}},
-        {"a counter that went down",
-         sample({{0, 1000, 50, 300, 9000}}),
-         sample({{0, 10, 51, 301, 9001}}),
-         {3}},
-        {"near the 32-bit limit",
-         sample({{0, 4294967290ull, 0, 0, 0}}),
-         sample({{0, 4294967300ull, 0, 0, 0}}),
-         {10}},
+        {"a counter that went down", sample({{0, 1000, 50, 300, 9000}}), sample({{0, 10, 51, 301, 9001}}), {3}},
+        {"near the 32-bit limit", sample({{0, 4294967290ull, 0, 0, 0}}), sample({{0, 4294967300ull, 0, 0, 0}}), {10}},
     };
     for (const auto& c : cases) {
         const CPUUsage usage = cpuUsageBetween(c.before, c.after);

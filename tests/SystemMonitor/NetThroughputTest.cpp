@@ -10,8 +10,7 @@ InterfaceCounters counters(const char* name, quint64 received, quint64 sent, boo
 }
 
 TEST(NetThroughput, ParsesTheInterfaceList) {
-    const auto interfaces =
-        parseNetDev(procNetDev({{"lo", 500, 500}, {"eth0", 1234, 5678}, {"wlp2s0", 0, 1}}));
+    const auto interfaces = parseNetDev(procNetDev({{"lo", 500, 500}, {"eth0", 1234, 5678}, {"wlp2s0", 0, 1}}));
     ASSERT_EQ(interfaces.size(), 3u);
     EXPECT_EQ(interfaces[1].name, "eth0");
     EXPECT_EQ(interfaces[1].received, 1234u);
@@ -81,12 +80,12 @@ TEST(NetThroughput, PrimaryInterfaceIsTheDefaultRouteWithTheLowestMetric) {
         const char* primary;
     } cases[] = {
         {"one default",
-         procNetRoute({{"eth0", "00000000", "0003", "100", "00000000"},
-                       {"eth0", "0001A8C0", "0001", "100", "00FFFFFF"}}),
+         procNetRoute(
+             {{"eth0", "00000000", "0003", "100", "00000000"}, {"eth0", "0001A8C0", "0001", "100", "00FFFFFF"}}),
          "eth0"},
         {"lowest metric wins",
-         procNetRoute({{"wlan0", "00000000", "0003", "600", "00000000"},
-                       {"eth0", "00000000", "0003", "100", "00000000"}}),
+         procNetRoute(
+             {{"wlan0", "00000000", "0003", "600", "00000000"}, {"eth0", "00000000", "0003", "100", "00000000"}}),
          "eth0"},
         {"a route that is not up", procNetRoute({{"eth0", "00000000", "0002", "0", "00000000"}}), ""},
         {"no default route", procNetRoute({{"eth0", "0001A8C0", "0001", "0", "00FFFFFF"}}), ""},

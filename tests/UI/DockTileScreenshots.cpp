@@ -17,8 +17,7 @@ TEST(DockTileScreenshots, LightAndDark) {
         tile.setIcon(icon, 2.0);
         tile.mainLabel->setText(QStringLiteral("17"));
         tile.secondaryLabel->setText(QStringLiteral("unread"));
-        const QString path =
-            folder + (appearance == Appearance::dark ? "/dock-tile-dark.png" : "/dock-tile-light.png");
+        const QString path = folder + (appearance == Appearance::dark ? "/dock-tile-dark.png" : "/dock-tile-light.png");
         EXPECT_TRUE(tile.render(2.0).save(path)) << path.toStdString();
     }
 }

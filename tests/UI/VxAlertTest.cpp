@@ -12,8 +12,7 @@ namespace {
 
 VxAlert* shownAlert() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* alert = qobject_cast<VxAlert*>(widget); alert != nullptr && alert->isVisible())
-            return alert;
+        if (auto* alert = qobject_cast<VxAlert*>(widget); alert != nullptr && alert->isVisible()) return alert;
     }
     return nullptr;
 }
@@ -41,9 +40,7 @@ struct Answers {
 };
 
 // Lets the dialog that was answered be deleted before the next test looks for alerts.
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 

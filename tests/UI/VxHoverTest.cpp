@@ -29,9 +29,7 @@ QImage blackGlyph() {
     return glyph;
 }
 
-QColor centre(const QImage& image) {
-    return image.pixelColor(4, 4);
-}
+QColor centre(const QImage& image) { return image.pixelColor(4, 4); }
 
 }  // namespace
 
@@ -67,8 +65,7 @@ TEST(VxHoverActionButton, DisabledButtonStartsNoCushion) {
 TEST(VxHoverActionView, PublishesWhetherThePointerIsInside) {
     VxHoverActionView view;
     std::vector<bool> seen;
-    rx::Disposable subscription =
-        view.isMouseIn.asObservable().subscribe([&seen](bool in) { seen.push_back(in); });
+    rx::Disposable subscription = view.isMouseIn.asObservable().subscribe([&seen](bool in) { seen.push_back(in); });
     enter(view);
     leave(view);
     subscription.dispose();

@@ -15,8 +15,7 @@ namespace {
 class VxTableViewTest : public testing::Test {
   protected:
     void SetUp() override {
-        for (const char* title : {"a", "b", "c"})
-            model.appendRow(new QStandardItem(QString::fromLatin1(title)));
+        for (const char* title : {"a", "b", "c"}) model.appendRow(new QStandardItem(QString::fromLatin1(title)));
         table.setModel(&model);
         table.resize(200, 300);
         table.show();

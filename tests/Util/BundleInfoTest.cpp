@@ -9,8 +9,7 @@
 TEST(BundleInfo, BuildTimeValuesAreFilledIn) {
     EXPECT_TRUE(QRegularExpression("^\\d+(\\.\\d+)*$").match(appShortVersion()).hasMatch())
         << appShortVersion().toStdString();
-    EXPECT_TRUE(QRegularExpression("^\\d+$").match(appBuildNumber()).hasMatch())
-        << appBuildNumber().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+$").match(appBuildNumber()).hasMatch()) << appBuildNumber().toStdString();
     EXPECT_EQ(appName(), "Tavo");
 }
 
@@ -56,8 +55,8 @@ TEST(BundleInfo, VersionStringKeepsItsLeadingSpace) {
 
 TEST(BundleInfo, AppInfoDictionaryHoldsTheSevenFacts) {
     const QMap<QString, QString> facts = appInfoDictionary();
-    EXPECT_EQ(facts.keys(), (QStringList{"appName", "buildNumber", "bundleID", "shortVersion", "stage",
-                                         "systemVersion", "versionString"}));
+    EXPECT_EQ(facts.keys(), (QStringList{"appName", "buildNumber", "bundleID", "shortVersion", "stage", "systemVersion",
+                                         "versionString"}));
     EXPECT_EQ(facts.value("bundleID"), "app.tavo.Tavo");
     EXPECT_EQ(facts.value("versionString"), appVersionString());
     EXPECT_EQ(facts.value("stage"), "Beta 16");

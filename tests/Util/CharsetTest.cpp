@@ -19,8 +19,7 @@ TEST(Charset, KnownNamesInAnyCase) {
         {"UTF-8,ISO-8859-1", false},
         {"ütf-8", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Charset::named(QString::fromUtf8(c.name)).has_value(), c.known) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(Charset::named(QString::fromUtf8(c.name)).has_value(), c.known) << c.name;
 }
 
 TEST(Charset, DecodesStrictly) {

@@ -90,8 +90,7 @@ TEST(CrashReporting, NextStartSendsTheCrashWithTheZippedLogOfItsDay) {
     const QJsonObject attachment = attachments[0].toObject();
     EXPECT_EQ(attachment.value("fileName").toString(), todayLogFileName() + ".zip");
     EXPECT_EQ(attachment.value("contentType").toString(), "application/zip");
-    const auto [entry, content] =
-        unzipOnly(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()));
+    const auto [entry, content] = unzipOnly(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()));
     EXPECT_EQ(entry, todayLogFileName());
     EXPECT_TRUE(content.contains("the line before the crash\n"));
 

@@ -18,8 +18,7 @@ TEST(Digest, PublishedVectorsOfEmptyAndAbc) {
         {"md2", Digest::md2, "8350e5a3e24c153df2275c9f80692773", "da853b0d3f88d99b30283a69e6ded6bb"},
         {"md4", Digest::md4, "31d6cfe0d16ae931b73c59d7e0c089c0", "a448017aaf21d8525fc10ae87aa6729d"},
         {"md5", Digest::md5, "d41d8cd98f00b204e9800998ecf8427e", "900150983cd24fb0d6963f7d28e17f72"},
-        {"sha1", Digest::sha1, "da39a3ee5e6b4b0d3255bfef95601890afd80709",
-         "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"sha1", Digest::sha1, "da39a3ee5e6b4b0d3255bfef95601890afd80709", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {"sha224", Digest::sha224, "d14a028c2a3a2bc9476102bb288234c415a2b01f828ea62ac5b3e42f",
          "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
         {"sha256", Digest::sha256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
@@ -45,8 +44,7 @@ TEST(Digest, Md2OverSeveralBlocks) {
     // RFC 1319's longest test vector: 80 digits, five blocks and full padding.
     const QByteArray digits = QByteArray("1234567890").repeated(8);
     EXPECT_EQ(Digest::digestHex(Digest::md2(digits)), "d5976f79d83d3a0dc9806c3c66f3efd8");
-    EXPECT_EQ(Digest::digestHex(Digest::md2("abcdefghijklmnopqrstuvwxyz")),
-              "4e8ddff3650292ab5a4108c3aa47940b");
+    EXPECT_EQ(Digest::digestHex(Digest::md2("abcdefghijklmnopqrstuvwxyz")), "4e8ddff3650292ab5a4108c3aa47940b");
 }
 
 TEST(Digest, HexIsLowerCaseTwoDigitsPerByte) {
@@ -66,8 +64,7 @@ TEST(HMAC, Rfc2202AndEmptyKey) {
         QByteArray message;
         const char* expected;
     } cases[] = {
-        {"md5 case 1", HMAC::Algorithm::md5, QByteArray(16, '\x0b'), "Hi There",
-         "9294727a3638bb1c13f48ef8158bfc9d"},
+        {"md5 case 1", HMAC::Algorithm::md5, QByteArray(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d"},
         {"md5 case 2", HMAC::Algorithm::md5, "Jefe", "what do ya want for nothing?",
          "750c783e6ab0b503eaa86e310a5db738"},
         {"sha1 case 1", HMAC::Algorithm::sha1, QByteArray(20, '\x0b'), "Hi There",
@@ -75,8 +72,7 @@ TEST(HMAC, Rfc2202AndEmptyKey) {
         {"sha1 case 2", HMAC::Algorithm::sha1, "Jefe", "what do ya want for nothing?",
          "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
         {"sha1 key longer than a block", HMAC::Algorithm::sha1, QByteArray(80, '\xaa'),
-         "Test Using Larger Than Block-Size Key - Hash Key First",
-         "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+         "Test Using Larger Than Block-Size Key - Hash Key First", "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
         {"md5 empty key and message", HMAC::Algorithm::md5, "", "", "74e6f7298a9c2d168935f58c001bad88"},
         {"sha256 empty key and message", HMAC::Algorithm::sha256, "", "",
          "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},

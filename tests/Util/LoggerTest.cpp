@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/pattern_formatter.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <spdlog/pattern_formatter.h>
 
 #include "Util/LogFileSink.h"
 #include "Util/Logger.h"
@@ -33,9 +33,12 @@ TEST(Logger, StoredLevelTexts) {
         QVariant stored;
         LogLevel level;
     } cases[] = {
-        {QVariant(), LogLevel::info},          {QString("debug"), LogLevel::debug},
-        {QString("verbose"), LogLevel::verbose}, {QString("error"), LogLevel::error},
-        {QString("Info"), LogLevel::debug},    {QString(""), LogLevel::debug},
+        {QVariant(), LogLevel::info},
+        {QString("debug"), LogLevel::debug},
+        {QString("verbose"), LogLevel::verbose},
+        {QString("error"), LogLevel::error},
+        {QString("Info"), LogLevel::debug},
+        {QString(""), LogLevel::debug},
         {QString("loud"), LogLevel::debug},
     };
     for (const auto& c : cases) EXPECT_EQ(logLevelFromStored(c.stored), c.level) << c.stored.toString().toStdString();
@@ -56,8 +59,8 @@ TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
     EXPECT_EQ(preferString(PreferKey::logLevel), "error");
     QStringList received;
     for (const CapturedLine& line : capture->lines()) received << line.message;
-    EXPECT_EQ(received, (QStringList{"below the stored level, wanted by this destination", "set log level: error",
-                                     "kept"}));
+    EXPECT_EQ(received,
+              (QStringList{"below the stored level, wanted by this destination", "set log level: error", "kept"}));
     setLogLevel(LogLevel::info);
     EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
 }
@@ -119,8 +122,8 @@ TEST(Logger, FileFollowsTheCalendarDate) {
 
 TEST(Logger, CleanUpKeepsTheDatedWeekAndEveryOtherName) {
     QTemporaryDir folder;
-    const QStringList kept = {"2023-12-27.log", "2023-12-31.log", "2024-01-03.log", "20231228.log",
-                              "notes.txt",      "2023-01-01.log.zip", "123.log",     "2023-02-30.log"};
+    const QStringList kept = {"2023-12-27.log", "2023-12-31.log",     "2024-01-03.log", "20231228.log",
+                              "notes.txt",      "2023-01-01.log.zip", "123.log",        "2023-02-30.log"};
     const QStringList removed = {"2023-12-26.log", "20231201.log", "2019-06-15.txt", "2023-12-01"};
     for (const QString& name : kept + removed) touch(folder.filePath(name));
     QDir(folder.path()).mkdir("2020-01-01.log");  // a folder is never a day file

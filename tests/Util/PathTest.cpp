@@ -16,7 +16,7 @@ void writeFile(const QString& path, const QByteArray& content = "x") {
 }
 
 class PathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());

@@ -52,9 +52,8 @@ TEST(UserDefaults, ObserversSeeTheCurrentValueThenEveryChangeOfTheirKey) {
     UserDefaults defaults(folder.path() + "/settings.json");
     defaults.registerDefaults({{"pinMini", false}});
     std::vector<QVariant> seen;
-    rx::Disposable subscription = defaults.observe("pinMini").subscribe([&seen](const QVariant& v) {
-        seen.push_back(v);
-    });
+    rx::Disposable subscription =
+        defaults.observe("pinMini").subscribe([&seen](const QVariant& v) { seen.push_back(v); });
     EXPECT_TRUE(defaults.set("pinMini", true));
     EXPECT_TRUE(defaults.set("showMenuBar", false));
     EXPECT_TRUE(defaults.remove({"pinMini"}));

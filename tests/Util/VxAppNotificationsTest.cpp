@@ -31,53 +31,77 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
         std::function<bool(const Notification&)> readsBack;
     };
     const Case cases[] = {
-        {pluginReload, [] { PluginReload{{"a", "b"}}.post(); },
+        {pluginReload,
+         [] {
+             PluginReload{{"a", "b"}}.post();
+         },
          {{"pluginReloadKeyIdentifier", QStringList{"a", "b"}}},
-         [](const Notification& n) { return PluginReload::from(n)->identifiers == QStringList{"a", "b"}; }},
-        {menuBarClicked, [] { MenuBarClicked{"p", "u"}.post(); },
+         [](const Notification& n) {
+             return PluginReload::from(n)->identifiers == QStringList{"a", "b"};
+         }},
+        {menuBarClicked,
+         [] {
+             MenuBarClicked{"p", "u"}.post();
+         },
          {{"menuBarPluginID", "p"}, {"menuBarUniqueID", "u"}},
          [](const Notification& n) {
              const auto click = MenuBarClicked::from(n);
              return click && click->pluginID == "p" && click->uniqueID == "u";
          }},
-        {miniWinClicked, [] { MiniWinClicked{"p", "u"}.post(); },
+        {miniWinClicked,
+         [] {
+             MiniWinClicked{"p", "u"}.post();
+         },
          {{"miniWinPluginID", "p"}, {"miniWinUniqueID", "u"}},
          [](const Notification& n) {
              const auto click = MiniWinClicked::from(n);
              return click && click->pluginID == "p" && click->uniqueID == "u";
          }},
-        {miniWinSwitchChanged, [] { MiniWinSwitchChanged{"p", "u", true}.post(); },
+        {miniWinSwitchChanged,
+         [] {
+             MiniWinSwitchChanged{"p", "u", true}.post();
+         },
          {{"miniWinPluginID", "p"}, {"miniWinUniqueID", "u"}, {"miniWinSwitchIsOn", true}},
          [](const Notification& n) {
              const auto change = MiniWinSwitchChanged::from(n);
              return change && change->pluginID == "p" && change->uniqueID == "u" && change->isOn;
          }},
-        {popoverClicked, [] { PopoverClicked{"p", "row"}.post(); },
+        {popoverClicked,
+         [] {
+             PopoverClicked{"p", "row"}.post();
+         },
          {{"popoverClickedPluginID", "p"}, {"popoverCellUniqueID", "row"}},
          [](const Notification& n) {
              const auto click = PopoverClicked::from(n);
              return click && click->pluginID == "p" && click->cellUniqueID == "row";
          }},
-        {popoverSwitchChanged, [] { PopoverSwitchChanged{"p", "ac", false}.post(); },
+        {popoverSwitchChanged,
+         [] {
+             PopoverSwitchChanged{"p", "ac", false}.post();
+         },
          {{"popoverClickedPluginID", "p"}, {"popoverACUniqueID", "ac"}, {"popoverSwitchIsOn", false}},
          [](const Notification& n) {
              const auto change = PopoverSwitchChanged::from(n);
              return change && change->pluginID == "p" && change->acUniqueID == "ac" && !change->isOn;
          }},
-        {popoverWillShow, [] { PopoverVisibility{"p"}.post(popoverWillShow); },
+        {popoverWillShow,
+         [] { PopoverVisibility{"p"}.post(popoverWillShow); },
          {{"popoverClickedPluginID", "p"}},
          [](const Notification& n) { return PopoverVisibility::from(n)->pluginID == "p"; }},
-        {tavoOnUnload, [] { TavoLifecycle{"p"}.post(tavoOnUnload); },
+        {tavoOnUnload,
+         [] { TavoLifecycle{"p"}.post(tavoOnUnload); },
          {{"tavoKeyPluginID", "p"}},
          [](const Notification& n) { return TavoLifecycle::from(n)->pluginID == "p"; }},
-        {tavoOnQuery, [] { TavoOnQuery{"p", "q", "k"}.post(); },
+        {tavoOnQuery,
+         [] {
+             TavoOnQuery{"p", "q", "k"}.post();
+         },
          {{"tavoKeyPluginID", "p"}, {"tavoKeyQuery", "q"}, {"tavoKeyKeyword", "k"}},
          [](const Notification& n) {
              const auto query = TavoOnQuery::from(n);
              return query && query->pluginID == "p" && query->query == "q" && query->keyword == "k";
          }},
-        {tavoHandlerOutput, [] { TavoHandlerOutput{"out"}.post(); },
-         {{"Config.TavoHandler.Output", "out"}}, nullptr},
+        {tavoHandlerOutput, [] { TavoHandlerOutput{"out"}.post(); }, {{"Config.TavoHandler.Output", "out"}}, nullptr},
         {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}}, nullptr},
     };
     for (const Case& c : cases) {

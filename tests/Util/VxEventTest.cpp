@@ -15,9 +15,9 @@ TEST(VxEvent, NamesAreUniqueWireValuesInDeclarationOrder) {
     }
     EXPECT_EQ(names.size(), 93);
     // Names the service already knows, misspellings included.
-    for (const char* name : {"appLaunched", "accessiblityState", "failedToInstallHotKeyEventHanlder",
-                             "webViewOpenInBrower", "CFUDidFindValidUpdate", "WPluginFailedToInsert",
-                             "aboutOpenTwitterURL"}) {
+    for (const char* name :
+         {"appLaunched", "accessiblityState", "failedToInstallHotKeyEventHanlder", "webViewOpenInBrower",
+          "CFUDidFindValidUpdate", "WPluginFailedToInsert", "aboutOpenTwitterURL"}) {
         EXPECT_TRUE(names.contains(name)) << name;
     }
     EXPECT_EQ(caseName(table.front().first), "appLaunched");

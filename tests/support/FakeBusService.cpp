@@ -3,8 +3,7 @@
 #include <QUuid>
 
 FakeBusService::FakeBusService(const QString& address, const QString& service, const QString& rootPath)
-    : connectionName_(QUuid::createUuid().toString()),
-      bus_(QDBusConnection::connectToBus(address, connectionName_)) {
+    : connectionName_(QUuid::createUuid().toString()), bus_(QDBusConnection::connectToBus(address, connectionName_)) {
     bus_.registerVirtualObject(rootPath, this, QDBusConnection::SubPath);
     bus_.registerService(service);
 }
@@ -29,8 +28,7 @@ void FakeBusService::emitSignal(const QString& path, const QString& interface, c
     bus_.send(signal);
 }
 
-void FakeBusService::emitPropertiesChanged(const QString& path, const QString& interface,
-                                           const QVariantMap& changed) {
+void FakeBusService::emitPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed) {
     emitSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
                {interface, changed, QStringList()});
 }

@@ -18,8 +18,7 @@ class FakeBusService : public QDBusVirtualObject {
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
     QDBusConnection& bus() { return bus_; }
-    void emitSignal(const QString& path, const QString& interface, const QString& name,
-                    const QVariantList& arguments);
+    void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& arguments);
     // PropertiesChanged for the properties in `changed`.
     void emitPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed);
 
@@ -37,7 +36,6 @@ class FakeBusService : public QDBusVirtualObject {
 template <typename Work>
 auto offMainThread(Work work) {
     auto result = std::async(std::launch::async, std::move(work));
-    QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                    10000);
+    QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
     return result.get();
 }

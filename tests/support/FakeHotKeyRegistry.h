@@ -19,8 +19,7 @@ class FakeHotKeyRegistry final : public HotKeyRegistry {
     QList<KeyCombination> takenByOthers;
     std::map<QString, Registration> registrations;
 
-    bool registerHotKey(const QString& identifier, const KeyCombination& combination,
-                        Handler handler) override {
+    bool registerHotKey(const QString& identifier, const KeyCombination& combination, Handler handler) override {
         const bool heldHere = std::ranges::any_of(
             registrations, [&](const auto& held) { return held.second.combination == combination; });
         if (registrations.contains(identifier) || heldHere || takenByOthers.contains(combination)) return false;

@@ -6,8 +6,7 @@
 #include <QDBusUnixFileDescriptor>
 
 FakeLogind::FakeLogind(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.login1"),
-                     QStringLiteral("/org/freedesktop/login1")) {}
+    : FakeBusService(address, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1")) {}
 
 FakeLogind::~FakeLogind() {
     for (const int fd : locks_) close(fd);

@@ -7,7 +7,7 @@
 #include "Service/PopoverPresenter.h"
 
 class FakePopoverPresenter : public PopoverPresenter {
-public:
+  public:
     void showPopover(const QString& identifier, const QPoint&) override {
         opened << identifier;
         open = identifier;

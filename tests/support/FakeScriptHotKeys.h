@@ -6,7 +6,7 @@
 #include "Plugin/JSEngine/ScriptHotKeys.h"
 
 class FakeScriptHotKeys : public ScriptHotKeys {
-public:
+  public:
     bool accepts = true;
     QHash<QString, std::function<void()>> registered;
     QStringList unregistered;

@@ -6,7 +6,7 @@
 #include "Platform/StatusItemHost.h"
 
 class FakeStatusItem : public StatusItemHost {
-public:
+  public:
     void setImages(const QList<QImage>& sizes) override { images.append(sizes); }
     void setTitle(const QString& text) override { title = text; }
     void setLabel(const QString& text) override { label = text; }
@@ -27,6 +27,6 @@ public:
     QString toolTip;
     QString toolTipDescription;
 
-private:
+  private:
     bool visible_ = false;
 };

@@ -16,8 +16,7 @@ Q_DECLARE_METATYPE(InterfaceMap)
 Q_DECLARE_METATYPE(ManagedObjects)
 
 FakeUDisks::FakeUDisks(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.UDisks2"),
-                     QStringLiteral("/org/freedesktop/UDisks2")) {
+    : FakeBusService(address, QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2")) {
     qDBusRegisterMetaType<QList<QByteArray>>();
     qDBusRegisterMetaType<InterfaceMap>();
     qDBusRegisterMetaType<ManagedObjects>();

@@ -8,22 +8,16 @@ const QString kDisplayDevice = kDevices + QStringLiteral("DisplayDevice");
 }  // namespace
 
 FakeUPower::FakeUPower(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.UPower"),
-                     QStringLiteral("/org/freedesktop/UPower")) {}
+    : FakeBusService(address, QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/org/freedesktop/UPower")) {}
 
 QVariantMap FakeUPower::laptopBattery() {
-    return {{"Type", uint(2)},         {"PowerSupply", true},    {"IsPresent", true},
-            {"Percentage", 80.0},      {"State", uint(2)},       {"TimeToEmpty", qint64(7200)},
-            {"TimeToFull", qint64(0)}, {"EnergyRate", 11.55},    {"Voltage", 11.55},
-            {"Model", QString()},      {"NativePath", QString()}};
+    return {{"Type", uint(2)},  {"PowerSupply", true},         {"IsPresent", true},       {"Percentage", 80.0},
+            {"State", uint(2)}, {"TimeToEmpty", qint64(7200)}, {"TimeToFull", qint64(0)}, {"EnergyRate", 11.55},
+            {"Voltage", 11.55}, {"Model", QString()},          {"NativePath", QString()}};
 }
 
 QVariantMap FakeUPower::noBattery() {
-    return {{"Type", uint(0)},
-            {"PowerSupply", false},
-            {"IsPresent", false},
-            {"Percentage", 0.0},
-            {"State", uint(0)}};
+    return {{"Type", uint(0)}, {"PowerSupply", false}, {"IsPresent", false}, {"Percentage", 0.0}, {"State", uint(0)}};
 }
 
 QVariantMap FakeUPower::mouse(double percentage) {

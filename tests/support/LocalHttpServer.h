@@ -51,8 +51,7 @@ class LocalHttpServer {
         } else {
             server_ = std::make_unique<QTcpServer>();
         }
-        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(),
-                         [this] { accept(); });
+        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] { accept(); });
         server_->listen(QHostAddress::LocalHost);
     }
 
@@ -106,8 +105,7 @@ class LocalHttpServer {
         Request request{requestLine[0], requestLine[1], {}, {}};
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            if (colon > 0) request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
         }
         const qsizetype length = request.header("Content-Length").toLongLong();
         if (buffer.size() < end + 4 + length) return std::nullopt;
@@ -119,11 +117,9 @@ class LocalHttpServer {
         requests.append(request);
         const QByteArray path = request.target.split('?').front();
         const Response response = routes_.value(path, Response{404, {}, "not found", true});
-        QByteArray text =
-            "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
+        QByteArray text = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
         for (const auto& [name, value] : response.headers) text += name + ": " + value + "\r\n";
-        if (response.announceLength)
-            text += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.announceLength) text += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         text += "\r\n";
         socket->write(text);
         if (request.method != "HEAD") socket->write(response.body);

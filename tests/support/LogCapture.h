@@ -20,13 +20,13 @@ struct CapturedLine {
 };
 
 class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<CapturedLine> lines() {
         std::lock_guard lock(mutex_);
         return lines_;
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
         const LogContext* context = currentLogContext();
         lines_.push_back({message.level,
@@ -35,12 +35,12 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     std::vector<CapturedLine> lines_;
 };
 
 class LogCapture {
-public:
+  public:
     LogCapture() : logger_(spdlog::default_logger()), previousLevel_(logger_->level()) {
         for (const auto& sink : logger_->sinks()) {
             quietened_.push_back({sink, sink->level()});
@@ -89,7 +89,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::shared_ptr<spdlog::logger> logger_;
     spdlog::level::level_enum previousLevel_;
     std::vector<std::pair<spdlog::sink_ptr, spdlog::level::level_enum>> quietened_;

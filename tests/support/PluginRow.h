@@ -8,7 +8,7 @@
 #include "DataModel/WPlugin.h"
 
 class PluginRow {
-public:
+  public:
     explicit PluginRow(const QString& identifier) {
         row_.identifier = identifier;
         row_.name = identifier;
@@ -59,7 +59,7 @@ public:
         return WPlugin::findOne({.where = WPlugin::col(u"identifier") == row_.identifier}).value_or(row_);
     }
 
-private:
+  private:
     template <typename Edit>
     PluginRow& with(Edit edit) {
         edit(row_);

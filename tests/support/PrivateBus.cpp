@@ -6,9 +6,8 @@
 PrivateBus::PrivateBus() {
     // The daemon dies with the test program, even when a test crashes.
     daemon_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                   QStringLiteral("--print-address")});
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
     if (!daemon_.waitForStarted()) return;
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
     }

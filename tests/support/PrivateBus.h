@@ -5,7 +5,7 @@
 #include <QString>
 
 class PrivateBus {
-public:
+  public:
     PrivateBus();
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
@@ -14,7 +14,7 @@ public:
     // Empty when the daemon could not be started.
     QString address() const { return address_; }
 
-private:
+  private:
     QProcess daemon_;
     QString address_;
 };

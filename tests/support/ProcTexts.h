@@ -49,8 +49,8 @@ inline QByteArray procNetDev(std::initializer_list<NetDevLine> interfaces) {
 inline QByteArray procNetRoute(std::initializer_list<std::array<const char*, 5>> routes) {
     QByteArray text = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
     for (const auto& [name, destination, flags, metric, mask] : routes) {
-        text += QByteArray(name) + '\t' + destination + "\t0101A8C0\t" + flags + "\t0\t0\t" + metric + '\t' +
-                mask + "\t0\t0\t0\n";
+        text += QByteArray(name) + '\t' + destination + "\t0101A8C0\t" + flags + "\t0\t0\t" + metric + '\t' + mask +
+                "\t0\t0\t0\n";
     }
     return text;
 }

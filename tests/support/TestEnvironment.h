@@ -4,7 +4,7 @@
 // Points the XDG data, cache and config folders at a private temporary folder
 // for the whole test program, so no test touches the user's real files.
 class TestEnvironment {
-public:
+  public:
     TestEnvironment() {
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
             qputenv(variable, (home_.path() + '/' + variable).toUtf8());
@@ -12,6 +12,6 @@ public:
         qputenv("HOME", home_.path().toUtf8());
     }
 
-private:
+  private:
     QTemporaryDir home_;
 };

@@ -15,9 +15,8 @@ class WatcherAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
 
-public:
-    explicit WatcherAdaptor(TestStatusNotifierWatcher* watcher)
-        : QDBusAbstractAdaptor(watcher), watcher_(watcher) {
+  public:
+    explicit WatcherAdaptor(TestStatusNotifierWatcher* watcher) : QDBusAbstractAdaptor(watcher), watcher_(watcher) {
         setAutoRelaySignals(false);
         connect(watcher, &TestStatusNotifierWatcher::itemRegistered, this,
                 &WatcherAdaptor::StatusNotifierItemRegistered);
@@ -29,18 +28,18 @@ public:
     bool isHostRegistered() const { return true; }
     int protocolVersion() const { return 0; }
 
-public slots:
+  public slots:
     void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
         watcher_->registerItem(service, message);
     }
     void RegisterStatusNotifierHost(const QString&) {}
 
-signals:
+  signals:
     void StatusNotifierItemRegistered(const QString& service);
     void StatusNotifierItemUnregistered(const QString& service);
     void StatusNotifierHostRegistered();
 
-private:
+  private:
     TestStatusNotifierWatcher* watcher_;
 };
 
@@ -54,9 +53,7 @@ QDBusConnection connectWatcher(const QString& busAddress) {
 }  // namespace
 
 TestStatusNotifierWatcher::TestStatusNotifierWatcher(const QString& busAddress, QObject* parent)
-    : QObject(parent),
-      connection_(connectWatcher(busAddress)),
-      ownerWatcher_(new QDBusServiceWatcher(this)) {
+    : QObject(parent), connection_(connectWatcher(busAddress)), ownerWatcher_(new QDBusServiceWatcher(this)) {
     sni::registerTypes();
     ownerWatcher_->setConnection(connection_);
     ownerWatcher_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -107,9 +104,8 @@ void TestStatusNotifierWatcher::onNewLabel(const QString& label, const QString&,
 }
 
 QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, sni::kItemPath,
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, sni::kItemPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << sni::kItemInterface << name;
     // The item may live in this very process: keep the event loop running while waiting.
     const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui);

@@ -16,7 +16,7 @@ class QDBusServiceWatcher;
 
 class TestStatusNotifierWatcher : public QObject {
     Q_OBJECT
-public:
+  public:
     // An empty bus address means the session bus.
     explicit TestStatusNotifierWatcher(const QString& busAddress = {}, QObject* parent = nullptr);
     ~TestStatusNotifierWatcher() override;
@@ -37,15 +37,15 @@ public:
     // Called through the bus by items.
     void registerItem(const QString& service, const QDBusMessage& message);
 
-signals:
+  signals:
     void itemRegistered(const QString& service);
     void itemUnregistered(const QString& service);
     void labelChanged(const QString& service, const QString& label);
 
-private slots:
+  private slots:
     void onNewLabel(const QString& label, const QString& guide, const QDBusMessage& message);
 
-private:
+  private:
     void forget(const QString& service);
     void click(const QString& service, const QString& method, QPoint point) const;
 

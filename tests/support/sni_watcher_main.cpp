@@ -37,7 +37,8 @@ void run(TestStatusNotifierWatcher& watcher, const QStringList& words) {
     } else if (command == QLatin1String("menu")) {
         watcher.contextMenu(service, point);
     } else if (command == QLatin1String("get")) {
-        say(QStringLiteral("property %1 %2 %3").arg(service, words.value(2), describe(watcher, service, words.value(2))));
+        say(QStringLiteral("property %1 %2 %3")
+                .arg(service, words.value(2), describe(watcher, service, words.value(2))));
     } else if (command == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else if (!command.isEmpty()) {
@@ -54,14 +55,13 @@ int main(int argc, char** argv) {
         std::fputs("another status-notifier watcher is running\n", stderr);
         return 1;
     }
-    QObject::connect(&watcher, &TestStatusNotifierWatcher::itemRegistered, [](const QString& service) {
-        say(QStringLiteral("registered ") + service);
-    });
-    QObject::connect(&watcher, &TestStatusNotifierWatcher::itemUnregistered, [](const QString& service) {
-        say(QStringLiteral("unregistered ") + service);
-    });
-    QObject::connect(&watcher, &TestStatusNotifierWatcher::labelChanged,
-                     [](const QString& service, const QString& label) { say(QStringLiteral("label %1 %2").arg(service, label)); });
+    QObject::connect(&watcher, &TestStatusNotifierWatcher::itemRegistered,
+                     [](const QString& service) { say(QStringLiteral("registered ") + service); });
+    QObject::connect(&watcher, &TestStatusNotifierWatcher::itemUnregistered,
+                     [](const QString& service) { say(QStringLiteral("unregistered ") + service); });
+    QObject::connect(
+        &watcher, &TestStatusNotifierWatcher::labelChanged,
+        [](const QString& service, const QString& label) { say(QStringLiteral("label %1 %2").arg(service, label)); });
 
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -36,7 +36,7 @@
 class JSEngine;
 
 class Handler : public std::enable_shared_from_this<Handler> {
-public:
+  public:
     Handler(QString identifier, std::weak_ptr<JSEngine> engine)
         : identifier_(std::move(identifier)), engine_(std::move(engine)) {}
     virtual ~Handler() = default;
@@ -51,7 +51,7 @@ public:
     // The script object through which the plugin calls this module.
     virtual JSObjectRef makeScriptObject(JSContextRef ctx, JSValueRef* exception) = 0;
 
-private:
+  private:
     QString identifier_;
     std::weak_ptr<JSEngine> engine_;
 };
@@ -59,7 +59,7 @@ private:
 // Binds the derived class's method table; defaults for the module's facts.
 template <typename Derived>
 class ScriptModule : public Handler {
-public:
+  public:
     using Handler::Handler;
 
     static constexpr const char* kScriptFile = nullptr;  // nullptr: "tavo-" + name + ".js"
@@ -81,16 +81,17 @@ struct HandlerType {
     template <typename H>
     static HandlerType of() {
         const QString name = QString::fromLatin1(H::kName);
-        return {name,
-                H::kScriptFile != nullptr ? QString::fromLatin1(H::kScriptFile) : QStringLiteral("tavo-%1.js").arg(name),
-                H::kBindsUnderOwnName,
-                [](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
-                    if constexpr (requires { H::create(identifier, engine); }) {
-                        return H::create(identifier, engine);
-                    } else {
-                        return std::make_shared<H>(identifier, engine);
-                    }
-                }};
+        return {
+            name,
+            H::kScriptFile != nullptr ? QString::fromLatin1(H::kScriptFile) : QStringLiteral("tavo-%1.js").arg(name),
+            H::kBindsUnderOwnName,
+            [](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
+                if constexpr (requires { H::create(identifier, engine); }) {
+                    return H::create(identifier, engine);
+                } else {
+                    return std::make_shared<H>(identifier, engine);
+                }
+            }};
     }
 
     // The global the module object is bound to: its plain name, or "_" and the

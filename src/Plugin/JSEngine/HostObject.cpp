@@ -1,6 +1,5 @@
 #include "Plugin/JSEngine/HostObject.h"
 
-
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 
@@ -53,7 +52,8 @@ JSObjectRef makeObject(JSContextRef ctx, const std::shared_ptr<void>& target, st
                        JSValueRef* exception) {
     JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
     for (const ErasedMethod& method : methods) {
-        JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostFunction{target, method.method, method.thunk});
+        JSObjectRef function =
+            JSObjectMake(ctx, hostFunctionClass(), new HostFunction{target, method.method, method.thunk});
         const ScriptString name(QString::fromLatin1(method.name));
         JSValueRef thrown = nullptr;
         JSObjectSetProperty(ctx, object, name.ref(), function, kJSPropertyAttributeDontEnum, &thrown);

@@ -26,7 +26,7 @@ class TimerJS;
 class VxJSContext;
 
 class JSEngine : public std::enable_shared_from_this<JSEngine> {
-public:
+  public:
     static std::shared_ptr<JSEngine> create(JSEngineData data);
     ~JSEngine();
 
@@ -82,7 +82,7 @@ public:
     // The required module that keeps the plugin's current item; null when none was required.
     std::shared_ptr<const PluginCurrentItem> currentItem() const;
 
-private:
+  private:
     explicit JSEngine(JSEngineData data);
 
     // Logs why the gate stopped a call and drops the engine from the registry.
@@ -102,7 +102,7 @@ private:
     std::variant<QString, VxError> pluginFilePath(const QString& name) const;
 
     JSEngineData data_;
-    ScriptGate gate_;  // outlives the context, whose watchdog calls it
+    ScriptGate gate_;      // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;

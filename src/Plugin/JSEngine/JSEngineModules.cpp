@@ -46,7 +46,8 @@ JSValueRef JSEngine::require(const QString& name) {
 ScriptResult JSEngine::injectLib(const QString& moduleName) {
     if (isInjected(moduleName)) return ScriptResult::of(exports(moduleName));
     const HandlerType* type = modules_.handlerType(moduleName);
-    if (type == nullptr) return ScriptResult::failure(VxError::script(QStringLiteral("No such lib named: ") + moduleName));
+    if (type == nullptr)
+        return ScriptResult::failure(VxError::script(QStringLiteral("No such lib named: ") + moduleName));
 
     const std::shared_ptr<Handler> handler = type->make(identifier(), weak_from_this());
     JSValueRef exception = nullptr;
@@ -93,7 +94,9 @@ JSValueRef JSEngine::exports(const QString& name) const {
 ScriptResult JSEngine::loadResourceScript(const QString& fileName) {
     if (isInjected(fileName)) return ScriptResult::none();
     const std::optional<QString> text = readScriptText(kResourceFolder + fileName);
-    if (!text) return ScriptResult::failure(VxError::app(QStringLiteral("No ") + fileName + QStringLiteral(" found in main bundle.")));
+    if (!text)
+        return ScriptResult::failure(
+            VxError::app(QStringLiteral("No ") + fileName + QStringLiteral(" found in main bundle.")));
     JSValueRef value = evaluate(*text, fileName);
     std::lock_guard guard(lock_);
     injectedLibs_.append(fileName);
@@ -114,7 +117,8 @@ ScriptResult JSEngine::readJSONFile(const QString& name) {
     const QJsonDocument document =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parseError) : QJsonDocument();
     if (file.error() != QFileDevice::NoError || parseError.error != QJsonParseError::NoError) {
-        const QString description = file.error() != QFileDevice::NoError ? file.errorString() : parseError.errorString();
+        const QString description =
+            file.error() != QFileDevice::NoError ? file.errorString() : parseError.errorString();
         logError(description);
         return ScriptResult::failure(VxError::app(description));
     }
@@ -136,8 +140,8 @@ ScriptResult JSEngine::evaluateFile(const QString& name) {
     const QString resolved = std::get<QString>(path);
     const std::optional<QString> text = QFileInfo(resolved).isFile() ? readScriptText(resolved) : std::nullopt;
     if (!text) {
-        return ScriptResult::failure(
-            VxError::app(QStringLiteral("No ") + cwd_ + QLatin1Char('/') + name + QStringLiteral(" found in main bundle.")));
+        return ScriptResult::failure(VxError::app(QStringLiteral("No ") + cwd_ + QLatin1Char('/') + name +
+                                                  QStringLiteral(" found in main bundle.")));
     }
     return ScriptResult::of(evaluate(*text, resolved));
 }

@@ -44,8 +44,8 @@ JSPluginCenter::JSPluginCenter() {
 std::vector<JSEvent> JSPluginCenter::takeEvents(const std::function<bool(const JSEvent&)>& matches) {
     std::lock_guard guard(lock_);
     std::vector<JSEvent> taken;
-    const auto kept = std::stable_partition(events_.begin(), events_.end(),
-                                            [&](const JSEvent& event) { return !matches(event); });
+    const auto kept =
+        std::stable_partition(events_.begin(), events_.end(), [&](const JSEvent& event) { return !matches(event); });
     std::move(kept, events_.end(), std::back_inserter(taken));
     events_.erase(kept, events_.end());
     for (const JSEvent& event : taken) {

@@ -23,7 +23,7 @@ class JSEngine;
 struct Notification;
 
 class JSPluginCenter {
-public:
+  public:
     static JSPluginCenter& shared();
 
     // Registers a plugin's new engine; an older one of the same plugin is torn down.
@@ -64,7 +64,7 @@ public:
     std::shared_ptr<ScriptHotKeys> hotKeys() const;
     void setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop);
 
-private:
+  private:
     JSPluginCenter();
 
     // Each returns what it took out, for the caller to release after unlocking.

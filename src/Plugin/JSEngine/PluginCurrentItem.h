@@ -8,7 +8,7 @@
 #include "Plugin/SurfaceData/MiniWinData.h"
 
 class PluginCurrentItem {
-public:
+  public:
     virtual ~PluginCurrentItem() = default;
     // Asks the script on the calling thread; nothing when it offers no valid item.
     virtual std::optional<SurfaceData::MiniWinData> getJSData() const = 0;

@@ -7,17 +7,13 @@ JSValueRef ScriptCall::argument(size_t index) const {
     return index < count_ ? arguments_[index] : JSValueMakeUndefined(ctx_);
 }
 
-bool ScriptCall::isAbsent(size_t index) const {
-    return index >= count_ || JSValueIsUndefined(ctx_, arguments_[index]);
-}
+bool ScriptCall::isAbsent(size_t index) const { return index >= count_ || JSValueIsUndefined(ctx_, arguments_[index]); }
 
 QString ScriptCall::string(size_t index) {
     return script::toQString(ctx_, argument(index), exception_).value_or(QString());
 }
 
-double ScriptCall::number(size_t index) {
-    return JSValueToNumber(ctx_, argument(index), exception_);
-}
+double ScriptCall::number(size_t index) { return JSValueToNumber(ctx_, argument(index), exception_); }
 
 std::shared_ptr<ScriptCallback> ScriptCall::callback(size_t index, const std::shared_ptr<JSEngine>& engine) const {
     if (engine == nullptr || !script::isFunction(ctx_, argument(index))) return nullptr;

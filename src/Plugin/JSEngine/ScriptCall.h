@@ -10,7 +10,7 @@ class JSEngine;
 class ScriptCallback;
 
 class ScriptCall {
-public:
+  public:
     ScriptCall(JSContextRef ctx, size_t count, const JSValueRef* arguments, JSValueRef* exception)
         : ctx_(ctx), count_(count), arguments_(arguments), exception_(exception) {}
 
@@ -37,7 +37,7 @@ public:
     JSValueRef throwError(const QString& message);
     bool threw() const { return exception_ != nullptr && *exception_ != nullptr; }
 
-private:
+  private:
     JSContextRef ctx_;
     size_t count_;
     const JSValueRef* arguments_;

@@ -11,7 +11,7 @@
 class JSEngine;
 
 class ScriptCallback {
-public:
+  public:
     // Nothing when `function` is not callable.
     static std::shared_ptr<ScriptCallback> make(const std::shared_ptr<JSEngine>& engine, JSValueRef function);
     ~ScriptCallback();
@@ -24,8 +24,9 @@ public:
     // stopped, or running on another thread (the main thread does not wait for it).
     bool call(const QVariantList& arguments = {}) const;
 
-private:
-    ScriptCallback(std::weak_ptr<JSEngine> engine, JSValueRef function) : engine_(std::move(engine)), function_(function) {}
+  private:
+    ScriptCallback(std::weak_ptr<JSEngine> engine, JSValueRef function)
+        : engine_(std::move(engine)), function_(function) {}
 
     std::weak_ptr<JSEngine> engine_;
     JSValueRef function_;

@@ -62,7 +62,7 @@ struct ResidentWatch {
         return true;
     }
 
-private:
+  private:
     std::int64_t refresh() {
         const auto now = std::chrono::steady_clock::now();
         if (now - readAt >= kResidentReadInterval) {
@@ -150,8 +150,8 @@ bool ScriptGate::heapTooLarge() {
     if (context_ == nullptr || !residentWatch().auditDue()) return false;
     JSObjectRef statistics = JSGetMemoryUsageStatistics(context_);
     if (statistics == nullptr) return false;
-    const double held = numberProperty(context_, statistics, "heapSize") +
-                        numberProperty(context_, statistics, "extraMemorySize");
+    const double held =
+        numberProperty(context_, statistics, "heapSize") + numberProperty(context_, statistics, "extraMemorySize");
     if (held <= double(ScriptLimits::heapBytes)) return false;
     stop_ = Stop::heapLimit;
     return true;

@@ -27,7 +27,7 @@ inline constexpr std::int64_t heapBytes = std::int64_t(512) << 20;
 }  // namespace ScriptLimits
 
 class ScriptGate {
-public:
+  public:
     enum class Stop { none, requested, timeLimit, heapLimit };
 
     // Called on the thread of the call that was stopped, once it has left the script.
@@ -45,7 +45,7 @@ public:
     bool busyElsewhere();
 
     class Entry {
-    public:
+      public:
         explicit Entry(ScriptGate& gate);
         ~Entry();
         Entry(const Entry&) = delete;
@@ -53,12 +53,12 @@ public:
         // False: the call must not go in (busy elsewhere, stopped, or over the heap bound).
         explicit operator bool() const { return entered_; }
 
-    private:
+      private:
         ScriptGate& gate_;
         bool entered_ = false;
     };
 
-private:
+  private:
     static bool shouldTerminate(JSContextRef context, void* gate);
     bool shouldTerminate();
     bool enter();

@@ -14,9 +14,10 @@ struct ScriptKeyCombo {
 };
 
 class ScriptHotKeys {
-public:
+  public:
     virtual ~ScriptHotKeys() = default;
     // Registers the key globally under `identifier`; `onPress` runs on each press.
-    virtual bool registerHotKey(const ScriptKeyCombo& combo, const QString& identifier, std::function<void()> onPress) = 0;
+    virtual bool registerHotKey(const ScriptKeyCombo& combo, const QString& identifier,
+                                std::function<void()> onPress) = 0;
     virtual void unregisterHotKey(const QString& identifier) = 0;
 };

@@ -12,7 +12,7 @@
 
 // Owns one JSStringRef.
 class ScriptString {
-public:
+  public:
     explicit ScriptString(const QString& text);
     static ScriptString adopt(JSStringRef ref) { return ScriptString(ref); }
     ScriptString(ScriptString&& other) noexcept : ref_(std::exchange(other.ref_, nullptr)) {}
@@ -24,7 +24,7 @@ public:
     JSStringRef ref() const { return ref_; }
     QString toQString() const;
 
-private:
+  private:
     explicit ScriptString(JSStringRef ref) : ref_(ref) {}
     JSStringRef ref_;
 };
@@ -34,7 +34,7 @@ namespace script {
 // Values held in heap memory are invisible to the collector's stack scan; this
 // list keeps each one protected until the list goes.
 class ProtectedValues {
-public:
+  public:
     explicit ProtectedValues(JSContextRef ctx) : ctx_(ctx) {}
     ProtectedValues(const ProtectedValues&) = delete;
     ProtectedValues& operator=(const ProtectedValues&) = delete;
@@ -44,7 +44,7 @@ public:
     size_t size() const { return values_.size(); }
     const JSValueRef* data() const { return values_.data(); }
 
-private:
+  private:
     JSContextRef ctx_;
     std::vector<JSValueRef> values_;
 };

@@ -15,7 +15,7 @@ class QTimer;
 class ScriptCallback;
 
 class TimerJS : public std::enable_shared_from_this<TimerJS> {
-public:
+  public:
     explicit TimerJS(std::weak_ptr<JSEngine> engine) : engine_(std::move(engine)) {}
     ~TimerJS();
 
@@ -40,7 +40,7 @@ public:
     // Timers started and not cleared (fired one-shot timers included); main thread only.
     int count() const { return static_cast<int>(timers_.size()); }
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<QTimer> timer;
         std::shared_ptr<ScriptCallback> callback;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class VxJSContext {
-public:
+  public:
     // Nothing when JavaScriptCore cannot make the group or the context.
     static std::unique_ptr<VxJSContext> create();
     ~VxJSContext();
@@ -19,7 +19,7 @@ public:
     JSContextGroupRef group() const { return group_; }
     QString description() const;
 
-private:
+  private:
     VxJSContext(JSContextGroupRef group, JSGlobalContextRef context) : group_(group), context_(context) {}
 
     JSContextGroupRef group_;

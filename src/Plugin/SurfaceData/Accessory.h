@@ -17,7 +17,7 @@ struct Accessory {
     std::optional<QString> detail;
     std::optional<QString> prefix;
     std::optional<QString> postfix;
-    std::optional<QString> imageURL;  // JSON "url"
+    std::optional<QString> imageURL;         // JSON "url"
     std::optional<float> imageCornerRadius;  // JSON "cornerRadius"
 
     // Any object builds one; nothing for a value that is no object.

@@ -18,8 +18,8 @@ std::optional<MiniWinData> MiniWinData::fromJSON(const nlohmann::json& object) {
 }
 
 bool MiniWinData::isSameContent(const MiniWinData& other) const {
-    return jsID == other.jsID && title == other.title && detail == other.detail &&
-           onClickID == other.onClickID && accessory == other.accessory;
+    return jsID == other.jsID && title == other.title && detail == other.detail && onClickID == other.onClickID &&
+           accessory == other.accessory;
 }
 
 }  // namespace SurfaceData

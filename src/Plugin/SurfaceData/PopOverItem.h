@@ -13,10 +13,10 @@ struct PopOverItemDisplay {
     enum class Kind { mainText, mainImage, switchControl, plain };
 
     Kind kind = Kind::plain;
-    QString title;            // mainText: the accessory's title
-    QString url;              // mainImage: the accessory's image address
-    float cornerRadius = 0;   // mainImage
-    bool isOn = false;        // switchControl
+    QString title;           // mainText: the accessory's title
+    QString url;             // mainImage: the accessory's image address
+    float cornerRadius = 0;  // mainImage
+    bool isOn = false;       // switchControl
 
     // The class name of the cell that draws the row, also its reuse identifier.
     QString cellIdentifier() const;

@@ -7,7 +7,7 @@
 #include <QString>
 
 class LaunchRecord {
-public:
+  public:
     // Reads the file; a missing or unreadable one starts an empty record.
     explicit LaunchRecord(QString filePath);
 
@@ -19,7 +19,7 @@ public:
     // Returns false when the file could not be written; the date is kept in memory either way.
     bool recordLaunch(const QString& id, const QDateTime& when);
 
-private:
+  private:
     QString filePath_;
     QHash<QString, QDateTime> dates_;
 };

@@ -31,8 +31,8 @@ void bracketPass(QStringList& tokens, std::initializer_list<Op> pass) {
         const qsizetype left = tokens[i - 1] == kClose ? matchingBracket(tokens, i - 1, -1) : i - 1;
         const qsizetype right = tokens[i + 1] == kOpen ? matchingBracket(tokens, i + 1, 1) : i + 1;
         if (left < 0 || right < 0) continue;
-        const bool enclosed = left > 0 && right + 1 < tokens.size() && tokens[left - 1] == kOpen &&
-                              tokens[right + 1] == kClose;
+        const bool enclosed =
+            left > 0 && right + 1 < tokens.size() && tokens[left - 1] == kOpen && tokens[right + 1] == kClose;
         if (enclosed) continue;
         tokens.insert(right + 1, kClose);
         tokens.insert(left, kOpen);
@@ -77,7 +77,7 @@ struct Node {
 };
 
 class TreeReader {
-public:
+  public:
     explicit TreeReader(const QStringList& tokens) : tokens_(tokens) {}
 
     // Reads one group from the cursor; none when the group cannot be computed.
@@ -103,7 +103,7 @@ public:
         return group;
     }
 
-private:
+  private:
     static std::optional<Node> finished(const Node& group) {
         if (group.children.size() == 1) return Node{group.children[0], {}, {}};
         if (group.children.size() < 2) return group;

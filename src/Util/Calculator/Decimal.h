@@ -8,8 +8,7 @@
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <optional>
 
-using Decimal = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<38>,
-                                              boost::multiprecision::et_off>;
+using Decimal = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<38>, boost::multiprecision::et_off>;
 
 Decimal decimalNaN();
 

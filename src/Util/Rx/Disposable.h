@@ -10,14 +10,14 @@ namespace rx {
 // Ends a subscription. Copies share one state: disposing any copy disposes all,
 // and the action runs at most once.
 class Disposable {
-public:
+  public:
     Disposable() = default;
     explicit Disposable(std::function<void()> action);
 
     void dispose() const;
     bool isDisposed() const;
 
-private:
+  private:
     struct State {
         std::mutex mutex;
         bool disposed = false;
@@ -28,7 +28,7 @@ private:
 
 // Holds subscriptions and disposes them together, at the latest when the bag goes.
 class DisposeBag {
-public:
+  public:
     DisposeBag() = default;
     DisposeBag(const DisposeBag&) = delete;
     DisposeBag& operator=(const DisposeBag&) = delete;
@@ -38,18 +38,18 @@ public:
     // Disposes what the bag holds; the bag stays usable.
     void dispose();
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<Disposable> items_;
 };
 
 // Like a bag, but once disposed it disposes whatever is added later at once.
 class CompositeDisposable {
-public:
+  public:
     void add(Disposable disposable);
     void dispose();
 
-private:
+  private:
     std::mutex mutex_;
     bool disposed_ = false;
     std::vector<Disposable> items_;

@@ -25,7 +25,7 @@ struct Observer {
 // drops the observer and the upstream, so no reference cycle outlives it.
 template <typename T>
 class Emitter {
-public:
+  public:
     explicit Emitter(Observer<T> observer) : observer_(std::make_shared<Observer<T>>(std::move(observer))) {}
 
     void onNext(const T& value) {
@@ -59,7 +59,7 @@ public:
         upstream.dispose();
     }
 
-private:
+  private:
     std::shared_ptr<Observer<T>> current() const {
         std::lock_guard lock(mutex_);
         return observer_;

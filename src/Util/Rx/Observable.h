@@ -17,7 +17,7 @@ namespace rx {
 
 template <typename T>
 class Observable {
-public:
+  public:
     using SubscribeFunction = std::function<Disposable(EmitterPtr<T>)>;
 
     // The function receives the subscription's emitter and returns what ends the work it started.
@@ -76,8 +76,8 @@ public:
             Disposable outer = source.subscribe(
                 [emitter, makeInner, inners, active, finishOne](const T& value) {
                     active->fetch_add(1);
-                    inners->add(makeInner(value).subscribe(
-                        [emitter](const U& inner) { emitter->onNext(inner); }, forwardError(emitter), finishOne));
+                    inners->add(makeInner(value).subscribe([emitter](const U& inner) { emitter->onNext(inner); },
+                                                           forwardError(emitter), finishOne));
                 },
                 forwardError(emitter), finishOne);
             return Disposable([outer, inners] {
@@ -185,7 +185,7 @@ public:
 
     using ValueType = T;
 
-private:
+  private:
     explicit Observable(SubscribeFunction subscribe) : subscribe_(std::move(subscribe)) {}
 
     template <typename U>
@@ -223,8 +223,8 @@ Observable<std::tuple<Ts...>> combineLatest(const Observable<Ts>&... sources) {
             std::optional<Values> values;
             {
                 std::lock_guard lock(state->mutex);
-                const bool complete = std::apply([](const auto&... each) { return (each.has_value() && ...); },
-                                                 state->latest);
+                const bool complete =
+                    std::apply([](const auto&... each) { return (each.has_value() && ...); }, state->latest);
                 if (complete) {
                     values = std::apply([](const auto&... each) { return Values(*each...); }, state->latest);
                 }
@@ -249,8 +249,7 @@ Observable<std::tuple<Ts...>> combineLatest(const Observable<Ts>&... sources) {
                                             }
                                             emitLatest();
                                         },
-                                        [emitter](const VxError& error) { emitter->onError(error); },
-                                        completeOne)),
+                                        [emitter](const VxError& error) { emitter->onError(error); }, completeOne)),
              ...);
         };
         subscribeEach(std::index_sequence_for<Ts...>{});

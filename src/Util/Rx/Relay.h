@@ -10,7 +10,7 @@ namespace rx {
 // older value after a newer one.
 template <typename T>
 class Relay {
-public:
+  public:
     explicit Relay(T initial = T()) { state_->value = std::move(initial); }
     Relay(const Relay&) = delete;
     Relay& operator=(const Relay&) = delete;
@@ -46,7 +46,7 @@ public:
         });
     }
 
-private:
+  private:
     struct State {
         std::recursive_mutex mutex;
         T value;

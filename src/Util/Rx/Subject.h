@@ -9,7 +9,7 @@ namespace rx {
 // an error or completion, later subscribers receive only that end.
 template <typename T>
 class Subject {
-public:
+  public:
     Subject() = default;
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
@@ -49,7 +49,7 @@ public:
         });
     }
 
-private:
+  private:
     struct Ending {
         std::optional<VxError> error;
     };

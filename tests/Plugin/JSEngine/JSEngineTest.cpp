@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 
 using namespace scripttest;
@@ -15,14 +15,15 @@ TEST(JSEngineTest, SetupDefinesThePluginApi) {
     auto engine = JSEngine::create({"engine.api", {}, {}, false});
     ASSERT_TRUE(engine->setup(nativeModules()));
     const std::pair<QString, QString> globals[] = {
-        {"typeof console._log", "function"},  {"typeof console.warn", "function"},
-        {"typeof tavo.require", "function"},  {"typeof require", "function"},
-        {"typeof timerJS.clearInterval", "function"},
-        {"typeof setTimeout", "function"},    {"typeof clearTimeout", "function"},
-        {"typeof setInterval", "function"},   {"typeof clearInterval", "undefined"},
-        {"typeof _fireEventNamed", "function"}, {"tavo._pluginIdentifier()", "engine.api"},
+        {"typeof console._log", "function"},          {"typeof console.warn", "function"},
+        {"typeof tavo.require", "function"},          {"typeof require", "function"},
+        {"typeof timerJS.clearInterval", "function"}, {"typeof setTimeout", "function"},
+        {"typeof clearTimeout", "function"},          {"typeof setInterval", "function"},
+        {"typeof clearInterval", "undefined"},        {"typeof _fireEventNamed", "function"},
+        {"tavo._pluginIdentifier()", "engine.api"},
     };
-    for (const auto& [expression, expected] : globals) EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
+    for (const auto& [expression, expected] : globals)
+        EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
     EXPECT_EQ(engine->injectedLibs(), QStringList({"tavo-console.js", "console", "common.js"}));
 }
 
@@ -31,13 +32,14 @@ TEST(JSEngineTest, ConsoleLogsEveryLevelTaggedWithThePlugin) {
     auto engine = runPlugin("engine.console", fixture("console-levels"));
     ASSERT_TRUE(engine);
     const std::vector<std::pair<QString, spdlog::level::level_enum>> expected{
-        {"v", spdlog::level::trace}, {"d", spdlog::level::debug},     {"i", spdlog::level::info},
-        {"w", spdlog::level::warn},  {"e", spdlog::level::err},       {"object {\"a\":1}", spdlog::level::info},
+        {"v", spdlog::level::trace},     {"d", spdlog::level::debug}, {"i", spdlog::level::info},
+        {"w", spdlog::level::warn},      {"e", spdlog::level::err},   {"object {\"a\":1}", spdlog::level::info},
         {"upper", spdlog::level::debug}, {"", spdlog::level::warn},
     };
     std::vector<std::pair<QString, spdlog::level::level_enum>> logged;
     for (const CapturedLine& line : log.lines()) {
-        if (line.plugin == "engine.console" && !line.message.startsWith("require")) logged.emplace_back(line.message, line.level);
+        if (line.plugin == "engine.console" && !line.message.startsWith("require"))
+            logged.emplace_back(line.message, line.level);
     }
     EXPECT_EQ(logged, expected);
     stopPlugin("engine.console");

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
-#include "Util/VxAppNotifications.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/NotificationCenter.h"
-#include "support/LogCapture.h"
+#include "Util/VxAppNotifications.h"
 #include "support/FakeScriptHotKeys.h"
+#include "support/LogCapture.h"
 
 using namespace scripttest;
 
 namespace {
 
 class JSPluginCenterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { center().setHotKeys(hotKeys_); }
     void TearDown() override {
         stopPlugin(kPlugin);
@@ -66,14 +66,14 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
     std::weak_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
     drainMain();
     QStringList unloaded;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        VxAppNotification::tavoOnUnload, [&](const Notification& note) {
+    const auto token =
+        NotificationCenter::defaultCenter().addObserver(VxAppNotification::tavoOnUnload, [&](const Notification& note) {
             unloaded.append(note.userInfo.value(VxAppNotification::tavoKeyPluginID).toString());
         });
 
-    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
-                                             {{VxAppNotification::pluginReloadKeyIdentifier,
-                                               QStringList{kPlugin, "center.without-engine"}}});
+    NotificationCenter::defaultCenter().post(
+        VxAppNotification::pluginReload,
+        {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{kPlugin, "center.without-engine"}}});
     EXPECT_EQ(log.pluginLines(kPlugin, "unloading").size(), 1u);
     EXPECT_EQ(unloaded, QStringList({kPlugin, "center.without-engine"}));
     drainMain();

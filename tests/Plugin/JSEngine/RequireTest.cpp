@@ -9,7 +9,7 @@ using namespace scripttest;
 namespace {
 
 class RequireTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine_ = runPlugin(kPlugin, fixture("require"));
         ASSERT_TRUE(engine_);
@@ -56,10 +56,10 @@ TEST_F(RequireTest, FailuresGiveUndefinedAndALogLine) {
         {"list.json", "Failed to generate json obj."},
         {"broken.json", "Can't inject js file: "},
         {"missing.json", "Can't inject js file: "},
-        {"Console", "found in main bundle."},           // names are case-sensitive
-        {"tavo", "found in main bundle."},              // the root object is not a module
-        {"underscore.js", "found in main bundle."},     // library names carry no extension
-        {"common.js", ""},                              // loaded at set-up: nothing more to give
+        {"Console", "found in main bundle."},               // names are case-sensitive
+        {"tavo", "found in main bundle."},                  // the root object is not a module
+        {"underscore.js", "found in main bundle."},         // library names carry no extension
+        {"common.js", ""},                                  // loaded at set-up: nothing more to give
         {"../console-levels/index.js", "outside sandbox"},  // another plugin's file
         {"/etc/hosts", "outside sandbox"},
         {"../../../../../../etc/passwd.json", "outside sandbox"},

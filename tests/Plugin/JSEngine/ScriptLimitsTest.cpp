@@ -23,7 +23,7 @@ std::int64_t residentMiB() {
 }
 
 class ScriptLimitsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         healthy_.write("index.js", "var ticks = 0; setInterval(function () { ticks += 1; }, 10);");
         healthyEngine_ = runPlugin(kHealthy, healthy_.folder());

@@ -19,7 +19,7 @@ inline QString fixture(const QString& name) { return QStringLiteral(TAVO_TEST_FI
 
 // A plugin folder of its own with the given files.
 class TempPlugin {
-public:
+  public:
     explicit TempPlugin(const QString& indexScript = QString()) {
         if (!indexScript.isNull()) write(QStringLiteral("index.js"), indexScript);
     }
@@ -29,7 +29,7 @@ public:
     }
     QString folder() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -9,7 +9,7 @@ using namespace scripttest;
 namespace {
 
 class TimerJSTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<JSEngine> start(const QString& script) {
         plugin_.write("index.js", "var fired = [];\n" + script);
         return runPlugin(kPlugin, plugin_.folder());

@@ -14,8 +14,8 @@ TEST(MenuBarData, readsAFullItemAndIgnoresUnknownMembers) {
         "icon": "icons/sun.png", "uniqueID": "weather", "registeredOnClick": true, "onClick": {}
     })"));
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->title, (PluginConfig::MenuBarText{.text = "12°", .useMonospaceFont = true,
-                                                      .alignment = Qt::AlignRight}));
+    EXPECT_EQ(data->title,
+              (PluginConfig::MenuBarText{.text = "12°", .useMonospaceFont = true, .alignment = Qt::AlignRight}));
     EXPECT_EQ(data->detail, PluginConfig::MenuBarText{.text = "Berlin"});
     EXPECT_EQ(data->icon, "icons/sun.png");
     EXPECT_EQ(data->jsID, "weather");
@@ -41,9 +41,9 @@ TEST(MenuBarData, anyObjectBuildsOneAndMistypedMembersKeepTheirDefaults) {
 
 TEST(MenuBarText, alignmentWordsAreMatchedExactly) {
     const std::pair<json, Qt::AlignmentFlag> cases[] = {
-        {"left", Qt::AlignLeft},       {"right", Qt::AlignRight},  {"center", Qt::AlignHCenter},
-        {"justify", Qt::AlignJustify}, {"Center", Qt::AlignLeft},  {"justified", Qt::AlignLeft},
-        {"", Qt::AlignLeft},           {nullptr, Qt::AlignLeft},   {2, Qt::AlignLeft},
+        {"left", Qt::AlignLeft},       {"right", Qt::AlignRight}, {"center", Qt::AlignHCenter},
+        {"justify", Qt::AlignJustify}, {"Center", Qt::AlignLeft}, {"justified", Qt::AlignLeft},
+        {"", Qt::AlignLeft},           {nullptr, Qt::AlignLeft},  {2, Qt::AlignLeft},
     };
     for (const auto& [alignment, expected] : cases) {
         const auto line = PluginConfig::MenuBarText::fromJSON({{"text", "t"}, {"alignment", alignment}});

@@ -27,10 +27,16 @@ TEST(MiniWinData, readsAFullEntryAndLeavesTheServiceFieldsAlone) {
     EXPECT_FALSE(data->miniID);
     EXPECT_EQ(data->miniIndex, 0);
     EXPECT_FALSE(data->plugin);
-    EXPECT_EQ(data->accessory,
-              (PluginConfig::Accessory{.uniqueID = "a1", .style = "badge", .isOn = false, .badge = "3",
-                                       .title = "T", .detail = "D", .prefix = "<", .postfix = ">",
-                                       .imageURL = "img.png", .imageCornerRadius = 2.5F}));
+    EXPECT_EQ(data->accessory, (PluginConfig::Accessory{.uniqueID = "a1",
+                                                        .style = "badge",
+                                                        .isOn = false,
+                                                        .badge = "3",
+                                                        .title = "T",
+                                                        .detail = "D",
+                                                        .prefix = "<",
+                                                        .postfix = ">",
+                                                        .imageURL = "img.png",
+                                                        .imageCornerRadius = 2.5F}));
 }
 
 TEST(MiniWinData, anyObjectBuildsOneAndMistypedMembersKeepTheirDefaults) {
@@ -58,7 +64,10 @@ TEST(MiniWinData, sameContentComparesWhatTheScriptSent) {
     EXPECT_TRUE(base.isSameContent(moved));
 
     const std::pair<const char*, json> changes[] = {
-        {"uniqueID", "other"}, {"title", "Other"}, {"detail", ""}, {"onClickID", "close"},
+        {"uniqueID", "other"},
+        {"title", "Other"},
+        {"detail", ""},
+        {"onClickID", "close"},
         {"accessory", {{"uniqueID", "a1"}}},
     };
     for (const auto& [key, value] : changes) {

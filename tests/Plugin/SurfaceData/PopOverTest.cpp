@@ -65,9 +65,9 @@ TEST(PopOver, readsAFullTabbedPopoverAndIgnoresUnknownMembers) {
     accessory.uniqueID = "sw";
     accessory.style = "switch";
     accessory.isOn = true;
-    EXPECT_EQ(today.data[0], (PluginConfig::PopOverItem{
-                                 .uniqueID = "r1", .title = "Rain", .detail = "80%", .onClickID = "open",
-                                 .accessory = accessory}));
+    EXPECT_EQ(today.data[0],
+              (PluginConfig::PopOverItem{
+                  .uniqueID = "r1", .title = "Rain", .detail = "80%", .onClickID = "open", .accessory = accessory}));
     // The row that was no object is logged; the row without a title is not.
     EXPECT_EQ(log.messages().size(), 1);
 }
@@ -124,10 +124,14 @@ TEST(PopOverWebViewData, readsEveryMemberAndKeepsDefaultsForMistypedOnes) {
         "hideStatusBar": true
     })"));
     ASSERT_TRUE(page);
-    EXPECT_EQ(*page, (PluginConfig::PopOverWebViewData{
-                         .url = "index.html", .backgroundColor = "#112233", .backgroundAlpha = 0.5F,
-                         .foregroundColor = "#FFFFFF", .foregroundAlpha = 0, .width = 320, .height = 480.5F,
-                         .hideStatusBar = true}));
+    EXPECT_EQ(*page, (PluginConfig::PopOverWebViewData{.url = "index.html",
+                                                       .backgroundColor = "#112233",
+                                                       .backgroundAlpha = 0.5F,
+                                                       .foregroundColor = "#FFFFFF",
+                                                       .foregroundAlpha = 0,
+                                                       .width = 320,
+                                                       .height = 480.5F,
+                                                       .hideStatusBar = true}));
 
     LogCapture log;
     const auto mistyped = PluginConfig::PopOverWebViewData::fromJSON(json::parse(R"({
@@ -148,11 +152,13 @@ TEST(PopOverItem, displayFollowsTheAccessory) {
     const Case cases[] = {
         {R"({"style": "switch", "isOn": false})", {.kind = Kind::switchControl, .isOn = false}, "SwitchPopUpCell"},
         {R"({"style": "switch", "isOn": true, "url": "a.png", "title": "T"})",
-         {.kind = Kind::switchControl, .isOn = true}, "SwitchPopUpCell"},
+         {.kind = Kind::switchControl, .isOn = true},
+         "SwitchPopUpCell"},
         {R"({"style": "switch", "url": "a.png"})", {.kind = Kind::mainImage, .url = "a.png"}, "MainImagePopUpCell"},
         {R"({"style": "Switch", "isOn": true})", {}, "MiniPopUpCell"},
         {R"({"url": "b.png", "title": "T", "cornerRadius": 4})",
-         {.kind = Kind::mainImage, .url = "b.png", .cornerRadius = 4}, "MainImagePopUpCell"},
+         {.kind = Kind::mainImage, .url = "b.png", .cornerRadius = 4},
+         "MainImagePopUpCell"},
         {R"({"title": "T"})", {.kind = Kind::mainText, .title = "T"}, "MainTextPopUpCell"},
         {R"({"badge": "3", "detail": "d", "prefix": "p", "postfix": "q", "uniqueID": "u"})", {}, "MiniPopUpCell"},
         {R"({"isOn": true})", {}, "MiniPopUpCell"},

@@ -58,11 +58,11 @@ TEST(AppSearchRanking, TypedTextMatchesWordStartsInRecencyOrder) {
         {"cal", none, {"Cal", "Kalender"}},          // unused for a month: the shorter name first
         {"cal", calendarUsed, {"Kalender", "Cal"}},  // the recently used first
         {"kalender", none, {"Kalender"}},
-        {"net work", none, {"Network"}},             // settings panels are listed
-        {"EDITOR", none, {"Text Editor"}},           // an entry in a subfolder, by its name
-        {"vendor", none, {"Text Editor"}},           // and by its id "vendor-editor"
+        {"net work", none, {"Network"}},    // settings panels are listed
+        {"EDITOR", none, {"Text Editor"}},  // an entry in a subfolder, by its name
+        {"vendor", none, {"Text Editor"}},  // and by its id "vendor-editor"
         {"user", none, {"User Copy"}},
-        {"system", none, {}},                        // hidden by the user's entry of the same id
+        {"system", none, {}},  // hidden by the user's entry of the same id
         {"hidden", none, {}},
         {"background", none, {}},
         {"nameless", none, {"Error"}},

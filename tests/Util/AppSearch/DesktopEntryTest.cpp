@@ -53,7 +53,8 @@ TEST(DesktopEntry, OnlyShownApplicationsWithACommandAreRead) {
     EXPECT_TRUE(fixtureEntry("org.example.NetworkPanel")->isSettingsPanel());
     EXPECT_FALSE(fixtureEntry("org.example.Calendar")->isSettingsPanel());
 
-    const auto escaped = parseDesktopEntry(u"[Desktop Entry]\nType=Application\nName=A\\sB\\\\C\nExec=x\n", "id", "p", {});
+    const auto escaped =
+        parseDesktopEntry(u"[Desktop Entry]\nType=Application\nName=A\\sB\\\\C\nExec=x\n", "id", "p", {});
     EXPECT_EQ(escaped->name, "A B\\C");
 }
 

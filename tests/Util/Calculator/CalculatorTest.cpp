@@ -63,13 +63,8 @@ TEST(Calculator, UnaryOperatorsGetAZeroLeftOperand) {
         QString text;
         QString tokens;
     } cases[] = {
-        {"-5", "(0-5)"},
-        {"3*-2", "3*(0-2)"},
-        {"\u221A9", "(0\u221A9)"},
-        {"-(1+2)", "(0-(1+2))"},
-        {"-2^2", "(0-2)^2"},
-        {"{1.5]", "(1.5)"},
-        {"-(1+2", "-(1+2"},  // the operand never closes: left as typed
+        {"-5", "(0-5)"},     {"3*-2", "3*(0-2)"}, {"\u221A9", "(0\u221A9)"}, {"-(1+2)", "(0-(1+2))"},
+        {"-2^2", "(0-2)^2"}, {"{1.5]", "(1.5)"},  {"-(1+2", "-(1+2"},  // the operand never closes: left as typed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tokenizeCalculation(c.text).join(""), c.tokens) << c.text.toStdString();

@@ -157,8 +157,7 @@ TEST(Observable, DisposalStopsDeliveryAndEndsTheProducer) {
 TEST(Observable, SkipAndDistinctUntilChanged) {
     rx::Relay<int> relay(0);
     Recorder recorder;
-    rx::Disposable subscription =
-        relay.asObservable().skip(1).distinctUntilChanged().subscribe(recorder.observer());
+    rx::Disposable subscription = relay.asObservable().skip(1).distinctUntilChanged().subscribe(recorder.observer());
     for (int v : {1, 1, 2, 2, 1}) relay.accept(v);
     EXPECT_EQ(recorder.values, (std::vector<int>{1, 2, 1}));
     subscription.dispose();
@@ -207,7 +206,7 @@ TEST(Observable, DebounceEmitsOnlyTheLastOfABurst) {
     std::vector<int> values;
     bool completed = false;
     subject.asObservable().debounce(30).subscribe([&values](const int& v) { values.push_back(v); }, {},
-                                                   [&completed] { completed = true; });
+                                                  [&completed] { completed = true; });
     for (int v : {1, 2, 3}) subject.onNext(v);
     ASSERT_TRUE(spinUntil([&] { return !values.empty(); }));
     subject.onNext(4);
@@ -221,10 +220,9 @@ TEST(Observable, CombineLatestWaitsForEverySourceThenPairsTheNewestValues) {
     rx::Subject<QString> text;
     std::vector<std::tuple<int, QString>> seen;
     int completions = 0;
-    rx::Disposable subscription =
-        rx::combineLatest(number.asObservable(), text.asObservable())
-            .subscribe([&seen](const std::tuple<int, QString>& v) { seen.push_back(v); }, {},
-                       [&completions] { ++completions; });
+    rx::Disposable subscription = rx::combineLatest(number.asObservable(), text.asObservable())
+                                      .subscribe([&seen](const std::tuple<int, QString>& v) { seen.push_back(v); }, {},
+                                                 [&completions] { ++completions; });
     number.accept(2);  // the subject has not emitted yet
     EXPECT_TRUE(seen.empty());
     text.onNext("a");

@@ -32,8 +32,7 @@ std::optional<QString> CacheHandler::objForKey(const QString& key) const {
 
 bool CacheHandler::setObjForKey(const QString& itemJSON, const QString& key) {
     const QByteArray utf8 = itemJSON.toUtf8();
-    const auto item =
-        CacheTableItem::fromJSON(nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false));
+    const auto item = CacheTableItem::fromJSON(nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false));
     if (!item) {
         pluginError(QStringLiteral("Invalid json object."), identifier());
         return false;

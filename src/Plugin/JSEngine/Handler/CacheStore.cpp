@@ -15,19 +15,14 @@ namespace {
 // A cache is meant to be small; a larger file is not read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
-std::string compact(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string compact(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-QString textOf(const json& value) {
-    return QString::fromStdString(compact(value));
-}
+QString textOf(const json& value) { return QString::fromStdString(compact(value)); }
 
 QList<CacheTableItem> loadItems(const QString& path) {
     const std::optional<QByteArray> content = readRegularFile(path, kMaxFileSize);
     if (!content) return {};
-    const json array =
-        json::parse(content->constData(), content->constData() + content->size(), nullptr, false);
+    const json array = json::parse(content->constData(), content->constData() + content->size(), nullptr, false);
     if (!array.is_array()) return {};
     QList<CacheTableItem> items;
     for (const json& element : array) {
@@ -43,8 +38,7 @@ std::optional<CacheTableItem> CacheTableItem::fromJSON(const json& object) {
     if (!object.is_object() || !object.contains("key") || !object.contains("value")) return std::nullopt;
     CacheTableItem item;
     item.value = object.at("value");
-    if (const json& key = object.at("key"); key.is_string())
-        item.key = QString::fromStdString(key.get<std::string>());
+    if (const json& key = object.at("key"); key.is_string()) item.key = QString::fromStdString(key.get<std::string>());
     if (const auto type = object.find("type"); type != object.end() && type->is_string()) {
         item.type = QString::fromStdString(type->get<std::string>());
     }
@@ -66,9 +60,7 @@ std::optional<QString> CacheStore::filePathFor(const QString& identifier, const 
     return path;
 }
 
-QString CacheStore::all() const {
-    return QString::fromUtf8(fileContent());
-}
+QString CacheStore::all() const { return QString::fromUtf8(fileContent()); }
 
 std::optional<QString> CacheStore::objForKey(const QString& key) const {
     const qsizetype index = indexOf(key);
@@ -104,8 +96,8 @@ bool CacheStore::removeAll() {
 }
 
 qsizetype CacheStore::indexOf(const QString& key) const {
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [&](const CacheTableItem& item) { return item.key == key; });
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [&](const CacheTableItem& item) { return item.key == key; });
     return found == items_.end() ? -1 : found - items_.begin();
 }
 

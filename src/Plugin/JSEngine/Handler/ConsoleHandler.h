@@ -5,7 +5,7 @@
 #include "Plugin/JSEngine/Handler.h"
 
 class ConsoleHandler final : public ScriptModule<ConsoleHandler> {
-public:
+  public:
     static constexpr const char* kName = "console";
     static constexpr bool kBindsUnderOwnName = true;
 

@@ -26,8 +26,8 @@ bool isStrictBase64(QByteArrayView text) {
     const qsizetype padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
     for (qsizetype i = 0; i < text.size() - padding; ++i) {
         const char c = text[i];
-        const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '+' || c == '/';
+        const bool inAlphabet =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (!inAlphabet) return false;
     }
     return true;

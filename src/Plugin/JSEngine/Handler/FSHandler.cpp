@@ -31,8 +31,7 @@ void FSHandler::readFile(const QString& path, const QString& encoding, const Scr
     std::optional<Charset> charset;
     if (!encoding.isEmpty()) {
         charset = Charset::named(encoding);
-        if (!charset)
-            return fail(QStringLiteral("Invalid string encoding: ") + encoding + QLatin1Char('.'), true);
+        if (!charset) return fail(QStringLiteral("Invalid string encoding: ") + encoding + QLatin1Char('.'), true);
     }
     const std::optional<QByteArray> bytes = readRegularFile(*resolved, kMaxFileSize);
     if (!bytes) return fail(QStringLiteral("Failed to read file at path: ") + path, false);

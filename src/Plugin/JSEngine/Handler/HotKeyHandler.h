@@ -10,7 +10,7 @@
 class ScriptCallback;
 
 class HotKeyHandler final : public ScriptModule<HotKeyHandler> {
-public:
+  public:
     static constexpr const char* kName = "hotkey";
 
     using ScriptModule::ScriptModule;

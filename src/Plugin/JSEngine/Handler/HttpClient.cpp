@@ -49,23 +49,15 @@ HttpResponse responseOf(QNetworkReply& reply, bool tooLarge) {
 
 QString describe(QNetworkReply::NetworkError error) {
     switch (error) {
-        case QNetworkReply::ConnectionRefusedError:
-            return QStringLiteral("The connection was refused.");
-        case QNetworkReply::RemoteHostClosedError:
-            return QStringLiteral("The server closed the connection.");
-        case QNetworkReply::HostNotFoundError:
-            return QStringLiteral("The host was not found.");
+        case QNetworkReply::ConnectionRefusedError: return QStringLiteral("The connection was refused.");
+        case QNetworkReply::RemoteHostClosedError: return QStringLiteral("The server closed the connection.");
+        case QNetworkReply::HostNotFoundError: return QStringLiteral("The host was not found.");
         case QNetworkReply::TimeoutError:
-        case QNetworkReply::OperationCanceledError:
-            return QStringLiteral("The request timed out.");
-        case QNetworkReply::SslHandshakeFailedError:
-            return QStringLiteral("The secure connection failed.");
-        case QNetworkReply::TooManyRedirectsError:
-            return QStringLiteral("Too many redirects.");
-        case QNetworkReply::InsecureRedirectError:
-            return QStringLiteral("A redirect to plain http was refused.");
-        default:
-            return QStringLiteral("The request failed.");
+        case QNetworkReply::OperationCanceledError: return QStringLiteral("The request timed out.");
+        case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("The secure connection failed.");
+        case QNetworkReply::TooManyRedirectsError: return QStringLiteral("Too many redirects.");
+        case QNetworkReply::InsecureRedirectError: return QStringLiteral("A redirect to plain http was refused.");
+        default: return QStringLiteral("The request failed.");
     }
 }
 
@@ -73,8 +65,7 @@ void send(const QString& pluginIdentifier, const QNetworkRequest& request, const
           const QByteArray& body, std::function<void(const HttpResponse&)> done) {
     QNetworkAccessManager& manager = managerFor(pluginIdentifier);
     // Sent as a custom verb, HEAD would make the client wait for a body that never comes.
-    QNetworkReply* reply =
-        method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
+    QNetworkReply* reply = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
     auto tooLarge = std::make_shared<bool>(false);
     const auto abortOver = [reply, tooLarge](qint64 size) {
         if (size <= kMaxBodySize || *tooLarge) return;

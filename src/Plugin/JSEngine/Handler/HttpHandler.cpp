@@ -35,8 +35,7 @@ QNetworkRequest networkRequest(const JSRequestData& data, QByteArray& body) {
     const bool inQuery = HttpFormEncoding::parametersGoInQuery(data.method);
     if (!parameters.isEmpty() && inQuery) {
         const QString query = url.query(QUrl::FullyEncoded);
-        url.setQuery(query.isEmpty() ? QString::fromLatin1(parameters)
-                                     : query + u'&' + QString::fromLatin1(parameters),
+        url.setQuery(query.isEmpty() ? QString::fromLatin1(parameters) : query + u'&' + QString::fromLatin1(parameters),
                      QUrl::StrictMode);
     }
     QNetworkRequest request(url);
@@ -98,14 +97,12 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
     const QNetworkRequest request = networkRequest(data, body);
     postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
                 urlString = data.urlString] {
-        HttpClient::send(
-            identifier, request, method, body, [callback, urlString](const HttpResponse& response) {
-                logVerbose(QStringLiteral("Request result: ") + (response.statusCode
-                                                                     ? QString::number(*response.statusCode)
-                                                                     : QStringLiteral("no response")));
-                const QVariantList arguments = answerFor(response, urlString);
-                if (callback) callback->call(arguments);
-            });
+        HttpClient::send(identifier, request, method, body, [callback, urlString](const HttpResponse& response) {
+            logVerbose(QStringLiteral("Request result: ") +
+                       (response.statusCode ? QString::number(*response.statusCode) : QStringLiteral("no response")));
+            const QVariantList arguments = answerFor(response, urlString);
+            if (callback) callback->call(arguments);
+        });
     });
 }
 
@@ -122,8 +119,7 @@ QVariantList HttpHandler::answerFor(const HttpResponse& response, const QString&
     for (const auto& [name, value] : response.headers) {
         const QString key = QString::fromLatin1(name);
         const QString text = QString::fromUtf8(value);
-        headers.insert(
-            key, headers.contains(key) ? headers.value(key).toString() + QStringLiteral(", ") + text : text);
+        headers.insert(key, headers.contains(key) ? headers.value(key).toString() + QStringLiteral(", ") + text : text);
     }
     const QJsonObject result{{QStringLiteral("statusCode"), *response.statusCode},
                              {QStringLiteral("url"), urlString},

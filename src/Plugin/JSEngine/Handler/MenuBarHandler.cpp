@@ -14,17 +14,17 @@ using SurfaceData::MenuBarData;
 MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine)
     : ScriptModule(std::move(identifier), std::move(engine)) {
     // The closure holds only what it needs, so the subscription may outlive nothing but the bag.
-    disposeBag_.add(NotificationCenter::defaultCenter()
-                        .notifications(VxAppNotification::menuBarClicked)
-                        .subscribe([identifier = this->identifier(), weakEngine = std::weak_ptr<JSEngine>(this->engine())](
-                                       const Notification& notification) {
-                            const auto click = VxAppNotification::MenuBarClicked::from(notification);
-                            if (!click || click->pluginID != identifier) return;
-                            if (const auto engine = weakEngine.lock()) {
-                                engine->fireEvent(QStringLiteral("onClick"), {}, QString::fromLatin1(kName),
-                                                  click->uniqueID);
-                            }
-                        }));
+    disposeBag_.add(
+        NotificationCenter::defaultCenter()
+            .notifications(VxAppNotification::menuBarClicked)
+            .subscribe([identifier = this->identifier(),
+                        weakEngine = std::weak_ptr<JSEngine>(this->engine())](const Notification& notification) {
+                const auto click = VxAppNotification::MenuBarClicked::from(notification);
+                if (!click || click->pluginID != identifier) return;
+                if (const auto engine = weakEngine.lock()) {
+                    engine->fireEvent(QStringLiteral("onClick"), {}, QString::fromLatin1(kName), click->uniqueID);
+                }
+            }));
 }
 
 void MenuBarHandler::setMenuBar(const std::optional<MenuBarData>& data,
@@ -53,8 +53,7 @@ std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {
         {"_setMenuBar",
          [](MenuBarHandler& self, ScriptCall& call) {
              logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
-             self.setMenuBar(modelFrom<MenuBarData>(call.context(), call.argument(0)),
-                             call.callback(1, self.engine()));
+             self.setMenuBar(modelFrom<MenuBarData>(call.context(), call.argument(0)), call.callback(1, self.engine()));
              return call.undefined();
          }},
         {"_setIcon",

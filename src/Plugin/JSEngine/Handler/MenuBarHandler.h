@@ -11,7 +11,7 @@
 class ScriptCallback;
 
 class MenuBarHandler final : public ScriptModule<MenuBarHandler> {
-public:
+  public:
     static constexpr const char* kName = "menu-bar";
 
     MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine);
@@ -24,7 +24,7 @@ public:
     // Replaces only the icon of the data sent last (or of empty data).
     void setIcon(const QString& iconPath, const std::shared_ptr<ScriptCallback>& callback);
 
-private:
+  private:
     void send(const SurfaceData::MenuBarData& data, const std::shared_ptr<ScriptCallback>& callback);
 
     rx::DisposeBag disposeBag_;  // the click subscription

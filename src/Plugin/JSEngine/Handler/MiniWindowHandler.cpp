@@ -6,10 +6,10 @@
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/MiniWinService.h"
 #include "Service/VxApp.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ ScriptEvent scriptEvent(const VxAppNotification::MiniWinSwitchChanged& change) {
 template <typename Payload>
 rx::Disposable forwardToScript(const QString& notification, const QString& identifier,
                                const std::weak_ptr<JSEngine>& weakEngine) {
-    return NotificationCenter::defaultCenter().notifications(notification).subscribe(
-        [identifier, weakEngine](const Notification& posted) {
+    return NotificationCenter::defaultCenter()
+        .notifications(notification)
+        .subscribe([identifier, weakEngine](const Notification& posted) {
             const std::optional<Payload> payload = Payload::from(posted);
             if (!payload || payload->pluginID != identifier) return;
             const ScriptEvent event = scriptEvent(*payload);

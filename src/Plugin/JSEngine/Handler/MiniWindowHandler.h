@@ -13,7 +13,7 @@
 class ScriptCallback;
 
 class MiniWindowHandler final : public ScriptModule<MiniWindowHandler>, public PluginCurrentItem {
-public:
+  public:
     static constexpr const char* kName = "mini-window";
 
     MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine);
@@ -29,6 +29,6 @@ public:
     // on the calling thread; nothing when there is none.
     std::optional<SurfaceData::MiniWinData> getJSData() const override;
 
-private:
+  private:
     rx::DisposeBag disposeBag_;
 };

@@ -51,8 +51,7 @@ OSHandler::Dependencies& OSHandler::dependencies() {
     return current;
 }
 
-std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier,
-                                             const std::weak_ptr<JSEngine>& engine) {
+std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier, const std::weak_ptr<JSEngine>& engine) {
     auto handler = std::make_shared<OSHandler>(identifier, engine, dependencies());
     handler->observeEvents();
     return handler;
@@ -85,8 +84,7 @@ void OSHandler::fire(const QString& event, const QVariantList& params) const {
 }
 
 void OSHandler::afterInterval(double seconds, std::function<void(const OSHandler&)> work) const {
-    const std::weak_ptr<const OSHandler> weakSelf =
-        std::static_pointer_cast<const OSHandler>(shared_from_this());
+    const std::weak_ptr<const OSHandler> weakSelf = std::static_pointer_cast<const OSHandler>(shared_from_this());
     const int milliseconds = intervalMilliseconds(seconds);
     // A timer waits on the main thread; no worker sleeps through the interval.
     postToMain([weakSelf, milliseconds, work = std::move(work)] {

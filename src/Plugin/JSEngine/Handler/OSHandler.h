@@ -28,8 +28,7 @@ class OSHandler final : public ScriptModule<OSHandler> {
     // The collaborators of handlers made from now on; the application sets them at start-up.
     static Dependencies& dependencies();
 
-    static std::shared_ptr<OSHandler> create(const QString& identifier,
-                                             const std::weak_ptr<JSEngine>& engine);
+    static std::shared_ptr<OSHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine);
     OSHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
 
     static std::span<const HostMethod<OSHandler>> methods();

@@ -7,9 +7,9 @@
 #include "Plugin/JSEngine/ScriptModel.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/PopoverService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared
     }
     // The service answers during the subscription, so there is nothing to keep:
     // holding each finished subscription would grow with every update.
-    PopoverService::shared().update(*popover, identifier(), noUpdateEmits)
+    PopoverService::shared()
+        .update(*popover, identifier(), noUpdateEmits)
         .subscribe([&](const rx::Unit&) { answer(callback, QVariant::fromValue(nullptr)); },
                    [&](const VxError& error) {
                        pluginError(error.message(), identifier());
@@ -66,10 +67,11 @@ void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared
 void PopoverHandler::registerNotifications() {
     const std::weak_ptr<PopoverHandler> weakSelf = std::static_pointer_cast<PopoverHandler>(shared_from_this());
     for (const EventRoute& route : kRoutes) {
-        disposeBag_.add(NotificationCenter::defaultCenter().notifications(route.notification).subscribe(
-            [weakSelf](const Notification& notification) {
-                if (const auto self = weakSelf.lock()) self->fireEvent(notification);
-            }));
+        disposeBag_.add(NotificationCenter::defaultCenter()
+                            .notifications(route.notification)
+                            .subscribe([weakSelf](const Notification& notification) {
+                                if (const auto self = weakSelf.lock()) self->fireEvent(notification);
+                            }));
     }
 }
 
@@ -93,7 +95,8 @@ void PopoverHandler::fireEvent(const Notification& notification) {
         objectID = change->acUniqueID;
         params = {change->isOn};
     }
-    if (const auto engine = this->engine()) engine->fireEvent(route->event, params, QString::fromLatin1(kName), objectID);
+    if (const auto engine = this->engine())
+        engine->fireEvent(route->event, params, QString::fromLatin1(kName), objectID);
 }
 
 std::span<const HostMethod<PopoverHandler>> PopoverHandler::methods() {

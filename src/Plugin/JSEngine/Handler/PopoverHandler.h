@@ -10,7 +10,7 @@ class ScriptCallback;
 struct Notification;
 
 class PopoverHandler final : public ScriptModule<PopoverHandler> {
-public:
+  public:
     static constexpr const char* kName = "popover";
 
     // Made only through here, so that it can observe the popover's notifications.
@@ -25,7 +25,7 @@ public:
     // callback gets null, or the failure's message, before this returns.
     void update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback, bool noUpdateEmits);
 
-private:
+  private:
     void registerNotifications();
     void fireEvent(const Notification& notification);
 

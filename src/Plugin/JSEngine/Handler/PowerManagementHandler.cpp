@@ -23,8 +23,8 @@ PowerManagementHandler::Dependencies& PowerManagementHandler::dependencies() {
     return current;
 }
 
-std::shared_ptr<PowerManagementHandler> PowerManagementHandler::create(
-    const QString& identifier, const std::weak_ptr<JSEngine>& engine) {
+std::shared_ptr<PowerManagementHandler> PowerManagementHandler::create(const QString& identifier,
+                                                                       const std::weak_ptr<JSEngine>& engine) {
     return std::make_shared<PowerManagementHandler>(identifier, engine, dependencies());
 }
 
@@ -32,9 +32,7 @@ PowerManagementHandler::PowerManagementHandler(QString identifier, std::weak_ptr
                                                Dependencies dependencies)
     : ScriptModule(std::move(identifier), std::move(engine)), dependencies_(std::move(dependencies)) {}
 
-PowerManagementHandler::~PowerManagementHandler() {
-    stopObserving();
-}
+PowerManagementHandler::~PowerManagementHandler() { stopObserving(); }
 
 void PowerManagementHandler::batteryInfo(const std::shared_ptr<ScriptCallback>& callback) const {
     // A machine without a battery gives the record of its defaults.
@@ -47,8 +45,8 @@ void PowerManagementHandler::batteryInfo(const std::shared_ptr<ScriptCallback>& 
 
 void PowerManagementHandler::advancedBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const {
     const auto source = dependencies_.power ? dependencies_.power->advancedBatteryInfo() : std::nullopt;
-    const QByteArray json = QJsonDocument(advancedBatteryInfoRecord(source.value_or(QVariantMap())))
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray json =
+        QJsonDocument(advancedBatteryInfoRecord(source.value_or(QVariantMap()))).toJson(QJsonDocument::Compact);
     pluginVerbose(QStringLiteral("Battery Info: ") + QString::fromUtf8(json), identifier());
     answer(callback, json);
 }
@@ -59,8 +57,7 @@ void PowerManagementHandler::otherBatteryInfo(const std::shared_ptr<ScriptCallba
     answer(callback, QJsonDocument(otherBatteryRecords(devices)).toJson(QJsonDocument::Indented));
 }
 
-void PowerManagementHandler::putDisplayToSleep(bool asleep,
-                                               const std::shared_ptr<ScriptCallback>& callback) const {
+void PowerManagementHandler::putDisplayToSleep(bool asleep, const std::shared_ptr<ScriptCallback>& callback) const {
     const bool switched = dependencies_.power && dependencies_.power->putDisplayToSleep(asleep);
     if (callback) callback->call({switched});
 }
@@ -76,8 +73,7 @@ void PowerManagementHandler::watchPowerChange(std::shared_ptr<ScriptCallback> ca
             self->observer_ = NotificationCenter::defaultCenter().addObserver(
                 QLatin1String(IOPMService::kPowerSourceChanged), [weakSelf](const Notification&) {
                     const auto self = weakSelf.lock();
-                    if (self && self->watcherCallback_)
-                        self->watcherCallback_->call({QVariant::fromValue(nullptr)});
+                    if (self && self->watcherCallback_) self->watcherCallback_->call({QVariant::fromValue(nullptr)});
                 });
         }
         if (self->dependencies_.power) self->dependencies_.power->registerForPowerChange();

@@ -18,8 +18,7 @@ QList<PrefItem> itemsOf(const WPlugin& plugin) {
 
 // The first setting with exactly this key; -1 when there is none.
 qsizetype indexOfKey(const QList<PrefItem>& items, const QString& key) {
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const PrefItem& item) { return item.key == key; });
+    const auto found = std::find_if(items.begin(), items.end(), [&](const PrefItem& item) { return item.key == key; });
     return found == items.end() ? -1 : found - items.begin();
 }
 

@@ -39,10 +39,12 @@ void TavoHandler::registerNotifications() {
         {VxAppNotification::tavoOnQuery, QStringLiteral("query")},
     };
     for (const auto& [notificationName, eventName] : events) {
-        disposeBag_.add(NotificationCenter::defaultCenter().notifications(notificationName).subscribe(
-            [weakSelf, eventName](const Notification& notification) {
-                if (const auto self = weakSelf.lock()) self->fireLifecycleEvent(notification, eventName);
-            }));
+        disposeBag_.add(NotificationCenter::defaultCenter()
+                            .notifications(notificationName)
+                            .subscribe([weakSelf, eventName](const Notification& notification) {
+                                if (const auto self = weakSelf.lock())
+                                    self->fireLifecycleEvent(notification, eventName);
+                            }));
     }
 }
 
@@ -62,9 +64,7 @@ void TavoHandler::fireLifecycleEvent(const Notification& notification, const QSt
 
 void TavoHandler::returnString(const QString& text) {
     pluginVerbose(QStringLiteral("$.return: ") + text + QLatin1Char(')'), identifier());
-    postToMain([text] {
-        VxAppNotification::TavoHandlerOutput{text}.post();
-    });
+    postToMain([text] { VxAppNotification::TavoHandlerOutput{text}.post(); });
 }
 
 void TavoHandler::returnObj(const QVariant& object) const {

@@ -13,7 +13,7 @@ struct Notification;
 class ScriptCallback;
 
 class TavoHandler final : public ScriptModule<TavoHandler> {
-public:
+  public:
     static constexpr const char* kName = "tavo";
     static constexpr const char* kScriptFile = "common.js";
 
@@ -40,7 +40,7 @@ public:
 
     using ScriptModule::ScriptModule;
 
-private:
+  private:
     void registerNotifications();
     void fireLifecycleEvent(const Notification& notification, const QString& eventName);
 

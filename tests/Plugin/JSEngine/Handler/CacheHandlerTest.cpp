@@ -66,9 +66,8 @@ TEST_F(CacheHandlerTest, SetKeepsOrderAndTheFileInStep) {
     EXPECT_EQ(run("cache.getItem('b').type"), "obj");
     EXPECT_EQ(run("cache.get('c')"), "null");
     EXPECT_EQ(run("_cache._objForKey('missing')"), "undefined");
-    EXPECT_EQ(cacheFileContent(),
-              R"([{"key":"b","type":"obj","value":{"x":[true]}},)"
-              R"({"key":"c","type":"","value":null},{"key":"a","type":"","value":"again"}])");
+    EXPECT_EQ(cacheFileContent(), R"([{"key":"b","type":"obj","value":{"x":[true]}},)"
+                                  R"({"key":"c","type":"","value":null},{"key":"a","type":"","value":"again"}])");
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(cacheFile()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);

@@ -64,8 +64,8 @@ TEST_F(CryptoHandlerTest, Base64IsStrict) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(run(c.call), QString::fromUtf8(c.result)) << c.call;
-        const bool logged = log.contains("Failed to encode string to Base64") ||
-                            log.contains("Failed to decode Base64 to string");
+        const bool logged =
+            log.contains("Failed to encode string to Base64") || log.contains("Failed to decode Base64 to string");
         EXPECT_EQ(logged, c.logged) << c.call;
     }
 }

@@ -82,9 +82,8 @@ TEST_F(FSHandlerTest, ExistsOnlyInsideThePluginFolder) {
         {"link.txt", "false"},                        // a link that leads out
     };
     for (const auto& [path, exists] : cases) {
-        EXPECT_EQ(
-            run("fs.existsSync(" + QString::fromStdString(nlohmann::json(path.toStdString()).dump()) + ")"),
-            exists)
+        EXPECT_EQ(run("fs.existsSync(" + QString::fromStdString(nlohmann::json(path.toStdString()).dump()) + ")"),
+                  exists)
             << path.toStdString();
     }
 }
@@ -102,15 +101,12 @@ TEST_F(FSHandlerTest, ReadFileAnswers) {
         {"read('sub/data.bin')", "bytes:1000", false},
         {"read('empty.bin', '')", "bytes:0", false},
         {"read('text.txt', 'utf8x')", "error:Invalid string encoding: utf8x. (1 argument)", true},
-        {"read('text.txt', 'UTF-8//IGNORE')", "error:Invalid string encoding: UTF-8//IGNORE. (1 argument)",
-         true},
-        {"read('bad.txt', 'utf-8')", "error:Failed to initialze string from file: bad.txt (1 argument)",
-         false},
+        {"read('text.txt', 'UTF-8//IGNORE')", "error:Invalid string encoding: UTF-8//IGNORE. (1 argument)", true},
+        {"read('bad.txt', 'utf-8')", "error:Failed to initialze string from file: bad.txt (1 argument)", false},
         {"read('sub', 'utf-8')", "error:Failed to read file at path: sub (1 argument)", false},
         {"read('fifo', '')", "error:Failed to read file at path: fifo (1 argument)", false},
         {"read('missing.txt', 'utf-8')", "error:No such file at path: missing.txt (1 argument)", true},
-        {"read('../../etc/passwd', 'utf-8')", "error:Invalid file path or outside sandbox. (1 argument)",
-         true},
+        {"read('../../etc/passwd', 'utf-8')", "error:Invalid file path or outside sandbox. (1 argument)", true},
         {"read('link.txt', 'utf-8')", "error:Invalid file path or outside sandbox. (1 argument)", true},
     };
     for (const auto& c : cases) {

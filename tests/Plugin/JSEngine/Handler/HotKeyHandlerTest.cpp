@@ -3,8 +3,8 @@
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/HotKeyService.h"
 #include "Service/ScriptHotKeysAdapter.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/FakeHotKeyRegistry.h"
 #include "support/HotKeyUserDefaults.h"
 #include "support/KeyCombinationPrinter.h"
@@ -16,7 +16,7 @@ namespace {
 
 // The fixture plugin binds Control+Option+H (key code 4, modifiers 6144) when it starts.
 class HotKeyHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();
@@ -62,8 +62,8 @@ TEST_F(HotKeyHandlerTest, BindGivesTheEventIdOfTheKeys) {
     } cases[] = {
         {"hotkey.bind({keyCode: 49, modifiers: 2048}, function () {})", "app.x-hotkey-2097"},
         {"hotkey.bind({keyCode: 122, modifiers: 0}, function () {})", "app.x-hotkey-8388730"},  // F1
-        {"hotkey.bind({keyCode: 50, modifiers: 256})", ""},                                      // no callback
-        {"hotkey.bind({keyCode: 4, modifiers: 6144}, function () {})", ""},  // already bound
+        {"hotkey.bind({keyCode: 50, modifiers: 256})", ""},                                     // no callback
+        {"hotkey.bind({keyCode: 4, modifiers: 6144}, function () {})", ""},                     // already bound
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.call), c.result) << c.call;
     EXPECT_TRUE(holds("app.x-hotkey-2097"));
@@ -75,8 +75,14 @@ TEST_F(HotKeyHandlerTest, BindGivesTheEventIdOfTheKeys) {
 TEST_F(HotKeyHandlerTest, UnreadableCombinationsAreRefusedByEveryCall) {
     LogCapture log;
     const char* combos[] = {
-        "{keyCode: '49', modifiers: 2048}", "{keyCode: 49, modifiers: -2048}", "{keyCode: 49}",
-        "{modifiers: 2048}", "{keyCode: 49.5, modifiers: 0}", "49", "null", "undefined",
+        "{keyCode: '49', modifiers: 2048}",
+        "{keyCode: 49, modifiers: -2048}",
+        "{keyCode: 49}",
+        "{modifiers: 2048}",
+        "{keyCode: 49.5, modifiers: 0}",
+        "49",
+        "null",
+        "undefined",
     };
     for (const QString combo : combos) {
         EXPECT_EQ(run("hotkey.bind(" + combo + ", function () {})"), "") << combo.toStdString();

@@ -58,15 +58,13 @@ TEST_F(HttpHandlerTest, RefusalsComeAtOnceAndSendNothing) {
          "No http request allowed by default. Please use https instead. You may use allowHTTPRequest option "
          "for "
          "debugging purposes."},
-        {"{url: " + quoted(plain.url("/a")) + ", allowHTTPRequest: 'true'}",
-         "No http request allowed by default."},
+        {"{url: " + quoted(plain.url("/a")) + ", allowHTTPRequest: 'true'}", "No http request allowed by default."},
         {"{method: 'GET'}", "Invalid http/https url."},  // no "url": the whole text is taken as the URL
         {"'ftp://example.com/x'", "Invalid http/https url."},
         {"{url: 'httpx://example.com/', allowHTTPRequest: true}", "Invalid http/https url."},
         {"'no url at all'", "Invalid http/https url."},
         {"{url: " + quoted(secure.url("/a")) + ", method: 'GET /evil'}", "Invalid request options."},
-        {"{url: " + quoted(secure.url("/a")) + ", headers: {'X-A': 'b\\r\\nX-Evil: 1'}}",
-         "Invalid request options."},
+        {"{url: " + quoted(secure.url("/a")) + ", headers: {'X-A': 'b\\r\\nX-Evil: 1'}}", "Invalid request options."},
         {"{url: " + quoted(secure.url("/a")) + ", headers: {'X A': 'b'}}", "Invalid request options."},
     };
     for (const auto& [options, message] : cases) {
@@ -114,8 +112,7 @@ TEST_F(HttpHandlerTest, ParametersGoInTheQueryOrTheBody) {
 
 TEST_F(HttpHandlerTest, PlainHttpOnlyWhenAllowed) {
     plain.route("/ok", {200, {}, "plain"});
-    EXPECT_TRUE(
-        answerTo("{url: " + quoted(plain.url("/ok")) + ", allowHTTPRequest: true}").contains("\"plain\""));
+    EXPECT_TRUE(answerTo("{url: " + quoted(plain.url("/ok")) + ", allowHTTPRequest: true}").contains("\"plain\""));
     EXPECT_EQ(plain.requests.size(), 1);
 }
 
@@ -124,19 +121,16 @@ TEST_F(HttpHandlerTest, BodiesDecodeWithTheDeclaredCharset) {
     secure.route("/undeclared", {200, {{"Content-Type", "text/plain"}}, "caf\xe9"});
     secure.route("/unknown", {200, {{"Content-Type", "text/plain; charset=utf8x"}}, "caf\xc3\xa9"});
     EXPECT_TRUE(answerTo(quoted(secure.url("/latin"))).contains("caf\u00e9"));
-    EXPECT_EQ(answerTo(quoted(secure.url("/undeclared"))),
-              "[\"Can't convert data to string in UTF8 encoding\"]");
-    EXPECT_TRUE(answerTo(quoted(secure.url("/unknown"))).contains("caf\u00e9"))
-        << "an unknown charset means UTF-8";
+    EXPECT_EQ(answerTo(quoted(secure.url("/undeclared"))), "[\"Can't convert data to string in UTF8 encoding\"]");
+    EXPECT_TRUE(answerTo(quoted(secure.url("/unknown"))).contains("caf\u00e9")) << "an unknown charset means UTF-8";
 }
 
 TEST_F(HttpHandlerTest, RedirectsNeverLeaveHttps) {
     plain.route("/target", {200, {}, "insecure"});
     secure.route("/down", {302, {{"Location", plain.url("/target").toUtf8()}}, ""});
     const QString answer = answerTo("{url: " + quoted(secure.url("/down")) + ", allowHTTPRequest: true}");
-    EXPECT_EQ(answer,
-              QStringLiteral("[{\"code\":%1,\"description\":\"A redirect to plain http was refused.\"}]")
-                  .arg(int(QNetworkReply::InsecureRedirectError)));
+    EXPECT_EQ(answer, QStringLiteral("[{\"code\":%1,\"description\":\"A redirect to plain http was refused.\"}]")
+                          .arg(int(QNetworkReply::InsecureRedirectError)));
     EXPECT_TRUE(plain.requests.isEmpty());
 }
 
@@ -147,10 +141,9 @@ TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
     secure.route("/streamed", {200, {}, QByteArray(HttpClient::kMaxBodySize + 1, 'x'), false});
     for (const char* path : {"/announced", "/streamed"}) {
         // Streaming 64 MiB through TLS takes a while on a busy machine.
-        EXPECT_EQ(
-            answerTo(quoted(secure.url(path)), 120000),
-            QStringLiteral("[{\"code\":%1,\"description\":\"The response body is larger than 64 MiB.\"}]")
-                .arg(int(QNetworkReply::OperationCanceledError)))
+        EXPECT_EQ(answerTo(quoted(secure.url(path)), 120000),
+                  QStringLiteral("[{\"code\":%1,\"description\":\"The response body is larger than 64 MiB.\"}]")
+                      .arg(int(QNetworkReply::OperationCanceledError)))
             << path;
     }
 }

@@ -24,7 +24,7 @@ menuBar.onClick(function () { clicks.push('item-1:' + arguments.length); }, 'ite
 )");
 
 class MenuBarHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PluginRow(kPlugin).name("Handler").folder(plugin.folder()).store();
         engine = runPlugin(kPlugin, plugin.folder());
@@ -77,7 +77,8 @@ TEST_F(MenuBarHandlerTest, SetIconReplacesOnlyTheIcon) {
     EXPECT_EQ(stored->jsID, "");
     EXPECT_FALSE(stored->registeredOnClick);
 
-    answersAfter("menuBar.setMenuBar({title: {text: 'T'}, detail: {text: 'D'}, uniqueID: 'u', registeredOnClick: true})");
+    answersAfter(
+        "menuBar.setMenuBar({title: {text: 'T'}, detail: {text: 'D'}, uniqueID: 'u', registeredOnClick: true})");
     EXPECT_EQ(answersAfter("menuBar.setIcon('second.png', note)"), "null");
     stored = MenuBarService::shared().menuBarData(kPlugin);
     EXPECT_EQ(stored->icon, "second.png");

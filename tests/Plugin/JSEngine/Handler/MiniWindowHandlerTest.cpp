@@ -23,7 +23,9 @@ std::optional<MiniWinData> listed(const QString& identifier) {
     return std::nullopt;
 }
 
-void post(const QString& name, const QVariantMap& userInfo) { NotificationCenter::defaultCenter().post(name, userInfo); }
+void post(const QString& name, const QVariantMap& userInfo) {
+    NotificationCenter::defaultCenter().post(name, userInfo);
+}
 
 }  // namespace
 
@@ -72,11 +74,13 @@ TEST(MiniWindowHandler, clicksAndSwitchChangesReachOnlyTheirOwnPlugin) {
     // Missing or mistyped keys fire nothing.
     post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}});
     post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, 7}, {miniWinKeySwitchIsOn, true}});
-    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, "yes"}});
+    post(miniWinSwitchChanged,
+         {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, "yes"}});
     post(miniWinClicked, {{miniWinKeyUniqueID, "counter"}});
     EXPECT_EQ(eval(*secondEngine, "JSON.stringify(heard)"), "[]");
 
-    post(miniWinSwitchChanged, {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, true}});
+    post(miniWinSwitchChanged,
+         {{miniWinKeyPluginID, second}, {miniWinKeyUniqueID, "counter"}, {miniWinKeySwitchIsOn, true}});
     EXPECT_EQ(eval(*secondEngine, "JSON.stringify(heard)"), R"(["switch [true]"])");
     EXPECT_EQ(eval(*firstEngine, "JSON.stringify(heard)"), R"(["click"])");
 
@@ -128,17 +132,21 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     ASSERT_TRUE(engine);
 
     const std::pair<QString, QString> cases[] = {
-        {"'text'", R"(["Invalid json data."])"}, {"42", R"(["Invalid json data."])"},
-        {"null", R"(["Invalid json data."])"},   {"undefined", R"(["Invalid json data."])"},
-        {"[1, 2]", R"(["Invalid json data."])"}, {"function () {}", R"(["Invalid json data."])"},
+        {"'text'", R"(["Invalid json data."])"},
+        {"42", R"(["Invalid json data."])"},
+        {"null", R"(["Invalid json data."])"},
+        {"undefined", R"(["Invalid json data."])"},
+        {"[1, 2]", R"(["Invalid json data."])"},
+        {"function () {}", R"(["Invalid json data."])"},
         {"(function () { var o = {}; o.self = o; return o; })()", R"(["Invalid json data."])"},
         {"{}", "[null]"},
         {"{title: 'x', accessory: 'no object'}", "[null]"},
     };
     for (const auto& [value, expected] : cases) {
         LogCapture log;
-        EXPECT_EQ(eval(*engine, "outcomes = []; _miniWindow._setMiniWindow(" + value + ", note); JSON.stringify(outcomes)"),
-                  expected)
+        EXPECT_EQ(
+            eval(*engine, "outcomes = []; _miniWindow._setMiniWindow(" + value + ", note); JSON.stringify(outcomes)"),
+            expected)
             << value.toStdString();
         EXPECT_EQ(log.pluginLines(identifier, "Invalid json data.").size(), expected == "[null]" ? 0U : 1U);
     }

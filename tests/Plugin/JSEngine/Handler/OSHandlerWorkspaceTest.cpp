@@ -32,8 +32,7 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         logind = std::make_unique<FakeLogind>(bus.address());
         udisks = std::make_unique<FakeUDisks>(bus.address());
         udisks->mount("/media/user/USB");
-        workspace =
-            std::make_shared<WorkspaceEvents>(QDBusConnection::connectToBus(bus.address(), "workspace"));
+        workspace = std::make_shared<WorkspaceEvents>(QDBusConnection::connectToBus(bus.address(), "workspace"));
         OSHandler::dependencies() = {SystemFiles(), workspace, nullptr};
         engine = runPlugin(kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
@@ -62,14 +61,12 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
 };
 
 TEST_F(OSHandlerWorkspaceTest, SleepWaitsForTheScriptsAndTheLockIsTakenAgainOnWaking) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000))
-        << "held while a script listens";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000)) << "held while a script listens";
 
     logind->prepareForSleep(true);
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events(), R"([["workspaceWillSleep"]])");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000))
-        << "let go once the script heard it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000)) << "let go once the script heard it";
 
     logind->prepareForSleep(false);
     ASSERT_TRUE(waitForEvents(2));
@@ -89,10 +86,9 @@ TEST_F(OSHandlerWorkspaceTest, VolumeEventsCarryPaths) {
     ASSERT_TRUE(waitForEvents(2));
     udisks->mount("/media/user/Photos");
     ASSERT_TRUE(waitForEvents(3));
-    EXPECT_EQ(events(),
-              R"([["didRenameVolume",{"name":"Photos","oldName":"USB","oldPath":"file:///media/user/USB",)"
-              R"("path":"file:///media/user/USB"}],["didUnmountVolume","/media/user/USB"],)"
-              R"(["didMountVolume","/media/user/Photos"]])");
+    EXPECT_EQ(events(), R"([["didRenameVolume",{"name":"Photos","oldName":"USB","oldPath":"file:///media/user/USB",)"
+                        R"("path":"file:///media/user/USB"}],["didUnmountVolume","/media/user/USB"],)"
+                        R"(["didMountVolume","/media/user/Photos"]])");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/PopoverService.h"
-#include "Util/VxAppNotifications.h"
 #include "Util/NotificationCenter.h"
+#include "Util/VxAppNotifications.h"
 #include "support/InstalledPlugin.h"
 #include "support/LogCapture.h"
 
@@ -57,8 +57,8 @@ TEST_F(PopoverHandlerTest, TheScriptsContentIsStoredAndAnswered) {
 }
 
 TEST_F(PopoverHandlerTest, ValuesThatAreNoPopoverAreRefused) {
-    const char* values[] = {"undefined", "null", "42", "'list'", "{}", "{type: 'list'}", "{data: []}",
-                            "function () {}"};
+    const char* values[] = {"undefined", "null",           "42",         "'list'",
+                            "{}",        "{type: 'list'}", "{data: []}", "function () {}"};
     for (const char* value : values) {
         LogCapture log;
         EXPECT_EQ(callBack(QStringLiteral("popover.setPopover(%1, function (e) { got = e; })").arg(value)),
@@ -72,8 +72,9 @@ TEST_F(PopoverHandlerTest, ValuesThatAreNoPopoverAreRefused) {
 
 TEST_F(PopoverHandlerTest, APluginWithoutARowCannotStore) {
     const QString stranger = QStringLiteral("test.popover.stranger");
-    TempPlugin folder(QStringLiteral("var got = 'no answer'; require('popover').setPopover("
-                                     "{type: 'list', data: [{title: 'a'}]}, function (e) { got = e; });"));
+    TempPlugin folder(
+        QStringLiteral("var got = 'no answer'; require('popover').setPopover("
+                       "{type: 'list', data: [{title: 'a'}]}, function (e) { got = e; });"));
     auto engine = runPlugin(stranger, folder.folder());
     ASSERT_TRUE(engine);
     EXPECT_EQ(eval(*engine, "got"), "Failed to update db.");
@@ -91,13 +92,15 @@ TEST_F(PopoverHandlerTest, NotificationsForThisPluginBecomeEvents) {
     center.post(note::popoverWillShow, info({}));
     center.post(note::popoverShow, info({}));
     center.post(note::popoverClicked, info({{note::popoverCellUniqueID, "uptime"}}));
-    center.post(note::popoverSwitchChanged, info({{note::popoverACUniqueID, "wifi-switch"}, {note::popoverSwitchIsOn, false}}));
+    center.post(note::popoverSwitchChanged,
+                info({{note::popoverACUniqueID, "wifi-switch"}, {note::popoverSwitchIsOn, false}}));
     // Ignored: another plugin, no plugin, a missing or mistyped row or switch value.
     center.post(note::popoverClicked, {{note::popoverClickedPluginID, "other"}, {note::popoverCellUniqueID, "plain"}});
     center.post(note::popoverClicked, {{note::popoverCellUniqueID, "plain"}});
     center.post(note::popoverClicked, info({}));
     center.post(note::popoverSwitchChanged, info({{note::popoverACUniqueID, "wifi-switch"}}));
-    center.post(note::popoverSwitchChanged, info({{note::popoverACUniqueID, "wifi-switch"}, {note::popoverSwitchIsOn, "yes"}}));
+    center.post(note::popoverSwitchChanged,
+                info({{note::popoverACUniqueID, "wifi-switch"}, {note::popoverSwitchIsOn, "yes"}}));
     center.post(note::popoverWillClose, info({}));
     center.post(note::popoverClose, info({}));
 

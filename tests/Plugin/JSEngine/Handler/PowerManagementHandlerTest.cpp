@@ -30,8 +30,8 @@ class PowerManagementHandlerTest : public ::testing::Test {
         if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon";
         upower = std::make_unique<FakeUPower>(bus.address());
         // No X server is at the display: nothing can be switched.
-        power = std::make_shared<IOPMService>(QDBusConnection::connectToBus(bus.address(), "pm-client"),
-                                              root.files(), ":998");
+        power = std::make_shared<IOPMService>(QDBusConnection::connectToBus(bus.address(), "pm-client"), root.files(),
+                                              ":998");
         PowerManagementHandler::dependencies() = {power};
         engine = runPlugin(kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
@@ -89,10 +89,10 @@ TEST_F(PowerManagementHandlerTest, OtherDevicesAndHeadsets) {
 
     upower->addDevice("mouse_0", FakeUPower::mouse(40));
     run("pm.otherBatteryInfo(answer)");
-    EXPECT_EQ(answerJson(1).array(), (QJsonArray{QJsonObject{{"name", "MX Mouse"},
-                                                             {"productID", ""},
-                                                             {"deviceAddress", "AA:BB:CC:DD:EE:FF"},
-                                                             {"batteryPercent", 40}}}));
+    EXPECT_EQ(
+        answerJson(1).array(),
+        (QJsonArray{QJsonObject{
+            {"name", "MX Mouse"}, {"productID", ""}, {"deviceAddress", "AA:BB:CC:DD:EE:FF"}, {"batteryPercent", 40}}}));
 
     run("pm.airPodsBatteryInfo(answer)");
     drainMain();

@@ -57,15 +57,13 @@ TEST_F(ProcessHandlerTest, UserIdOnlyForTheDebugPlugin) {
 }
 
 TEST_F(ProcessHandlerTest, TwoTogglesRestoreTheSetting) {
-    UserDefaults::standard().registerDefaults(
-        {{rawValue(PreferKey::autoInstallPreloadedPluginsAtLaunch), true}});
+    UserDefaults::standard().registerDefaults({{rawValue(PreferKey::autoInstallPreloadedPluginsAtLaunch), true}});
     removePrefers({PreferKey::autoInstallPreloadedPluginsAtLaunch});
     const auto engine = start("process.plugin");
     EXPECT_EQ(eval(*engine, "process.installPreloadPluginsAtLaunch()"), "true");
     eval(*engine, "process.toggleInstallPreloadPluginsAtLaunch()");
     EXPECT_EQ(eval(*engine, "process.installPreloadPluginsAtLaunch()"), "false");
-    EXPECT_EQ(UserDefaults::standard().object(rawValue(PreferKey::autoInstallPreloadedPluginsAtLaunch)),
-              false)
+    EXPECT_EQ(UserDefaults::standard().object(rawValue(PreferKey::autoInstallPreloadedPluginsAtLaunch)), false)
         << "stored";
     eval(*engine, "process.toggleInstallPreloadPluginsAtLaunch()");
     EXPECT_EQ(eval(*engine, "process.installPreloadPluginsAtLaunch()"), "true");

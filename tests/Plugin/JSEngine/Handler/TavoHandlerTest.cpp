@@ -20,7 +20,8 @@ TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
         {"var answer; tavo._runAppleScript('beep', function (error) { answer = error; }); answer",
          "AppleScript is not available on this system."},
     };
-    for (const auto& [expression, expected] : cases) EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
     EXPECT_TRUE(log.errors().contains("Failed to execute apple script: AppleScript is not available on this system."));
 }
 
@@ -66,8 +67,9 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "answers.length") == "3"; }));
     EXPECT_EQ(eval(*engine, "answers[0][0] === null"), "true");
-    EXPECT_EQ(eval(*engine, "JSON.stringify(answers)").toStdString(),
-              ("[[null,\"" + QDir(plugin.folder()).canonicalPath() + "\"],[null,\"second\"],[null,\"\"]]").toStdString());
+    EXPECT_EQ(
+        eval(*engine, "JSON.stringify(answers)").toStdString(),
+        ("[[null,\"" + QDir(plugin.folder()).canonicalPath() + "\"],[null,\"second\"],[null,\"\"]]").toStdString());
     stopPlugin("tavo.command");
 }
 
