@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include "Util/CharacterCount.h"
 #include "Util/Log.h"
 
 namespace {
@@ -18,10 +19,7 @@ QFont systemFont(int pixelSize) {
 
 }  // namespace
 
-QString menuBarCutText(const QString& text) {
-    if (text.size() <= kMaxCharacters) return text;
-    return text.left(kMaxCharacters) + QChar(0x2026);
-}
+QString menuBarCutText(const QString& text) { return cutToCharacters(text, kMaxCharacters, u"\u2026"); }
 
 QString menuBarSingleLineText(const QString& text) { return menuBarCutText(QString(text).remove(QLatin1Char('\n'))); }
 

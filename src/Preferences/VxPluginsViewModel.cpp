@@ -126,7 +126,7 @@ void VxPluginsViewModel::updateSelectedPluginInfo() {
     infoDesc.accept(plugin.pluginDescription.value_or(QString()));
     identifier.accept(plugin.identifier);
     websiteText.accept(plugin.website.value_or(QString()));
-    authorText.accept(plugin.createdBy ? QStringLiteral("by ") + *plugin.createdBy : QString());
+    authorText.accept(plugin.authorLine().value_or(QString()));
     selectedSettings.accept(storedSettings(plugin));
     selectedPluginCategory.accept(plugin.resolvedCategory());
     const std::optional<QString> dockPlugin = dependencies_.dockPluginID();

@@ -21,14 +21,34 @@ ScriptCallback::~ScriptCallback() {
     }
 }
 
+namespace {
+
+void appendVariants(JSContextRef ctx, const QVariantList& arguments, script::ProtectedValues& values) {
+    for (const QVariant& argument : arguments) values.append(script::fromVariant(ctx, argument));
+}
+
+}  // namespace
+
 bool ScriptCallback::call(const QVariantList& arguments) const {
+    return call(
+        [&arguments](JSContextRef ctx, script::ProtectedValues& values) {
+            appendVariants(ctx, arguments, values);
+            return true;
+        },
+        {});
+}
+
+bool ScriptCallback::call(const ArgumentMaker& make, const QVariantList& fallback) const {
     const std::shared_ptr<JSEngine> engine = engine_.lock();
     if (engine == nullptr || engine->context() == nullptr) return false;
     const ScriptGate::Entry entry = engine->enterScript();
     if (!entry) return false;
     JSContextRef ctx = engine->context();
-    script::ProtectedValues values(ctx);
-    for (const QVariant& argument : arguments) values.append(script::fromVariant(ctx, argument));
+    script::ProtectedValues made(ctx);
+    script::ProtectedValues fallen(ctx);
+    const bool madeAll = make(ctx, made);
+    if (!madeAll) appendVariants(ctx, fallback, fallen);
+    const script::ProtectedValues& values = madeAll ? made : fallen;
     JSValueRef exception = nullptr;
     JSObjectRef function = JSValueToObject(ctx, function_, &exception);
     if (function != nullptr) JSObjectCallAsFunction(ctx, function, nullptr, values.size(), values.data(), &exception);

@@ -6,9 +6,13 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class JSEngine;
+namespace script {
+class ProtectedValues;
+}
 
 class ScriptCallback {
   public:
@@ -23,6 +27,13 @@ class ScriptCallback {
     // goes to the engine's exception report. Returns false when the engine is gone,
     // stopped, or running on another thread (the main thread does not wait for it).
     bool call(const QVariantList& arguments = {}) const;
+
+    // Makes the call's arguments in the engine's context; false when it could not
+    // (a value the context refused to make).
+    using ArgumentMaker = std::function<bool(JSContextRef, script::ProtectedValues&)>;
+    // Calls with the arguments `make` gives, or, when it could not make them, with
+    // `fallback`; returns as `call` does.
+    bool call(const ArgumentMaker& make, const QVariantList& fallback) const;
 
   private:
     ScriptCallback(std::weak_ptr<JSEngine> engine, JSValueRef function)
