@@ -43,11 +43,6 @@ QString WPlugin::description() const {
     return QStringLiteral("dbID: ") + key + QStringLiteral(" plugin identifier: ") + identifier;
 }
 
-std::optional<QString> WPlugin::authorLine() const {
-    if (!createdBy || createdBy->trimmed().isEmpty()) return std::nullopt;
-    return QStringLiteral("by ") + *createdBy;
-}
-
 Category WPlugin::resolvedCategory() const {
     if (category && !category->isEmpty()) return categoryNamed(*category);
     return categoryNamed(defaultCategory.value_or(QString()));

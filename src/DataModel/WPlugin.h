@@ -50,10 +50,6 @@ struct WPlugin : DBTable<WPlugin> {
     // "dbID: Optional(7) plugin identifier: <identifier>", or "dbID: nil ..." before it is stored.
     QString description() const;
 
-    // The author line "by " + `createdBy`; nothing when the manifest names no author
-    // (an empty text included, which "by " alone would show as a fault).
-    std::optional<QString> authorLine() const;
-
     // The stored category, else the manifest's default category, else fav.
     Category resolvedCategory() const;
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "DataModel/PluginAuthorLine.h"
 #include "Mini/MiniTabIndex.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/MenuBarService.h"
@@ -65,7 +66,7 @@ QAction* header(const WPlugin& plugin, QMenu* menu) {
         // Without a website the entry does nothing.
         submenu->addAction(new QAction(qtTrId("Menu-Website"), submenu));
     }
-    auto* author = new QAction(plugin.authorLine().value_or(QStringLiteral("No author info")), submenu);
+    auto* author = new QAction(pluginAuthorLine(plugin).value_or(QStringLiteral("No author info")), submenu);
     author->setEnabled(false);
     submenu->addAction(author);
     item->setMenu(submenu);

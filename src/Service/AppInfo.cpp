@@ -43,8 +43,11 @@ std::optional<AppInfo> readAppInfo(const QString& filePath) {
     return AppInfo::fromJson(document.object());
 }
 
-bool writeAppInfo(const AppInfo& info, const QString& filePath, QString* error) {
-    return writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact), error);
+bool writeAppInfo(const AppInfo& info, const QString& filePath) {
+    QString error;
+    if (writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact), &error)) return true;
+    logError(QStringLiteral("Error: ") + error);
+    return false;
 }
 
 AppInfoStore& AppInfoStore::shared() {
@@ -78,10 +81,5 @@ bool AppInfoStore::saveAppInfo() {
         logError(QStringLiteral("Can't find appInfoFilePath!"));
         return false;
     }
-    QString error;
-    if (!writeAppInfo(appInfo(), *path, &error)) {
-        logError(QStringLiteral("Error: ") + error);
-        return false;
-    }
-    return true;
+    return writeAppInfo(appInfo(), *path);
 }

@@ -23,11 +23,10 @@ struct AppInfo {
     bool operator==(const AppInfo&) const = default;
 };
 
-// Nothing when the file is missing (logged) or does not hold a JSON object.
+// Nothing when the file is missing or does not hold a JSON object.
 std::optional<AppInfo> readAppInfo(const QString& filePath);
-// Replaces the file in one step, readable by the user only; false when it could not be
-// written, and then `error`, when given, says why.
-[[nodiscard]] bool writeAppInfo(const AppInfo& info, const QString& filePath, QString* error = nullptr);
+// Replaces the file in one step, readable by the user only; false when it could not be written.
+[[nodiscard]] bool writeAppInfo(const AppInfo& info, const QString& filePath);
 
 // The live record: read from its file, else made new, on first use, and kept
 // for the run. Any thread.

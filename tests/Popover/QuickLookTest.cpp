@@ -37,7 +37,7 @@ TEST(QuickLookText, LongTextsAreCutAndTheFirstLinkIsFound) {
     for (const auto& cut : cuts) {
         const QString shown = quickLookText(cut.text);
         EXPECT_EQ(shown, cut.shown) << cut.text.size() << " units";
-        EXPECT_FALSE(shown.chopped(3).back().isHighSurrogate()) << "no half of an emoji before the dots";
+        if (shown != cut.text) EXPECT_FALSE(shown.chopped(3).back().isHighSurrogate()) << "half an emoji cut";
     }
     EXPECT_EQ(quickLookText(std::nullopt), "");
 
