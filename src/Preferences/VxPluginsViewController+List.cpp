@@ -24,8 +24,14 @@ void VxPluginsViewController::reloadData() {
     reloading_ = false;
     table_->makeVisibleCells();
     if (!pendingSelection_.isEmpty()) showPluginSettings(pendingSelection_);
-    // A row stays selected while there are rows: the first when the selection is gone.
-    if (tableView_->selectionModel()->selectedRows().isEmpty() && rows_->rowCount() > 0) tableView_->selectRow(0);
+    // A row stays selected while there are rows: the first when the selection is gone;
+    // without rows there is none.
+    if (!tableView_->selectionModel()->selectedRows().isEmpty()) return;
+    if (rows_->rowCount() > 0) {
+        tableView_->selectRow(0);
+    } else if (!viewModel_->selectedID.value().isEmpty()) {
+        viewModel_->selectedID.accept(QString());
+    }
 }
 
 QWidget* VxPluginsViewController::makeCell(int row) {
