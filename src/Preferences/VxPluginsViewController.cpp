@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kListWidth = 250;
+constexpr int kListWidth = 280;
 constexpr int kLogoSize = 56;
 constexpr int kAuthorFontSize = 11;
 
