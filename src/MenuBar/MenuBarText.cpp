@@ -1,9 +1,8 @@
 #include "MenuBar/MenuBarText.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 
-#include "Util/Log.h"
+#include "UI/MonospaceFont.h"
 
 namespace {
 
@@ -26,13 +25,7 @@ QString menuBarCutText(const QString& text) {
 QString menuBarSingleLineText(const QString& text) { return menuBarCutText(QString(text).remove(QLatin1Char('\n'))); }
 
 QFont menuBarMonospaceFont(int pixelSize) {
-    static const bool hasRobotoMono = [] {
-        const bool found = QFontDatabase::hasFamily(QStringLiteral("Roboto Mono"));
-        if (!found) logError(QStringLiteral("Failed to init Roboto Mono"));
-        return found;
-    }();
-    QFont font =
-        hasRobotoMono ? QFont(QStringLiteral("Roboto Mono")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = monospaceFont();
     font.setPixelSize(pixelSize);
     return font;
 }
