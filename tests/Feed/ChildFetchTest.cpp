@@ -50,6 +50,25 @@ TEST(ChildFetch, TheParentReadsWhatTheChildAnswers) {
               QStringLiteral("The download could not start."));
 }
 
+bool processGone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";  // ended, waiting for whoever inherited it
+}
+
+TEST(ChildFetch, GivingUpEndsWhatTheChildStarted) {
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath("pid");
+    for (const QByteArray& rest : {QByteArray("wait"), QByteArray("printf 'ok\\n'; yes")}) {
+        ScriptedChild child("sleep 30 & echo $! >" + pidFile.toUtf8() + "; " + rest);
+        EXPECT_TRUE(fetchInChildProcess(child.path(), QUrl("https://example.org"), kCap, 500).error) << rest.data();
+        QFile written(pidFile);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(processGone(written.readAll().trimmed().toInt())) << rest.data();
+    }
+}
+
 TEST(ChildFetch, TheChildWritesTheBodyOrAOneLineReason) {
     const auto answer = [](const FetchResult& fetched) {
         QBuffer output;
