@@ -26,6 +26,8 @@ QFont firstFixedPitchFamily() {
 }  // namespace
 
 bool hasFixedPitch(const QFont& font) {
+    // Qt sets text with a face it reports as proportional as such (kerning, spacing).
+    if (!QFontInfo(font).fixedPitch()) return false;
     const QFontMetricsF metrics(font);
     const qreal width = metrics.horizontalAdvance(kSample.front());
     for (const QChar character : kSample) {

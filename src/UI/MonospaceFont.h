@@ -4,8 +4,8 @@
 // a face whose glyphs do not all share one advance, so every choice is checked.
 #include <QFont>
 
-// True when the sample characters (digits, signs, narrow and wide letters) all
-// advance by the same width in `font`.
+// True when Qt reports `font` as fixed pitch and the sample characters (digits,
+// signs, narrow and wide letters) all advance by the same width in it.
 bool hasFixedPitch(const QFont& font);
 
 // The desktop's fixed font when it really is fixed pitch, else the first

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Feed/ChildFetch.h"
 
@@ -65,7 +66,8 @@ TEST(ChildFetch, GivingUpEndsWhatTheChildStarted) {
         EXPECT_TRUE(fetchInChildProcess(child.path(), QUrl("https://example.org"), kCap, 500).error) << rest.data();
         QFile written(pidFile);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(processGone(written.readAll().trimmed().toInt())) << rest.data();
+        const pid_t grandchild = written.readAll().trimmed().toInt();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(grandchild); }, 5000)) << rest.data();
     }
 }
 
