@@ -144,4 +144,36 @@ awk -v b="$brightness" 'BEGIN { exit !(b < 0.4) }' || fail "the popover opened i
 # Its rows' text is light on the dark rows: some pixels are bright.
 bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
 awk -v b="$bright" 'BEGIN { exit !(b > 0.005) }' || fail "no light text in the dark popover ($bright)"
-echo "desktop: readable text item, refused key told once, mini window and dark popover"
+
+# ---- Right-click menus: the panel draws a plugin item's menu itself ----
+# A right click on the text-only item opens its plugin menu (shot light and dark,
+# the panel following the appearance), and choosing "Refresh" there reloads the plugin.
+xdotool key Escape
+menu_calls="$work/menu-calls.out"
+item_menus_watched "$menu_calls"
+text_owner=$(item_bus_owner menubar-text)
+[[ -n "$text_owner" ]] || fail "the text-only item is not in the panel"
+panel_appearance() {  # light | dark
+    if [[ $1 == dark ]]; then panel_background 0.14 0.14 0.16; else panel_background 0.93 0.93 0.92; fi
+    xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $1 == dark ]] && echo true || echo false)"
+    sleep 1
+}
+shoot_plugin_menu() {  # appearance
+    panel_appearance "$1"
+    text_x=$(open_item_menu "$text_owner" "$menu_calls" "${text_x:-}") || fail "a right click on the item opened no menu of it ($1)"
+    sleep 1
+    geometry=$(shown_menu_geometry)
+    [[ -n "$geometry" ]] || fail "the panel shows no menu ($1)"
+    import -window root -crop "$geometry" +repage "$shots/panel-plugin-menu-$1.png"
+    xdotool key Escape
+}
+shoot_plugin_menu light
+shoot_plugin_menu dark
+panel_appearance light
+# The entries: the plugin's header, a separator, "Options", then "Refresh".
+open_item_menu "$text_owner" "$menu_calls" "$text_x" >/dev/null || fail "the plugin menu did not open again"
+sleep 0.5
+xdotool key Down Down Down Return
+eventually grep -q "destination=$text_owner .*member=Event" "$menu_calls" || fail "the panel did not report the chosen entry"
+wait_for_line "Reloaded." 10 || fail "choosing Refresh in the panel's menu did not reload the plugin"
+echo "desktop: readable text item, refused key told once, mini window, dark popover and the panel's plugin menu"
