@@ -18,18 +18,25 @@ struct ProcessStat {
     pid_t session = 0;
 };
 
+// The start of a small kernel text file, NUL-ended, or false when it cannot be read.
+template <size_t size>
+bool readKernelText(const char* path, char (&text)[size]) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t read = ::read(fd, text, size - 1);
+    ::close(fd);
+    if (read <= 0) return false;
+    text[read] = '\0';
+    return true;
+}
+
 // The state and session fields of /proc/PID/stat. The command name before them
 // may hold spaces and parentheses, so the fields are counted from its last ')'.
 std::optional<ProcessStat> readStat(pid_t pid) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
     char text[1024];
-    const ssize_t size = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (size <= 0) return std::nullopt;
-    text[size] = '\0';
+    if (!readKernelText(path, text)) return std::nullopt;
     const char* end = std::strrchr(text, ')');
     if (end == nullptr) return std::nullopt;
     ProcessStat stat;
@@ -41,13 +48,8 @@ std::optional<ProcessStat> readStat(pid_t pid) {
 
 // The last process number the kernel gave out, or nothing when it does not say.
 std::optional<pid_t> lastPid() {
-    const int fd = ::open("/proc/sys/kernel/ns_last_pid", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
     char text[32];
-    const ssize_t size = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (size <= 0) return std::nullopt;
-    text[size] = '\0';
+    if (!readKernelText("/proc/sys/kernel/ns_last_pid", text)) return std::nullopt;
     return pid_t(std::atol(text));
 }
 
