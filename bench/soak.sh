@@ -7,6 +7,7 @@
 # takes the items, so the panel path is the real one.
 # Usage: bench/soak.sh [MINUTES] [TAVO_BINARY] [ARGUMENTS...]   (default: 60, build/src/tavo)
 #   e.g. bench/soak.sh 60 build/src/tavo --login-launch   (as started at login: no window open)
+# SOAK_COPIES=0 leaves the clipboard alone, to tell the two loads apart.
 set -euo pipefail
 if [[ -z "${TAVO_SOAK_INNER:-}" ]]; then
     export TAVO_SOAK_INNER=1 QT_QPA_PLATFORM=xcb
@@ -76,9 +77,11 @@ while (($(date +%s) - started < minutes * 60)); do
         ((now - started >= 600)) && [[ -z "$baseline" ]] && baseline="$rss $uss"
         next_sample=$((next_sample + 30))
     fi
-    copies=$((copies + 1))
-    # xclip serves the selection until the next copy takes it over, then ends.
-    printf 'soak copy %d %s' "$copies" "$RANDOM$RANDOM" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    if [[ "${SOAK_COPIES:-1}" != 0 ]]; then
+        copies=$((copies + 1))
+        # xclip serves the selection until the next copy takes it over, then ends.
+        printf 'soak copy %d %s' "$copies" "$RANDOM$RANDOM" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    fi
     sleep 2
 done
 read -r rss uss < <(memory_kib)
