@@ -5,10 +5,13 @@
 #include "Plugin/ProcessSessions.h"
 #include "Util/Log.h"
 
+void ChildProcesses::killGroup(pid_t group) {
+    // A child killed between its start and making its group has no group yet.
+    if (::kill(-group, SIGKILL) != 0) ::kill(group, SIGKILL);
+}
+
 void ChildProcesses::killSession(pid_t session) {
-    // The child's own group first, at once; a child killed between its start and
-    // making its session has no group yet.
-    if (::kill(-session, SIGKILL) != 0) ::kill(session, SIGKILL);
+    killGroup(session);  // the child's own group at once, then the rest of its session
     ProcessSessions::killAll({session});
 }
 
