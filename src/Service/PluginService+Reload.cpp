@@ -1,6 +1,7 @@
 // Reading plugin folders into their rows: all of them, or one.
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -86,11 +87,19 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
     return Result::create([this, folders, policy](rx::EmitterPtr<QStringList> emitter) {
         QStringList identifiers;
         QSet<QString> unreadable;
+        QHash<QString, QString> folderOf;  // by identifier, to tell of two folders with one
         try {
             // One transaction: one disk sync for the whole scan.
             dependencies_.db.run([&](SQLite::Database&) {
                 for (const QString& pluginFolder : folders) {
                     if (const auto row = WPlugin::createOrUpdate(pluginFolder, policy)) {
+                        if (const auto earlier = folderOf.constFind(row->identifier); earlier != folderOf.cend()) {
+                            pluginWarning(QStringLiteral("Two plugin folders carry this identifier; only the last is "
+                                                         "used: ") +
+                                              *earlier + QStringLiteral(", ") + pluginFolder,
+                                          row->identifier);
+                        }
+                        folderOf.insert(row->identifier, pluginFolder);
                         identifiers.append(row->identifier);
                     } else {
                         const QStringList kept = keptIdentifiers(pluginFolder);

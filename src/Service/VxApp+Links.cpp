@@ -141,16 +141,15 @@ rx::Observable<QString> VxApp::installPluginFromArchive(const QUrl& url, const s
     logInfo(QStringLiteral("installPluginFromArchive"));
     trackEvent(VxEvent::urlInstallPlugin, from(QStringLiteral("archive")));
     return rx::Observable<QString>::create([=, this](rx::EmitterPtr<QString> emitter) {
-        // Unpacking and copying read and write whole folders: never on the main thread.
+        // Reading, unpacking and copying read and write whole folders: never on the main thread.
         diskQueue_.async([=, this] {
-            PluginService::shared().verifyPluginArchive(url).subscribe(
+            // Only the manifest is read before the user is asked: nothing is unpacked for a question.
+            PluginService::shared().readPluginArchive(url).subscribe(
                 [=, this](const VerifyInfo& info) {
-                    installVerified(info, originIdentifier, replace, source, emitter);
+                    installVerified(info, url, originIdentifier, replace, source, emitter);
                 },
                 [=, this](const VxError& error) {
-                    showAlertWindow({.title = qtTrId("Install Error"),
-                                     .content = describeError(error),
-                                     .confirmTitle = QStringLiteral("OK")});
+                    showInstallError(error);
                     emitter->onError(error);
                 });
         });
@@ -158,30 +157,49 @@ rx::Observable<QString> VxApp::installPluginFromArchive(const QUrl& url, const s
     });
 }
 
-void VxApp::installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
-                            const QString& source, const rx::EmitterPtr<QString>& emitter) {
+void VxApp::showInstallError(const VxError& error) {
+    showAlertWindow(
+        {.title = qtTrId("Install Error"), .content = describeError(error), .confirmTitle = QStringLiteral("OK")});
+}
+
+void VxApp::installVerified(const VerifyInfo& info, const QUrl& url, const std::optional<QString>& originIdentifier,
+                            bool replace, const QString& source, const rx::EmitterPtr<QString>& emitter) {
     if (originIdentifier && *originIdentifier != info.identifier) {
         emitter->onError(VxError::app(QStringLiteral("Plugin identifier mismatched. Plugin identifier: ") +
                                       *originIdentifier + QStringLiteral(". Downloaded identifier: ") +
                                       info.identifier + QStringLiteral(".")));
         return;
     }
-    const auto copyIntoPlace = [info, emitter] {
-        PluginService::shared()
-            .copyAndInstallPlugin(info.pluginFolder, info.identifier)
-            // `info` holds the unpacked folder until the copy has ended.
-            .subscribe([emitter, info](const QString& identifier) { emitter->onNext(identifier); },
-                       [emitter](const VxError& error) { emitter->onError(error); },
-                       [emitter] { emitter->onCompleted(); });
+    const auto unpackIntoPlace = [this, url, identifier = info.identifier, emitter] {
+        PluginService::shared().verifyPluginArchive(url).subscribe(
+            [this, identifier, emitter](const VerifyInfo& unpacked) {
+                // The file may have been changed while the question was open.
+                if (unpacked.identifier != identifier) {
+                    const VxError changed = VxError::app(QStringLiteral("The package changed while it was installed."));
+                    showInstallError(changed);
+                    emitter->onError(changed);
+                    return;
+                }
+                PluginService::shared()
+                    .copyAndInstallPlugin(unpacked.pluginFolder, unpacked.identifier)
+                    // `unpacked` holds the unpacked folder until the copy has ended.
+                    .subscribe([emitter, unpacked](const QString& installed) { emitter->onNext(installed); },
+                               [emitter](const VxError& error) { emitter->onError(error); },
+                               [emitter] { emitter->onCompleted(); });
+            },
+            [this, emitter](const VxError& error) {
+                showInstallError(error);
+                emitter->onError(error);
+            });
     };
     if (replace) {
-        copyIntoPlace();
+        unpackIntoPlace();
         return;
     }
     postToMain([this] { showMiniWindow(); });
     AlertRequest request = installConfirmation(info, source);
-    request.onConfirmed = [this, copyIntoPlace] { diskQueue_.async(copyIntoPlace); };
-    // A cancelled install ends quietly, and its unpacked folder goes with it.
+    request.onConfirmed = [this, unpackIntoPlace] { diskQueue_.async(unpackIntoPlace); };
+    // A cancelled install ends quietly; nothing was unpacked.
     request.onCancelled = [emitter] { emitter->onCompleted(); };
     showAlertWindow(std::move(request));
 }

@@ -178,8 +178,11 @@ class VxApp {
     // `source` names where the package came from in the confirmation.
     rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
                                                      bool replace, const QString& source);
-    void installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
-                         const QString& source, const rx::EmitterPtr<QString>& emitter);
+    // Asks about the package the manifest describes; only once the user agrees
+    // (or when `replace` says not to ask) is it unpacked and put in place.
+    void installVerified(const VerifyInfo& info, const QUrl& url, const std::optional<QString>& originIdentifier,
+                         bool replace, const QString& source, const rx::EmitterPtr<QString>& emitter);
+    void showInstallError(const VxError& error);
     void switchLaunchAtLoginOnUntilChosen();
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);

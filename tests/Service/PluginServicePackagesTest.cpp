@@ -108,6 +108,7 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
         std::function<void(ZipBuilder&)> build;
         std::optional<QString> folder;  // the plugin folder below the unpack folder
         std::optional<QString> error;
+        std::optional<QString> readError = {};  // reading the manifest alone, before asking
     };
     const QByteArray config = manifest("com.example.p");
     const std::vector<Case> cases{
@@ -128,21 +129,39 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
         {"myconfig.json alone",
          [&](ZipBuilder& z) { z.file("p/myconfig.json", config); },
          {},
-         "Can't load config file from plugin folder. Path: "},
-        {"no manifest", [](ZipBuilder& z) { z.file("p/index.sh"); }, {}, "Can't find config.yml"},
+         "Can't load config file from plugin folder. Path: ",
+         "Can't find config.yml"},
+        {"no manifest",
+         [](ZipBuilder& z) { z.file("p/index.sh"); },
+         {},
+         "Can't find config.yml",
+         "Can't find config.yml"},
         {"broken manifest",
          [](ZipBuilder& z) { z.file("config.json", "{\"name\":"); },
          {},
-         "Can't load config file from plugin folder. Path: "},
+         "Can't load config file from plugin folder. Path: ",
+         "Can't load config file from the package."},
         {"hostile entry",
          [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); },
          {},
+         "Failed to unzip file.",
          "Failed to unzip file."},
     };
     for (const Case& c : cases) {
         {
             ZipBuilder zip(packagePath());
             c.build(zip);
+        }
+        // Reading the manifest alone finds the same one and unpacks nothing.
+        const RunResult<VerifyInfo> read =
+            RunResult<VerifyInfo>::of(service().readPluginArchive(QUrl::fromLocalFile(packagePath())));
+        if (c.folder) {
+            ASSERT_TRUE(read.value) << c.what;
+            EXPECT_EQ(read.value->identifier, "com.example.p") << c.what;
+            EXPECT_FALSE(read.value->unpackFolder) << c.what;
+        } else {
+            ASSERT_TRUE(read.error) << c.what;
+            EXPECT_EQ(read.error->message(), *c.readError) << c.what;
         }
         const RunResult<VerifyInfo> result = verify(packagePath());
         if (c.folder) {

@@ -363,8 +363,8 @@ class PluginChildrenTest : public PluginServiceFixture {
     static pid_t startSleepingChild(const QString& identifier) {
         addPlugin(identifier, manifest(identifier), "sleep 30 & sleep 30");
         service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ChildProcesses::shared().groups(identifier).isEmpty(); }, 10000));
-        const QList<pid_t> groups = ChildProcesses::shared().groups(identifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ChildProcesses::shared().sessions(identifier).isEmpty(); }, 10000));
+        const QList<pid_t> groups = ChildProcesses::shared().sessions(identifier);
         return groups.isEmpty() ? 0 : groups.first();
     }
 };
@@ -373,7 +373,7 @@ TEST_F(PluginChildrenTest, DisablingEndsTheRunningChildsGroup) {
     const pid_t group = startSleepingChild("com.example.sleeper");
     ASSERT_GT(group, 0);
     service().setEnabled(false, "com.example.sleeper");
-    EXPECT_TRUE(ChildProcesses::shared().groups("com.example.sleeper").isEmpty());
+    EXPECT_TRUE(ChildProcesses::shared().sessions("com.example.sleeper").isEmpty());
     service().runQueue().waitForDone();
     EXPECT_TRUE(QTest::qWaitFor([&] { return groupIsGone(group); }, 5000));
 }
@@ -397,8 +397,8 @@ TEST_F(PluginChildrenTest, SleepingChildrenLeaveTheRunQueueFree) {
     addPlugin("z", manifest("com.example.z"), "touch ../ran; echo '{}'");
     service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return ChildProcesses::shared().groups("com.example.a-sleeper0").size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChildProcesses::shared().sessions("com.example.a-sleeper0").size() == 1; },
+                                10000));
     ChildProcesses::shared().endAll();
 }
 

@@ -103,16 +103,26 @@ TEST_F(VxAppLinksTest, ConfirmedOnlineInstallLandsInThePluginsFolderAndLeavesNoD
 
 TEST_F(VxAppLinksTest, PackageFilesAskFirstAndCancellingLeavesNothing) {
     const QString file = packageFile("com.example.local", "1.0");
+    // Nothing is unpacked while the question is open.
+    const QString work = Path::data().string() + "/work";
+    QStringList unpackedWhileAsking{"not asked"};
+    shell_.onShown = [&] {
+        unpackedWhileAsking = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
     shell_.confirms = false;
     const RunResult<QString> cancelled = run(app().install(QUrl::fromLocalFile(file).toString()));
     EXPECT_TRUE(cancelled.completed);
     EXPECT_FALSE(cancelled.value);
     EXPECT_FALSE(installed("com.example.local"));
     EXPECT_TRUE(QDir(pluginsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(unpackedWhileAsking, QStringList());
 
     shell_.confirms = true;
     ASSERT_EQ(run(app().install(QUrl::fromLocalFile(file).toString())).value, "com.example.local");
     EXPECT_TRUE(installed("com.example.local"));
+    EXPECT_EQ(QFile::permissions(pluginsFolder() + "/com.example.local") & 0x0077, 0)
+        << "the folder is the user's only";
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     // Installed already: the replace question names both versions.
     ASSERT_EQ(run(app().install(QUrl::fromLocalFile(packageFile("com.example.local", "1.1")).toString())).value,
