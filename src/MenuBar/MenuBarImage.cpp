@@ -13,20 +13,32 @@ namespace {
 constexpr qreal kTileSide = 22;
 // Each text line, and the icon above a line, takes half the square.
 constexpr qreal kRowHeight = kTileSide / 2;
-// The one text size: four fixed-width characters ("100%") fit the square's width.
-constexpr int kTextPixelSize = 9;
+// Text keeps off the square's edges by half a point, so that neighbours do not touch.
+constexpr qreal kTextWidth = kTileSide - 1;
 // Below this share of the text size, a line is no longer readable.
 constexpr qreal kSmallestShrink = 0.7;
 
+// The one text size: the largest at which four fixed-width characters ("100%") fit.
+int textPixelSize() {
+    static const int size = [] {
+        int candidate = 10;
+        while (candidate > 6 &&
+               menuBarTextWidth(*menuBarTextLayout(QStringLiteral("100%"), candidate, true)) > kTextWidth)
+            --candidate;
+        return candidate;
+    }();
+    return size;
+}
+
 qreal lineWidth(const MenuBarText& line) {
-    return menuBarTextWidth(*menuBarTextLayout(line.text, kTextPixelSize, line.useMonospaceFont));
+    return menuBarTextWidth(*menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
 }
 
 // The share of the text size at which every line fits the square's width.
 qreal fittingShrink(const QList<MenuBarText>& lines) {
     qreal widest = 0;
     for (const MenuBarText& line : lines) widest = std::max(widest, lineWidth(line));
-    return widest <= kTileSide ? 1.0 : kTileSide / widest;
+    return widest <= kTextWidth ? 1.0 : kTextWidth / widest;
 }
 
 // The text for one line: line feeds removed, cut at a hundred characters.
@@ -52,7 +64,7 @@ std::optional<QList<MenuBarText>> splitInTwoLines(const MenuBarText& title) {
 
 // Whole words off the end until the line fits at the smallest size; its first word stays.
 MenuBarText cutToWholeWords(MenuBarText line) {
-    while (lineWidth(line) * kSmallestShrink > kTileSide) {
+    while (lineWidth(line) * kSmallestShrink > kTextWidth) {
         const qsizetype space = line.text.lastIndexOf(u' ');
         if (space <= 0) break;
         line.text = line.text.left(space).trimmed();
@@ -104,7 +116,7 @@ QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
         top = kRowHeight;
     }
     for (const MenuBarText& line : text.lines) {
-        const auto layout = menuBarTextLayout(line.text, kTextPixelSize, line.useMonospaceFont);
+        const auto layout = menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont);
         const qreal width = menuBarTextWidth(*layout) * text.shrink;
         const qreal height = layout->boundingRect().height() * text.shrink;
         painter.save();

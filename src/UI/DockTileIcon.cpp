@@ -11,9 +11,9 @@
 namespace {
 
 // Texts use this share of the tile's width, and shrink to fit it down to the smallest share of its side.
-constexpr qreal kTextWidthShare = 0.86;
+constexpr qreal kTextWidthShare = 0.92;
 constexpr qreal kLargestTextShare = 0.56;
-constexpr qreal kSmallestTextShare = 0.34;
+constexpr qreal kSmallestTextShare = 0.22;
 // From this side on, the detail has room below the title.
 constexpr int kSideWithDetail = 48;
 

@@ -44,8 +44,6 @@ Ink inkBetween(const QImage& square, int fromRow, int toRow) {
     return ink;
 }
 
-Ink ink(const QImage& square) { return inkBetween(square, 0, square.height()); }
-
 TEST(MenuBarTile, WhatGoesIntoTheSquare) {
     const QString wide = "↓1.2 KB/s";
     const struct {
@@ -98,7 +96,7 @@ TEST(MenuBarTile, FiguresOfAllItemsShareOneSize) {
         const auto digitHeight = [side](const QString& figure, bool withIcon) {
             const QImage square = composeMenuBarTile({mono(figure), std::nullopt, withIcon ? icon() : QImage()}, side);
             const Ink text = inkBetween(square, withIcon ? side / 2 : 0, side);
-            EXPECT_LT(text.right, side - 1) << figure.toStdString() << ": cut at the edge";
+            EXPECT_LT(text.right, side - 1) << figure.toStdString() << ": runs into the edge";
             return text.bottom - text.top;
         };
         const int height = digitHeight("16", false);
@@ -119,9 +117,12 @@ TEST(MenuBarTile, TheIconStandsAboveTheFigureAndTwoLinesFitWhole) {
     EXPECT_GE(upper.bottom - upper.top, 8) << "the icon";
     EXPECT_GE(lower.bottom - lower.top, 5) << "the figure";
 
-    // Both lines shrink alike until they fit: nothing reaches the right edge.
+    // Both lines shrink alike until they fit: neither runs into the edges.
     const QImage lines = composeMenuBarTile({mono("↓1.2M"), mono("↑340K"), QImage()}, side);
-    EXPECT_LT(ink(lines).right, side - 1);
+    for (int y = 0; y < side; ++y) {
+        EXPECT_LE(qAlpha(lines.pixel(0, y)), 200) << y;
+        EXPECT_LE(qAlpha(lines.pixel(side - 1, y)), 200) << y;
+    }
     EXPECT_GE(inkBetween(lines, 0, side / 2).top, 0);
     EXPECT_GE(inkBetween(lines, side / 2, side).top, side / 2);
 

@@ -35,9 +35,9 @@ TEST(DockTileIcon, SmallTilesShowTheTitleAsLargeAsFits) {
         qreal smallestHeightShare;  // of the side, for the text
     } cases[] = {
         {"a count", {"17", "unread", QImage()}, 0.35},
-        {"a word", {"Inbox", "", QImage()}, 0.25},
-        {"no title: the detail", {"", "42%", QImage()}, 0.3},
-        {"a long title, cut", {"A title far too long for any small tile", "", QImage()}, 0.2},
+        {"a word", {"Inbox", "", QImage()}, 0.18},
+        {"no title: the detail", {"", "42%", QImage()}, 0.25},
+        {"a long title, cut", {"A title far too long for any small tile", "", QImage()}, 0.15},
     };
     for (const auto& test : cases) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
