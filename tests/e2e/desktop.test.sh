@@ -168,9 +168,11 @@ echo 2 >&4
 wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
 panel_background 0.93 0.93 0.92
 shoot_panel first-launch-light
+dark_lines() { cat "$logs"/*.log | grep -c "self.isDarkMode: true" || true; }
+dark_before=$(dark_lines)
 echo 1 >&4
-dark_lines() { cat "$logs"/*.log | grep -c "self.isDarkMode: true"; }
-eventually test "$(dark_lines)" -ge 2 || fail "the dark preference did not reach the application again"
+dark_again() { [[ $(dark_lines) -gt $dark_before ]]; }
+eventually dark_again || fail "the dark preference did not reach the application again"
 panel_background 0.14 0.14 0.16
 shoot_panel first-launch-dark
 
@@ -184,11 +186,17 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
                "require('menu-bar').setMenuBar({ title: { text: 'PKG' }, uniqueID: 'pkg' });")
 PY
 "$TAVO_BIN" "$work/panel-package.tavoplugin"
-install_alert() { xdotool search --onlyvisible --name '^Install Panel Package' 2>/dev/null | head -1; }
+install_alert() {  # the one shown window of ours besides the mini window ("Plugins")
+    local id
+    for id in $(xdotool search --onlyvisible --class tavo 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" != Plugins ]] && echo "$id" && return
+    done
+    return 0
+}
 eventually test -n "$(install_alert)" || fail "no install confirmation"
 xdotool windowfocus --sync "$(install_alert)" key Return
 wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the package was not installed"
-package_item_shown() { item_halves | grep -q 'com\.example\.panel-package '; }
+package_item_shown() { [[ $(item_halves) == *"com.example.panel-package "* ]]; }
 eventually package_item_shown || fail "the installed plugin's item is not in the panel without a reload"
 ! grep -qF "Invalid plugin for menu bar" "$logs"/*.log || fail "the installed plugin's row was refused by the panel"
 echo "desktop: shipped items with icons at first launch, an installed package's item at once"
