@@ -156,6 +156,8 @@ void PluginService::reconcile(const QStringList& scannedIdentifiers) {
         logInfo(QStringLiteral("Plugins to delete: ") + quotedList(staleList));
         if (!WPlugin::remove({.where = WPlugin::col(u"identifier").in(staleList)}))
             logError(QStringLiteral("Failed to delete old plugins."));
+        // A plugin whose folder is gone must not run on: it is stopped as a disabled one is.
+        for (const QString& identifier : staleList) stopPlugin(identifier);
     }
 
     const QList<WPlugin> current = WPlugin::all();
@@ -188,7 +190,10 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
             folder = std::get<QString>(pluginsPath) + QLatin1Char('/') + identifier;
         }
         logInfo(QStringLiteral("Reload plugin at path: ") + folder);
-        const auto row = WPlugin::createOrUpdate(folder, firstInstallPolicy());
+        // Read back as stored: a freshly inserted row only has its database id
+        // there, and the surfaces take no row without one.
+        const auto written = WPlugin::createOrUpdate(folder, firstInstallPolicy());
+        const auto row = written ? plugin(written->identifier) : std::nullopt;
         if (!row) {
             emitter->onError(VxError::db(QStringLiteral("Can't createOrUpdate plugin for: ") + identifier));
             return rx::Disposable();

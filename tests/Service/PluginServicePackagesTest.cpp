@@ -99,6 +99,9 @@ TEST_F(PluginServicePackagesTest, InstallsAPackageAndRunsIt) {
     ASSERT_TRUE(row);
     EXPECT_EQ(row->folder, folder);
     EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.fresh"}));
+    // Published as stored: the surfaces show no row without its database id.
+    EXPECT_EQ(service().plugins.value()[0].dbID, row->dbID);
+    EXPECT_TRUE(row->dbID.has_value());
     EXPECT_EQ(posted_.last(), QStringList({"com.example.fresh"}));
 }
 

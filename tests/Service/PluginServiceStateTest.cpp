@@ -154,6 +154,29 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
     }
 }
 
+// A plugin whose folder was deleted goes at the next full reload as a disabled
+// one does: engine, timers and hot keys end with its row.
+TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
+    const QString id = "com.example.busy";
+    for (const bool keepAlive : {true, false}) {
+        SCOPED_TRACE(keepAlive);
+        QDir(pluginsFolder()).removeRecursively();
+        addBusyPlugin(id, keepAlive, true);
+        ASSERT_TRUE(JSPluginCenter::shared().engine(id));
+        ASSERT_EQ(hotKeys_->registered.size(), 1);
+
+        QDir(pluginsFolder() + '/' + id).removeRecursively();
+        reloadAll();
+        LogCapture log;
+        QTest::qWait(100);  // ten of its timer's intervals
+
+        EXPECT_FALSE(service().plugin(id));
+        EXPECT_EQ(JSPluginCenter::shared().engine(id), nullptr);
+        EXPECT_TRUE(hotKeys_->registered.isEmpty());
+        EXPECT_TRUE(log.pluginLines(id, "tick").empty());
+    }
+}
+
 TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngine) {
     const QString id = "com.example.busy";
     addBusyPlugin(id, true, true);

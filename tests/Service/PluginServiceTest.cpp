@@ -140,6 +140,9 @@ TEST_F(PluginServiceTest, ReloadOnePluginReplacesItInPlaceOrAppendsIt) {
     const QList<WPlugin> plugins = service().plugins.value();
     EXPECT_EQ(identifiersOf(plugins), QStringList({"com.example.a", "com.example.b", "com.example.new"}));
     EXPECT_EQ(plugins[0].name, "Renamed");
+    // A new row is published with the database id it was given, as the surfaces need.
+    for (const WPlugin& plugin : plugins) EXPECT_EQ(plugin.dbID, service().plugin(plugin.identifier)->dbID);
+    EXPECT_TRUE(plugins[2].dbID.has_value());
 }
 
 TEST_F(PluginServiceTest, ReloadOnePluginRefusesWhatItCannotRead) {
