@@ -52,6 +52,45 @@ void copyWithXclip(const QByteArray& text) {
     ASSERT_TRUE(xclip.waitForFinished());
 }
 
+// The programs the paste test types into, besides the tools the tests use.
+const QStringList kPasteReceivers{QStringLiteral("xterm"), QStringLiteral("xfce4-terminal"), QStringLiteral("yad")};
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Gives the keyboard to the first window `pid` shows, once it shows one.
+bool focusWindowOf(qint64 pid) {
+    const QString window =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)})
+            .section(QLatin1Char('\n'), 0, 0);
+    if (window.isEmpty()) return false;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    return true;
+}
+
+void typeKeys(const QString& keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+
+// A program of the desktop with the keyboard, ended with the test.
+class Receiver {
+  public:
+    Receiver(const QString& program, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+    }
+    ~Receiver() {
+        process.kill();
+        process.waitForFinished();
+    }
+    QProcess process;
+};
+
 // Runs on a private X server in a child process started by PasteboardServiceX11.UnderXvfb.
 class PasteboardServiceOnX11 : public ::testing::Test {
   protected:
@@ -83,7 +122,9 @@ class PasteboardServiceOnX11 : public ::testing::Test {
 }  // namespace
 
 TEST(PasteboardServiceX11, UnderXvfb) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) GTEST_SKIP() << "xclip is missing";
+    for (const QString& tool : kPasteReceivers + QStringList{QStringLiteral("xclip"), QStringLiteral("xdotool")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool.toStdString() << " is missing";
+    }
     runTestsUnderXvfb(QStringLiteral("PasteboardServiceOnX11.*"));
 }
 
@@ -130,4 +171,54 @@ TEST_F(PasteboardServiceOnX11, recordsEveryOneOfManyQuickCopiesWithoutAnActiveWi
     QStringList recorded;
     for (const WPasteboard& entry : history()) recorded.append(entry.string.value_or(QString()));
     EXPECT_EQ(recorded, copied);
+}
+
+// What the user meets: a history row chosen while a terminal or a text field has the
+// keyboard arrives there. Terminals read the primary selection on the paste key and
+// take Ctrl+V for "insert the next key literally", GTK fields read the clipboard.
+TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach) {
+    const QByteArray row = "pasted row";
+    copyWithXclip(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
+    const WPasteboard entry = history()[0];
+    QTemporaryDir folder;
+    // A terminal in raw mode hands the shell the pasted characters without a Return.
+    const QString received = folder.filePath(QStringLiteral("received"));
+    const QString readRow = QStringLiteral("stty -icanon -echo; head -c %1 > %2").arg(row.size()).arg(received);
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+    } terminals[] = {
+        {"xterm", QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"), readRow}},
+        {"a VTE terminal",
+         QStringLiteral("xfce4-terminal"),
+         {QStringLiteral("--disable-server"), QStringLiteral("-x"), QStringLiteral("sh"), QStringLiteral("-c"),
+          readRow}},
+    };
+    for (const auto& terminal : terminals) {
+        QFile::remove(received);
+        Receiver receiver(terminal.program, terminal.arguments);
+        ASSERT_TRUE(receiver.process.waitForStarted()) << terminal.name;
+        ASSERT_TRUE(focusWindowOf(receiver.process.processId())) << terminal.name;
+        service->paste({entry});
+        const auto arrived = [&] {
+            QFile file(received);
+            return file.open(QIODevice::ReadOnly) && file.readAll() == row;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(arrived, 10000)) << terminal.name;
+    }
+
+    // The field's text, selected, becomes the primary selection: the row is there
+    // once the field's selection holds it.
+    Receiver field(QStringLiteral("yad"), {QStringLiteral("--entry")});
+    ASSERT_TRUE(field.process.waitForStarted());
+    ASSERT_TRUE(focusWindowOf(field.process.processId()));
+    service->paste({entry});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto fieldHoldsRow = [&] {
+        typeKeys(QStringLiteral("ctrl+a"));
+        return !clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == QString::fromUtf8(row);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fieldHoldsRow, 10000)) << clipboard->text(QClipboard::Selection).toStdString();
 }
