@@ -78,7 +78,9 @@ TEST_F(VxAppLinksTest, OnlineInstallsRefuseWhatIsNotAnHttpsPackageOfTheExpectedP
         EXPECT_TRUE(result.error->message().endsWith(c.error)) << result.error->message().toStdString();
         // Told once, and no package was offered for installation.
         EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"})) << c.address.toStdString();
-        if (!shell_.alerts.isEmpty()) EXPECT_EQ(shell_.alerts[0].content, result.error->message());
+        if (!shell_.alerts.isEmpty()) {
+            EXPECT_EQ(shell_.alerts[0].content, result.error->message());
+        }
     }
     EXPECT_TRUE(plain.requests.isEmpty()) << "nothing is sent over plain http, not even after a redirect";
     EXPECT_FALSE(installed("com.example.online"));
