@@ -73,7 +73,7 @@ bool focusWindowOf(qint64 pid) {
     return true;
 }
 
-void typeKeys(const QString& keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+void typeKeys(const QStringList& keys) { run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
 
 // A program of the desktop with the keyboard, ended with the test.
 class Receiver {
@@ -180,11 +180,16 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
     const QByteArray row = "pasted row";
     copyWithXclip(row);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
-    const WPasteboard entry = history()[0];
+    // Pasting the row records it again as the newest copy, under a new row: each paste
+    // takes the row as the history lists it then.
+    const auto pasteRow = [&] { service->paste({history().last()}); };
     QTemporaryDir folder;
-    // A terminal in raw mode hands the shell the pasted characters without a Return.
+    // A terminal in raw mode hands the shell the pasted characters without a Return;
+    // the shell tells when it reads.
+    const QString ready = folder.filePath(QStringLiteral("ready"));
     const QString received = folder.filePath(QStringLiteral("received"));
-    const QString readRow = QStringLiteral("stty -icanon -echo; head -c %1 > %2").arg(row.size()).arg(received);
+    const QString readRow =
+        QStringLiteral("stty -icanon -echo; : > %1; head -c %2 > %3").arg(ready).arg(row.size()).arg(received);
     const struct {
         const char* name;
         QString program;
@@ -197,11 +202,13 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
           readRow}},
     };
     for (const auto& terminal : terminals) {
+        QFile::remove(ready);
         QFile::remove(received);
         Receiver receiver(terminal.program, terminal.arguments);
         ASSERT_TRUE(receiver.process.waitForStarted()) << terminal.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000)) << terminal.name;
         ASSERT_TRUE(focusWindowOf(receiver.process.processId())) << terminal.name;
-        service->paste({entry});
+        pasteRow();
         const auto arrived = [&] {
             QFile file(received);
             return file.open(QIODevice::ReadOnly) && file.readAll() == row;
@@ -209,16 +216,21 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
         EXPECT_TRUE(QTest::qWaitFor(arrived, 10000)) << terminal.name;
     }
 
-    // The field's text, selected, becomes the primary selection: the row is there
-    // once the field's selection holds it.
+    // The field's text, selected, becomes the primary selection: that tells what it holds.
     Receiver field(QStringLiteral("yad"), {QStringLiteral("--entry")});
     ASSERT_TRUE(field.process.waitForStarted());
     ASSERT_TRUE(focusWindowOf(field.process.processId()));
-    service->paste({entry});
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto fieldHoldsRow = [&] {
-        typeKeys(QStringLiteral("ctrl+a"));
-        return !clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == QString::fromUtf8(row);
+    const auto fieldHolds = [&](const QString& text, const QStringList& keys) {
+        return [&, text, keys] {
+            typeKeys(keys + QStringList{QStringLiteral("ctrl+a")});
+            return !clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == text;
+        };
     };
-    EXPECT_TRUE(QTest::qWaitFor(fieldHoldsRow, 10000)) << clipboard->text(QClipboard::Selection).toStdString();
+    // Typing reaches the field once it is ready; then it is emptied for the paste.
+    ASSERT_TRUE(QTest::qWaitFor(fieldHolds("x", {QStringLiteral("ctrl+a"), QStringLiteral("x")}), 10000));
+    typeKeys({QStringLiteral("BackSpace")});
+    pasteRow();
+    EXPECT_TRUE(QTest::qWaitFor(fieldHolds(QString::fromUtf8(row), {}), 10000))
+        << clipboard->text(QClipboard::Selection).toStdString();
 }
