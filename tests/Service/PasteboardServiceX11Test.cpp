@@ -75,6 +75,15 @@ bool focusWindowOf(qint64 pid) {
 
 void typeKeys(const QStringList& keys) { run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
 
+// A window of ours where the user picks a row with Return, as in the mini window.
+class RowPicker final : public QRasterWindow {
+  public:
+    bool picked = false;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { picked = picked || event->key() == Qt::Key_Return; }
+};
+
 // A program of the desktop with the keyboard, ended with the test.
 class Receiver {
   public:
@@ -180,9 +189,24 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
     const QByteArray row = "pasted row";
     copyWithXclip(row);
     ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
-    // Pasting the row records it again as the newest copy, under a new row: each paste
-    // takes the row as the history lists it then.
-    const auto pasteRow = [&] { service->paste({history().last()}); };
+    // The user picks the row in a window of ours, the keyboard goes back to the program
+    // and the row is pasted there. The pick is the latest event the application has seen
+    // when it takes the selections over, later than any selection made before in the
+    // program. Pasting records the row again, as the newest copy under a new row: each
+    // paste takes the row as the history lists it then.
+    RowPicker picker;
+    picker.resize(200, 40);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const auto pickAndPasteInto = [&](qint64 pid) {
+        picker.picked = false;
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(picker.winId())});
+        typeKeys({QStringLiteral("Return")});
+        if (!QTest::qWaitFor([&] { return picker.picked; }, 5000) || !focusWindowOf(pid)) return false;
+        service->paste({history().last()});
+        return true;
+    };
     QTemporaryDir folder;
     // A terminal in raw mode hands the shell the pasted characters without a Return;
     // the shell tells when it reads.
@@ -207,8 +231,7 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
         Receiver receiver(terminal.program, terminal.arguments);
         ASSERT_TRUE(receiver.process.waitForStarted()) << terminal.name;
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000)) << terminal.name;
-        ASSERT_TRUE(focusWindowOf(receiver.process.processId())) << terminal.name;
-        pasteRow();
+        ASSERT_TRUE(pickAndPasteInto(receiver.process.processId())) << terminal.name;
         const auto arrived = [&] {
             QFile file(received);
             return file.open(QIODevice::ReadOnly) && file.readAll() == row;
@@ -230,7 +253,7 @@ TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach)
     // Typing reaches the field once it is ready; then it is emptied for the paste.
     ASSERT_TRUE(QTest::qWaitFor(fieldHolds("x", {QStringLiteral("ctrl+a"), QStringLiteral("x")}), 10000));
     typeKeys({QStringLiteral("BackSpace")});
-    pasteRow();
+    ASSERT_TRUE(pickAndPasteInto(field.process.processId()));
     EXPECT_TRUE(QTest::qWaitFor(fieldHolds(QString::fromUtf8(row), {}), 10000))
         << clipboard->text(QClipboard::Selection).toStdString();
 }
