@@ -43,6 +43,23 @@ for i in $(seq 9); do plugin "sleeping-$i" index.sh "$sleeper"; done
 plugin stubborn index.sh "trap '' TERM; (exec -a $mark-a sleep 600) & (exec -a $mark-b sleep 600) & wait"
 # One plugin's commands run one after the other: the first sleeps, the others wait.
 plugin commands index.js "for (var i = 0; i < 3; i++) tavo._runCommand(\"$sleeper\", 0, function () {});"
+# --- Script engine bounds: memory per plugin, require caps, main-thread time, deeply nested JSON.
+plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(8 << 20).fill(1.5)); }, 100);"
+plugin require-big index.js "require('big.json'); console.log('require-big: returned');"
+truncate -s 400M "$plugins/require-big/big.json"
+plugin require-fifo index.js "require('fifo.json'); console.log('require-fifo: returned');"
+mkfifo "$plugins/require-fifo/fifo.json"
+plugin cache-loop index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 50);"
+plugin busy-main index.js "setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
+plugin deep-json index.js "var deep = [], deepObject = {};
+for (var i = 0; i < 100000; i++) { deep = [deep]; deepObject = { a: deepObject }; }
+var answers = [require('cache').set('k', deep), require('cache').set('k', deepObject)];
+require('http').request({ url: 'https://127.0.0.1:9/', parameters: { p: deep } }, function (e) { console.log('deep-json: http ' + e); });
+require('menu-bar').setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { console.log('deep-json: menu-bar ' + e); });
+answers.push(require('hotkey').assignable(deepObject));
+tavo.returnObj(deep);
+console.log('deep-json: ' + answers.join());"
+# --- end of the script engine bounds
 mkdir -p "$plugins/fifo" "$plugins/zero" "$plugins/outside"
 mkfifo "$plugins/fifo/config.json"
 ln -s /dev/zero "$plugins/zero/config.json"
@@ -59,6 +76,20 @@ wait_for_line "healthy tick 5" 20 || fail "the healthy plugin does not tick"
 wait_for_line "exceeded 16 MiB" 20 || fail "an output flood was not ended"
 children() { [ "$(leftovers | wc -l)" -ge 12 ]; }
 eventually children || fail "the sleeping children did not all start: $(leftovers | wc -l)"
+
+# --- Script engine bounds: each hostile plugin is stopped or refused, naming it.
+wait_for_line "require-big: returned" 20 || fail "requiring a 400 MB JSON file did not return"
+wait_for_line "require-fifo: returned" 20 || fail "requiring a FIFO did not return"
+wait_for_line "deep-json: false,false,false" 20 || fail "deeply nested values were not refused"
+wait_for_line "deep-json: http Invalid request options." 20 || fail "deeply nested request options were not refused"
+wait_for_line "deep-json: menu-bar Invalid json data." 20 || fail "a deeply nested item was not refused"
+wait_for_line "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" 30 ||
+  fail "the plugin keeping 64 MiB arrays was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" 20 ||
+  fail "the cache-write loop on the main thread was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" 30 ||
+  fail "the plugin keeping the main thread busy was not stopped"
+# --- end of the script engine bounds
 
 # Let the hostile plugins do their worst for a few seconds, then see that the
 # healthy one still ticks and what the process holds.

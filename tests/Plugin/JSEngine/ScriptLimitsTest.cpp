@@ -87,7 +87,6 @@ TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
 
     engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Plugin busy or stopped; dropped event: query")));
     EXPECT_FALSE(returned) << "the script is still running";
     EXPECT_TRUE(healthyStillRuns());
 
@@ -96,6 +95,37 @@ TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     EXPECT_TRUE(waitFor([&] { return returned.load(); })) << "a dropped engine's script is stopped";
     worker.join();
     EXPECT_TRUE(log.contains(QStringLiteral("Stopped the running script of plugin: hostile.plugin")));
+    EXPECT_FALSE(log.contains(QStringLiteral("query"))) << "a call waiting for a stopped script goes with it";
+}
+
+// Calls made while the entry script still runs on its worker wait in the
+// plugin's queue and arrive afterwards on the main thread, in order, once each.
+TEST_F(ScriptLimitsTest, CallsWhileTheEntryScriptRunsArriveLaterInOrder) {
+    for (const int busyMilliseconds : {200, 600, 1500}) {
+        SCOPED_TRACE(busyMilliseconds);
+        TempPlugin plugin(
+            QStringLiteral("var got = [], ticks = 0; tavo.on('query', function (p) { got.push('event' + p); });"
+                           "setTimeout(function () { ticks += 1; }, 1);"
+                           "var started = Date.now(); while (Date.now() - started < %1) {}")
+                .arg(busyMilliseconds));
+        auto engine = JSEngine::create({kHostile, plugin.folder(), QStringLiteral("index.js"), false});
+        ASSERT_TRUE(engine->setup(nativeModules()));
+        std::atomic<bool> returned = false;
+        std::thread worker([&returned, engine] {
+            engine->run().subscribe([](const std::optional<QString>&) {});
+            returned = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+        for (int i = 0; i < 3; ++i) engine->fireEvent(QStringLiteral("query"), {i}, QStringLiteral("tavo"));
+        ASSERT_TRUE(waitFor([&] { return returned.load(); }));
+        worker.join();
+        EXPECT_TRUE(waitFor([&] { return eval(*engine, "got.join()") == u"event0,event1,event2"; }))
+            << eval(*engine, "got.join()").toStdString();
+        drainMain();
+        EXPECT_EQ(eval(*engine, "got.length"), u"3") << "each call runs exactly once";
+        EXPECT_EQ(eval(*engine, "ticks"), u"1") << "a timer that fired meanwhile runs once";
+        stopPlugin(kHostile);
+    }
 }
 
 TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
@@ -107,6 +137,32 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
     EXPECT_LT(residentMiB(), 2048);
+}
+
+// Values nested 100,000 deep reach every native entry that parses, copies or
+// converts plugin data; each refuses them with its usual answer.
+TEST_F(ScriptLimitsTest, DeeplyNestedValuesAreRefused) {
+    TempPlugin hostile(
+        "var deep = [], deepObject = {}, answers = {};\n"
+        "for (var i = 0; i < 100000; i++) { deep = [deep]; deepObject = { a: deepObject }; }\n"
+        "var cache = require('cache'), http = require('http'), menuBar = require('menu-bar');\n"
+        "var hotkey = require('hotkey');\n"
+        "answers.cacheArray = cache.set('k', deep);\n"
+        "answers.cacheObject = cache.set('k', deepObject);\n"
+        "http.request({ url: 'https://127.0.0.1:9/', parameters: { p: deep } }, function (e) {"
+        "  answers.http = e; });\n"
+        "menuBar.setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { answers.menuBar = e; });\n"
+        "answers.hotkey = hotkey.assignable(deepObject);\n"
+        "tavo.returnObj(deep);\n");
+    const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(waitFor([&] { return eval(*engine, "answers.menuBar !== undefined") == u"true"; }));
+    EXPECT_EQ(eval(*engine, "answers.cacheArray"), u"false");
+    EXPECT_EQ(eval(*engine, "answers.cacheObject"), u"false");
+    EXPECT_TRUE(waitFor([&] { return eval(*engine, "answers.http") == u"Invalid request options."; }));
+    EXPECT_EQ(eval(*engine, "answers.menuBar"), u"Invalid json data.");
+    EXPECT_EQ(eval(*engine, "answers.hotkey"), u"false");
+    EXPECT_TRUE(healthyStillRuns());
 }
 
 TEST_F(ScriptLimitsTest, OnePluginsTimersAreBounded) {

@@ -9,12 +9,14 @@
 #include "Plugin/JSEngine/Handler/HttpClient.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Util/Charset.h"
+#include "Util/JSONDepth.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
 namespace {
 
 const QVariant kSuccess = QVariant::fromValue(nullptr);
+const QString kInvalidOptions = QStringLiteral("Invalid request options.");
 
 // Scheme, host and path only: queries and user info may hold secrets.
 QString loggable(const JSRequestData& data) {
@@ -90,8 +92,8 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
                             "allowHTTPRequest option for debugging purposes.")});
     }
     if (!hasSafeOptions(data)) {
-        pluginError(QStringLiteral("Invalid request options."), identifier());
-        return answer({QStringLiteral("Invalid request options.")});
+        pluginError(kInvalidOptions, identifier());
+        return answer({kInvalidOptions});
     }
     QByteArray body;
     const QNetworkRequest request = networkRequest(data, body);
@@ -133,7 +135,13 @@ std::span<const HostMethod<HttpHandler>> HttpHandler::methods() {
         {"_sendRequest",
          [](HttpHandler& self, ScriptCall& call) {
              const QString options = call.string(0);
-             if (!call.threw()) self.request(reqDataFrom(options), call.callback(1, self.engine()));
+             if (call.threw()) return call.undefined();
+             if (!JSONDepth::within(options)) {
+                 pluginError(kInvalidOptions, self.identifier());
+                 if (const auto callback = call.callback(1, self.engine())) callback->call({kInvalidOptions});
+                 return call.undefined();
+             }
+             self.request(reqDataFrom(options), call.callback(1, self.engine()));
              return call.undefined();
          }},
     };
