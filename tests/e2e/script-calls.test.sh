@@ -5,6 +5,7 @@
 # plugin's item sent while its entry script runs is delivered once it ends.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
+source "$(dirname "$0")/http-server.sh"
 server_pid=""
 stop_server() { [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; }
 trap 'stop_server; cleanup' EXIT
@@ -13,13 +14,7 @@ plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$work/www"
 printf '<?xml version="1.0"?><rss version="2.0"><channel><title>T</title><item><title>I</title></item></channel></rss>\n' \
   >"$work/www/feed.xml"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/www" >"$work/http.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  port=$(grep -oE 'port [0-9]+' "$work/http.out" | cut -d' ' -f2) && [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "${port:-}" ] || fail "the local HTTP server did not start"
+start_http_server "$work/www" "$work/http.out" || fail "the local HTTP server did not start"
 
 busy_ms=(0 300 1500)
 modules=(command battery http cpu feed cache)

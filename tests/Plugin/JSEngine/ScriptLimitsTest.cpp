@@ -22,6 +22,29 @@ std::int64_t residentMiB() {
     return statm.readAll().split(' ').value(1).toLongLong() * 4096 / (1 << 20);
 }
 
+// The plugin's entry script running on a thread of its own, as the run queue runs it.
+class WorkerRun {
+  public:
+    explicit WorkerRun(const QString& folder)
+        : engine(JSEngine::create({kHostile, folder, QStringLiteral("index.js"), false})) {
+        if (!engine->setup(nativeModules())) return;
+        thread_ = std::thread([this, engine = engine] {
+            engine->run().subscribe([](const std::optional<QString>&) {});
+            returned = true;
+        });
+    }
+    ~WorkerRun() { join(); }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::shared_ptr<JSEngine> engine;
+    std::atomic<bool> returned = false;
+
+  private:
+    std::thread thread_;
+};
+
 class ScriptLimitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,23 +100,17 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
 TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     LogCapture log;
     TempPlugin hostile("tavo.on('query', function () { console.info('query'); }); while (true) {}");
-    auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
-    std::atomic<bool> returned = false;
-    std::thread worker([&returned, engine] {
-        engine->run().subscribe([](const std::optional<QString>&) {});
-        returned = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+    WorkerRun run(hostile.folder());
+    ASSERT_TRUE(waitFor([&] { return run.engine->busyElsewhere(); }));
 
-    engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
-    EXPECT_FALSE(returned) << "the script is still running";
+    run.engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
+    EXPECT_FALSE(run.returned) << "the script is still running";
     EXPECT_TRUE(healthyStillRuns());
 
     JSPluginCenter::shared().removeEngine(kHostile);
-    engine.reset();
-    EXPECT_TRUE(waitFor([&] { return returned.load(); })) << "a dropped engine's script is stopped";
-    worker.join();
+    run.engine.reset();
+    EXPECT_TRUE(waitFor([&] { return run.returned.load(); })) << "a dropped engine's script is stopped";
+    run.join();
     EXPECT_TRUE(log.contains(QStringLiteral("Stopped the running script of plugin: hostile.plugin")));
     EXPECT_FALSE(log.contains(QStringLiteral("query"))) << "a call waiting for a stopped script goes with it";
 }
@@ -108,17 +125,12 @@ TEST_F(ScriptLimitsTest, CallsWhileTheEntryScriptRunsArriveLaterInOrder) {
                            "setTimeout(function () { ticks += 1; }, 1);"
                            "var started = Date.now(); while (Date.now() - started < %1) {}")
                 .arg(busyMilliseconds));
-        auto engine = JSEngine::create({kHostile, plugin.folder(), QStringLiteral("index.js"), false});
-        ASSERT_TRUE(engine->setup(nativeModules()));
-        std::atomic<bool> returned = false;
-        std::thread worker([&returned, engine] {
-            engine->run().subscribe([](const std::optional<QString>&) {});
-            returned = true;
-        });
+        WorkerRun run(plugin.folder());
+        const std::shared_ptr<JSEngine>& engine = run.engine;
         ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
         for (int i = 0; i < 3; ++i) engine->fireEvent(QStringLiteral("query"), {i}, QStringLiteral("tavo"));
-        ASSERT_TRUE(waitFor([&] { return returned.load(); }));
-        worker.join();
+        ASSERT_TRUE(waitFor([&] { return run.returned.load(); }));
+        run.join();
         EXPECT_TRUE(waitFor([&] { return eval(*engine, "got.join()") == u"event0,event1,event2"; }))
             << eval(*engine, "got.join()").toStdString();
         drainMain();
