@@ -18,7 +18,8 @@ JSValueRef callHostFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef,
     ScriptCall call(ctx, count, arguments, exception);
     if (host == nullptr) return call.undefined();
     // A call past its time limit does no more native work: the script only spins until the watchdog ends it.
-    if (ScriptGate::currentCallOverdue()) return call.throwError(QStringLiteral("The plugin's script was stopped."));
+    if (ScriptGate::stopCurrentCallIfOverdue())
+        return call.throwError(QStringLiteral("The plugin's script was stopped."));
     // No C++ exception may unwind through JavaScriptCore's frames.
     try {
         JSValueRef result = host->thunk(host->target.get(), host->method, call);

@@ -98,7 +98,12 @@ bool ScriptGate::busyElsewhere() {
 
 bool ScriptGate::threadInsideAnyScript() { return currentGate != nullptr; }
 
-bool ScriptGate::currentCallOverdue() { return currentGate != nullptr && currentGate->overdue(); }
+bool ScriptGate::stopCurrentCallIfOverdue() {
+    ScriptGate* gate = currentGate;
+    if (gate == nullptr || !gate->overdue()) return false;
+    if (gate->stop_ == Stop::none) gate->stop_ = gate->stopRequested_ ? Stop::requested : Stop::timeLimit;
+    return true;
+}
 
 bool ScriptGate::shouldTerminate(JSContextRef, void* gate) { return static_cast<ScriptGate*>(gate)->shouldTerminate(); }
 

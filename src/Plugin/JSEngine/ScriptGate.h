@@ -56,9 +56,10 @@ class ScriptGate {
     bool insideOnThisThread() const { return owner_.load() == std::this_thread::get_id(); }
     // Whether the calling thread is inside any engine's script.
     static bool threadInsideAnyScript();
-    // Whether the call the calling thread is inside has used up its time or been stopped:
-    // native methods then refuse to work, so the watchdog ends the script promptly.
-    static bool currentCallOverdue();
+    // Whether the call the calling thread is inside has used up its time or been stopped;
+    // if so the call is marked stopped, and native methods refuse to work, so the script
+    // ends promptly and the plugin is stopped when the call leaves.
+    static bool stopCurrentCallIfOverdue();
 
     // Memory a native module holds for this engine (request bodies, read buffers);
     // counted with the heap against the engine's bound. Negative to give it back.
