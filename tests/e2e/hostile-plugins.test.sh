@@ -51,13 +51,17 @@ plugin require-fifo index.js "require('fifo.json'); console.log('require-fifo: r
 mkfifo "$plugins/require-fifo/fifo.json"
 plugin cache-loop index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 50);"
 plugin busy-main index.js "setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
-plugin deep-json index.js "var deep = [], deepObject = {};
-for (var i = 0; i < 100000; i++) { deep = [deep]; deepObject = { a: deepObject }; }
-var answers = [require('cache').set('k', deep), require('cache').set('k', deepObject)];
-require('http').request({ url: 'https://127.0.0.1:9/', parameters: { p: deep } }, function (e) { console.log('deep-json: http ' + e); });
-require('menu-bar').setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { console.log('deep-json: menu-bar ' + e); });
-answers.push(require('hotkey').assignable(deepObject));
-tavo.returnObj(deep);
+# Deeply nested JSON straight into the native entry points: the script-side wrappers'
+# JSON.stringify would refuse such a value before any native code saw it.
+plugin deep-json index.js "require('cache'); require('hotkey'); require('http'); require('menu-bar');
+var deepText = new Array(100001).join('[') + new Array(100001).join(']'), deepObject = {};
+for (var i = 0; i < 100000; i++) deepObject = { a: deepObject };
+var answers = [_cache._setObjForKey('{\"key\": \"k\", \"type\": \"\", \"value\": ' + deepText + '}', 'k'),
+  _hotkey._assignable(deepObject)];
+_http._sendRequest('{\"url\": \"https://127.0.0.1:9/\", \"parameters\": {\"p\": ' + deepText + '}}',
+  function (e) { console.log('deep-json: http ' + e); });
+_menuBar._setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { console.log('deep-json: menu-bar ' + e); });
+tavo.returnObj(deepObject);
 console.log('deep-json: ' + answers.join());"
 # --- end of the script engine bounds
 mkdir -p "$plugins/fifo" "$plugins/zero" "$plugins/outside"
@@ -80,7 +84,7 @@ eventually children || fail "the sleeping children did not all start: $(leftover
 # --- Script engine bounds: each hostile plugin is stopped or refused, naming it.
 wait_for_line "require-big: returned" 20 || fail "requiring a 400 MB JSON file did not return"
 wait_for_line "require-fifo: returned" 20 || fail "requiring a FIFO did not return"
-wait_for_line "deep-json: false,false,false" 20 || fail "deeply nested values were not refused"
+wait_for_line "deep-json: false,false" 20 || fail "deeply nested values were not refused"
 wait_for_line "deep-json: http Invalid request options." 20 || fail "deeply nested request options were not refused"
 wait_for_line "deep-json: menu-bar Invalid json data." 20 || fail "a deeply nested item was not refused"
 wait_for_line "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" 30 ||

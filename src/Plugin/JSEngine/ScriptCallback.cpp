@@ -21,10 +21,11 @@ ScriptCallback::~ScriptCallback() {
     }
 }
 
-bool ScriptCallback::call(const QVariantList& arguments) const {
+bool ScriptCallback::call(const QVariantList& arguments, std::shared_ptr<const NativeHold> hold) const {
     const std::shared_ptr<JSEngine> engine = engine_.lock();
     if (engine == nullptr) return false;
-    return engine->callScript([self = shared_from_this(), arguments] { self->invoke(arguments); });
+    return engine->callScript(
+        [self = shared_from_this(), arguments, hold = std::move(hold)] { self->invoke(arguments); });
 }
 
 void ScriptCallback::invoke(const QVariantList& arguments) const {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class JSEngine;
+class NativeHold;
 
 class ScriptCallback : public std::enable_shared_from_this<ScriptCallback> {
   public:
@@ -23,7 +24,8 @@ class ScriptCallback : public std::enable_shared_from_this<ScriptCallback> {
     // the calling thread is inside the script, else on the main thread once the script is
     // free, after the calls before it. An exception goes to the engine's exception report.
     // False when the call was dropped: the engine is gone or stopped, or its backlog is full.
-    bool call(const QVariantList& arguments = {}) const;
+    // `hold`, counting what the arguments take, is kept until the call has run or was dropped.
+    bool call(const QVariantList& arguments = {}, std::shared_ptr<const NativeHold> hold = {}) const;
 
   private:
     ScriptCallback(std::weak_ptr<JSEngine> engine, JSValueRef function)

@@ -32,6 +32,8 @@ constexpr auto kResidentReadInterval = std::chrono::milliseconds(50);
 
 // The gate the calling thread is inside, innermost first.
 thread_local ScriptGate* currentGate = nullptr;
+// Native methods the calling thread is inside: only the outermost one's waiting counts.
+thread_local int nativeDepth = 0;
 
 double threadCpuSeconds() {
     timespec now{};
@@ -69,13 +71,12 @@ double numberProperty(JSContextRef context, JSObjectRef object, const char* name
     return std::isfinite(value) ? value : 0;
 }
 
-// What the engine's virtual machine holds: its heap and the memory it was told
-// its objects own (array buffers among them).
+// What the engine's virtual machine holds: "heapSize" already counts the memory
+// it was told its objects own (array buffers among them) besides its cells.
 std::int64_t heapBytes(JSGlobalContextRef context) {
     JSObjectRef statistics = JSGetMemoryUsageStatistics(context);
     if (statistics == nullptr) return 0;
-    return std::int64_t(numberProperty(context, statistics, "heapSize") +
-                        numberProperty(context, statistics, "extraMemorySize"));
+    return std::int64_t(numberProperty(context, statistics, "heapSize"));
 }
 
 }  // namespace
@@ -121,12 +122,11 @@ bool ScriptGate::shouldTerminate() {
     return false;
 }
 
+double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_ + nativeWaitSeconds_; }
+
 bool ScriptGate::overdue() const {
     if (stopRequested_ || stop_ != Stop::none) return true;
-    if (onMainThread_) {
-        return std::chrono::duration<double>(Clock::now() - wallStart_).count() >= ScriptLimits::mainThreadSeconds;
-    }
-    return threadCpuSeconds() - cpuStart_ >= ScriptLimits::workerSeconds;
+    return usedSeconds() >= (onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds);
 }
 
 bool ScriptGate::enter() {
@@ -141,8 +141,8 @@ bool ScriptGate::enter() {
     owner_ = std::this_thread::get_id();
     outer_ = std::exchange(currentGate, this);
     onMainThread_ = mainThread;
-    wallStart_ = Clock::now();
     cpuStart_ = threadCpuSeconds();
+    nativeWaitSeconds_ = 0;
     stop_ = Stop::none;
     if (stopRequested_) {
         leave();
@@ -161,7 +161,7 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         stop = std::exchange(stop_, Stop::none);
-        if (stop == Stop::none && onMainThread_ && busyTooLong(Clock::now() - wallStart_)) stop = Stop::busyLimit;
+        if (stop == Stop::none && onMainThread_ && busyTooLong(usedSeconds())) stop = Stop::busyLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
         currentGate = std::exchange(outer_, nullptr);
@@ -188,7 +188,8 @@ bool ScriptGate::holdsTooMuch() {
     return heldBytes_ + nativeBytes_ > ScriptLimits::heapBytes;
 }
 
-bool ScriptGate::busyTooLong(Clock::duration spent) {
+bool ScriptGate::busyTooLong(double spentSeconds) {
+    const auto spent = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(spentSeconds));
     const auto now = Clock::now();
     if (now - windowStart_ >= ScriptLimits::busyWindow) {
         windowStart_ = now - spent;
@@ -196,6 +197,20 @@ bool ScriptGate::busyTooLong(Clock::duration spent) {
     }
     busyInWindow_ += spent;
     return busyInWindow_ > ScriptLimits::busyInWindow;
+}
+
+ScriptGate::NativeWork::NativeWork()
+    : gate_(nativeDepth++ == 0 && currentGate != nullptr && currentGate->onMainThread_ ? currentGate : nullptr) {
+    if (gate_ == nullptr) return;
+    wallStart_ = Clock::now();
+    cpuStart_ = threadCpuSeconds();
+}
+
+ScriptGate::NativeWork::~NativeWork() {
+    --nativeDepth;
+    if (gate_ == nullptr) return;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
+    gate_->nativeWaitSeconds_ += std::max(0.0, wall - (threadCpuSeconds() - cpuStart_));
 }
 
 ScriptGate::Entry::Entry(ScriptGate& gate) : gate_(gate), entered_(gate.enter()) {}

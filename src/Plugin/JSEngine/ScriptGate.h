@@ -7,8 +7,8 @@
 // script, its entry is refused (the engine's call queue keeps such calls until
 // the script is free). While a call runs, JavaScriptCore's watchdog asks the
 // gate every tenth of a second whether to go on; the gate ends the call once it
-// ran over its thread's time limit (wall time on the main thread, native work
-// included; CPU time on a worker), once this engine holds more than its memory
+// ran over its thread's time limit (CPU time, and on the main thread also the
+// time its native methods spent waiting), once this engine holds more than its memory
 // bound, or once the engine was asked to stop. The script cannot catch that.
 // Calls on the main thread are also counted together: a plugin that keeps the
 // main thread busy most of the time is stopped.
@@ -22,7 +22,8 @@
 #include <thread>
 
 namespace ScriptLimits {
-// Wall time of one call made on the main thread (events, timers, handlers), native work included.
+// CPU time of one call made on the main thread (events, timers, handlers), plus the wall time
+// its native methods spent beyond their CPU time (disk writes and the like).
 inline constexpr double mainThreadSeconds = 1.0;
 // CPU time of one call made on another thread (the entry script on its worker).
 inline constexpr double workerSeconds = 15.0;
@@ -67,6 +68,21 @@ class ScriptGate {
     // Whether the engine may take `bytes` more without passing its bound, by the last reading.
     bool mayHold(std::int64_t bytes) const { return heldBytes_ + nativeBytes_ + bytes <= ScriptLimits::heapBytes; }
 
+    // Held around each native method a script calls: on the main thread the time it spends
+    // waiting (its wall time beyond its CPU time) counts against the call it is inside.
+    class NativeWork {
+      public:
+        NativeWork();
+        ~NativeWork();
+        NativeWork(const NativeWork&) = delete;
+        NativeWork& operator=(const NativeWork&) = delete;
+
+      private:
+        ScriptGate* gate_;  // null: not the outermost native method of a main-thread call
+        std::chrono::steady_clock::time_point wallStart_;
+        double cpuStart_ = 0;
+    };
+
     class Entry {
       public:
         explicit Entry(ScriptGate& gate);
@@ -87,11 +103,13 @@ class ScriptGate {
     bool enter();
     void leave();
     bool overdue() const;
+    // What the running call has used of its time limit, in seconds.
+    double usedSeconds() const;
     // Whether the engine holds more than its bound; reads the heap when the process grew
     // since the last reading or that reading is old.
     bool holdsTooMuch();
     // Adds a finished main-thread call to the busy window; true when the plugin kept it busy too long.
-    bool busyTooLong(std::chrono::steady_clock::duration spent);
+    bool busyTooLong(double spentSeconds);
     void armWatchdog();
 
     std::function<void(Stop)> stopped_;
@@ -108,7 +126,7 @@ class ScriptGate {
     ScriptGate* outer_ = nullptr;  // the gate this thread was inside before
     bool onMainThread_ = false;
     double cpuStart_ = 0;
-    std::chrono::steady_clock::time_point wallStart_;
+    double nativeWaitSeconds_ = 0;  // main thread: what native methods of the call spent waiting
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
     std::chrono::steady_clock::time_point readAt_;

@@ -78,6 +78,9 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
         {"endless entry script", "while (true) {}", "over its time limit"},
         {"endless load handler", "tavo.on('load', function () { while (true) {} });", "over its time limit"},
         {"endless timer", "setTimeout(function () { while (true) {} }, 0);", "over its time limit"},
+        // Most of the time goes to native cache writes; it counts all the same.
+        {"cache-write loop", "var c = require('cache'); setTimeout(function () { while (true) c.set('k', 'v'); }, 0);",
+         "over its time limit"},
         {"allocation loop", "var kept = []; while (true) kept.push(new Array(100000).fill(1.5));", "Stopped"},
     };
     for (const auto& c : cases) {
@@ -152,28 +155,32 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
 }
 
 // Values nested 100,000 deep reach every native entry that parses, copies or
-// converts plugin data; each refuses them with its usual answer.
+// converts plugin data; each refuses them with its usual answer. The JSON text
+// is built by hand: the script-side wrappers' JSON.stringify would throw on such
+// a value before any native code saw it. On a worker, as an entry script: building
+// and converting the values takes longer than a main-thread call may.
 TEST_F(ScriptLimitsTest, DeeplyNestedValuesAreRefused) {
     TempPlugin hostile(
-        "var deep = [], deepObject = {}, answers = {};\n"
-        "for (var i = 0; i < 100000; i++) { deep = [deep]; deepObject = { a: deepObject }; }\n"
-        "var cache = require('cache'), http = require('http'), menuBar = require('menu-bar');\n"
-        "var hotkey = require('hotkey');\n"
-        "answers.cacheArray = cache.set('k', deep);\n"
-        "answers.cacheObject = cache.set('k', deepObject);\n"
-        "http.request({ url: 'https://127.0.0.1:9/', parameters: { p: deep } }, function (e) {"
-        "  answers.http = e; });\n"
-        "menuBar.setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { answers.menuBar = e; });\n"
-        "answers.hotkey = hotkey.assignable(deepObject);\n"
-        "tavo.returnObj(deep);\n");
-    const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
-    ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(waitFor([&] { return eval(*engine, "answers.menuBar !== undefined") == u"true"; }));
-    EXPECT_EQ(eval(*engine, "answers.cacheArray"), u"false");
-    EXPECT_EQ(eval(*engine, "answers.cacheObject"), u"false");
-    EXPECT_TRUE(waitFor([&] { return eval(*engine, "answers.http") == u"Invalid request options."; }));
-    EXPECT_EQ(eval(*engine, "answers.menuBar"), u"Invalid json data.");
-    EXPECT_EQ(eval(*engine, "answers.hotkey"), u"false");
+        "require('cache'); require('hotkey'); require('http'); require('menu-bar');\n"
+        "var deepText = new Array(100001).join('[') + new Array(100001).join(']');\n"
+        "var deepObject = {}, answers = {};\n"
+        "for (var i = 0; i < 100000; i++) deepObject = { a: deepObject };\n"
+        "answers.cache = _cache._setObjForKey('{\"key\": \"k\", \"type\": \"\", \"value\": ' + deepText + '}', 'k');\n"
+        "answers.hotkey = _hotkey._assignable(deepObject);\n"
+        "_http._sendRequest('{\"url\": \"https://127.0.0.1:9/\", \"parameters\": {\"p\": ' + deepText + '}}',\n"
+        "    function (e) { answers.http = e; });\n"
+        "_menuBar._setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { answers.menuBar = e; });\n"
+        "tavo.returnObj(deepObject);\n"
+        "answers.returned = true;\n");
+    WorkerRun run(hostile.folder());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.returned.load(); }, 60000));
+    run.join();
+    const JSEngine& engine = *run.engine;
+    ASSERT_EQ(eval(engine, "answers.returned"), u"true");
+    EXPECT_EQ(eval(engine, "answers.cache"), u"false");
+    EXPECT_EQ(eval(engine, "answers.hotkey"), u"false");
+    EXPECT_TRUE(waitFor([&] { return eval(engine, "answers.http") == u"Invalid request options."; }));
+    EXPECT_TRUE(waitFor([&] { return eval(engine, "answers.menuBar") == u"Invalid json data."; }));
     EXPECT_TRUE(healthyStillRuns());
 }
 

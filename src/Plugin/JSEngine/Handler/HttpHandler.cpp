@@ -4,9 +4,11 @@
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include "Plugin/HttpFormEncoding.h"
 #include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Util/Charset.h"
 #include "Util/JSONDepth.h"
@@ -64,6 +66,30 @@ Charset responseCharset(const HttpResponse& response) {
     return *Charset::named(QStringLiteral("UTF-8"));
 }
 
+// Response bodies are decoded here; few at once, as each takes several times its size while it is.
+QThreadPool& decoders() {
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool();  // never destroyed: a decode may still run at exit
+        created->setMaxThreadCount(2);
+        return created;
+    }();
+    return *pool;
+}
+
+// The answer for a response, decoded while `hold` counts the memory it takes; a
+// failure when the plugin may not hold that much. Any thread.
+QVariantList keptAnswerFor(const HttpResponse& response, const QString& urlString, NativeHold& hold) {
+    // The body and its text while it is decoded, then the body and the answer's text until the task ends.
+    const std::int64_t bodyBytes = response.body.size();
+    if (hold.resize(bodyBytes * 3)) {
+        const QVariantList arguments = HttpHandler::answerFor(response, urlString);
+        if (hold.resize(bodyBytes + std::int64_t(arguments.value(1).toString().size()) * 2)) return arguments;
+    }
+    hold.resize(0);
+    return {QVariantMap{{QStringLiteral("code"), int(QNetworkReply::OperationCanceledError)},
+                        {QStringLiteral("description"), HttpClient::kNotKeptDescription}}};
+}
+
 }  // namespace
 
 JSRequestData HttpHandler::reqDataFrom(const QString& options) {
@@ -97,14 +123,22 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
     }
     QByteArray body;
     const QNetworkRequest request = networkRequest(data, body);
+    // The body counts against the plugin's memory from its first byte until the script has it.
+    auto hold = std::make_shared<NativeHold>(engine());
     postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
-                urlString = data.urlString] {
-        HttpClient::send(identifier, request, method, body, [callback, urlString](const HttpResponse& response) {
-            logVerbose(QStringLiteral("Request result: ") +
-                       (response.statusCode ? QString::number(*response.statusCode) : QStringLiteral("no response")));
-            const QVariantList arguments = answerFor(response, urlString);
-            if (callback) callback->call(arguments);
-        });
+                urlString = data.urlString, hold] {
+        const auto keep = [hold](qint64 received) { return hold->resize(received); };
+        HttpClient::send(
+            identifier, request, method, body, keep, [callback, urlString, hold](const HttpResponse& response) {
+                logVerbose(QStringLiteral("Request result: ") + (response.statusCode
+                                                                     ? QString::number(*response.statusCode)
+                                                                     : QStringLiteral("no response")));
+                // Decoding a large body takes seconds: never on the main thread.
+                decoders().start([callback, urlString, hold, response] {
+                    const QVariantList arguments = keptAnswerFor(response, urlString, *hold);
+                    if (callback) callback->call(arguments, hold);
+                });
+            });
     });
 }
 
