@@ -60,6 +60,27 @@ mkfifo "$work/stderr"
 exec 5<>"$work/stderr"
 # --- end of limits
 
+# --- Script engine bounds: memory per plugin, require caps, main-thread time, deeply nested JSON.
+plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(8 << 20).fill(1.5)); }, 100);"
+plugin require-big index.js "require('big.json'); console.log('require-big: returned');"
+truncate -s 400M "$plugins/require-big/big.json"
+plugin require-fifo index.js "require('fifo.json'); console.log('require-fifo: returned');"
+mkfifo "$plugins/require-fifo/fifo.json"
+plugin cache-loop index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 50);"
+plugin busy-main index.js "setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
+# Deeply nested JSON straight into the native entry points: the script-side wrappers'
+# JSON.stringify would refuse such a value before any native code saw it.
+plugin deep-json index.js "require('cache'); require('hotkey'); require('http'); require('menu-bar');
+var deepText = new Array(100001).join('[') + new Array(100001).join(']'), deepObject = {};
+for (var i = 0; i < 100000; i++) deepObject = { a: deepObject };
+var answers = [_cache._setObjForKey('{\"key\": \"k\", \"type\": \"\", \"value\": ' + deepText + '}', 'k'),
+  _hotkey._assignable(deepObject)];
+_http._sendRequest('{\"url\": \"https://127.0.0.1:9/\", \"parameters\": {\"p\": ' + deepText + '}}',
+  function (e) { console.log('deep-json: http ' + e); });
+_menuBar._setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { console.log('deep-json: menu-bar ' + e); });
+tavo.returnObj(deepObject);
+console.log('deep-json: ' + answers.join());"
+# --- end of the script engine bounds
 mkdir -p "$plugins/fifo" "$plugins/zero" "$plugins/outside"
 mkfifo "$plugins/fifo/config.json"
 ln -s /dev/zero "$plugins/zero/config.json"
@@ -86,6 +107,19 @@ wait_for_line "Lines of plugin app.tavo.test.mib-lines reached 8 MiB today" 20 |
 wait_for_line "Lines of plugin app.tavo.test.long-lines reached 8 MiB today" 20 ||
   fail "100,000-character lines were not capped"
 # --- end of limits
+# --- Script engine bounds: each hostile plugin is stopped or refused, naming it.
+wait_for_line "require-big: returned" 20 || fail "requiring a 400 MB JSON file did not return"
+wait_for_line "require-fifo: returned" 20 || fail "requiring a FIFO did not return"
+wait_for_line "deep-json: false,false" 20 || fail "deeply nested values were not refused"
+wait_for_line "deep-json: http Invalid request options." 20 || fail "deeply nested request options were not refused"
+wait_for_line "deep-json: menu-bar Invalid json data." 20 || fail "a deeply nested item was not refused"
+wait_for_line "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" 30 ||
+  fail "the plugin keeping 64 MiB arrays was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" 20 ||
+  fail "the cache-write loop on the main thread was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" 30 ||
+  fail "the plugin keeping the main thread busy was not stopped"
+# --- end of the script engine bounds
 
 # Let the hostile plugins do their worst for a few seconds, then see that the
 # healthy one still ticks and what the process holds.

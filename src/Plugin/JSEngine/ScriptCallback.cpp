@@ -21,11 +21,16 @@ ScriptCallback::~ScriptCallback() {
     }
 }
 
-bool ScriptCallback::call(const QVariantList& arguments) const {
+bool ScriptCallback::call(const QVariantList& arguments, std::shared_ptr<const NativeHold> hold) const {
     const std::shared_ptr<JSEngine> engine = engine_.lock();
-    if (engine == nullptr || engine->context() == nullptr) return false;
-    const ScriptGate::Entry entry = engine->enterScript();
-    if (!entry) return false;
+    if (engine == nullptr) return false;
+    return engine->callScript(
+        [self = shared_from_this(), arguments, hold = std::move(hold)] { self->invoke(arguments); });
+}
+
+void ScriptCallback::invoke(const QVariantList& arguments) const {
+    const std::shared_ptr<JSEngine> engine = engine_.lock();
+    if (engine == nullptr || engine->context() == nullptr) return;
     JSContextRef ctx = engine->context();
     script::ProtectedValues values(ctx);
     for (const QVariant& argument : arguments) values.append(script::fromVariant(ctx, argument));
@@ -33,5 +38,4 @@ bool ScriptCallback::call(const QVariantList& arguments) const {
     JSObjectRef function = JSValueToObject(ctx, function_, &exception);
     if (function != nullptr) JSObjectCallAsFunction(ctx, function, nullptr, values.size(), values.data(), &exception);
     if (exception != nullptr) engine->reportException(exception);
-    return true;
 }
