@@ -18,4 +18,4 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "$qobject_files" ]; then
 fi
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

@@ -119,10 +119,6 @@
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
-    <message id="Install Error">
-        <source>Install Error</source>
-        <translation>Install Error</translation>
-    </message>
     <message id="HotKey-Refused-Title">
         <source>%1 is taken</source>
         <translation>%1 is taken</translation>

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "MenuBar/MenuKeyCommands.h"
 #include "Service/VxApp.h"
 
 AppKeyCommands::AppKeyCommands() { QCoreApplication::instance()->installEventFilter(this); }
@@ -16,9 +17,12 @@ bool AppKeyCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_Comma && modifiers == Qt::ControlModifier) {
-        VxApp::shared().showPreference();
-        return true;
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key->key())));
+    for (const MenuKeyCommand& command : menuKeyCommands()) {
+        if (command.keys == pressed) {
+            command.run();
+            return true;
+        }
     }
     if (key->key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
         VxApp::shared().showHelp();

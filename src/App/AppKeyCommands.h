@@ -1,6 +1,7 @@
 #pragma once
 // The application menu's key commands where X11 has no application menu: in any
-// window of ours, Ctrl+, opens the preferences and F1 the help page.
+// window of ours, every key an entry of that menu shows runs the entry's command
+// (the menu's own entries only live while it is open), and F1 opens the help page.
 #include <QObject>
 
 class AppKeyCommands : public QObject {

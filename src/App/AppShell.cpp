@@ -20,6 +20,7 @@
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
+#include "UI/DockTileIcon.h"
 #include "UI/VxAlert.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
@@ -157,15 +158,12 @@ void AppShell::showDockTile(const std::optional<WDock>& data) {
         return;
     }
     const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
-    DefaultDockTile tile(QSize(DefaultDockTile::kSide, DefaultDockTile::kSide),
-                         AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light);
     const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;
-    tile.setIcon(icon ? QImage::fromData(*icon) : QImage(), ratio);
-    tile.mainLabel->setText(data->title);
-    tile.secondaryLabel->setText(data->detail);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(tile.render(ratio))));
+    const DockTileContent content{data->title, data->detail, icon ? QImage::fromData(*icon) : QImage()};
+    const Appearance appearance = AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
+    QApplication::setWindowIcon(DockTileIcon::icon(content, appearance, ratio));
     launcherEntry_.setCount(LauncherEntry::countFromTitle(data->title));
-    logDebug(QStringLiteral("Dock size: %1x%2").arg(tile.width()).arg(tile.height()));
+    logDebug(QStringLiteral("Dock size: %1x%1").arg(DefaultDockTile::kSide));
 }
 
 void AppShell::checkForUpdates(bool inBackground) {

@@ -37,8 +37,10 @@ void startQuitDeadline() {
         while (sem_wait(&gQuitAsked) != 0) {
         }
         std::this_thread::sleep_for(kQuitGrace);
-        logError(QStringLiteral("Quit did not finish in time; ending the process."));
+        // The children first and the line after: nothing here may wait for a reader
+        // of standard error, and logging never does, but the children must go whatever happens.
         ChildProcesses::shared().endAll();
+        logError(QStringLiteral("Quit did not finish in time; ending the process."));
         ::_exit(1);
     }).detach();
 }

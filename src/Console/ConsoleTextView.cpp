@@ -1,12 +1,12 @@
 #include "Console/ConsoleTextView.h"
 
-#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
 
 #include "Extension/VxColor.h"
+#include "UI/MonospaceFont.h"
 
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent), appearance_([this] { applyTheme(); }) {
     setReadOnly(true);
@@ -20,7 +20,7 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent), appe
 }
 
 QFont ConsoleTextView::consoleFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = fixedPitchSystemFont();
     font.setPointSize(kFontPointSize);
     font.setWeight(QFont::Light);
     return font;

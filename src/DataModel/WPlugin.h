@@ -64,6 +64,10 @@ struct WPlugin : DBTable<WPlugin> {
     // The folder's manifest, with `icon` and `menuBarIcon` filled from icon files
     // in the folder when the manifest names none.
     static std::optional<PluginConfig> loadConfig(const QString& folderPath);
+    // A manifest's bytes read elsewhere (a package not unpacked yet): the folder's icons are not looked for.
+    static std::optional<PluginConfig> configFromManifest(const QByteArray& bytes);
+    // A manifest is a few kilobytes; anything larger is not one.
+    static constexpr qint64 kMaxManifestSize = 1 << 20;
     // The manifest's "interpreter" when it names one exactly, else the script's extension.
     static std::optional<Interpreter> loadInterpreter(const PluginConfig& config);
     // The manifest's "displayOn" words, in any letter case, as Surface bits.

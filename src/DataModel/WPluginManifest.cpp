@@ -13,9 +13,6 @@
 
 namespace {
 
-// A manifest is a few kilobytes; anything larger is not one.
-constexpr qint64 kMaxManifestSize = 1 << 20;
-
 // The first of stem.png, stem.jpg, stem.jpeg present in the folder.
 std::optional<QString> iconFileIn(const QString& folderPath, const QString& stem) {
     for (const char* extension : {".png", ".jpg", ".jpeg"}) {
@@ -75,6 +72,14 @@ void copyManifest(const PluginConfig& config, Interpreter interpreter, const QSt
 
 }  // namespace
 
+std::optional<PluginConfig> WPlugin::configFromManifest(const QByteArray& bytes) {
+    const QByteArray text = asUTF8(bytes);
+    logVerbose(QStringLiteral("config.json bytes: ") + QString::number(text.size()));
+    auto config = PluginConfig::fromJSONText(text);
+    if (!config) logError(QStringLiteral("Invalid config."));
+    return config;
+}
+
 std::optional<PluginConfig> WPlugin::loadConfig(const QString& folderPath) {
     const QString configPath = folderPath + QStringLiteral("/config.json");
     // Only a regular file inside the folder, of manifest size: a link may lead
@@ -85,13 +90,8 @@ std::optional<PluginConfig> WPlugin::loadConfig(const QString& folderPath) {
         logError(QStringLiteral("Can't read config file: ") + configPath);
         return std::nullopt;
     }
-    const QByteArray text = asUTF8(*bytes);
-    logVerbose(QStringLiteral("config.json bytes: ") + QString::number(text.size()));
-    auto config = PluginConfig::fromJSONText(text);
-    if (!config) {
-        logError(QStringLiteral("Invalid config."));
-        return std::nullopt;
-    }
+    auto config = configFromManifest(*bytes);
+    if (!config) return std::nullopt;
     if (!config->icon) config->icon = iconFileIn(folderPath, QStringLiteral("icon"));
     if (!config->menuBarIcon) config->menuBarIcon = iconFileIn(folderPath, QStringLiteral("menuBarIcon"));
     return config;

@@ -2,9 +2,13 @@
 
 #include <sys/prctl.h>
 
+#include <unistd.h>
 #include <QDeadlineTimer>
 #include <QProcess>
+
 #include <csignal>
+
+#include "Plugin/ChildProcesses.h"
 
 namespace {
 
@@ -28,6 +32,11 @@ FetchResult readOutcome(const QByteArray& output, qint64 maxBytes) {
     return failure(QStringLiteral("The download ended without an answer."));
 }
 
+void endGroup(QProcess& child) {
+    ChildProcesses::killGroup(pid_t(child.processId()));
+    child.waitForFinished();
+}
+
 }  // namespace
 
 FetchResult fetchInChildProcess(const QString& program, const QUrl& url, qint64 maxBytes, int timeoutMs) {
@@ -35,8 +44,12 @@ FetchResult fetchInChildProcess(const QString& program, const QUrl& url, qint64 
     child.setProgram(program);
     child.setArguments({QString::fromLatin1(kChildFetchArgument), url.toString(QUrl::FullyEncoded)});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A child whose parent is gone has nobody to answer.
-    child.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // A child whose parent is gone has nobody to answer. It leads a group of its own, so
+    // giving up on it also ends whatever it started, which could hold its output open.
+    child.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     child.start(QIODevice::ReadOnly);
     if (!child.waitForStarted(timeoutMs)) return failure(QStringLiteral("The download could not start."));
 
@@ -45,14 +58,12 @@ FetchResult fetchInChildProcess(const QString& program, const QUrl& url, qint64 
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
         if (child.bytesAvailable() == 0 && !child.waitForReadyRead(int(deadline.remainingTime()))) {
             if (child.state() == QProcess::NotRunning) break;
-            child.kill();
-            child.waitForFinished();
+            endGroup(child);
             return failure(QStringLiteral("The server did not answer in time."));
         }
         output += child.readAll();
         if (output.size() > maxBytes + kHeaderBytes) {
-            child.kill();
-            child.waitForFinished();
+            endGroup(child);
             return failure(QStringLiteral("The document is too large."));
         }
     }

@@ -4,7 +4,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <memory>
+#include <QThread>
+#include <utility>
 
 bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -28,12 +29,8 @@ std::optional<QString> failureText(const QNetworkReply& reply, const FetchRules&
     if (reply.error() != QNetworkReply::NoError) return reply.errorString();
     return std::nullopt;
 }
-}  // namespace
 
-FetchResult fetchDocument(const QUrl& url, const FetchRules& rules) {
-    if (rules.httpsOnly && (url.scheme() != QLatin1String("https") || url.host().isEmpty()))
-        return {{}, QStringLiteral("Only https addresses can be read.")};
-    QNetworkAccessManager network;
+QNetworkRequest feedRequest(const QUrl& url, const FetchRules& rules) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kFeedTimeoutMs);
     // Redirects are followed, but never from https to http.
@@ -43,25 +40,91 @@ FetchResult fetchDocument(const QUrl& url, const FetchRules& rules) {
         // Qt would otherwise send the system's locale.
         request.setRawHeader("Accept-Language", "*");
     }
-    const std::unique_ptr<QNetworkReply> reply(network.get(request));
-
-    QByteArray body;
-    bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        body += reply->readAll();
-        if (body.size() > rules.maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-
-    if (const std::optional<QString> failure = failureText(*reply, rules, tooLarge)) return {{}, failure};
-    body += reply->readAll();
-    if (body.size() > rules.maxBytes) return {{}, failureText(*reply, rules, true)};
-    return {body, std::nullopt};
+    return request;
 }
 
-FetchResult fetchFeedDocument(const QUrl& url) { return fetchDocument(url, {}); }
+// One document being read: gathers the body up to the cap and reports once,
+// then goes (with its reply). A child of the access manager, so it also goes with it.
+class DocumentRead : public QObject {
+  public:
+    DocumentRead(QNetworkAccessManager& network, const QUrl& url, const FetchRules& rules, FetchDone done)
+        : QObject(&network), rules_(rules), done_(std::move(done)), reply_(network.get(feedRequest(url, rules))) {
+        reply_->setParent(this);
+        connect(reply_, &QNetworkReply::readyRead, this, [this] {
+            body_ += reply_->readAll();
+            if (body_.size() > rules_.maxBytes) {
+                tooLarge_ = true;
+                reply_->abort();
+            }
+        });
+        connect(reply_, &QNetworkReply::finished, this, &DocumentRead::finished);
+    }
+
+  private:
+    void finished() {
+        FetchResult result;
+        if (const std::optional<QString> failure = failureText(*reply_, rules_, tooLarge_)) {
+            result.error = failure;
+        } else {
+            body_ += reply_->readAll();
+            if (body_.size() > rules_.maxBytes) {
+                result.error = failureText(*reply_, rules_, true);
+            } else {
+                result.body = std::move(body_);
+            }
+        }
+        deleteLater();
+        std::exchange(done_, nullptr)(std::move(result));
+    }
+
+    FetchRules rules_;
+    FetchDone done_;
+    QNetworkReply* reply_;
+    QByteArray body_;
+    bool tooLarge_ = false;
+};
+
+// The thread every plugin feed is read on, with its access manager; kept for the whole process.
+struct FeedNetwork {
+    QThread thread;
+    QNetworkAccessManager* network = nullptr;  // lives on `thread`
+};
+
+FeedNetwork& feedNetwork() {
+    static FeedNetwork* made = [] {
+        auto* feeds = new FeedNetwork();
+        feeds->thread.setObjectName(QStringLiteral("app.tavo.feed.network"));
+        feeds->network = new QNetworkAccessManager();
+        feeds->network->moveToThread(&feeds->thread);
+        feeds->thread.start();
+        return feeds;
+    }();
+    return *made;
+}
+
+}  // namespace
+
+void startFetch(QNetworkAccessManager& network, const QUrl& url, const FetchRules& rules, FetchDone done) {
+    if (rules.httpsOnly && (url.scheme() != QLatin1String("https") || url.host().isEmpty())) {
+        done({{}, QStringLiteral("Only https addresses can be read.")});
+        return;
+    }
+    new DocumentRead(network, url, rules, std::move(done));
+}
+
+FetchResult fetchDocument(const QUrl& url, const FetchRules& rules) {
+    QNetworkAccessManager network;
+    std::optional<FetchResult> result;
+    QEventLoop loop;
+    startFetch(network, url, rules, [&](FetchResult fetched) {
+        result = std::move(fetched);
+        loop.quit();
+    });
+    if (!result) loop.exec();
+    return std::move(*result);
+}
+
+void fetchFeedDocument(const QUrl& url, FetchDone done) {
+    FeedNetwork& feeds = feedNetwork();
+    QMetaObject::invokeMethod(feeds.network, [&feeds, url, done] { startFetch(*feeds.network, url, {}, done); });
+}

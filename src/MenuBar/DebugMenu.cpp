@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "MenuBar/MenuKeyCommands.h"
 #include "Service/VxApp.h"
 
 QAction* debugMenuItem(QObject* parent) {
@@ -12,7 +13,7 @@ QAction* debugMenuItem(QObject* parent) {
     VxApp& app = VxApp::shared();
     submenu->addActions(app.debugConsoleMenuItems(submenu));
     QAction* showConsole = submenu->addAction(qtTrId("Debug-ShowConsole"), [] { VxApp::shared().showDebugConsole(); });
-    showConsole->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    showConsole->setShortcut(menuKeys("Debug-ShowConsole"));
     submenu->addSeparator();
     submenu->addAction(qtTrId("Debug-RevealLog"), [] { VxApp::shared().openLogsFolder(); });
     submenu->addAction(qtTrId("Debug-RevealPlugin"), [] { VxApp::shared().openPluginsFolder(); });

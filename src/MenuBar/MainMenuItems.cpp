@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "MenuBar/DebugMenu.h"
+#include "MenuBar/MenuKeyCommands.h"
 #include "Service/HotKeyService.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
@@ -16,9 +17,9 @@ QAction* separator(QObject* parent) {
     return action;
 }
 
-QAction* command(QObject* parent, const char* titleID, void (VxApp::*method)(), const QKeySequence& keys = {}) {
+QAction* command(QObject* parent, const char* titleID, void (VxApp::*method)()) {
     auto* action = new QAction(qtTrId(titleID), parent);
-    action->setShortcut(keys);
+    action->setShortcut(menuKeys(titleID));
     QObject::connect(action, &QAction::triggered, [method] { (VxApp::shared().*method)(); });
     return action;
 }
@@ -90,7 +91,7 @@ QList<QAction*> mainMenuItems(QObject* parent) {
     return {
         toggleMenuItem(parent, [] { VxApp::shared().toggleMiniWindow(); }),
         separator(parent),
-        command(parent, "Menu-Preferences", &VxApp::showPreference, QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+        command(parent, "Menu-Preferences", &VxApp::showPreference),
         separator(parent),
         command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
         pluginUpdatesMenuItem(parent),
@@ -100,6 +101,6 @@ QList<QAction*> mainMenuItems(QObject* parent) {
         separator(parent),
         helpMenuItem(parent),
         command(parent, "Menu-About", &VxApp::about),
-        command(parent, "Menu-Quit", &VxApp::quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+        command(parent, "Menu-Quit", &VxApp::quit),
     };
 }

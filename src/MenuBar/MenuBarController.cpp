@@ -3,6 +3,8 @@
 #include <QMenu>
 
 #include "MenuBar/MenuBarMenus.h"
+#include "UI/QMenuEntries.h"
+#include "UI/StatusItemFactory.h"
 #include "Util/Log.h"
 
 namespace {
@@ -50,7 +52,14 @@ void MenuBarController::apply(const MenuBarState& state) {
 
 void MenuBarController::add(const QString& identifier) {
     logDebug(QStringLiteral("create statusitem for :") + identifier);
-    auto made = std::make_unique<MenuBarItem>(identifier, icons_, factory_);
+    // Panels that draw the item's menu themselves read it when the item first shows.
+    const auto withMenu = [this, identifier](const QString& name) {
+        std::unique_ptr<StatusItemHost> host = factory_ ? factory_(name) : makeStatusItemHost(name);
+        host->setMenu([identifier] { return entriesOfMenu(dropDownMenu(identifier)); });
+        connect(host.get(), &StatusItemHost::menuOpening, this, &MenuBarController::closeOpenSurfaces);
+        return host;
+    };
+    auto made = std::make_unique<MenuBarItem>(identifier, icons_, withMenu);
     connect(made.get(), &MenuBarItem::activated, this,
             [this, identifier](QPoint point) { activated(identifier, point); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,
@@ -66,10 +75,14 @@ void MenuBarController::activated(const QString& identifier, QPoint point) {
     }
 }
 
-void MenuBarController::showMenu(const QString& identifier, QPoint point) {
-    // Every click on an item closes an open popover, also one that opens a menu.
+// Every click on an item closes an open popover and menu, also one that opens a menu.
+void MenuBarController::closeOpenSurfaces() {
     service_.closeOpenPopover();
     if (openMenu_) openMenu_->close();
+}
+
+void MenuBarController::showMenu(const QString& identifier, QPoint point) {
+    closeOpenSurfaces();
     QMenu* menu = dropDownMenu(identifier);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     openMenu_ = menu;

@@ -1,6 +1,7 @@
 #pragma once
 // Shows what the menu-bar service publishes: makes, redraws and removes the
-// status items, and turns their clicks into a menu or the plugin's click.
+// status items, and turns their clicks into a menu or the plugin's click. Each
+// item also carries its menu for panels that draw it themselves.
 // Main thread only.
 #include <QMenu>
 #include <QObject>
@@ -31,6 +32,7 @@ class MenuBarController : public QObject {
     void add(const QString& identifier);
     void activated(const QString& identifier, QPoint point);
     void showMenu(const QString& identifier, QPoint point);
+    void closeOpenSurfaces();
 
     MenuBarService& service_;
     VxMenuExtraBase::HostFactory factory_;

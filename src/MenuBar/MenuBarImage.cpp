@@ -2,105 +2,56 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "MenuBar/MenuBarText.h"
-#include "Util/Log.h"
 
 using SurfaceData::MenuBarText;
 
 namespace {
 
-constexpr int kSingleLinePixelSize = 13;
-constexpr int kTwoLinePixelSize = 9;
-// Room after the text, so that neighbouring items do not touch it.
-constexpr qreal kTrailingGap = 2;
-// The icon and the single text line sit this far above the item's bottom edge.
-constexpr qreal kIconBottom = 2;
-constexpr qreal kSingleLineBottom = 3;
-// The tile's text height is the panel's; the text shrinks to fit to no less than this share.
-constexpr qreal kTileHeight = 22;
-constexpr qreal kTileSmallestShrink = 0.6;
+// Squares are laid out at this side in points, then scaled to their pixels.
+constexpr qreal kTileSide = 22;
+// Each text line, and the icon above a line, takes half the square.
+constexpr qreal kRowHeight = kTileSide / 2;
+// Text keeps off the square's edges by half a point, so that neighbours do not touch.
+constexpr qreal kTextWidth = kTileSide - 1;
+// Below this share of the text size, a line is no longer readable.
+constexpr qreal kSmallestShrink = 0.7;
 
-// One or two laid-out lines and where each goes, in points from the top.
-struct TextBlock {
-    std::unique_ptr<QTextLayout> upper;
-    std::unique_ptr<QTextLayout> lower;
-    qreal upperTop = 0;
-    qreal lowerTop = 0;
-    qreal lineHeight = 0;  // each line is clipped to it in two-line mode; 0: no clipping
-    qreal width = 0;
-};
-
-std::optional<TextBlock> textBlock(const MenuBarImageParts& parts, qreal height) {
-    if (!parts.title) return std::nullopt;
-    const bool twoLines = parts.detail && !parts.detail->text.isEmpty();
-    TextBlock block;
-    if (!twoLines) {
-        if (parts.title->text.isEmpty()) return std::nullopt;
-        block.upper = menuBarTextLayout(menuBarSingleLineText(parts.title->text), kSingleLinePixelSize,
-                                        parts.title->useMonospaceFont);
-        block.width = menuBarTextWidth(*block.upper);
-        block.upperTop = height - kSingleLineBottom - block.upper->lineAt(0).height();
-        return block;
-    }
-    block.upper =
-        menuBarTextLayout(menuBarCutText(parts.title->text), kTwoLinePixelSize, parts.title->useMonospaceFont);
-    block.lower =
-        menuBarTextLayout(menuBarCutText(parts.detail->text), kTwoLinePixelSize, parts.detail->useMonospaceFont);
-    block.width = std::max(menuBarTextWidth(*block.upper), menuBarTextWidth(*block.lower));
-    block.lineHeight = height * 0.5;
-    // The title's half starts 1.5 points above the top edge, the detail's ends 2 points above the bottom.
-    block.upperTop = -1.5;
-    block.lowerTop = height - 2 - block.lineHeight;
-    return block;
+// The one text size: the largest at which four fixed-width characters ("100%") fit.
+int textPixelSize() {
+    static const int size = [] {
+        int candidate = 10;
+        while (candidate > 6 &&
+               menuBarTextWidth(*menuBarTextLayout(QStringLiteral("100%"), candidate, true)) > kTextWidth)
+            --candidate;
+        return candidate;
+    }();
+    return size;
 }
 
-void drawLine(QPainter& painter, const QTextLayout& layout, qreal top, qreal width, qreal clipHeight) {
-    painter.save();
-    if (clipHeight > 0) painter.setClipRect(QRectF(0, top, width, clipHeight));
-    layout.draw(&painter, QPointF(0, top));
-    painter.restore();
+qreal lineWidth(const MenuBarText& line) {
+    return menuBarTextWidth(*menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
 }
 
-}  // namespace
-
-MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal height, qreal scale) {
-    const qreal iconWidth = parts.icon.isNull() ? 0 : parts.icon.width() / scale;
-    const qreal iconHeight = parts.icon.isNull() ? 0 : parts.icon.height() / scale;
-    const std::optional<TextBlock> text = textBlock(parts, height);
-
-    MenuBarComposition result;
-    result.contentLength = std::round(text ? iconWidth + kTrailingGap + text->width : iconWidth);
-    if (result.contentLength <= 0.01 || height <= 0.01) return result;
-
-    result.image = QImage(QSize(qRound(result.contentLength * scale), qRound(height * scale)),
-                          QImage::Format_ARGB32_Premultiplied);
-    result.image.setDevicePixelRatio(scale);
-    result.image.fill(Qt::transparent);
-    QPainter painter(&result.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!parts.icon.isNull()) {
-        painter.drawImage(QRectF(0, height - kIconBottom - iconHeight, iconWidth, iconHeight), parts.icon);
-    }
-    if (text) {
-        logVerbose(QStringLiteral("textSize: %1 x %2").arg(text->width).arg(height));
-        painter.translate(iconWidth, 0);
-        const qreal width = result.contentLength - iconWidth;
-        drawLine(painter, *text->upper, text->upperTop, width, text->lineHeight);
-        if (text->lower) drawLine(painter, *text->lower, text->lowerTop, width, text->lineHeight);
-    }
-    return result;
+// The share of the text size at which every line fits the square's width.
+qreal fittingShrink(const QList<MenuBarText>& lines) {
+    qreal widest = 0;
+    for (const MenuBarText& line : lines) widest = std::max(widest, lineWidth(line));
+    return widest <= kTextWidth ? 1.0 : kTextWidth / widest;
 }
 
-namespace {
+// The text for one line: line feeds removed, cut at a hundred characters.
+MenuBarText oneLine(MenuBarText text) {
+    text.text = menuBarSingleLineText(text.text);
+    return text;
+}
 
-// A one-line title cut in two at the space nearest its middle, as title and detail; none without a space.
-std::optional<std::pair<MenuBarText, MenuBarText>> splitInTwoLines(const MenuBarText& title) {
-    const QString text = menuBarSingleLineText(title.text);
-    int best = -1;
-    for (int index = text.indexOf(QLatin1Char(' ')); index > 0; index = text.indexOf(QLatin1Char(' '), index + 1)) {
+// A title cut in two at the space nearest its middle; none without a space.
+std::optional<QList<MenuBarText>> splitInTwoLines(const MenuBarText& title) {
+    const QString& text = title.text;
+    qsizetype best = -1;
+    for (qsizetype index = text.indexOf(u' '); index > 0; index = text.indexOf(u' ', index + 1)) {
         if (best < 0 || std::abs(index - text.size() / 2) < std::abs(best - text.size() / 2)) best = index;
     }
     if (best < 0) return std::nullopt;
@@ -108,39 +59,73 @@ std::optional<std::pair<MenuBarText, MenuBarText>> splitInTwoLines(const MenuBar
     MenuBarText lower = title;
     upper.text = text.left(best);
     lower.text = text.mid(best + 1);
-    return std::pair{upper, lower};
+    return QList<MenuBarText>{upper, lower};
 }
 
-QImage tileLines(const MenuBarImageParts& parts, int side) {
-    QImage lines = composeMenuBarImage({parts.title, parts.detail, QImage()}, kTileHeight, side / kTileHeight).image;
-    lines.setDevicePixelRatio(1);  // measured and placed in pixels from here on
-    return lines;
+// Whole words off the end until the line fits at the smallest size; its first word stays.
+MenuBarText cutToWholeWords(MenuBarText line) {
+    while (lineWidth(line) * kSmallestShrink > kTextWidth) {
+        const qsizetype space = line.text.lastIndexOf(u' ');
+        if (space <= 0) break;
+        line.text = line.text.left(space).trimmed();
+    }
+    return line;
 }
 
 }  // namespace
 
-QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
-    if (side <= 0) return {};
-    QImage lines = tileLines(parts, side);
-    if (lines.isNull()) return {};
-    // Two short lines read better in a square than one line shrunk to a sliver.
-    const bool oneLine = !parts.detail || parts.detail->text.isEmpty();
-    if (oneLine && lines.width() > side) {
-        if (const auto halves = splitInTwoLines(*parts.title)) {
-            if (QImage two = tileLines({halves->first, halves->second, QImage()}, side); two.width() < lines.width()) {
-                lines = std::move(two);
-            }
+MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
+    if (!parts.title) return {};
+    const MenuBarText title = oneLine(*parts.title);
+    const bool hasDetail = parts.detail && !parts.detail->text.isEmpty();
+    if (!hasDetail && title.text.isEmpty()) return {};
+
+    // A detail needs the whole square; the icon shows above a lone title only.
+    const bool withIcon = !parts.icon.isNull() && !hasDetail;
+    QList<MenuBarText> lines{title};
+    if (hasDetail) {
+        lines.append(oneLine(*parts.detail));
+        if (fittingShrink(lines) < kSmallestShrink) lines = {title};
+    } else if (!withIcon && fittingShrink(lines) < 1) {
+        if (const auto halves = splitInTwoLines(title); halves && fittingShrink(*halves) > fittingShrink(lines)) {
+            lines = *halves;
         }
     }
-    const qreal shrink = std::clamp(qreal(side) / lines.width(), kTileSmallestShrink, 1.0);
-    const QSizeF drawn(lines.width() * shrink, lines.height() * shrink);
+    if (fittingShrink(lines) < kSmallestShrink) {
+        for (MenuBarText& line : lines) line = cutToWholeWords(line);
+    }
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon};
+}
+
+QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
+    const MenuBarTileText text = menuBarTileText(parts);
+    if (side <= 0 || text.lines.isEmpty()) return {};
 
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Centred when it fits; otherwise its start shows, which is what a reader needs first.
-    const qreal left = drawn.width() <= side ? (side - drawn.width()) / 2 : 0;
-    painter.drawImage(QRectF(QPointF(left, (side - drawn.height()) / 2), drawn), lines);
+    painter.scale(side / kTileSide, side / kTileSide);
+    painter.setClipRect(QRectF(0, 0, kTileSide, kTileSide));
+
+    qreal top = (kTileSide - kRowHeight * text.lines.size()) / 2;
+    if (text.withIcon) {
+        const QSizeF drawn = QSizeF(parts.icon.size()).scaled(kTileSide, kRowHeight - 1, Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), parts.icon);
+        top = kRowHeight;
+    }
+    for (const MenuBarText& line : text.lines) {
+        const auto layout = menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont);
+        const qreal width = menuBarTextWidth(*layout) * text.shrink;
+        const qreal height = layout->boundingRect().height() * text.shrink;
+        painter.save();
+        // Centred when it fits; otherwise its start shows, which is what a reader needs first.
+        painter.translate(std::max(0.0, (kTileSide - width) / 2), top + (kRowHeight - height) / 2);
+        painter.scale(text.shrink, text.shrink);
+        layout->draw(&painter, QPointF(0, 0));
+        painter.restore();
+        top += kRowHeight;
+    }
     return tile;
 }

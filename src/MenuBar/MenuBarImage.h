@@ -1,8 +1,10 @@
 #pragma once
-// The picture of a plugin's status item: its icon, then its title on one line,
-// or its title above its detail in smaller type. Sizes are in points; the image
-// holds pixels at `scale` points per pixel and carries that device pixel ratio.
+// The picture of a plugin's status item where the panel shows no label: its
+// texts, and its icon above a single line, in a square. Panels squeeze every
+// picture into a square, so the texts are set small, at one size for every
+// item, and shrink only when a text would not fit otherwise.
 #include <QImage>
+#include <QList>
 #include <optional>
 
 #include "Plugin/SurfaceData/MenuBarData.h"
@@ -10,21 +12,24 @@
 struct MenuBarImageParts {
     std::optional<SurfaceData::MenuBarText> title;
     std::optional<SurfaceData::MenuBarText> detail;
-    QImage icon;  // at the same scale; null for none
+    QImage icon;  // null for none
 };
 
-struct MenuBarComposition {
-    QImage image;  // null when there is nothing to draw
-    // The image's width in points: the icon's width, plus the text's and 2 points after it.
-    qreal contentLength = 0;
+// How the texts are set in a square: the lines, top first, and the share of the
+// one text size they are drawn at (1 unless a line would not fit otherwise).
+struct MenuBarTileText {
+    QList<SurfaceData::MenuBarText> lines;
+    qreal shrink = 1;
+    bool withIcon = false;  // the icon takes the upper half
 };
 
-// A detail without a title draws nothing; an empty title with a detail leaves the upper line empty.
-MenuBarComposition composeMenuBarImage(const MenuBarImageParts& parts, qreal height, qreal scale);
+// The lines of a square picture. Title and detail take a line each and shrink
+// together; a lone title goes below the icon when there is one. A lone title too wide for the
+// square is split in two lines at a space; lines that would shrink below a
+// readable size lose the detail first, then whole words from their end. No
+// lines: nothing to draw (no title; or an empty title without detail).
+MenuBarTileText menuBarTileText(const MenuBarImageParts& parts);
 
-// The texts alone (no icon) in a square of `side` pixels, for panels that squeeze
-// every picture into a square and show no label: the composition above at the
-// square's height (a lone title too wide for one line is split in two lines at a
-// space), shrunk to fit its width, but never below a readable size; a text too
-// long for that is cut at the right. Null when there is no text to draw.
+// The square of `side` pixels: the icon in the upper half above a lone title,
+// or the lines centred. Null when there are no lines.
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side);

@@ -74,11 +74,14 @@ QList<QImage> MenuBarItem::images() {
 QImage MenuBarItem::picture(int side) {
     const qreal scale = side / kHeight;
     if (!data_) return squared(defaultMenuBarIcon(scale), side);
-    if (!panelShowsLabels_) {
-        if (QImage text = composeMenuBarTile({data_->title, data_->detail, QImage()}, side); !text.isNull())
-            return text;
-    }
     const QImage icon = customIconImage(scale);
+    if (!panelShowsLabels_) {
+        // The error mark stands in for a missing icon; beside text it would only crowd it.
+        const QImage textIcon = iconPath() ? icon : QImage();
+        if (QImage text = composeMenuBarTile({data_->title, data_->detail, textIcon}, side); !text.isNull()) {
+            return text;
+        }
+    }
     return iconPath() ? squared(icon, side, pluginIconSize(icon, scale)) : squared(icon, side);
 }
 
@@ -108,6 +111,11 @@ void MenuBarItem::updateTexts() {
     const QString title = data_ && data_->title ? menuBarSingleLineText(data_->title->text) : QString();
     const QString detail = data_ && data_->detail ? menuBarCutText(data_->detail->text) : QString();
     host->setTitle(name);
-    host->setToolTip(title.isEmpty() ? name : title, detail);
+    // The name first, so that items showing alike figures are told apart.
+    QStringList texts;
+    for (const QString& text : {title, detail}) {
+        if (!text.isEmpty()) texts.append(text);
+    }
+    host->setToolTip(name, texts.join(QLatin1Char('\n')));
     host->setLabel(title);
 }

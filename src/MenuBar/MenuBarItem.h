@@ -2,9 +2,10 @@
 // One status item in the panel: a plugin's, drawn from the data its script sent
 // (icon, title, detail), or the application's own, which has no data and shows
 // the application icon. Panels draw a status item's picture in a square, so the
-// picture is the icon; the title goes to the label (for panels that show one)
-// and title and detail to the tooltip. Where no panel label can be counted on,
-// an item with text shows its text as the picture instead, so it can be read.
+// picture is the icon; the title goes to the label (for panels that show one),
+// and the tooltip names the plugin above title and detail. Where no panel label
+// can be counted on, an item with text shows its text as the picture instead,
+// below its icon when it has one, so it can be read and told apart.
 // Clicks are reported; the owner decides what they open. Main thread only.
 #include <QPoint>
 #include <array>

@@ -1,10 +1,9 @@
 #include "MenuBar/MenuBarText.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 
+#include "UI/MonospaceFont.h"
 #include "Util/CharacterCount.h"
-#include "Util/Log.h"
 
 namespace {
 
@@ -24,13 +23,7 @@ QString menuBarCutText(const QString& text) { return cutToCharacters(text, kMaxC
 QString menuBarSingleLineText(const QString& text) { return menuBarCutText(QString(text).remove(QLatin1Char('\n'))); }
 
 QFont menuBarMonospaceFont(int pixelSize) {
-    static const bool hasRobotoMono = [] {
-        const bool found = QFontDatabase::hasFamily(QStringLiteral("Roboto Mono"));
-        if (!found) logError(QStringLiteral("Failed to init Roboto Mono"));
-        return found;
-    }();
-    QFont font =
-        hasRobotoMono ? QFont(QStringLiteral("Roboto Mono")) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = monospaceFont();
     font.setPixelSize(pixelSize);
     return font;
 }

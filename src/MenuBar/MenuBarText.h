@@ -11,7 +11,7 @@ QString menuBarCutText(const QString& text);
 // A title for one line: line feeds removed, then cut.
 QString menuBarSingleLineText(const QString& text);
 
-// "Roboto Mono" of that pixel size, else the system's fixed-width font (logged once).
+// The monospace font (UI/MonospaceFont.h) at that pixel size.
 QFont menuBarMonospaceFont(int pixelSize);
 
 // The text laid out at that pixel size, a line per line feed. In the system font

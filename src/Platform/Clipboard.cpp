@@ -19,6 +19,13 @@ class SystemClipboard final : public Clipboard {
     quint64 changeCount() const override { return count_.load(); }
     const QMimeData* content() const override { return clipboard_->mimeData(QClipboard::Clipboard); }
     void setContent(QMimeData* content) override { clipboard_->setMimeData(content, QClipboard::Clipboard); }
+    void setPrimarySelection(QMimeData* content) override {
+        if (!clipboard_->supportsSelection()) {
+            delete content;
+            return;
+        }
+        clipboard_->setMimeData(content, QClipboard::Selection);
+    }
 
   private:
     QClipboard* clipboard_;

@@ -19,6 +19,9 @@ class Clipboard {
     virtual const QMimeData* content() const = 0;
     // Replaces the content and takes the data over; null empties the clipboard. Main thread only.
     virtual void setContent(QMimeData* content) = 0;
+    // Replaces the X11 primary selection, which terminals paste with Shift+Insert, and
+    // takes the data over; discards it where there is no such selection. Main thread only.
+    virtual void setPrimarySelection(QMimeData* content) = 0;
 
     // One value per change of the content, the application's own writes
     // included, delivered on the main thread as the counter grows.

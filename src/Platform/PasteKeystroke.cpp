@@ -21,15 +21,20 @@ class XTestPasteKeystroke final : public PasteKeystroke {
             logWarning(QStringLiteral("The X server lacks the XTEST extension; the paste key was not sent."));
             return false;
         }
-        const xcb_keycode_t control = keycodeOf(XK_Control_L);
-        const xcb_keycode_t v = keycodeOf(XK_v);
-        if (control == XCB_NO_SYMBOL || v == XCB_NO_SYMBOL) {
-            logError(QStringLiteral("No key code for Ctrl+V; the paste key was not sent."));
+        // Shift+Insert where the keyboard has Insert; Ctrl+V, which fields alone take, where it has not.
+        xcb_keycode_t modifier = keycodeOf(XK_Shift_L);
+        xcb_keycode_t key = keycodeOf(XK_Insert);
+        if (key == XCB_NO_SYMBOL) {
+            modifier = keycodeOf(XK_Control_L);
+            key = keycodeOf(XK_v);
+        }
+        if (modifier == XCB_NO_SYMBOL || key == XCB_NO_SYMBOL) {
+            logError(QStringLiteral("No key code for the paste key; it was not sent."));
             return false;
         }
-        for (const auto& [type, key] : {std::pair{XCB_KEY_PRESS, control}, std::pair{XCB_KEY_PRESS, v},
-                                        std::pair{XCB_KEY_RELEASE, v}, std::pair{XCB_KEY_RELEASE, control}}) {
-            xcb_test_fake_input(connection_, type, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        for (const auto& [type, code] : {std::pair{XCB_KEY_PRESS, modifier}, std::pair{XCB_KEY_PRESS, key},
+                                         std::pair{XCB_KEY_RELEASE, key}, std::pair{XCB_KEY_RELEASE, modifier}}) {
+            xcb_test_fake_input(connection_, type, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         }
         xcb_flush(connection_);
         return true;

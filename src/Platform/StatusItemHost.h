@@ -2,11 +2,14 @@
 // One item in the desktop panel's status area. The item only shows a square
 // picture (at several sizes, the panel picks one), a label and a tooltip; clicks
 // come back as screen points where the owner opens its own menu or popover.
+// Panels that draw an item's menu themselves get it from the item instead.
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+
+#include "Platform/MenuEntry.h"
 
 class StatusItemHost : public QObject {
     Q_OBJECT
@@ -22,10 +25,17 @@ class StatusItemHost : public QObject {
     virtual void setToolTip(const QString& title, const QString& description) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
+    // The item's menu, for panels that show it themselves on the secondary click;
+    // built afresh from `source` each time they are about to show it. Set before the
+    // item is first shown: panels read it once. Items whose panel cannot show it
+    // report the click as contextMenuRequested.
+    virtual void setMenu(MenuSource source) = 0;
 
   signals:
     // The primary click on the item.
     void activated(QPoint screenPoint);
     // The secondary click: the owner shows the item's menu there.
     void contextMenuRequested(QPoint screenPoint);
+    // The panel is about to show the menu given by setMenu.
+    void menuOpening();
 };

@@ -6,6 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 
+#include "Platform/DBusMenuAdaptor.h"
+#include "Platform/DBusMenuExporter.h"
 #include "Platform/StatusNotifierItemAdaptor.h"
 #include "Util/Log.h"
 
@@ -60,6 +62,19 @@ bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
     return connection.interface()->isServiceRegistered(sni::kWatcherService).value();
 }
 
+QString StatusNotifierItem::menuPath() const { return menu_ ? dbusmenu::kPath : sni::kNoMenuPath; }
+
+void StatusNotifierItem::setMenu(MenuSource source) {
+    if (menu_) {
+        connection_.unregisterObject(dbusmenu::kPath);
+        delete menu_;
+    }
+    menu_ = new DBusMenuExporter(std::move(source), this);
+    new DBusMenuAdaptor(menu_);
+    connect(menu_, &DBusMenuExporter::opening, this, &StatusItemHost::menuOpening);
+    if (visible_) exportMenu();
+}
+
 sni::ToolTip StatusNotifierItem::toolTip() const {
     return sni::ToolTip{QString(), sni::Pixmaps(), toolTipTitle_, toolTipDescription_};
 }
@@ -102,7 +117,7 @@ void StatusNotifierItem::setVisible(bool visible) {
 }
 
 bool StatusNotifierItem::publish() {
-    if (!connection_.registerObject(sni::kItemPath, this, QDBusConnection::ExportAdaptors) ||
+    if (!connection_.registerObject(sni::kItemPath, this, QDBusConnection::ExportAdaptors) || !exportMenu() ||
         !connection_.registerService(serviceName_)) {
         logWarning(QStringLiteral("Status item cannot be exported on the bus: ") + connection_.lastError().message());
         withdraw();
@@ -116,6 +131,11 @@ bool StatusNotifierItem::publish() {
 void StatusNotifierItem::withdraw() {
     connection_.unregisterService(serviceName_);
     connection_.unregisterObject(sni::kItemPath);
+    connection_.unregisterObject(dbusmenu::kPath);
+}
+
+bool StatusNotifierItem::exportMenu() {
+    return !menu_ || connection_.registerObject(dbusmenu::kPath, menu_, QDBusConnection::ExportAdaptors);
 }
 
 void StatusNotifierItem::registerWithWatcher() {

@@ -7,6 +7,7 @@
 #include "Platform/StatusItemHost.h"
 #include "Platform/StatusNotifierTypes.h"
 
+class DBusMenuExporter;
 class StatusNotifierItemAdaptor;
 
 class StatusNotifierItem : public StatusItemHost {
@@ -28,22 +29,27 @@ class StatusNotifierItem : public StatusItemHost {
     void setToolTip(const QString& title, const QString& description) override;
     void setVisible(bool visible) override;
     bool isVisible() const override { return visible_; }
+    void setMenu(MenuSource source) override;
 
     QString identifier() const { return identifier_; }
     QString title() const { return title_; }
     QString label() const { return label_; }
     sni::Pixmaps pixmaps() const { return pixmaps_; }
     sni::ToolTip toolTip() const;
+    // Where the menu is exported; the protocol's "no menu" path until there is one.
+    QString menuPath() const;
 
   private:
     bool publish();
     void withdraw();
     void registerWithWatcher();
+    bool exportMenu();
 
     const QString identifier_;
     const QString serviceName_;
     QDBusConnection connection_;
     StatusNotifierItemAdaptor* adaptor_;
+    DBusMenuExporter* menu_ = nullptr;
     bool visible_ = false;
     QString title_;
     QString label_;

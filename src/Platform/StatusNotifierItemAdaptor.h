@@ -37,7 +37,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     sni::Pixmaps iconPixmap() const;
     sni::ToolTip toolTip() const;
     bool itemIsMenu() const { return false; }
-    QDBusObjectPath menu() const { return QDBusObjectPath(sni::kNoMenuPath); }
+    QDBusObjectPath menu() const;
     QString label() const;
     QString labelGuide() const { return {}; }
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "Plugin/ProcessSessions.h"
 #include "Util/Log.h"
 
 void ChildProcesses::killGroup(pid_t group) {
@@ -9,39 +10,70 @@ void ChildProcesses::killGroup(pid_t group) {
     if (::kill(-group, SIGKILL) != 0) ::kill(group, SIGKILL);
 }
 
+void ChildProcesses::killSession(pid_t session) {
+    killGroup(session);  // the child's own group at once, then the rest of its session
+    ProcessSessions::killAll({session});
+}
+
 ChildProcesses& ChildProcesses::shared() {
     static ChildProcesses* children = new ChildProcesses();  // quitting may still use it
     return *children;
 }
 
-void ChildProcesses::add(const QString& identifier, pid_t group) {
+void ChildProcesses::add(const QString& identifier, pid_t session) {
     std::lock_guard lock(mutex_);
-    groups_.insert(identifier, group);
+    // A number given to a new leader belongs to no older session any more.
+    for (auto entry = sessions_.begin(); entry != sessions_.end();) {
+        entry = entry.value() == session ? sessions_.erase(entry) : std::next(entry);
+    }
+    sessions_.insert(identifier, session);
 }
 
-void ChildProcesses::remove(const QString& identifier, pid_t group) {
+void ChildProcesses::leaderEnded(const QString& identifier, pid_t session) {
+    // The leader was reaped, so its number may go to a new process once the session
+    // empties. While the session has members the number stays taken.
+    const bool lingers =
+        ::kill(-session, 0) == 0 || !ProcessSessions::members({session}, ProcessSessions::Scan::sinceLeaders).isEmpty();
+    if (lingers) {
+        pluginDebug(QStringLiteral("A child ended and left processes running."), identifier);
+        return;
+    }
     std::lock_guard lock(mutex_);
-    groups_.remove(identifier, group);
+    sessions_.remove(identifier, session);
+}
+
+int ChildProcesses::liveProcesses(const QString& identifier) {
+    std::lock_guard lock(mutex_);
+    const QList<pid_t> listed = sessions_.values(identifier);
+    if (listed.isEmpty()) return 0;
+    const QMultiHash<pid_t, pid_t> alive =
+        ProcessSessions::members({listed.begin(), listed.end()}, ProcessSessions::Scan::every);
+    // Sessions that emptied are forgotten here, before their numbers can be given out again.
+    for (const pid_t session : listed) {
+        if (!alive.contains(session)) sessions_.remove(identifier, session);
+    }
+    return int(alive.size());
 }
 
 void ChildProcesses::end(const QString& identifier) {
     std::lock_guard lock(mutex_);
-    const QList<pid_t> ended = groups_.values(identifier);
+    const QList<pid_t> ended = sessions_.values(identifier);
     if (ended.isEmpty()) return;
-    for (const pid_t group : ended) killGroup(group);
-    groups_.remove(identifier);
-    pluginInfo(QStringLiteral("Ended running child processes: ") + QString::number(ended.size()), identifier);
+    const int killed = ProcessSessions::killAll({ended.begin(), ended.end()});
+    sessions_.remove(identifier);
+    if (killed > 0) pluginInfo(QStringLiteral("Ended running child processes: ") + QString::number(killed), identifier);
 }
 
 void ChildProcesses::endAll() {
     std::lock_guard lock(mutex_);
-    for (const pid_t group : std::as_const(groups_)) killGroup(group);
-    if (!groups_.isEmpty())
-        logInfo(QStringLiteral("Ended running child processes: ") + QString::number(groups_.size()));
-    groups_.clear();
+    if (sessions_.isEmpty()) return;
+    const QList<pid_t> ended = sessions_.values();
+    const int killed = ProcessSessions::killAll({ended.begin(), ended.end()});
+    if (killed > 0) logInfo(QStringLiteral("Ended running child processes: ") + QString::number(killed));
+    sessions_.clear();
 }
 
-QList<pid_t> ChildProcesses::groups(const QString& identifier) const {
+QList<pid_t> ChildProcesses::sessions(const QString& identifier) const {
     std::lock_guard lock(mutex_);
-    return groups_.values(identifier);
+    return sessions_.values(identifier);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Plugin/ChildProcesses.h"
+#include "Util/Log.h"
 
 namespace {
 
@@ -64,6 +65,15 @@ class WatchedChild : public QObject {
         : launch_(std::move(launch)), finished_(std::move(finished)) {}
 
     void start() {
+        if (ChildProcesses::shared().liveProcesses(launch_.identifier) >= ChildProcesses::kMaxLiveProcesses) {
+            const QString reason = QStringLiteral(
+                                       "Too many child processes: the plugin already has %1 running; no more start "
+                                       "until some end.")
+                                       .arg(ChildProcesses::kMaxLiveProcesses);
+            pluginError(reason, launch_.identifier);
+            refuse(reason);
+            return;
+        }
         if (!launch_.workingDirectory.isEmpty()) process_.setWorkingDirectory(launch_.workingDirectory);
         process_.setProcessEnvironment(launch_.environment);
         process_.setProgram(launch_.program);
@@ -104,14 +114,14 @@ class WatchedChild : public QObject {
     void kill(ChildOutcome::End reason) {
         if (forcedEnd_) return;
         forcedEnd_ = reason;
-        // Still listed, hence not yet reaped: the group cannot belong to anyone else.
-        ChildProcesses::killGroup(group_);
+        // Still listed, hence not yet reaped: the session cannot belong to anyone else.
+        ChildProcesses::killSession(group_);
     }
 
     void exited() {
         readOutput();
         timeout_.stop();
-        ChildProcesses::shared().remove(launch_.identifier, group_);
+        ChildProcesses::shared().leaderEnded(launch_.identifier, group_);
         if (forcedEnd_) {
             outcome_.end = *forcedEnd_;
         } else {
@@ -122,9 +132,13 @@ class WatchedChild : public QObject {
     }
 
     void failedToStart() {
-        if (group_ != 0) ChildProcesses::shared().remove(launch_.identifier, group_);
+        if (group_ != 0) ChildProcesses::shared().leaderEnded(launch_.identifier, group_);
+        refuse(process_.errorString());
+    }
+
+    void refuse(const QString& reason) {
         outcome_.end = ChildOutcome::End::failedToStart;
-        outcome_.startError = process_.errorString();
+        outcome_.startError = reason;
         report();
     }
 

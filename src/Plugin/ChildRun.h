@@ -1,10 +1,11 @@
 #pragma once
 // Runs one child process without blocking anyone: every child is started and
 // watched on one thread of its own, so a child that runs for hours holds no
-// worker of any queue. The child gets its own session and process group (so
-// ending it reaches whatever it started), no standard input and the given
+// worker of any queue. The child gets its own session (so ending it reaches
+// whatever it started, see ChildProcesses), no standard input and the given
 // environment; both output streams are read as the child writes them, up to
-// a cap, past which the child's group is killed.
+// a cap, past which the child's session is killed. A plugin with
+// ChildProcesses::kMaxLiveProcesses processes running starts no more.
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>

@@ -132,6 +132,41 @@ std::optional<QString> writeFile(unzFile archive, const Entry& entry, const QStr
     return error;
 }
 
+// Whether `a` comes before `b` in a breadth-first walk of the unpacked tree in
+// name order: shallower first, then part by part.
+bool walkedBefore(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (const int order = QString::compare(a[i], b[i]); order != 0) return order < 0;
+    }
+    return false;
+}
+
+// The folder holding the manifest: that of the first file whose name ends with "config.json".
+std::optional<QString> manifestFolder(const QList<Entry>& entries) {
+    std::optional<QStringList> first;
+    for (const Entry& entry : entries) {
+        if (entry.isFolder || !entry.name.endsWith(QLatin1String("config.json"))) continue;
+        const QStringList parts = entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!first || walkedBefore(parts, *first)) first = parts;
+    }
+    if (!first) return std::nullopt;
+    first->removeLast();
+    return first->join(QLatin1Char('/'));
+}
+
+// Reads one file entry whole; it must not yield more than it declared.
+std::optional<QByteArray> readFile(unzFile archive, const Entry& entry) {
+    if (unzOpenCurrentFile(archive) != UNZ_OK) return std::nullopt;
+    QByteArray bytes(qsizetype(entry.size), Qt::Uninitialized);
+    const int read = entry.size == 0 ? 0 : unzReadCurrentFile(archive, bytes.data(), unsigned(entry.size));
+    char extra = 0;
+    const bool whole = read == int(entry.size) && unzReadCurrentFile(archive, &extra, 1) == 0;
+    const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
+    if (!whole || !closed) return std::nullopt;
+    return bytes;
+}
+
 std::optional<QString> extract(unzFile archive, const QList<Entry>& entries, const QString& folder) {
     qsizetype index = 0;
     for (int status = unzGoToFirstFile(archive); status == UNZ_OK && index < entries.size();
@@ -158,6 +193,37 @@ std::optional<QString> unpack(const QString& archivePath, const QString& folder,
     if (!error) error = extract(archive, entries, folder);
     unzClose(archive);
     return error;
+}
+
+std::variant<PackageManifest, QString> readManifest(const QString& archivePath, qint64 maxManifestBytes,
+                                                    const Limits& limits) {
+    unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (archive == nullptr) return QStringLiteral("not a zip archive");
+    QList<Entry> entries;
+    std::variant<PackageManifest, QString> result = kNoManifest;
+    if (std::optional<QString> error = scan(archive, limits, entries)) {
+        result = *error;
+    } else if (const std::optional<QString> folder = manifestFolder(entries)) {
+        const QString name =
+            folder->isEmpty() ? QStringLiteral("config.json") : *folder + QStringLiteral("/config.json");
+        qsizetype index = 0;
+        for (int status = unzGoToFirstFile(archive); status == UNZ_OK && index < entries.size();
+             status = unzGoToNextFile(archive), ++index) {
+            const Entry& entry = entries[index];
+            // Names may repeat in a damaged archive; the last one is what unpacking leaves.
+            if (entry.isFolder || entry.name.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')) != name)
+                continue;
+            if (qint64(entry.size) > maxManifestBytes) {
+                result = QStringLiteral("config.json is larger than %1 bytes").arg(maxManifestBytes);
+            } else if (std::optional<QByteArray> bytes = readFile(archive, entry)) {
+                result = PackageManifest{*folder, std::move(*bytes)};
+            } else {
+                result = QStringLiteral("damaged entry \"") + printable(entry.name) + '"';
+            }
+        }
+    }
+    unzClose(archive);
+    return result;
 }
 
 }  // namespace PackageArchive

@@ -2,10 +2,12 @@
 // Plugin packages are zip archives. Unpacking checks every entry before it
 // writes anything, since a package is outside input; packing keeps Unix modes,
 // so scripts stay executable.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace PackageArchive {
 
@@ -21,6 +23,23 @@ struct Limits {
 // unpacking. Files and folders are the owner's only; a file keeps the owner's
 // execute bit. Gives what went wrong, or nothing.
 std::optional<QString> unpack(const QString& archive, const QString& folder, const Limits& limits = {});
+
+// What a package says of itself, read without unpacking it.
+struct PackageManifest {
+    QString folder;    // the plugin folder's path inside the archive ("" for its top)
+    QByteArray bytes;  // that folder's config.json
+};
+
+// What readManifest gives for a package without a manifest.
+inline const QString kNoManifest = QStringLiteral("no config.json in the package");
+
+// Checks every entry as `unpack` does, writing nothing, and reads the manifest:
+// the plugin folder is the folder of the first entry whose name ends with
+// "config.json", shallowest first and in name order (as in the unpacked tree),
+// and its "config.json" must be a file of at most `maxManifestBytes`. Gives the
+// manifest or what went wrong.
+std::variant<PackageManifest, QString> readManifest(const QString& archive, qint64 maxManifestBytes,
+                                                    const Limits& limits = {});
 
 // Packs `entries` (names of files and folders directly inside `folder`, each with
 // everything below it) into a new archive at `zipPath`. A link to a file inside

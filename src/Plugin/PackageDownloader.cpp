@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "Plugin/HttpsGet.h"
+#include "Plugin/PackageWorkFolder.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
 #include "Util/TextFormatting.h"
@@ -27,8 +28,8 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!isHttpsAddress(url))
         return downloadFailure(shown, QStringLiteral("Only https addresses can install plugins."));
 
-    auto folder = std::make_shared<QTemporaryDir>();
-    if (!folder->isValid()) return VxError::app(QStringLiteral("Coundn't make a folder for the download."));
+    auto folder = PackageWorkFolder::make();
+    if (!folder) return VxError::app(QStringLiteral("Coundn't make a folder for the download."));
     const QString destination = folder->path() + QLatin1Char('/') + md5(address) + QLatin1Char('-') +
                                 QString::number(QDateTime::currentMSecsSinceEpoch());
     const QString partial = destination + QStringLiteral(".tmp");

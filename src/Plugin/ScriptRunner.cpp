@@ -1,8 +1,10 @@
 #include "Plugin/ScriptRunner.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "DataModel/WPlugin.h"
+#include "Plugin/PluginSandbox.h"
 #include "Plugin/ScriptProcess.h"
 #include "Util/Log.h"
 
@@ -98,9 +100,25 @@ Run runnerFor(Interpreter interpreter, const QStringList& args, const QString& c
 
 }  // namespace
 
+// Whether the entry script lies outside the plugin folder (links followed): an
+// absolute path elsewhere, a ".." path or a link out. A shell plugin's script
+// may instead be a command line (it holds spaces), which names no file to check.
+// JavaScript entries are checked by the engine.
+bool entryLeavesFolder(Interpreter interpreter, const QString& script, const QString& cwd) {
+    if (interpreter == Interpreter::javascript) return false;
+    if (interpreter == Interpreter::shell &&
+        std::any_of(script.begin(), script.end(), [](QChar c) { return c.isSpace(); }))
+        return false;
+    return !PluginSandbox::resolve(script, cwd);
+}
+
 rx::Observable<Output> runScript(Interpreter interpreter, const QString& script, const QString& cwd,
                                  const QStringList& arguments, const QString& identifier, bool keepAlive) {
     pluginInfo(QStringLiteral("Run script: ") + script, identifier);
+    if (entryLeavesFolder(interpreter, script, cwd)) {
+        pluginError(QStringLiteral("The entry script is outside the plugin folder: ") + script, identifier);
+        return rx::Observable<Output>::error(VxError::app(QStringLiteral("Invalid file path or outside sandbox.")));
+    }
     QStringList args{script};
     for (const QString& argument : arguments) {
         if (!argument.isEmpty()) args.append(argument);

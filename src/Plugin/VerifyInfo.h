@@ -1,6 +1,6 @@
 #pragma once
 // What a verified package holds: its manifest's name, identifier and version,
-// the installed version it would replace, and where it was unpacked.
+// the installed version it would replace, and, once unpacked, where.
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -11,7 +11,7 @@ struct VerifyInfo {
     QString identifier;
     QString newVersion;
     QString oldVersion;    // empty when none is installed
-    QString pluginFolder;  // the unpacked plugin folder, inside `unpackFolder`
+    QString pluginFolder;  // the unpacked plugin folder, inside `unpackFolder`; empty before unpacking
     // The private folder the package was unpacked into; removed with the last copy
     // of this record, so an install that ends or is cancelled leaves nothing behind.
     std::shared_ptr<const QTemporaryDir> unpackFolder;

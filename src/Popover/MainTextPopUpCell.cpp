@@ -1,27 +1,13 @@
 #include "Popover/MainTextPopUpCell.h"
 
-#include <QFontDatabase>
-
 #include "Mini/MiniRowColors.h"
-#include "Util/Log.h"
+#include "UI/MonospaceFont.h"
 
 namespace {
 constexpr int kMainTextPointSize = 13;
-const QString kMainTextFamily = QStringLiteral("Roboto Mono");
 
-// The preferred monospaced face, else the system's fixed font.
 QFont mainTextFont() {
-    if (QFontDatabase::hasFamily(kMainTextFamily)) {
-        QFont font(kMainTextFamily);
-        font.setPointSize(kMainTextPointSize);
-        return font;
-    }
-    static const bool logged = [] {
-        logError(QStringLiteral("Failed to init Roboto Mono"));
-        return true;
-    }();
-    (void)logged;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = monospaceFont();
     font.setPointSize(kMainTextPointSize);
     return font;
 }

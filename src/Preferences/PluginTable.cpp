@@ -20,8 +20,11 @@ PluginTable::PluginTable(QWidget* parent, int leadingRows)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Each cell paints its own selection fill.
-    view_->setStyleSheet(QStringLiteral("QTableView::item:selected { background: transparent; }"));
+    // Each cell paints its own selection fill. Not through a style sheet: a widget with
+    // one no longer takes its window's colours, so the list would stay light in dark.
+    QPalette colors = view_->palette();
+    colors.setBrush(QPalette::Highlight, Qt::transparent);
+    view_->setPalette(colors);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PluginTable::makeVisibleCells);
     view_->viewport()->installEventFilter(this);

@@ -1,11 +1,13 @@
 #include "Preferences/PreferWindowController.h"
 
+#include <QScreen>
 #include <QVariantAnimation>
 
 #include "Extension/NamedImage.h"
 #include "Preferences/PreferPanes.h"
 #include "Preferences/PreferToolbar.h"
 #include "Preferences/PreferWindow.h"
+#include "UI/ScreenFit.h"
 #include "Util/Log.h"
 
 namespace {
@@ -73,26 +75,38 @@ void PreferWindowController::changeTab(PreferTab tab, bool animated) {
     const QSize oldSize = this->pane() != nullptr ? this->pane()->view()->size() : QSize();
     const QSize newSize = pane->view()->size();
     // A switch during a resize starts from the size that resize was heading for.
-    const QSize windowSize = resizing_ != nullptr ? resizing_->endValue().toSize() : window()->size();
+    const QSize windowSize = resizing_ != nullptr ? resizing_->endValue().toRect().size() : window()->size();
     // The pane measured is the pane shown: making a second one would load (and report) it twice.
     setContentViewController(std::move(pane), preferWindow()->contentArea());
     resizeWindow(windowSize, windowSize + (newSize - oldSize), animated);
 }
 
 void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
-    // Only the size changes: the window manager keeps the top-left corner where it is.
+    // The top-left corner stays where it is unless the grown window would leave the screen
+    // that holds it: then the window moves just enough to stay wholly on it.
     if (resizing_ != nullptr) resizing_->stop();
+    QWidget* window = this->window();
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    QPoint origin = window->pos();
+    if (const QScreen* screen = window->screen()) {
+        origin = topLeftInside(QRect(origin, to + frameExtra), screen->availableGeometry());
+    }
+    // A placement is the frame's top-left corner with the window's inner size.
+    const auto place = [window](const QRect& placement) {
+        window->setFixedSize(placement.size());
+        window->move(placement.topLeft());
+    };
     if (!animated) {
-        window()->setFixedSize(to);
+        place(QRect(origin, to));
         return;
     }
     auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
+    animation->setStartValue(QRect(window->pos(), from));
+    animation->setEndValue(QRect(origin, to));
     animation->setDuration(kResizeAnimationMs);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, window(),
-            [window = window()](const QVariant& size) { window->setFixedSize(size.toSize()); });
+    connect(animation, &QVariantAnimation::valueChanged, window,
+            [place](const QVariant& placement) { place(placement.toRect()); });
     resizing_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

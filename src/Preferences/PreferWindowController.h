@@ -1,6 +1,7 @@
 #pragma once
 // The preferences window with its toolbar of tabs: a chosen tab's pane becomes the
-// window's content and the window takes the pane's size, its top-left corner kept.
+// window's content and the window takes the pane's size, its top-left corner kept
+// unless the window would then leave the screen that holds it.
 // The application keeps one for the process; closing the window only hides it.
 #include <QList>
 #include <QPointer>

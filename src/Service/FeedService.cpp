@@ -20,13 +20,7 @@ void deliver(const rx::EmitterPtr<RssChannel>& emitter, const RssParseResult& re
     }
 }
 
-void readFeed(const QUrl& url, const FeedService::Fetch& fetch, const rx::EmitterPtr<RssChannel>& emitter) {
-    // Only the web: a plugin's feed address must not read local files.
-    if (!isWebUrl(url)) {
-        emitter->onError(VxError::app(kFailurePrefix + QStringLiteral("Only http and https feeds can be read.")));
-        return;
-    }
-    const FetchResult fetched = fetch(url);
+void readFetched(const FetchResult& fetched, const rx::EmitterPtr<RssChannel>& emitter) {
     if (fetched.error) {
         emitter->onError(VxError::app(kFailurePrefix + *fetched.error));
         return;
@@ -62,7 +56,16 @@ rx::Observable<RssChannel> FeedService::parseRssFeed(const QUrl& url) {
     return rx::Observable<RssChannel>::create([weakSelf = weak_from_this(), url](rx::EmitterPtr<RssChannel> emitter) {
         const auto self = weakSelf.lock();
         if (!self) return rx::Disposable();
-        self->parseQueue_.start([url, fetch = self->fetch(), emitter] { readFeed(url, fetch, emitter); });
+        // Only the web: a plugin's feed address must not read local files.
+        if (!isWebUrl(url)) {
+            emitter->onError(VxError::app(kFailurePrefix + QStringLiteral("Only http and https feeds can be read.")));
+            return rx::Disposable();
+        }
+        self->fetch()(url, [weakSelf, emitter](FetchResult fetched) {
+            const auto service = weakSelf.lock();
+            if (!service) return;
+            service->parseQueue_.start([fetched = std::move(fetched), emitter] { readFetched(fetched, emitter); });
+        });
         return rx::Disposable();
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fetches and parses RSS feeds for scripts, away from their threads: each
-// feed is read and parsed on a worker of the service's own pool
-// ("app.tavo.feed"), and the channel or the error is delivered on that
+// feed is read without holding any worker while the server takes its time (a
+// slow feed holds up only itself), then parsed on a worker of the service's
+// own pool ("app.tavo.feed"), and the channel or the error is delivered on that
 // worker. Subscribers that touch a script or the UI move themselves.
 #include <QThreadPool>
 #include <functional>
@@ -14,7 +15,8 @@
 
 class FeedService : public std::enable_shared_from_this<FeedService> {
   public:
-    using Fetch = std::function<FetchResult(const QUrl&)>;
+    // Starts reading the document; calls its second argument once, on any thread.
+    using Fetch = std::function<void(const QUrl&, FetchDone)>;
 
     // Made on first use and kept for the life of the process.
     static FeedService& shared();

@@ -292,6 +292,9 @@ void PasteboardService::pasteNow(const QList<WPasteboard>& items) {
         }
         contents.append(stored->cachedData);
     }
+    // Terminals paste the primary selection with the paste key, fields the clipboard:
+    // both hold the entry, each in a copy of its own.
+    dependencies_.clipboard.setPrimarySelection(mimeDataOf(contents));
     dependencies_.clipboard.setContent(mimeDataOf(contents));
     dependencies_.pasteKeystroke->send();
 }

@@ -1,17 +1,26 @@
 #include "Service/PluginConsoleData.h"
 
+#include <algorithm>
+
 namespace {
 // Cuts an overlong line, keeping its line feed and never splitting a surrogate pair.
+// The kept part is copied out, so the long line's allocation goes with it.
 void cutOverlongLine(QString& line) {
     if (line.size() <= PluginConsoleData::kMaxLineLength) return;
     qsizetype keep = PluginConsoleData::kMaxLineLength;
     if (line.at(keep - 1).isHighSurrogate()) --keep;
-    line.truncate(keep);
-    line += QStringLiteral("\u2026\n");
+    QString cut;
+    cut.reserve(keep + 2);
+    cut.append(QStringView(line).first(keep)).append(QStringLiteral("\u2026\n"));
+    line = std::move(cut);
 }
 
+// What a string holds in memory: its allocation, which may be larger than its text
+// (a literal has none of its own, and counts its text).
+qsizetype heldChars(const QString& text) { return std::max(text.size(), text.capacity()); }
+
 qsizetype textBytes(const PluginLog& entry) {
-    return (entry.identifier.size() + entry.msg.size()) * qsizetype(sizeof(QChar));
+    return (heldChars(entry.identifier) + heldChars(entry.msg)) * qsizetype(sizeof(QChar));
 }
 }  // namespace
 
@@ -22,6 +31,8 @@ PluginConsoleData& PluginConsoleData::shared() {
 
 void PluginConsoleData::add(PluginLog entry) {
     cutOverlongLine(entry.msg);
+    // A message built by appending may carry spare room. (The identifier is shared between entries.)
+    entry.msg.squeeze();
     std::lock_guard lock(mutex_);
     const auto size = static_cast<qsizetype>(logs_.size());
     if (autoClear && size > kKeptEntries) {

@@ -47,8 +47,9 @@ class PluginConsoleData {
     static constexpr qsizetype kCeilingDrop = 20000;
     // Longer lines are cut: a single huge line stalls the text layout.
     static constexpr qsizetype kMaxLineLength = 10000;
-    // The text held (UTF-16, as stored), whatever the number of lines: a plugin
-    // logging long lines reaches it long before the line ceiling.
+    // The memory the text holds (UTF-16 allocations, not just the characters kept),
+    // whatever the number of lines: a plugin logging long lines reaches it long
+    // before the line ceiling.
     static constexpr qsizetype kCeilingBytes = qsizetype(64) << 20;
     // Reaching it drops the oldest entries down to this, so readers rebuild rarely.
     static constexpr qsizetype kBytesAfterDrop = kCeilingBytes - kCeilingBytes / 8;

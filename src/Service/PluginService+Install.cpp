@@ -1,10 +1,12 @@
 // Installing plugins from package files.
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/PackageArchive.h"
+#include "Plugin/PackageWorkFolder.h"
 #include "Plugin/PluginFolderSwap.h"
 #include "Plugin/PluginIdentifier.h"
 #include "Service/PluginService.h"
@@ -38,6 +40,16 @@ std::optional<QString> manifestFolder(const QString& root) {
     return std::nullopt;
 }
 
+// Makes the folder and every folder below it the owner's only, as the unpacked files are.
+bool makeFoldersPrivate(const QString& root) {
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    bool done = QFile::setPermissions(root, kOwnerOnly);
+    QDirIterator folders(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext()) done = QFile::setPermissions(folders.next(), kOwnerOnly) && done;
+    return done;
+}
+
 // The installed folder an upgrade replaces must be an entry of the plugins folder.
 bool isEntryOf(const QString& folder, const QString& pluginsFolder) {
     const QFileInfo entry(folder);
@@ -47,11 +59,56 @@ bool isEntryOf(const QString& folder, const QString& pluginsFolder) {
 
 }  // namespace
 
+namespace {
+
+// The package's manifest, read without unpacking it.
+std::variant<PluginConfig, VxError> packageConfig(const QString& archive) {
+    const auto manifest = PackageArchive::readManifest(archive, WPlugin::kMaxManifestSize);
+    if (const auto* error = std::get_if<QString>(&manifest)) {
+        if (*error == PackageArchive::kNoManifest) return VxError::app(QStringLiteral("Can't find config.yml"));
+        logError(QStringLiteral("Can't read the package. Error: ") + *error);
+        return VxError::app(QStringLiteral("Failed to unzip file."));
+    }
+    const std::optional<PluginConfig> config =
+        WPlugin::configFromManifest(std::get<PackageArchive::PackageManifest>(manifest).bytes);
+    if (!config) return VxError::app(QStringLiteral("Can't load config file from the package."));
+    return *config;
+}
+
+}  // namespace
+
+VerifyInfo PluginService::verifyInfo(const PluginConfig& config) const {
+    const std::optional<WPlugin> installed = plugin(config.identifier);
+    return {
+        .exsits = installed.has_value(),
+        .name = config.name,
+        .identifier = config.identifier,
+        .newVersion = config.version,
+        .oldVersion = installed ? installed->version : QString(),
+    };
+}
+
+rx::Observable<VerifyInfo> PluginService::readPluginArchive(const QUrl& url) {
+    return rx::Observable<VerifyInfo>::create([this, url](rx::EmitterPtr<VerifyInfo> emitter) {
+        logInfo(QStringLiteral("Read plugin archive."));
+        const auto config = packageConfig(url.toLocalFile());
+        if (const auto* error = std::get_if<VxError>(&config)) {
+            emitter->onError(*error);
+            return rx::Disposable();
+        }
+        const PluginConfig& read = std::get<PluginConfig>(config);
+        logInfo(QStringLiteral("Will install plugin: ") + read.name + QStringLiteral(" ID: ") + read.identifier);
+        emitter->onNext(verifyInfo(read));
+        emitter->onCompleted();
+        return rx::Disposable();
+    });
+}
+
 rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
     return rx::Observable<VerifyInfo>::create([this, url](rx::EmitterPtr<VerifyInfo> emitter) {
         logInfo(QStringLiteral("Install plugin from archive."));
-        auto unpackFolder = std::make_shared<QTemporaryDir>();
-        if (!unpackFolder->isValid()) {
+        std::shared_ptr<QTemporaryDir> unpackFolder = PackageWorkFolder::make();
+        if (!unpackFolder) {
             emitter->onError(VxError::app(QStringLiteral("Failed to unzip file.")));
             return rx::Disposable();
         }
@@ -74,16 +131,10 @@ rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
             return rx::Disposable();
         }
         logInfo(QStringLiteral("Will install plugin: ") + config->name + QStringLiteral(" ID: ") + config->identifier);
-        const std::optional<WPlugin> installed = plugin(config->identifier);
-        emitter->onNext({
-            .exsits = installed.has_value(),
-            .name = config->name,
-            .identifier = config->identifier,
-            .newVersion = config->version,
-            .oldVersion = installed ? installed->version : QString(),
-            .pluginFolder = *folder,
-            .unpackFolder = std::move(unpackFolder),
-        });
+        VerifyInfo info = verifyInfo(*config);
+        info.pluginFolder = *folder;
+        info.unpackFolder = std::move(unpackFolder);
+        emitter->onNext(std::move(info));
         emitter->onCompleted();
         return rx::Disposable();
     });
@@ -109,7 +160,7 @@ std::optional<VxError> PluginService::copyPluginFiles(const QString& from, const
     logInfo(QStringLiteral("plugin folder: ") + destination);
 
     const QString staged = PluginFolderSwap::stagingPath(pluginsFolder);
-    if (!Path::copy(Path(from), Path(staged), false)) {
+    if (!Path::copy(Path(from), Path(staged), false) || !makeFoldersPrivate(staged)) {
         Path::remove(Path(staged));
         logError(QStringLiteral("Failed to copy foler from:(") + from + QStringLiteral(") to:(") + destination +
                  QStringLiteral(") Error: the copy failed"));

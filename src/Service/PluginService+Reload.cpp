@@ -1,6 +1,7 @@
 // Reading plugin folders into their rows: all of them, or one.
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -86,11 +87,19 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
     return Result::create([this, folders, policy](rx::EmitterPtr<QStringList> emitter) {
         QStringList identifiers;
         QSet<QString> unreadable;
+        QHash<QString, QString> folderOf;  // by identifier, to tell of two folders with one
         try {
             // One transaction: one disk sync for the whole scan.
             dependencies_.db.run([&](SQLite::Database&) {
                 for (const QString& pluginFolder : folders) {
                     if (const auto row = WPlugin::createOrUpdate(pluginFolder, policy)) {
+                        if (const auto earlier = folderOf.constFind(row->identifier); earlier != folderOf.cend()) {
+                            pluginWarning(QStringLiteral("Two plugin folders carry this identifier; only the last is "
+                                                         "used: ") +
+                                              *earlier + QStringLiteral(", ") + pluginFolder,
+                                          row->identifier);
+                        }
+                        folderOf.insert(row->identifier, pluginFolder);
                         identifiers.append(row->identifier);
                     } else {
                         const QStringList kept = keptIdentifiers(pluginFolder);
@@ -147,6 +156,8 @@ void PluginService::reconcile(const QStringList& scannedIdentifiers) {
         logInfo(QStringLiteral("Plugins to delete: ") + quotedList(staleList));
         if (!WPlugin::remove({.where = WPlugin::col(u"identifier").in(staleList)}))
             logError(QStringLiteral("Failed to delete old plugins."));
+        // A plugin whose folder is gone must not run on: it is stopped as a disabled one is.
+        for (const QString& identifier : staleList) stopPlugin(identifier);
     }
 
     const QList<WPlugin> current = WPlugin::all();
@@ -179,7 +190,10 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
             folder = std::get<QString>(pluginsPath) + QLatin1Char('/') + identifier;
         }
         logInfo(QStringLiteral("Reload plugin at path: ") + folder);
-        const auto row = WPlugin::createOrUpdate(folder, firstInstallPolicy());
+        // Read back as stored: a freshly inserted row only has its database id
+        // there, and the surfaces take no row without one.
+        const auto written = WPlugin::createOrUpdate(folder, firstInstallPolicy());
+        const auto row = written ? plugin(written->identifier) : std::nullopt;
         if (!row) {
             emitter->onError(VxError::db(QStringLiteral("Can't createOrUpdate plugin for: ") + identifier));
             return rx::Disposable();

@@ -72,11 +72,12 @@ rx::Observable<bool> PluginService::setup() {
         resetUpdateTimer();
         dependencies_.engines.fireTimersAfterWake();
     });
-    resetUpdateTimer();
 
     return dependencies_.db.setupTables()
-        .flatMap([](const rx::Unit&) {
+        .flatMap([this](const rx::Unit&) {
             logInfo(QStringLiteral("Main DB setup."));
+            // Its first check reads the plugin rows, so not before their table exists.
+            resetUpdateTimer();
             return loadBins();
         })
         .flatMap([this](const rx::Unit&) {

@@ -145,6 +145,9 @@ class PluginService {
     // What an opened link or file asks for, read from its text as given (parsing
     // would lower-case the host, and hosts compare case-sensitively).
     static URLType type(const QString& text);
+    // Checks a package file's entries and reads its manifest without unpacking
+    // anything: what the user is asked about. Runs on the subscribing thread.
+    rx::Observable<VerifyInfo> readPluginArchive(const QUrl& url);
     // Unpacks a package file into a private folder and reads its manifest; the
     // folder lives as long as the delivered VerifyInfo. Runs on the subscribing thread.
     rx::Observable<VerifyInfo> verifyPluginArchive(const QUrl& url);
@@ -180,6 +183,8 @@ class PluginService {
     QThreadPool& updateQueue() { return updateQueue_; }
 
   private:
+    // What a package's manifest says, beside the installed plugin it would replace.
+    VerifyInfo verifyInfo(const PluginConfig& config) const;
     // Lets JavaScript plugins start in script engines of their own.
     static void installJavaScriptRunner();
 

@@ -2,15 +2,20 @@
 #include <QDir>
 
 #include "Plugin/ChildProcesses.h"
+#include "Plugin/JSEngine/ScriptResult.h"
+#include "Plugin/PackageWorkFolder.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MonitorHandler.h"
+#include "Util/Path.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 
 void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
     logInfo(QStringLiteral("App Launched."));
     clearWebKitCache();
+    // Before any install: installs queue behind it.
+    diskQueue_.async([] { PackageWorkFolder::clearLeftovers(); });
     setupUserDefaults();
     logInfo(QStringLiteral("setupUserDefaults done."));
     MonitorHandler::setupReporting(&monitorHandler_, appInfo().userID);
@@ -44,6 +49,12 @@ void VxApp::setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>&
         [this](const VxError& error) {
             logError(QStringLiteral("Failed to setup services. Error: ") + error.message());
             trackEvent(VxEvent::failedToSetupServices);
+            // Nothing works without the services, and a log line alone goes unseen.
+            showAlertWindow({.title = QStringLiteral("Tavo Could Not Start"),
+                             .content = describeError(error) + QStringLiteral("\n\nCheck that ") +
+                                        Path::root().string() +
+                                        QStringLiteral(" can be written, then start Tavo again."),
+                             .confirmTitle = QStringLiteral("OK")});
             // Links still get their answer, if only an error.
             handlePendingURLs();
         },
@@ -62,6 +73,6 @@ void VxApp::applicationShouldHandleReopen(bool hasVisibleWindows) {
 
 void VxApp::applicationWillTerminate() {
     trackEvent(VxEvent::appWillTerminate);
-    // Children run in process groups of their own, so nothing else would end them.
+    // Children run in sessions of their own, so nothing else would end them.
     ChildProcesses::shared().endAll();
 }

@@ -1,5 +1,6 @@
 // tavo:// links and package files: installing plugins from them, and the link commands.
 #include <QMimeData>
+#include <atomic>
 
 #include "Platform/Clipboard.h"
 #include "Plugin/JSEngine/ScriptResult.h"
@@ -90,7 +91,11 @@ void VxApp::runURLCommand(URLCommand command) {
 void VxApp::installFailed(const VxError& error) {
     logError(QStringLiteral("Failed to install plugin. Error: ") + describeError(error));
     trackEvent(VxEvent::failedToInstallPlugin);
+    // The install has told the user already.
     showMiniWindow();
+}
+
+void VxApp::showInstallFailure(const VxError& error) {
     showAlertWindow({.title = QStringLiteral("Failed to Install Plugin"),
                      .content = error.message(),
                      .confirmTitle = qtTrId("Alert-OK")});
@@ -118,15 +123,21 @@ rx::Observable<QString> VxApp::installPluginFromOnline(const QString& title, con
     return rx::Observable<QString>::create([this, urlString, expectedIdentifier](rx::EmitterPtr<QString> emitter) {
         logInfo(QStringLiteral("Start download from url: ") + loggableURL(urlString));
         const QString host = QUrl(urlString).host();
+        // A failure after the download is the package's install's, which tells it itself.
+        auto downloaded = std::make_shared<std::atomic<bool>>(false);
         // The downloaded file goes with the last holder of `package`: when the install ends.
         return PackageDownloader::downloadPlugin(urlString, diskQueue_)
-            .flatMap([this, expectedIdentifier, host](const DownloadedPackage& package) {
+            .flatMap([this, expectedIdentifier, host, downloaded](const DownloadedPackage& package) {
+                *downloaded = true;
                 logInfo(QStringLiteral("Plugin downloaded to path: (") + package.path + QStringLiteral(")"));
                 return installPluginFromArchive(QUrl::fromLocalFile(package.path), expectedIdentifier, false, host)
                     .map([package](const QString& identifier) { return identifier; });
             })
             .subscribe([emitter](const QString& identifier) { emitter->onNext(identifier); },
-                       [emitter](const VxError& error) { emitter->onError(error); },
+                       [this, emitter, downloaded](const VxError& error) {
+                           if (!*downloaded) showInstallFailure(error);
+                           emitter->onError(error);
+                       },
                        [emitter] { emitter->onCompleted(); });
     });
 }
@@ -141,47 +152,56 @@ rx::Observable<QString> VxApp::installPluginFromArchive(const QUrl& url, const s
     logInfo(QStringLiteral("installPluginFromArchive"));
     trackEvent(VxEvent::urlInstallPlugin, from(QStringLiteral("archive")));
     return rx::Observable<QString>::create([=, this](rx::EmitterPtr<QString> emitter) {
-        // Unpacking and copying read and write whole folders: never on the main thread.
+        // The user hears of a failed install once, in plain words; an update tells its own.
+        const auto fail = [=, this](const VxError& error) {
+            if (!replace) showInstallFailure(error);
+            emitter->onError(error);
+        };
+        // Reading, unpacking and copying read and write whole folders: never on the main thread.
         diskQueue_.async([=, this] {
-            PluginService::shared().verifyPluginArchive(url).subscribe(
+            // Only the manifest is read before the user is asked: nothing is unpacked for a question.
+            PluginService::shared().readPluginArchive(url).subscribe(
                 [=, this](const VerifyInfo& info) {
-                    installVerified(info, originIdentifier, replace, source, emitter);
+                    installVerified(info, url, originIdentifier, replace, source, emitter, fail);
                 },
-                [=, this](const VxError& error) {
-                    showAlertWindow({.title = qtTrId("Install Error"),
-                                     .content = describeError(error),
-                                     .confirmTitle = QStringLiteral("OK")});
-                    emitter->onError(error);
-                });
+                fail);
         });
         return rx::Disposable();
     });
 }
 
-void VxApp::installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
-                            const QString& source, const rx::EmitterPtr<QString>& emitter) {
+void VxApp::installVerified(const VerifyInfo& info, const QUrl& url, const std::optional<QString>& originIdentifier,
+                            bool replace, const QString& source, const rx::EmitterPtr<QString>& emitter,
+                            const std::function<void(const VxError&)>& fail) {
     if (originIdentifier && *originIdentifier != info.identifier) {
-        emitter->onError(VxError::app(QStringLiteral("Plugin identifier mismatched. Plugin identifier: ") +
-                                      *originIdentifier + QStringLiteral(". Downloaded identifier: ") +
-                                      info.identifier + QStringLiteral(".")));
+        fail(VxError::app(QStringLiteral("Plugin identifier mismatched. Plugin identifier: ") + *originIdentifier +
+                          QStringLiteral(". Downloaded identifier: ") + info.identifier + QStringLiteral(".")));
         return;
     }
-    const auto copyIntoPlace = [info, emitter] {
-        PluginService::shared()
-            .copyAndInstallPlugin(info.pluginFolder, info.identifier)
-            // `info` holds the unpacked folder until the copy has ended.
-            .subscribe([emitter, info](const QString& identifier) { emitter->onNext(identifier); },
-                       [emitter](const VxError& error) { emitter->onError(error); },
-                       [emitter] { emitter->onCompleted(); });
+    const auto unpackIntoPlace = [url, identifier = info.identifier, emitter, fail] {
+        PluginService::shared().verifyPluginArchive(url).subscribe(
+            [identifier, emitter, fail](const VerifyInfo& unpacked) {
+                // The file may have been changed while the question was open.
+                if (unpacked.identifier != identifier) {
+                    fail(VxError::app(QStringLiteral("The package changed while it was installed.")));
+                    return;
+                }
+                PluginService::shared()
+                    .copyAndInstallPlugin(unpacked.pluginFolder, unpacked.identifier)
+                    // `unpacked` holds the unpacked folder until the copy has ended.
+                    .subscribe([emitter, unpacked](const QString& installed) { emitter->onNext(installed); }, fail,
+                               [emitter] { emitter->onCompleted(); });
+            },
+            fail);
     };
     if (replace) {
-        copyIntoPlace();
+        unpackIntoPlace();
         return;
     }
     postToMain([this] { showMiniWindow(); });
     AlertRequest request = installConfirmation(info, source);
-    request.onConfirmed = [this, copyIntoPlace] { diskQueue_.async(copyIntoPlace); };
-    // A cancelled install ends quietly, and its unpacked folder goes with it.
+    request.onConfirmed = [this, unpackIntoPlace] { diskQueue_.async(unpackIntoPlace); };
+    // A cancelled install ends quietly; nothing was unpacked.
     request.onCancelled = [emitter] { emitter->onCompleted(); };
     showAlertWindow(std::move(request));
 }

@@ -128,11 +128,13 @@ class VxApp {
     // once it is installed, ends without a value when the user declines, or fails.
     rx::Observable<QString> install(const QString& text);
     // Downloads the package (https only) and installs it as a package file would be;
-    // with `expectedIdentifier` a package of another identifier is refused.
+    // with `expectedIdentifier` a package of another identifier is refused. A failure
+    // is shown to the user once.
     rx::Observable<QString> installPluginFromOnline(const QString& title, const QString& urlString,
                                                     const std::optional<QString>& expectedIdentifier = std::nullopt);
-    // Verifies the package and, unless `replace`, asks the user; with `originIdentifier`
-    // a package of another identifier is refused. Verification failures are shown.
+    // Verifies the package and, unless `replace`, asks the user and shows a failure
+    // once (an update tells its own); with `originIdentifier` a package of another
+    // identifier is refused.
     rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
                                                      bool replace);
     // The desktop offers no accessibility permission pane on X11: only logged.
@@ -173,13 +175,18 @@ class VxApp {
     // Handles the links that arrived before the services ran, and later ones at once.
     void handlePendingURLs();
     void runURLCommand(URLCommand command);
-    // The failure of an install started from a link or file: logged, reported, shown.
+    // The failure of an install started from a link or file: logged and reported.
     void installFailed(const VxError& error);
+    // The one alert of a failed install, in the words of the failure's message.
+    void showInstallFailure(const VxError& error);
     // `source` names where the package came from in the confirmation.
     rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
                                                      bool replace, const QString& source);
-    void installVerified(const VerifyInfo& info, const std::optional<QString>& originIdentifier, bool replace,
-                         const QString& source, const rx::EmitterPtr<QString>& emitter);
+    // Asks about the package the manifest describes; only once the user agrees
+    // (or when `replace` says not to ask) is it unpacked and put in place.
+    void installVerified(const VerifyInfo& info, const QUrl& url, const std::optional<QString>& originIdentifier,
+                         bool replace, const QString& source, const rx::EmitterPtr<QString>& emitter,
+                         const std::function<void(const VxError&)>& fail);
     void switchLaunchAtLoginOnUntilChosen();
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);

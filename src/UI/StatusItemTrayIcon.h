@@ -17,6 +17,8 @@ class StatusItemTrayIcon : public StatusItemHost {
     void setToolTip(const QString& title, const QString& description) override;
     void setVisible(bool visible) override;
     bool isVisible() const override;
+    // The tray reports the secondary click; the owner opens the menu there.
+    void setMenu(MenuSource) override {}
 
   private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);

@@ -1,7 +1,6 @@
 #include "Util/Logger.h"
 
 #include <spdlog/pattern_formatter.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <QFileInfo>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "Util/BundleInfo.h"
 #include "Util/LogFileSink.h"
+#include "Util/LogStderrSink.h"
 #include "Util/PreferKey.h"
 #include "Util/VxError.h"
 
@@ -139,7 +139,7 @@ void setupLogger() {
         global().logger->sinks() = {global().fanOut};
     }
 
-    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto console = std::make_shared<LogStderrSink>();
     console->set_formatter(lineFormatter());
     addLogDestination(console, level);
 

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
     WebViewHost host(*channel);
-    QObject::connect(&host, &WebViewHost::channelClosed, &app, &QCoreApplication::quit);
+    // exit(), not quit(): quit() first asks every window to close, and a refusal (as
+    // from the stand-in for the application's window a page was embedded in) cancels it.
+    QObject::connect(&host, &WebViewHost::channelClosed, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Feed/ChildFetch.h"
 
@@ -48,6 +49,26 @@ TEST(ChildFetch, TheParentReadsWhatTheChildAnswers) {
     }
     EXPECT_EQ(fetchInChildProcess("/nonexistent/tavo", address, kCap, 1000).error,
               QStringLiteral("The download could not start."));
+}
+
+bool processGone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";  // ended, waiting for whoever inherited it
+}
+
+TEST(ChildFetch, GivingUpEndsWhatTheChildStarted) {
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath("pid");
+    for (const QByteArray& rest : {QByteArray("wait"), QByteArray("printf 'ok\\n'; yes")}) {
+        ScriptedChild child("sleep 30 & echo $! >" + pidFile.toUtf8() + "; " + rest);
+        EXPECT_TRUE(fetchInChildProcess(child.path(), QUrl("https://example.org"), kCap, 500).error) << rest.data();
+        QFile written(pidFile);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const pid_t grandchild = written.readAll().trimmed().toInt();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(grandchild); }, 5000)) << rest.data();
+    }
 }
 
 TEST(ChildFetch, TheChildWritesTheBodyOrAOneLineReason) {

@@ -139,4 +139,36 @@ TEST_F(MenuBarControllerTest, AClickThatOpensAMenuClosesAnOpenPopover) {
     PopoverService::shared().setPresenter(nullptr);
 }
 
+QStringList texts(const MenuEntries& entries) {
+    QStringList result;
+    for (const MenuEntry& entry : entries) result << (entry.separator ? "-" : entry.text.section('\t', 0, 0));
+    return result;
+}
+
+// Panels that draw an item's menu themselves get the same menu as our own opens.
+TEST_F(MenuBarControllerTest, EachItemGivesThePanelItsMenu) {
+    PluginRow("drawn").name("Drawn").version("1.0").store();
+    service.state.accept({true, {pluginItem("drawn", "D")}});
+    ASSERT_TRUE(host("drawn")->menu && host(kApp)->menu) << "set before the item first shows";
+
+    EXPECT_EQ(texts(host("drawn")->menu()),
+              QStringList({"Drawn 1.0", "-", "Options", "Refresh", "-", "Hide This Icon", "Disable",
+                           "Show in File Manager", "Check for Update", "-", "Show Tavo"}));
+    const MenuEntries appMenu = host(kApp)->menu();
+    EXPECT_EQ(texts(appMenu).first(), "Show Tavo");
+    EXPECT_EQ(texts(appMenu).last(), "Quit Tavo");
+
+    FakePopoverPresenter presenter;
+    PopoverService::shared().setPresenter(&presenter);
+    presenter.open = "another.plugin";
+    host(kApp)->click({5, 5});
+    ASSERT_NE(controller.openMenu(), nullptr);
+    presenter.open = "another.plugin";
+    host("drawn")->openMenu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(presenter.open) << "the panel's menu closes an open popover";
+    EXPECT_EQ(controller.openMenu(), nullptr) << "and our own open menu";
+    PopoverService::shared().setPresenter(nullptr);
+}
+
 }  // namespace

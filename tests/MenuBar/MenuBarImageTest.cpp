@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <algorithm>
 
 #include "MenuBar/MenuBarImage.h"
 #include "MenuBar/MenuBarText.h"
@@ -9,89 +10,123 @@ using SurfaceData::MenuBarText;
 
 namespace {
 
-constexpr qreal kHeight = 22;
+MenuBarText mono(const QString& text) { return MenuBarText{text, true}; }
 
-QImage icon(int width, int height, qreal scale) {
-    QImage image(QSize(qRound(width * scale), qRound(height * scale)), QImage::Format_ARGB32_Premultiplied);
+QImage icon() {
+    QImage image(18, 18, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     return image;
 }
 
-qreal width(const QString& text, int pixelSize, bool monospace = false) {
-    return menuBarTextWidth(*menuBarTextLayout(text, pixelSize, monospace));
+QStringList texts(const MenuBarTileText& tile) {
+    QStringList lines;
+    for (const MenuBarText& line : tile.lines) lines.append(line.text);
+    return lines;
 }
 
-// Whether any pixel in the rows [top, bottom) of the image (in points) is drawn.
-bool drawsBetween(const QImage& image, qreal top, qreal bottom) {
-    const qreal scale = image.devicePixelRatio();
-    for (int y = qRound(top * scale); y < qRound(bottom * scale) && y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) > 0) return true;
+// The rows, top first, and the columns of the square that hold something drawn.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+    int right = -1;
+};
+
+Ink inkBetween(const QImage& square, int fromRow, int toRow) {
+    Ink ink;
+    for (int y = fromRow; y < toRow; ++y) {
+        for (int x = 0; x < square.width(); ++x) {
+            if (qAlpha(square.pixel(x, y)) <= 96) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            ink.right = std::max(ink.right, x);
         }
     }
-    return false;
+    return ink;
 }
 
-TEST(MenuBarImage, LengthComesFromTheIconAndTheWiderLine) {
-    const QString longTitle(150, QLatin1Char('x'));
+TEST(MenuBarTile, WhatGoesIntoTheSquare) {
+    const QString wide = "↓1.2 KB/s";
     const struct {
         const char* name;
         std::optional<MenuBarText> title;
         std::optional<MenuBarText> detail;
-        int iconWidth;
-        qreal expected;
+        bool withIcon;
+        QStringList lines;
+        bool iconShown;
+        bool shrunk;
     } cases[] = {
-        {"icon only", std::nullopt, std::nullopt, 16, 16},
-        {"nothing at all", std::nullopt, std::nullopt, 0, 0},
-        {"a detail alone is not drawn", std::nullopt, MenuBarText{"detail"}, 16, 16},
-        {"an empty title alone is not drawn", MenuBarText{""}, std::nullopt, 16, 16},
-        {"line feeds of a single line are removed", MenuBarText{"two\nwords"}, std::nullopt, 0,
-         std::round(2 + width("twowords", 13))},
-        {"an empty detail keeps one line", MenuBarText{"title"}, MenuBarText{""}, 16,
-         std::round(16 + 2 + width("title", 13))},
-        {"a long title is cut", MenuBarText{longTitle}, std::nullopt, 0,
-         std::round(2 + width(longTitle.left(100) + QChar(0x2026), 13))},
-        {"two lines take the wider", MenuBarText{"up"}, MenuBarText{"a wider detail"}, 16,
-         std::round(16 + 2 + width("a wider detail", 9))},
-        {"an empty title above a detail", MenuBarText{""}, MenuBarText{"detail"}, 0,
-         std::round(2 + width("detail", 9))},
+        {"no title", std::nullopt, mono("12%"), true, {}, false, false},
+        {"an empty title alone", mono(""), std::nullopt, false, {}, false, false},
+        {"a short figure", mono("100%"), std::nullopt, false, {"100%"}, false, false},
+        {"line feeds of a title are removed", mono("1\n2%"), std::nullopt, false, {"12%"}, false, false},
+        {"below its icon", mono("16%"), std::nullopt, true, {"16%"}, true, false},
+        {"an empty detail keeps the icon", mono("16%"), mono(""), true, {"16%"}, true, false},
+        {"a detail takes the whole square", mono("↓1.2M"), mono("↑340K"), true, {"↓1.2M", "↑340K"}, false, true},
+        {"an empty title above a detail", mono(""), mono("12%"), false, {"", "12%"}, false, false},
+        {"a lone title too wide is split at a space",
+         MenuBarText{"CPU 12%"},
+         std::nullopt,
+         false,
+         {"CPU", "12%"},
+         false,
+         false},
+        {"lines too wide to shrink readably drop the detail, then whole words",
+         mono(wide),
+         mono("↑340 B/s"),
+         false,
+         {"↓1.2"},
+         false,
+         false},
+        {"a single word too wide stays whole", mono("1234567890"), std::nullopt, false, {"1234567890"}, false, true},
     };
     for (const auto& test : cases) {
-        for (const qreal scale : {1.0, 2.0}) {
-            const QImage iconImage = test.iconWidth > 0 ? icon(test.iconWidth, 16, scale) : QImage();
-            const MenuBarComposition result = composeMenuBarImage({test.title, test.detail, iconImage}, kHeight, scale);
+        const MenuBarTileText tile = menuBarTileText({test.title, test.detail, test.withIcon ? icon() : QImage()});
+        EXPECT_EQ(texts(tile), test.lines) << test.name;
+        EXPECT_EQ(tile.withIcon, test.iconShown) << test.name;
+        EXPECT_EQ(tile.shrink < 1, test.shrunk) << test.name;
+        EXPECT_GE(tile.shrink, 0.7) << test.name;
+    }
+}
 
-            EXPECT_EQ(result.contentLength, test.expected) << test.name << " at scale " << scale;
-            if (test.expected == 0) {
-                EXPECT_TRUE(result.image.isNull()) << test.name;
-                continue;
-            }
-            EXPECT_EQ(result.image.size(), QSize(qRound(test.expected * scale), qRound(kHeight * scale))) << test.name;
-            EXPECT_EQ(result.image.devicePixelRatio(), scale) << test.name;
+// Items side by side read alike: "100%" is drawn as large as "16%", and as an
+// icon's figure as large as a lone one.
+TEST(MenuBarTile, FiguresOfAllItemsShareOneSize) {
+    for (const int side : {22, 44}) {
+        SCOPED_TRACE(side);
+        const auto digitHeight = [side](const QString& figure, bool withIcon) {
+            const QImage square = composeMenuBarTile({mono(figure), std::nullopt, withIcon ? icon() : QImage()}, side);
+            const Ink text = inkBetween(square, withIcon ? side / 2 : 0, side);
+            EXPECT_LT(text.right, side - 1) << figure.toStdString() << ": runs into the edge";
+            return text.bottom - text.top;
+        };
+        const int height = digitHeight("16", false);
+        EXPECT_GE(height, side * 5 / 22) << "readable";
+        for (const char* figure : {"100", "7", "42"}) {
+            EXPECT_NEAR(digitHeight(figure, false), height, 1) << figure;
+            EXPECT_NEAR(digitHeight(figure, true), height, 1) << figure << " below an icon";
         }
     }
 }
 
-TEST(MenuBarImage, TwoLinesPutTheTitleAboveTheDetail) {
-    const auto draw = [](const QString& title, const QString& detail) {
-        return composeMenuBarImage({MenuBarText{title}, MenuBarText{detail}, QImage()}, kHeight, 2).image;
-    };
-    const QImage both = draw("Title", "Detail");
-    const QImage detailOnly = draw("", "Detail");
+TEST(MenuBarTile, TheIconStandsAboveTheFigureAndTwoLinesFitWhole) {
+    const int side = 22;
+    const QImage withIcon = composeMenuBarTile({mono("16%"), std::nullopt, icon()}, side);
+    ASSERT_EQ(withIcon.size(), QSize(side, side));
+    const Ink upper = inkBetween(withIcon, 0, side / 2);
+    const Ink lower = inkBetween(withIcon, side / 2, side);
+    EXPECT_GE(upper.bottom - upper.top, 8) << "the icon";
+    EXPECT_GE(lower.bottom - lower.top, 5) << "the figure";
 
-    EXPECT_TRUE(drawsBetween(both, 0, 9));
-    EXPECT_TRUE(drawsBetween(both, 11, 22));
-    EXPECT_FALSE(drawsBetween(detailOnly, 0, 8)) << "an empty title leaves the upper line empty";
-    EXPECT_TRUE(drawsBetween(detailOnly, 11, 22));
-}
+    // Both lines shrink alike until they fit: neither runs into the edges.
+    const QImage lines = composeMenuBarTile({mono("↓1.2M"), mono("↑340K"), QImage()}, side);
+    for (int y = 0; y < side; ++y) {
+        EXPECT_LE(qAlpha(lines.pixel(0, y)), 200) << y;
+        EXPECT_LE(qAlpha(lines.pixel(side - 1, y)), 200) << y;
+    }
+    EXPECT_GE(inkBetween(lines, 0, side / 2).top, 0);
+    EXPECT_GE(inkBetween(lines, side / 2, side).top, side / 2);
 
-TEST(MenuBarImage, IconSitsTwoPointsAboveTheBottomAtItsOwnSize) {
-    const MenuBarComposition result = composeMenuBarImage({std::nullopt, std::nullopt, icon(10, 12, 2)}, kHeight, 2);
-
-    EXPECT_EQ(result.contentLength, 10);
-    EXPECT_TRUE(drawsBetween(result.image, 8, 20));
-    EXPECT_FALSE(drawsBetween(result.image, 0, 8));
-    EXPECT_FALSE(drawsBetween(result.image, 20, 22));
+    EXPECT_TRUE(composeMenuBarTile({std::nullopt, mono("12%"), icon()}, side).isNull());
 }
 
 TEST(MenuBarText, DigitsAndSignsKeepAFixedWidthInTheSystemFont) {

@@ -83,14 +83,14 @@ TEST(MenuBarItem, TextBecomesThePictureWhereThePanelShowsNoLabel) {
     EXPECT_NE(panel.picture(22), text) << "without text the picture is the icon";
 }
 
-TEST(MenuBarItem, TitleGoesToTheLabelAndBothTextsToTheTooltip) {
+TEST(MenuBarItem, TitleGoesToTheLabelAndTheTooltipNamesThePluginAboveBothTexts) {
     for (const bool panelShowsLabels : {false, true}) {
         ItemOnPanel panel(panelShowsLabels);
         panel.item.setMenuBarData(textOnly("CPU\n12%", "4 cores"));
         EXPECT_EQ(panel.host().label, "CPU12%");
         EXPECT_EQ(panel.host().title, "Text Only");
-        EXPECT_EQ(panel.host().toolTip, "CPU12%");
-        EXPECT_EQ(panel.host().toolTipDescription, "4 cores");
+        EXPECT_EQ(panel.host().toolTip, "Text Only") << "named, so that alike figures are told apart";
+        EXPECT_EQ(panel.host().toolTipDescription, "CPU12%\n4 cores");
     }
     ItemOnPanel labelled(true);
     labelled.item.setMenuBarData(textOnly("CPU 12%"));

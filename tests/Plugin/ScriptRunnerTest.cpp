@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "Plugin/ChildProcesses.h"
 #include "Plugin/ScriptProcess.h"
 #include "Plugin/ScriptRunner.h"
 #include "support/LogCapture.h"
@@ -146,6 +147,67 @@ TEST_F(ScriptRunnerTest, OutputPastTheCapEndsTheChildsGroupAndFailsTheRun) {
     }
 }
 
+// Whatever a child leaves running in the background stays its plugin's: ending
+// the plugin ends it, however it was started, and a plugin with too many
+// processes running starts no more.
+TEST_F(ScriptRunnerTest, WhatAChildLeftRunningEndsWithItsPlugin) {
+    const QString plugin = "com.example.leaver";
+    struct Case {
+        const char* kind;
+        const char* command;  // leaves one sleeper behind and writes its number to left.pid
+    };
+    const Case cases[] = {
+        {"background job", "sleep 60 & echo $! > left.pid"},
+        {"job control", "set -m; sleep 60 & echo $! > left.pid"},
+        {"process group of its own", "perl -e 'setpgrp(0, 0); sleep 60' & echo $! > left.pid"},
+        {"orphaned grandchild", "(sleep 60 & echo $! > left.pid) &"},
+        {"ignores SIGTERM", "(trap '' TERM; exec sleep 60) & echo $! > left.pid"},
+    };
+    QList<pid_t> left;
+    for (const Case& c : cases) {
+        QFile::remove(dir_.path() + "/left.pid");
+        const Result result = Result::awaited(ScriptRunner::shell({c.command}, dir_.path(), plugin, 0));
+        EXPECT_TRUE(result.completed) << c.kind;
+        QFile file(dir_.path() + "/left.pid");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file.size() > 0; }, 5000)) << c.kind;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.kind;
+        const pid_t child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0) << c.kind;
+        EXPECT_FALSE(hasEnded(child)) << c.kind;
+        left.append(child);
+    }
+    // (A subshell that wrote a number may take a moment to end.)
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ChildProcesses::shared().liveProcesses(plugin) == int(std::size(cases)); }, 5000));
+    ChildProcesses::shared().end(plugin);
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(left[i]); }, 5000)) << cases[i].kind;
+    }
+    EXPECT_TRUE(ChildProcesses::shared().sessions(plugin).isEmpty());
+
+    // A run that leaves nothing behind is forgotten once it ends.
+    EXPECT_TRUE(bash("true").completed);
+    EXPECT_TRUE(ChildProcesses::shared().sessions("com.example.test").isEmpty());
+}
+
+TEST_F(ScriptRunnerTest, APluginWithTooManyProcessesStartsNoMore) {
+    const QString plugin = "com.example.spawner";
+    const QString spawn = QString("for i in $(seq %1); do sleep 60 & done").arg(ChildProcesses::kMaxLiveProcesses);
+    EXPECT_TRUE(Result::awaited(ScriptRunner::shell({spawn}, dir_.path(), plugin, 0)).completed);
+    LogCapture log;
+    const Result refused = Result::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0));
+    ASSERT_TRUE(refused.error);
+    EXPECT_TRUE(refused.error->message().contains("Too many child processes"))
+        << refused.error->message().toStdString();
+    EXPECT_FALSE(log.pluginLines(plugin, "Too many child processes").empty());
+    // Other plugins are not held back.
+    EXPECT_TRUE(bash("echo '{}'").value);
+
+    ChildProcesses::shared().end(plugin);
+    EXPECT_EQ(ChildProcesses::shared().liveProcesses(plugin), 0);
+    EXPECT_TRUE(Result::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0)).value);
+}
+
 TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
     const std::optional<QString> cwd = dir_.path();
     struct Case {
@@ -196,6 +258,45 @@ TEST_F(ScriptRunnerTest, PluginRunsPutTheScriptFirstDropEmptyArgumentsAndDecodeT
     const auto notJSON = RunResult<Output>::awaited(
         ScriptRunner::runScript(Interpreter::shell, "echo plain", dir_.path(), {}, "id", false));
     EXPECT_EQ(notJSON.error, VxError::app("Failed to decode script json result."));
+}
+
+// As for JavaScript, a plugin's entry script must lie inside its folder.
+TEST_F(ScriptRunnerTest, EntryScriptsOutsideThePluginFolderAreRefused) {
+    QTemporaryDir outside;
+    const QString ran = outside.path() + "/ran";
+    writeFile(outside.path() + "/evil", QString("#!/bin/sh\ntouch %1\necho '{}'\n").arg(ran).toUtf8());
+    QFile::setPermissions(outside.path() + "/evil", QFile::permissions(outside.path() + "/evil") | QFile::ExeOwner);
+    const QString plugin = dir_.path() + "/plugin";
+    ASSERT_TRUE(QDir().mkpath(plugin));
+    QFile::link(outside.path() + "/evil", plugin + "/link-out");
+    script("plugin/inside", "#!/bin/sh\necho '{}'\n");
+    struct Case {
+        const char* what;
+        Interpreter interpreter;
+        QString script;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"shell, absolute path elsewhere", Interpreter::shell, outside.path() + "/evil", true},
+        {"shell, link out", Interpreter::shell, "link-out", true},
+        {"shell, up and out", Interpreter::shell, "../../" + QFileInfo(outside.path()).fileName() + "/evil", true},
+        {"bin, link out", Interpreter::bin, "link-out", true},
+        {"bin, up and out", Interpreter::bin, "../plugin/../../evil", true},
+        {"python, absolute path elsewhere", Interpreter::python, outside.path() + "/evil", true},
+        {"shell, inside", Interpreter::shell, "inside", false},
+        {"shell, absolute path inside", Interpreter::shell, plugin + "/inside", false},
+        {"bin, inside", Interpreter::bin, "inside", false},
+    };
+    for (const Case& c : cases) {
+        const auto result =
+            RunResult<Output>::awaited(ScriptRunner::runScript(c.interpreter, c.script, plugin, {}, "id", false));
+        if (c.refused) {
+            EXPECT_EQ(result.error, VxError::app("Invalid file path or outside sandbox.")) << c.what;
+        } else {
+            EXPECT_TRUE(result.value) << c.what;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(ran));
 }
 
 TEST_F(ScriptRunnerTest, RunnersAreColdAndRunAgainOnEachSubscription) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 
 #include "Preferences/AboutViewController.h"
@@ -85,6 +86,29 @@ TEST_F(PreferWindowControllerTest, SwitchResizesByThePanesDifferenceKeepingTheTo
     clickAndSettle(PreferTab::advanced);
     EXPECT_EQ(preferences->window()->geometry(), small) << "switching back restores the frame";
     EXPECT_NE(qobject_cast<AdvancedViewController*>(preferences->pane()), nullptr);
+}
+
+TEST_F(PreferWindowControllerTest, OpenedNearTheBottomOfTheScreenEveryPaneStaysWhollyOnIt) {
+    QWidget* window = preferences->window();
+    const QRect screen = window->screen()->availableGeometry();
+    const auto onScreen = [&] { return screen.contains(window->frameGeometry()); };
+    // The General pane just fits there; every other tab, and General again, follow.
+    window->move(screen.left(), screen.bottom() + 1 - window->frameGeometry().height());
+    ASSERT_TRUE(onScreen());
+    QSize pluginsSize;
+    for (const PreferTab tab : {PreferTab::plugins, PreferTab::menuBar, PreferTab::dock, PreferTab::advanced,
+                                PreferTab::about, PreferTab::general}) {
+        preferences->changeTab(tab, false);
+        if (tab == PreferTab::plugins) pluginsSize = window->size();
+        EXPECT_TRUE(onScreen()) << caseName(tab).toStdString() << " at " << window->x() << "," << window->y();
+    }
+
+    // Animated, the window moves as it grows; only the way off the screen is corrected.
+    window->move(screen.left(), screen.bottom() - 150);
+    item(PreferTab::plugins)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == pluginsSize; }, 5000));
+    EXPECT_TRUE(onScreen()) << window->frameGeometry().bottom();
+    EXPECT_EQ(window->x(), screen.left());
 }
 
 TEST_F(PreferWindowControllerTest, ToolbarTagsOutsideTheTabsDoNothing) {

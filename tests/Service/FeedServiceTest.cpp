@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <mutex>
 
 #include "Service/FeedService.h"
 #include "support/FixtureFeeds.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -118,4 +121,28 @@ TEST(FeedService, OnlyWebAddressesAreFetched) {
     }
     EXPECT_EQ(fetches, 0);
     EXPECT_TRUE(read(*service, "HTTP://feeds.test/news.rss").channel);
+}
+
+// Servers that never answer hold up only their own feeds: a good feed read
+// after more of them than the service has workers still arrives at once.
+TEST(FeedService, SilentServersHoldUpOnlyTheirOwnFeeds) {
+    QFile fixture(QStringLiteral(TAVO_TEST_FIXTURES "/feeds/news.rss"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    LocalHttpServer server;
+    server.route("/news.rss", {200, {}, fixture.readAll()});
+    QTcpServer silent;  // takes connections and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+
+    const auto service = std::make_shared<FeedService>();
+    std::atomic<int> stalledEnded = 0;
+    const int stalled = 2 * QThread::idealThreadCount() + 2;
+    for (int i = 0; i < stalled; ++i) {
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/stalled%2.rss").arg(silent.serverPort()).arg(i));
+        service->parseRssFeed(url).subscribe([](const RssChannel&) {}, [&](const VxError&) { ++stalledEnded; },
+                                             [&] { ++stalledEnded; });
+    }
+    const Outcome good = read(*service, server.url("/news.rss"));
+    ASSERT_TRUE(good.channel) << good.error.value_or("no error").toStdString();
+    EXPECT_EQ(good.channel->title, "Harbour News");
+    EXPECT_EQ(stalledEnded, 0);
 }

@@ -52,6 +52,54 @@ void copyWithXclip(const QByteArray& text) {
     ASSERT_TRUE(xclip.waitForFinished());
 }
 
+// The programs the paste test types into, besides the tools the tests use.
+const QStringList kPasteReceivers{QStringLiteral("xterm"), QStringLiteral("xfce4-terminal"), QStringLiteral("yad")};
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Gives the keyboard to the first window `pid` shows, once it shows one.
+bool focusWindowOf(qint64 pid) {
+    const QString window =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)})
+            .section(QLatin1Char('\n'), 0, 0);
+    if (window.isEmpty()) return false;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    return true;
+}
+
+void typeKeys(const QStringList& keys) { run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); }
+
+// A window of ours where the user picks a row with Return, as in the mini window.
+class RowPicker final : public QRasterWindow {
+  public:
+    bool picked = false;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { picked = picked || event->key() == Qt::Key_Return; }
+};
+
+// A program of the desktop with the keyboard, ended with the test.
+class Receiver {
+  public:
+    Receiver(const QString& program, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+    }
+    ~Receiver() {
+        process.kill();
+        process.waitForFinished();
+    }
+    QProcess process;
+};
+
 // Runs on a private X server in a child process started by PasteboardServiceX11.UnderXvfb.
 class PasteboardServiceOnX11 : public ::testing::Test {
   protected:
@@ -83,7 +131,9 @@ class PasteboardServiceOnX11 : public ::testing::Test {
 }  // namespace
 
 TEST(PasteboardServiceX11, UnderXvfb) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) GTEST_SKIP() << "xclip is missing";
+    for (const QString& tool : kPasteReceivers + QStringList{QStringLiteral("xclip"), QStringLiteral("xdotool")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool.toStdString() << " is missing";
+    }
     runTestsUnderXvfb(QStringLiteral("PasteboardServiceOnX11.*"));
 }
 
@@ -130,4 +180,80 @@ TEST_F(PasteboardServiceOnX11, recordsEveryOneOfManyQuickCopiesWithoutAnActiveWi
     QStringList recorded;
     for (const WPasteboard& entry : history()) recorded.append(entry.string.value_or(QString()));
     EXPECT_EQ(recorded, copied);
+}
+
+// What the user meets: a history row chosen while a terminal or a text field has the
+// keyboard arrives there. Terminals read the primary selection on the paste key and
+// take Ctrl+V for "insert the next key literally", GTK fields read the clipboard.
+TEST_F(PasteboardServiceOnX11, aRowPastedIntoTerminalsAndAGtkFieldArrivesInEach) {
+    const QByteArray row = "pasted row";
+    copyWithXclip(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
+    // The user picks the row in a window of ours, the keyboard goes back to the program
+    // and the row is pasted there. The pick is the latest event the application has seen
+    // when it takes the selections over, later than any selection made before in the
+    // program. Pasting records the row again, as the newest copy under a new row: each
+    // paste takes the row as the history lists it then.
+    RowPicker picker;
+    picker.resize(200, 40);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const auto pickAndPasteInto = [&](qint64 pid) {
+        picker.picked = false;
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(picker.winId())});
+        typeKeys({QStringLiteral("Return")});
+        if (!QTest::qWaitFor([&] { return picker.picked; }, 5000) || !focusWindowOf(pid)) return false;
+        service->paste({history().last()});
+        return true;
+    };
+    QTemporaryDir folder;
+    // A terminal in raw mode hands the shell the pasted characters without a Return;
+    // the shell tells when it reads.
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+    const QString received = folder.filePath(QStringLiteral("received"));
+    const QString readRow =
+        QStringLiteral("stty -icanon -echo; : > %1; head -c %2 > %3").arg(ready).arg(row.size()).arg(received);
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+    } terminals[] = {
+        {"xterm", QStringLiteral("xterm"), {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"), readRow}},
+        {"a VTE terminal",
+         QStringLiteral("xfce4-terminal"),
+         {QStringLiteral("--disable-server"), QStringLiteral("-x"), QStringLiteral("sh"), QStringLiteral("-c"),
+          readRow}},
+    };
+    for (const auto& terminal : terminals) {
+        QFile::remove(ready);
+        QFile::remove(received);
+        Receiver receiver(terminal.program, terminal.arguments);
+        ASSERT_TRUE(receiver.process.waitForStarted()) << terminal.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000)) << terminal.name;
+        ASSERT_TRUE(pickAndPasteInto(receiver.process.processId())) << terminal.name;
+        const auto arrived = [&] {
+            QFile file(received);
+            return file.open(QIODevice::ReadOnly) && file.readAll() == row;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(arrived, 10000)) << terminal.name;
+    }
+
+    // The field's text, selected, becomes the primary selection: that tells what it holds.
+    Receiver field(QStringLiteral("yad"), {QStringLiteral("--entry")});
+    ASSERT_TRUE(field.process.waitForStarted());
+    ASSERT_TRUE(focusWindowOf(field.process.processId()));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto fieldHolds = [&](const QString& text, const QStringList& keys) {
+        return [&, text, keys] {
+            typeKeys(keys + QStringList{QStringLiteral("ctrl+a")});
+            return !clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == text;
+        };
+    };
+    // Typing reaches the field once it is ready; then it is emptied for the paste.
+    ASSERT_TRUE(QTest::qWaitFor(fieldHolds("x", {QStringLiteral("ctrl+a"), QStringLiteral("x")}), 10000));
+    typeKeys({QStringLiteral("BackSpace")});
+    ASSERT_TRUE(pickAndPasteInto(field.process.processId()));
+    EXPECT_TRUE(QTest::qWaitFor(fieldHolds(QString::fromUtf8(row), {}), 10000))
+        << clipboard->text(QClipboard::Selection).toStdString();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "Service/PluginConsoleData.h"
@@ -48,32 +49,65 @@ TEST(PluginConsoleData, TrimsToTheNewestEntriesWhileAutoClearIsOnAndStopsAtTheCe
 }
 
 TEST(PluginConsoleData, LongLinesStopAtTheByteCeilingEvenWhileShown) {
-    PluginConsoleData store;
-    store.autoClear = false;
-    const auto textBytes = [](const std::vector<PluginLog>& entries) {
+    // What the held entries take in memory: their allocations, not only their characters.
+    const auto heldBytes = [](const std::vector<PluginLog>& entries) {
         qsizetype bytes = 0;
-        for (const PluginLog& entry : entries) bytes += (entry.identifier.size() + entry.msg.size()) * 2;
+        for (const PluginLog& entry : entries) {
+            bytes += (std::max(entry.identifier.size(), entry.identifier.capacity()) +
+                      std::max(entry.msg.size(), entry.msg.capacity())) *
+                     2;
+        }
         return bytes;
     };
-    // Lines at the length cut: the byte ceiling comes long before the line ceiling.
-    const QString filler(PluginConsoleData::kMaxLineLength - 10, 'x');
-    const int additions = int(PluginConsoleData::kCeilingBytes / (filler.size() * 2)) * 3 / 2;
-    for (int i = 0; i < additions; ++i) {
-        const quint64 generation = store.revision.value().generation;
-        store.add(line(filler + QString::number(i)));
-        const std::vector<PluginLog> entries = store.snapshot().entries;
-        ASSERT_LE(textBytes(entries), PluginConsoleData::kCeilingBytes) << i;
-        EXPECT_EQ(entries.back().msg, filler + QString::number(i) + "\n");
-        // Reaching the ceiling drops a slice at once, not one line per addition.
-        if (store.revision.value().generation != generation) {
-            EXPECT_LE(textBytes(entries), PluginConsoleData::kBytesAfterDrop) << i;
+    // A line with room to spare, as a message built by appending has.
+    const auto roomy = [](qsizetype length, qsizetype room) {
+        QString text;
+        text.reserve(room);
+        text.fill('x', length);
+        return text;
+    };
+    const struct {
+        const char* what;
+        QString filler;
+    } cases[] = {
+        // At the length cut: the byte ceiling comes long before the line ceiling.
+        {"lines at the cut", QString(PluginConsoleData::kMaxLineLength - 10, 'x')},
+        // Cut lines must not keep the allocation of what was cut away.
+        {"100,000-character lines", QString(100'000, 'x')},
+        {"1 MiB lines", QString(512 * 1024, 'x')},
+        {"short lines with spare room", roomy(2000, 64'000)},
+    };
+    for (const auto& testCase : cases) {
+        PluginConsoleData store;
+        store.autoClear = false;
+        const qsizetype kept = std::min(testCase.filler.size(), PluginConsoleData::kMaxLineLength);
+        const int additions = int(PluginConsoleData::kCeilingBytes / (kept * 2)) * 3 / 2;
+        bool dropped = false;
+        for (int i = 0; i < additions; ++i) {
+            const quint64 generation = store.revision.value().generation;
+            PluginLog entry = line(testCase.filler);
+            if (testCase.filler.capacity() > testCase.filler.size()) {
+                entry.msg = testCase.filler;
+                entry.msg.reserve(testCase.filler.capacity());
+                entry.msg += "\n";
+            }
+            store.add(std::move(entry));
+            const bool drop = store.revision.value().generation != generation;
+            if (!drop && i % 64 != 0) continue;  // reading every entry at every addition is slow
+            const std::vector<PluginLog> entries = store.snapshot().entries;
+            ASSERT_LE(heldBytes(entries), PluginConsoleData::kCeilingBytes) << testCase.what << " " << i;
+            EXPECT_TRUE(entries.back().msg.endsWith("\n")) << testCase.what;
+            // Reaching the ceiling drops a slice at once, not one line per addition.
+            if (drop) {
+                dropped = true;
+                EXPECT_LE(heldBytes(entries), PluginConsoleData::kBytesAfterDrop) << testCase.what << " " << i;
+            }
         }
+        EXPECT_TRUE(dropped) << testCase.what;
+        store.clear();
+        store.add(line(testCase.filler));
+        EXPECT_EQ(store.count(), 1) << testCase.what;
     }
-    EXPECT_GT(store.revision.value().generation, 0u);
-
-    store.clear();
-    store.add(line(filler));
-    EXPECT_EQ(store.count(), 1);
 }
 
 TEST(PluginConsoleData, ReadersGetOnlyNewEntriesUntilEntriesGo) {

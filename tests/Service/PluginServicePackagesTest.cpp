@@ -99,6 +99,9 @@ TEST_F(PluginServicePackagesTest, InstallsAPackageAndRunsIt) {
     ASSERT_TRUE(row);
     EXPECT_EQ(row->folder, folder);
     EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.fresh"}));
+    // Published as stored: the surfaces show no row without its database id.
+    EXPECT_EQ(service().plugins.value()[0].dbID, row->dbID);
+    EXPECT_TRUE(row->dbID.has_value());
     EXPECT_EQ(posted_.last(), QStringList({"com.example.fresh"}));
 }
 
@@ -108,6 +111,7 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
         std::function<void(ZipBuilder&)> build;
         std::optional<QString> folder;  // the plugin folder below the unpack folder
         std::optional<QString> error;
+        std::optional<QString> readError = {};  // reading the manifest alone, before asking
     };
     const QByteArray config = manifest("com.example.p");
     const std::vector<Case> cases{
@@ -128,21 +132,39 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
         {"myconfig.json alone",
          [&](ZipBuilder& z) { z.file("p/myconfig.json", config); },
          {},
-         "Can't load config file from plugin folder. Path: "},
-        {"no manifest", [](ZipBuilder& z) { z.file("p/index.sh"); }, {}, "Can't find config.yml"},
+         "Can't load config file from plugin folder. Path: ",
+         "Can't find config.yml"},
+        {"no manifest",
+         [](ZipBuilder& z) { z.file("p/index.sh"); },
+         {},
+         "Can't find config.yml",
+         "Can't find config.yml"},
         {"broken manifest",
          [](ZipBuilder& z) { z.file("config.json", "{\"name\":"); },
          {},
-         "Can't load config file from plugin folder. Path: "},
+         "Can't load config file from plugin folder. Path: ",
+         "Can't load config file from the package."},
         {"hostile entry",
          [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); },
          {},
+         "Failed to unzip file.",
          "Failed to unzip file."},
     };
     for (const Case& c : cases) {
         {
             ZipBuilder zip(packagePath());
             c.build(zip);
+        }
+        // Reading the manifest alone finds the same one and unpacks nothing.
+        const RunResult<VerifyInfo> read =
+            RunResult<VerifyInfo>::of(service().readPluginArchive(QUrl::fromLocalFile(packagePath())));
+        if (c.folder) {
+            ASSERT_TRUE(read.value) << c.what;
+            EXPECT_EQ(read.value->identifier, "com.example.p") << c.what;
+            EXPECT_FALSE(read.value->unpackFolder) << c.what;
+        } else {
+            ASSERT_TRUE(read.error) << c.what;
+            EXPECT_EQ(read.error->message(), *c.readError) << c.what;
         }
         const RunResult<VerifyInfo> result = verify(packagePath());
         if (c.folder) {

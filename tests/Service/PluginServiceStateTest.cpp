@@ -154,6 +154,29 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
     }
 }
 
+// A plugin whose folder was deleted goes at the next full reload as a disabled
+// one does: engine, timers and hot keys end with its row.
+TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
+    const QString id = "com.example.busy";
+    for (const bool keepAlive : {true, false}) {
+        SCOPED_TRACE(keepAlive);
+        QDir(pluginsFolder()).removeRecursively();
+        addBusyPlugin(id, keepAlive, true);
+        ASSERT_TRUE(JSPluginCenter::shared().engine(id));
+        ASSERT_EQ(hotKeys_->registered.size(), 1);
+
+        QDir(pluginsFolder() + '/' + id).removeRecursively();
+        reloadAll();
+        LogCapture log;
+        QTest::qWait(100);  // ten of its timer's intervals
+
+        EXPECT_FALSE(service().plugin(id));
+        EXPECT_EQ(JSPluginCenter::shared().engine(id), nullptr);
+        EXPECT_TRUE(hotKeys_->registered.isEmpty());
+        EXPECT_TRUE(log.pluginLines(id, "tick").empty());
+    }
+}
+
 TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngine) {
     const QString id = "com.example.busy";
     addBusyPlugin(id, true, true);
@@ -363,8 +386,8 @@ class PluginChildrenTest : public PluginServiceFixture {
     static pid_t startSleepingChild(const QString& identifier) {
         addPlugin(identifier, manifest(identifier), "sleep 30 & sleep 30");
         service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ChildProcesses::shared().groups(identifier).isEmpty(); }, 10000));
-        const QList<pid_t> groups = ChildProcesses::shared().groups(identifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ChildProcesses::shared().sessions(identifier).isEmpty(); }, 10000));
+        const QList<pid_t> groups = ChildProcesses::shared().sessions(identifier);
         return groups.isEmpty() ? 0 : groups.first();
     }
 };
@@ -373,7 +396,7 @@ TEST_F(PluginChildrenTest, DisablingEndsTheRunningChildsGroup) {
     const pid_t group = startSleepingChild("com.example.sleeper");
     ASSERT_GT(group, 0);
     service().setEnabled(false, "com.example.sleeper");
-    EXPECT_TRUE(ChildProcesses::shared().groups("com.example.sleeper").isEmpty());
+    EXPECT_TRUE(ChildProcesses::shared().sessions("com.example.sleeper").isEmpty());
     service().runQueue().waitForDone();
     EXPECT_TRUE(QTest::qWaitFor([&] { return groupIsGone(group); }, 5000));
 }
@@ -397,8 +420,8 @@ TEST_F(PluginChildrenTest, SleepingChildrenLeaveTheRunQueueFree) {
     addPlugin("z", manifest("com.example.z"), "touch ../ran; echo '{}'");
     service().reloadAllPluginsAndRun().subscribe([](const bool&) {});
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return ChildProcesses::shared().groups("com.example.a-sleeper0").size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChildProcesses::shared().sessions("com.example.a-sleeper0").size() == 1; },
+                                10000));
     ChildProcesses::shared().endAll();
 }
 

@@ -84,6 +84,18 @@ TEST_F(PluginServiceTest, EmptyPluginsFolderDeletesEveryRow) {
     EXPECT_TRUE(log.contains("No plugin found."));
 }
 
+TEST_F(PluginServiceTest, TwoFoldersWithOneIdentifierAreToldOf) {
+    addPlugin("first", manifest("com.example.twice"));
+    addPlugin("second", manifest("com.example.twice"));
+    LogCapture log;
+    EXPECT_EQ(reloadAll().value, true);
+    const auto told = log.pluginLines("com.example.twice", "Two plugin folders carry this identifier");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].message.endsWith(pluginsFolder() + "/first, " + pluginsFolder() + "/second"))
+        << told[0].message.toStdString();
+    EXPECT_EQ(service().plugin("com.example.twice")->folder, pluginsFolder() + "/second");
+}
+
 TEST_F(PluginServiceTest, RunsReportWhatTheScriptAnswered) {
     addPlugin("ok", manifest("com.example.ok"), "echo '{}'");
     addPlugin("silent", manifest("com.example.silent"), "true");
@@ -128,6 +140,9 @@ TEST_F(PluginServiceTest, ReloadOnePluginReplacesItInPlaceOrAppendsIt) {
     const QList<WPlugin> plugins = service().plugins.value();
     EXPECT_EQ(identifiersOf(plugins), QStringList({"com.example.a", "com.example.b", "com.example.new"}));
     EXPECT_EQ(plugins[0].name, "Renamed");
+    // A new row is published with the database id it was given, as the surfaces need.
+    for (const WPlugin& plugin : plugins) EXPECT_EQ(plugin.dbID, service().plugin(plugin.identifier)->dbID);
+    EXPECT_TRUE(plugins[2].dbID.has_value());
 }
 
 TEST_F(PluginServiceTest, ReloadOnePluginRefusesWhatItCannotRead) {
@@ -185,7 +200,10 @@ TEST_F(PluginServiceTest, MenuReloadShowsAToastWhenDone) {
 TEST_F(PluginServiceTest, SetupCreatesTheTablesAndLoadsThePlugins) {
     TempDatabase bare(TempDatabase::Tables::leaveOut);
     addPlugin("a", manifest("com.example.a"));
+    LogCapture log;
     const auto result = RunResult<bool>::of(service().setup());
+    // Nothing reads a table before it is made (a first launch logged "no such table").
+    EXPECT_TRUE(log.errors().filter("no such table").isEmpty()) << log.errors().join('\n').toStdString();
     service().runQueue().waitForDone();
     EXPECT_EQ(result.value, true);
     EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.a"}));

@@ -104,6 +104,8 @@ TEST_F(PluginUpdaterTest, UpdatesInstallOnlyAPackageOfTheSamePlugin) {
     server_.route("/p.tavoplugin", {200, {}, package(id, "1.1")});
     server_.route("/other.tavoplugin", {200, {}, package("com.example.other", "1.2")});
     server_.route("/big.tavoplugin", {200, {{"Content-Length", "70000000"}}, "short", false});
+    server_.route("/broken.json", {200, {}, updateManifest(id, "1.2", server_.url("/broken.tavoplugin"))});
+    server_.route("/broken.tavoplugin", {200, {}, "not a zip"});
     WPlugin row = installed(id, server_.url("/other.json"));
 
     const CheckOutcome other = check(row, false, true);
@@ -117,6 +119,11 @@ TEST_F(PluginUpdaterTest, UpdatesInstallOnlyAPackageOfTheSamePlugin) {
     ASSERT_TRUE(big.error);
     EXPECT_TRUE(big.error->message().endsWith("The package is larger than 64 MB."));
     EXPECT_EQ(service().plugin(id)->version, "1.0") << "a failed update changes nothing";
+
+    row.configURL = server_.url("/broken.json");
+    const CheckOutcome broken = check(row, false, true);
+    ASSERT_TRUE(broken.error);
+    EXPECT_EQ(broken.error->message(), "Failed to unzip file.") << "a package that cannot be opened fails quietly too";
 
     LogCapture log;
     row.configURL = server_.url("/update.json?key=secret");
@@ -145,6 +152,14 @@ TEST_F(PluginUpdaterTest, WithBothFlagsOffTheUpdaterTellsAndOffersToInstallAgain
     EXPECT_TRUE(check(row, false, false).error);
     ASSERT_EQ(shell_.titles(), QStringList{qtTrId("Plugin-General-Error")});
     EXPECT_TRUE(shell_.alerts[0].content.endsWith("The server answered with status 404."));
+
+    shell_.alerts.clear();
+    server_.route("/broken.json", {200, {}, updateManifest(id, "1.1", server_.url("/broken.tavoplugin"))});
+    server_.route("/broken.tavoplugin", {200, {}, "not a zip"});
+    row.configURL = server_.url("/broken.json");
+    EXPECT_TRUE(check(row, false, false).error);
+    EXPECT_EQ(shell_.titles(), QStringList{qtTrId("Plugin-General-Error")})
+        << "one alert for a package that cannot be opened";
 
     shell_.alerts.clear();
     shell_.confirms = false;

@@ -16,7 +16,9 @@ namespace {
 class CountingShell : public VxAppShell {
   public:
     void showMiniWindow() override { ++shown; }
+    void showAlert(AlertRequest request) override { alerts.append(request); }
     int shown = 0;
+    QList<AlertRequest> alerts;
 };
 
 // Ten fake services that note when their set-up is called; one of them may fail,
@@ -100,6 +102,11 @@ TEST_F(ServicesChainTest, FailingServiceStopsTheStartAndIsReportedAsCritical) {
     EXPECT_EQ(services.called, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(logged("All services intialized."));
     EXPECT_EQ(shell.shown, 0);
+    // The user is told, not only the log.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shell.alerts.isEmpty(); }, 2000));
+    EXPECT_EQ(shell.alerts[0].title, "Tavo Could Not Start");
+    EXPECT_TRUE(shell.alerts[0].content.contains("No database")) << shell.alerts[0].content.toStdString();
+    EXPECT_TRUE(shell.alerts[0].content.contains(Path::root().string()));
     const auto events = sentEvents();
     ASSERT_EQ(events.size(), eventsBefore + 1);
     EXPECT_EQ(events.back(), (std::pair<QString, int>{"failedToSetupServices", 2}));

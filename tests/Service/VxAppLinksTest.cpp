@@ -72,12 +72,17 @@ TEST_F(VxAppLinksTest, OnlineInstallsRefuseWhatIsNotAnHttpsPackageOfTheExpectedP
          "com.example.online."},
     };
     for (const Case& c : cases) {
+        shell_.alerts.clear();
         const RunResult<QString> result = run(app().installPluginFromOnline("Title", c.address, c.identifier));
         ASSERT_TRUE(result.error) << c.address.toStdString();
         EXPECT_TRUE(result.error->message().endsWith(c.error)) << result.error->message().toStdString();
+        // Told once, and no package was offered for installation.
+        EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"})) << c.address.toStdString();
+        if (!shell_.alerts.isEmpty()) {
+            EXPECT_EQ(shell_.alerts[0].content, result.error->message());
+        }
     }
     EXPECT_TRUE(plain.requests.isEmpty()) << "nothing is sent over plain http, not even after a redirect";
-    EXPECT_TRUE(shell_.alerts.isEmpty()) << "no package was offered for installation";
     EXPECT_FALSE(installed("com.example.online"));
 }
 
@@ -103,16 +108,26 @@ TEST_F(VxAppLinksTest, ConfirmedOnlineInstallLandsInThePluginsFolderAndLeavesNoD
 
 TEST_F(VxAppLinksTest, PackageFilesAskFirstAndCancellingLeavesNothing) {
     const QString file = packageFile("com.example.local", "1.0");
+    // Nothing is unpacked while the question is open.
+    const QString work = Path::data().string() + "/work";
+    QStringList unpackedWhileAsking{"not asked"};
+    shell_.onShown = [&] {
+        unpackedWhileAsking = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
     shell_.confirms = false;
     const RunResult<QString> cancelled = run(app().install(QUrl::fromLocalFile(file).toString()));
     EXPECT_TRUE(cancelled.completed);
     EXPECT_FALSE(cancelled.value);
     EXPECT_FALSE(installed("com.example.local"));
     EXPECT_TRUE(QDir(pluginsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(unpackedWhileAsking, QStringList());
 
     shell_.confirms = true;
     ASSERT_EQ(run(app().install(QUrl::fromLocalFile(file).toString())).value, "com.example.local");
     EXPECT_TRUE(installed("com.example.local"));
+    EXPECT_EQ(QFile::permissions(pluginsFolder() + "/com.example.local") & 0x0077, 0)
+        << "the folder is the user's only";
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     // Installed already: the replace question names both versions.
     ASSERT_EQ(run(app().install(QUrl::fromLocalFile(packageFile("com.example.local", "1.1")).toString())).value,
@@ -122,7 +137,7 @@ TEST_F(VxAppLinksTest, PackageFilesAskFirstAndCancellingLeavesNothing) {
     EXPECT_EQ(service().plugin("com.example.local")->version, "1.1");
 }
 
-TEST_F(VxAppLinksTest, HandledInstallsEndInSettingsOrInBothAlerts) {
+TEST_F(VxAppLinksTest, HandledInstallsEndInSettingsOrInOneAlertInPlainWords) {
     app().handleURL(QUrl::fromLocalFile(packageFile("com.example.handled")).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shell_.settingsShown.isEmpty(); }, 15000));
     EXPECT_EQ(shell_.settingsShown, QStringList{"com.example.handled"});
@@ -132,11 +147,11 @@ TEST_F(VxAppLinksTest, HandledInstallsEndInSettingsOrInBothAlerts) {
     const qsizetype failures = sentEventCount("failedToInstallPlugin");
     shell_.alerts.clear();
     app().handleURL(QUrl::fromLocalFile(broken).toString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell_.alerts.size() == 2; }, 15000));
-    EXPECT_EQ(shell_.titles(), QStringList({"Install Error", "Failed to Install Plugin"}));
-    EXPECT_EQ(shell_.alerts[0].content, "app(\"Failed to unzip file.\")");
-    EXPECT_EQ(shell_.alerts[1].content, "Failed to unzip file.");
-    EXPECT_EQ(sentEventCount("failedToInstallPlugin"), failures + 1);
+    // Reported once the install has shown what it shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentEventCount("failedToInstallPlugin") == failures + 1; }, 15000));
+    settle();
+    EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"}));
+    EXPECT_EQ(shell_.alerts[0].content, "Failed to unzip file.");
 }
 
 TEST_F(VxAppLinksTest, CommandLinksAndUnknownOnes) {

@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <spdlog/pattern_formatter.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 
 #include "Util/LogFileSink.h"
+#include "Util/LogStderrSink.h"
 #include "Util/Logger.h"
 #include "Util/PreferKey.h"
 #include "support/LogCapture.h"
@@ -136,4 +141,91 @@ TEST(Logger, CleanUpKeepsTheDatedWeekAndEveryOtherName) {
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_TRUE(QFileInfo(folder.filePath("2020-01-01.log")).isDir());
+}
+
+namespace {
+
+// The number of lines of `text` holding `part`.
+qsizetype linesHolding(const QString& text, const QString& part) {
+    qsizetype count = 0;
+    for (const QString& line : text.split('\n')) count += line.contains(part) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+// A plugin logging without end fills neither the disk nor the others' share:
+// its lines stop at its share of the day, everything stops at the day's cap,
+// and where lines start being dropped one line says so.
+TEST(Logger, DayFileKeepsEachPluginToItsShareAndTheDayToItsCap) {
+    setupLogger();
+    QTemporaryDir folder;
+    const LogDayCaps caps{.day = 256 * 1024, .pluginShare = 32 * 1024};
+    auto sink = std::make_shared<LogFileSink>(folder.path(), caps);
+    sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+    addLogDestination(sink, LogLevel::info);
+    const QString kilobyte(1023, 'x');
+
+    for (int i = 0; i < 100; ++i) pluginInfo(kilobyte, "com.example.flood");
+    pluginInfo("healthy tick", "com.example.healthy");
+    logInfo("the application's own line");
+    const QString path = folder.filePath(todayLogFileName());
+    QString text = readAll(path);
+    EXPECT_EQ(linesHolding(text, kilobyte), 32);
+    EXPECT_EQ(linesHolding(text, "Lines of plugin com.example.flood reached 32 KiB today"), 1);
+    EXPECT_TRUE(text.contains("healthy tick\n"));
+    EXPECT_TRUE(text.contains("the application's own line\n"));
+
+    // Many plugins, each within its share, reach the day's cap.
+    for (int i = 0; i < 400; ++i) pluginInfo(kilobyte, QStringLiteral("com.example.p%1").arg(i / 20));
+    logInfo("after the cap");
+    text = readAll(path);
+    EXPECT_LE(QFileInfo(path).size(), caps.day);
+    EXPECT_EQ(linesHolding(text, "The day's log reached 256 KiB: later lines of the day are dropped."), 1);
+    EXPECT_FALSE(text.contains("after the cap"));
+    EXPECT_TRUE(text.endsWith("later lines of the day are dropped.\n"));
+    setupLogger();  // drops the test's destination
+}
+
+// Nobody reads standard error (a full pipe): logging goes on without waiting,
+// and once the pipe is read again the reader learns how many lines were dropped.
+TEST(Logger, StandardErrorNobodyReadsNeverHoldsUpLogging) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    auto sink = std::make_unique<LogStderrSink>(pipeEnds[1]);
+    sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+    const std::string line(1000, 'x');
+    const auto write = [&sink](const std::string& text) {
+        sink->log(spdlog::details::log_msg(spdlog::source_loc{}, "test", spdlog::level::info, text));
+    };
+    // Far more than the pipe and the queue hold; were a call to wait for the reader, this would never end.
+    auto logging = std::async(std::launch::async, [&] {
+        for (size_t i = 0; i < 2 * LogStderrSink::kQueueBytes / line.size(); ++i) write(line);
+    });
+    ASSERT_EQ(logging.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    // Reading again: what waited comes out, then the count of what was dropped, then new lines.
+    auto reading = std::async(std::launch::async, [&] {
+        QByteArray read;
+        char buffer[65536];
+        while (!read.contains("after the reader came back")) {
+            const ssize_t size = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (size <= 0) break;
+            read.append(buffer, size);
+            if (read.contains(" log lines were dropped: standard error was not being read.\n")) {
+                write("after the reader came back");
+            }
+        }
+        return read;
+    });
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const QByteArray read = reading.get();
+    EXPECT_TRUE(read.startsWith(QByteArray::fromStdString(line + "\n")));
+    EXPECT_GT(read.count(QByteArray::fromStdString(line)), qsizetype(LogStderrSink::kQueueBytes / 2 / line.size()));
+    const qsizetype note = read.indexOf(" log lines were dropped");
+    ASSERT_GT(note, 0);
+    EXPECT_LT(note, read.indexOf("after the reader came back"));
+    sink.reset();
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }

@@ -3,7 +3,9 @@
 # Xfce's window manager with its compositor, a settings portal and a
 # notification server. Checks that a text-only item's picture is readable, that
 # the window manager's hold on the default show key (Alt+Space) is told in one
-# notification, and that a popover first opened in dark mode is dark. With
+# notification, that a popover first opened in dark mode is dark, that the
+# shipped items show their icons at first launch and that an installed
+# package's item shows at once. With
 # TAVO_SCREENSHOT_DIR it saves the panel (light and dark), the mini window over
 # a busy page (light and dark) and the dark popover there, e.g.
 #   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots tests/e2e/run-isolated.sh tests/e2e/desktop.test.sh build/src/tavo
@@ -144,4 +146,89 @@ awk -v b="$brightness" 'BEGIN { exit !(b < 0.4) }' || fail "the popover opened i
 # Its rows' text is light on the dark rows: some pixels are bright.
 bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
 awk -v b="$bright" 'BEGIN { exit !(b > 0.005) }' || fail "no light text in the dark popover ($bright)"
-echo "desktop: readable text item, refused key told once, mini window and dark popover"
+
+# ---- Right-click menus: the panel draws a plugin item's menu itself ----
+# A right click on the text-only item opens its plugin menu (shot light and dark,
+# the panel following the appearance), and choosing "Refresh" there reloads the plugin.
+xdotool key Escape
+menu_calls="$work/menu-calls.out"
+item_menus_watched "$menu_calls"
+text_owner=$(item_bus_owner menubar-text)
+[[ -n "$text_owner" ]] || fail "the text-only item is not in the panel"
+panel_appearance() {  # light | dark
+    if [[ $1 == dark ]]; then panel_background 0.14 0.14 0.16; else panel_background 0.93 0.93 0.92; fi
+    xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $1 == dark ]] && echo true || echo false)"
+    sleep 1
+}
+shoot_plugin_menu() {  # appearance
+    panel_appearance "$1"
+    text_x=$(open_item_menu "$text_owner" "$menu_calls" "${text_x:-}") || fail "a right click on the item opened no menu of it ($1)"
+    sleep 1
+    geometry=$(shown_menu_geometry)
+    [[ -n "$geometry" ]] || fail "the panel shows no menu ($1)"
+    import -window root -crop "$geometry" +repage "$shots/panel-plugin-menu-$1.png"
+    xdotool key Escape
+}
+shoot_plugin_menu light
+shoot_plugin_menu dark
+panel_appearance light
+# The entries: the plugin's header, a separator, "Options", then "Refresh".
+open_item_menu "$text_owner" "$menu_calls" "$text_x" >/dev/null || fail "the plugin menu did not open again"
+sleep 0.5
+xdotool key Down Down Down Return
+eventually grep -q "destination=$text_owner .*member=Event" "$menu_calls" || fail "the panel did not report the chosen entry"
+wait_for_line "Reloaded." 10 || fail "choosing Refresh in the panel's menu did not reload the plugin"
+echo "desktop: readable text item, refused key told once, mini window, dark popover and the panel's plugin menu"
+
+# A first launch with the shipped plugins: CPU and Memory reach the panel with
+# their icons above their figures (saved as panel-first-launch-{light,dark}-panel.png);
+# a package opened later shows its item at once, without a reload.
+stop_tavo
+rm -rf "$XDG_DATA_HOME/app.tavo.Tavo"
+rm -f "$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"  # the runner keeps the shipped plugins out
+start_tavo
+item_halves() { /usr/bin/python3 "$here/item-pictures.py" halves; }
+shipped_items_drawn() {
+    local id upper lower found=0
+    while read -r id upper lower; do
+        [[ $id =~ app\.tavo\.(cpu|memory)$ && $upper -ge 6 && $lower -ge 5 ]] && found=$((found + 1))
+    done < <(item_halves)
+    [[ $found -eq 2 ]]
+}
+eventually shipped_items_drawn || fail "the shipped items do not show an icon above a figure: $(item_halves)"
+echo 2 >&4
+wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
+panel_background 0.93 0.93 0.92
+shoot_panel first-launch-light
+dark_lines() { cat "$logs"/*.log | grep -c "self.isDarkMode: true" || true; }
+dark_before=$(dark_lines)
+echo 1 >&4
+dark_again() { [[ $(dark_lines) -gt $dark_before ]]; }
+eventually dark_again || fail "the dark preference did not reach the application again"
+panel_background 0.14 0.14 0.16
+shoot_panel first-launch-dark
+
+python3 - "$work/panel-package.tavoplugin" <<'PY'
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("panel-package/config.json", json.dumps({
+        "name": "Panel Package", "version": "1.0", "identifier": "com.example.panel-package",
+        "script": "index.js", "displayOn": ["menubar"]}))
+    z.writestr("panel-package/index.js",
+               "require('menu-bar').setMenuBar({ title: { text: 'PKG' }, uniqueID: 'pkg' });")
+PY
+"$TAVO_BIN" "$work/panel-package.tavoplugin"
+install_alert() {  # the one shown window of ours besides the mini window ("Plugins")
+    local id
+    for id in $(xdotool search --onlyvisible --class tavo 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" != Plugins ]] && echo "$id" && return
+    done
+    return 0
+}
+eventually test -n "$(install_alert)" || fail "no install confirmation"
+xdotool windowfocus --sync "$(install_alert)" key Return
+wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the package was not installed"
+package_item_shown() { [[ $(item_halves) == *"com.example.panel-package "* ]]; }
+eventually package_item_shown || fail "the installed plugin's item is not in the panel without a reload"
+! grep -qF "Invalid plugin for menu bar" "$logs"/*.log || fail "the installed plugin's row was refused by the panel"
+echo "desktop: shipped items with icons at first launch, an installed package's item at once"

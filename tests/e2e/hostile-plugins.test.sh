@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The application with a set of hostile plugins beside a healthy one: endless
 # scripts, an allocation loop, thousands of intervals, output floods, children
-# that sleep or ignore SIGTERM, and manifests that are a FIFO, /dev/zero or a
-# link out of the folder. The healthy plugin keeps ticking, memory stays
-# bounded, SIGTERM ends the application within 5 s and no child outlives it.
+# that sleep or ignore SIGTERM or are left in the background, console lines of
+# 100,000 characters and of 1 MiB, standard error into a pipe nobody reads, and
+# manifests that are a FIFO, /dev/zero or a link out of the folder. The healthy
+# plugin keeps ticking, memory and the day log stay bounded, SIGTERM ends the
+# application within 5 s and no child outlives it.
 set -euo pipefail
 source "$(dirname "$0")/log-lines.sh"
 work=$(mktemp -d)
@@ -43,6 +45,42 @@ for i in $(seq 9); do plugin "sleeping-$i" index.sh "$sleeper"; done
 plugin stubborn index.sh "trap '' TERM; (exec -a $mark-a sleep 600) & (exec -a $mark-b sleep 600) & wait"
 # One plugin's commands run one after the other: the first sleeps, the others wait.
 plugin commands index.js "for (var i = 0; i < 3; i++) tavo._runCommand(\"$sleeper\", 0, function () {});"
+# --- limits: long console and log lines, children left in the background, standard error nobody reads
+# 100,000-character and 1 MiB lines reach the console (which keeps its 64 MiB by allocation)
+# and the day log (which keeps each plugin to its share of the day).
+plugin long-lines index.js "var line = new Array(100001).join('y'); setInterval(function () { console.log(line); }, 50);"
+plugin mib-lines index.js "var line = new Array(1048577).join('z'); setInterval(function () { console.log(line); }, 200);"
+# Each leaves a sleeper behind after its own process has ended, in the ways a script can.
+plugin background index.sh "(exec -a $mark-bg sleep 600) & echo '{}'"
+plugin job-control index.sh "set -m; (exec -a $mark-jc sleep 600) & echo '{}'"
+plugin own-group index.sh "perl -e 'setpgrp(0, 0); exec {\"sleep\"} \"$mark-pg\", 600' & echo '{}'"
+plugin command-bg index.js "tavo._runCommand('(exec -a $mark-cmd sleep 600) &', 0, function () {});"
+# Standard error goes to a pipe that is held open and never read.
+mkfifo "$work/stderr"
+exec 5<>"$work/stderr"
+# --- end of limits
+
+# --- Script engine bounds: memory per plugin, require caps, main-thread time, deeply nested JSON.
+plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(8 << 20).fill(1.5)); }, 100);"
+plugin require-big index.js "require('big.json'); console.log('require-big: returned');"
+truncate -s 400M "$plugins/require-big/big.json"
+plugin require-fifo index.js "require('fifo.json'); console.log('require-fifo: returned');"
+mkfifo "$plugins/require-fifo/fifo.json"
+plugin cache-loop index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 50);"
+plugin busy-main index.js "setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
+# Deeply nested JSON straight into the native entry points: the script-side wrappers'
+# JSON.stringify would refuse such a value before any native code saw it.
+plugin deep-json index.js "require('cache'); require('hotkey'); require('http'); require('menu-bar');
+var deepText = new Array(100001).join('[') + new Array(100001).join(']'), deepObject = {};
+for (var i = 0; i < 100000; i++) deepObject = { a: deepObject };
+var answers = [_cache._setObjForKey('{\"key\": \"k\", \"type\": \"\", \"value\": ' + deepText + '}', 'k'),
+  _hotkey._assignable(deepObject)];
+_http._sendRequest('{\"url\": \"https://127.0.0.1:9/\", \"parameters\": {\"p\": ' + deepText + '}}',
+  function (e) { console.log('deep-json: http ' + e); });
+_menuBar._setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { console.log('deep-json: menu-bar ' + e); });
+tavo.returnObj(deepObject);
+console.log('deep-json: ' + answers.join());"
+# --- end of the script engine bounds
 mkdir -p "$plugins/fifo" "$plugins/zero" "$plugins/outside"
 mkfifo "$plugins/fifo/config.json"
 ln -s /dev/zero "$plugins/zero/config.json"
@@ -52,13 +90,36 @@ ln -s "$work/outside.json" "$plugins/outside/config.json"
 printf 'touch %s/outside-ran\n' "$work" >"$plugins/outside/index.sh"
 chmod +x "$plugins/outside/index.sh"
 
-"$TAVO_BIN" >"$work/tavo.out" 2>&1 &
+"$TAVO_BIN" >"$work/tavo.out" 2>"$work/stderr" &
 tavo_pid=$!
 wait_for_line "All services intialized." 30 || fail "no start"
 wait_for_line "healthy tick 5" 20 || fail "the healthy plugin does not tick"
 wait_for_line "exceeded 16 MiB" 20 || fail "an output flood was not ended"
 children() { [ "$(leftovers | wc -l)" -ge 12 ]; }
 eventually children || fail "the sleeping children did not all start: $(leftovers | wc -l)"
+
+# --- limits: every kind of background child is running, and the floods have met their caps.
+for kind in bg jc pg cmd; do
+  left() { pgrep -f -- "$mark-$kind" >/dev/null; }
+  eventually left || fail "the background child of kind $kind did not start"
+done
+wait_for_line "Lines of plugin app.tavo.test.mib-lines reached 8 MiB today" 20 || fail "1 MiB lines were not capped"
+wait_for_line "Lines of plugin app.tavo.test.long-lines reached 8 MiB today" 20 ||
+  fail "100,000-character lines were not capped"
+# --- end of limits
+# --- Script engine bounds: each hostile plugin is stopped or refused, naming it.
+wait_for_line "require-big: returned" 20 || fail "requiring a 400 MB JSON file did not return"
+wait_for_line "require-fifo: returned" 20 || fail "requiring a FIFO did not return"
+wait_for_line "deep-json: false,false" 20 || fail "deeply nested values were not refused"
+wait_for_line "deep-json: http Invalid request options." 20 || fail "deeply nested request options were not refused"
+wait_for_line "deep-json: menu-bar Invalid json data." 20 || fail "a deeply nested item was not refused"
+wait_for_line "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" 30 ||
+  fail "the plugin keeping 64 MiB arrays was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" 20 ||
+  fail "the cache-write loop on the main thread was not stopped"
+wait_for_line "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" 30 ||
+  fail "the plugin keeping the main thread busy was not stopped"
+# --- end of the script engine bounds
 
 # Let the hostile plugins do their worst for a few seconds, then see that the
 # healthy one still ticks and what the process holds.
@@ -77,6 +138,12 @@ wait "$tavo_pid" || true
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 tavo_pid=""
 [ "$elapsed_ms" -lt 5000 ] || fail "quitting took $elapsed_ms ms"
+# --- limits: no child is alive 2 s after quit, and the day log kept under its cap.
+for _ in $(seq 20); do [ -z "$(leftovers)" ] && break; sleep 0.1; done
+[ -z "$(leftovers)" ] || fail "children were alive 2 s after quit: $(leftovers | tr '\n' ' ')"
+day_log_bytes=$(cat "$logs"/*.log | wc -c)
+[ "$day_log_bytes" -le $((64 << 20)) ] || fail "the day log holds $day_log_bytes bytes"
+# --- end of limits
 gone() { [ -z "$(leftovers)" ]; }
 eventually gone || fail "children outlived the application: $(leftovers | tr '\n' ' ')"
 echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"

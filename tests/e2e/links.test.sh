@@ -80,16 +80,17 @@ wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the plug
 sqlite3 "$data/data/db.v2.sqlite" .dump | grep -q "com.example.linked" ||
     fail "the plugin has no row"
 
-# Hostile packages: an entry climbing out, and a link. Both alerts come, nothing lands.
+# Hostile packages: an entry climbing out, and a link. One alert each, nothing lands.
 make_package "$work/climb.tavoplugin" com.example.climb 'z.writestr("../../escaped.txt", "x")'
 make_package "$work/link.tavoplugin" com.example.link '
 info = zipfile.ZipInfo("com.example.link/passwd"); info.external_attr = 0o120777 << 16
 z.writestr(info, "/etc/passwd")'
 for package in climb link; do
     "$TAVO_BIN" "$work/$package.tavoplugin"
-    answer_alert Return   # "Install Error"
     answer_alert Return   # "Failed to Install Plugin"
     [[ ! -e "$data/plugins/com.example.$package" ]] || fail "the hostile package $package was installed"
 done
 [[ ! -e "$XDG_DATA_HOME/escaped.txt" && ! -e "$data/escaped.txt" ]] || fail "an entry was written outside"
 [[ $(grep -o failedToInstallPlugin "$events" | wc -l) -ge 2 ]] || fail "failedToInstallPlugin not sent for each"
+# Reported, each failure has shown everything it shows: one alert, answered above.
+if alert_shown; then fail "a failed install showed a second alert"; fi

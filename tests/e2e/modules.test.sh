@@ -3,6 +3,7 @@
 # real application; its cache is still there after the application restarts.
 set -euo pipefail
 source "$(dirname "$0")/log-lines.sh"
+source "$(dirname "$0")/http-server.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 tavo_pid=""
@@ -23,13 +24,7 @@ plugin="$XDG_DATA_HOME/app.tavo.Tavo/plugins/app.tavo.test.modules"
 mkdir -p "$(dirname "$plugin")" "$work/www"
 cp -r "$here/../fixtures/plugins/modules" "$plugin"
 echo "hello from the server" >"$work/www/hello"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/www" >"$work/http.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  port=$(grep -oE 'port [0-9]+' "$work/http.out" | cut -d' ' -f2) && [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "${port:-}" ] || fail "the local HTTP server did not start"
+start_http_server "$work/www" "$work/http.out" || fail "the local HTTP server did not start"
 echo "{\"url\": \"http://127.0.0.1:$port/hello?token=kept-out-of-logs\"}" >"$plugin/server.json"
 
 "$TAVO_BIN" >"$work/tavo.out" 2>&1 &

@@ -57,3 +57,66 @@ XML
     done
     return 1
 }
+
+# The panel asks an item for its menu over the menu interface; item_menus_watched
+# records those calls, open_item_menu right-clicks the panel's pictures until the
+# panel asks the given item, and shown_menu_geometry tells where the menu is drawn.
+item_menus_watched() {  # output file
+    dbus-monitor --session "type='method_call',interface='com.canonical.dbusmenu'" >"$1" 2>&1 &
+    pids+=($!)
+}
+
+item_bus_owner() {  # end of an item's Id: the unique bus name of the item's connection
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+
+import dbus
+
+bus = dbus.SessionBus()
+watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                         dbus_interface="org.freedesktop.DBus.Properties"):
+    service = str(entry).partition("/")[0]
+    item = bus.get_object(service, "/StatusNotifierItem")
+    if str(item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface="org.freedesktop.DBus.Properties")).endswith(sys.argv[1]):
+        print(bus.get_name_owner(service))
+PY
+}
+
+menu_asked_after() {  # calls file, count of earlier calls: the newest call's destination once there is a new one
+    local _
+    for _ in $(seq 30); do
+        if [[ $(grep -c 'member=AboutToShow' "$1") -gt $2 ]]; then
+            grep 'member=AboutToShow' "$1" | tail -1 | sed 's/.*destination=\([^ ]*\) .*/\1/'
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+open_item_menu() {  # bus owner, calls file, [x]: prints the x of the picture whose right click opened the owner's menu
+    local x count asked
+    for x in ${3:-$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/panel-strip.py" items)}; do
+        count=$(grep -c 'member=AboutToShow' "$2" || true)
+        xdotool mousemove "$x" 14 click 3
+        asked=$(menu_asked_after "$2" "$count") || continue
+        if [[ $asked == "$1" ]]; then
+            echo "$x"
+            return 0
+        fi
+        xdotool key Escape
+    done
+    return 1
+}
+
+shown_menu_geometry() {  # the open menu below the panel, with the panel above it, as WIDTHxHEIGHT+X+Y
+    local id
+    for id in $(xdotool search --onlyvisible --class 'Wrapper-2.0|Xfce4-panel' 2>/dev/null); do
+        xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+            /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
+            END { if (h > 40 && y < 60) { if (x < 10) x = 10; printf "%dx%d+%d+0\n", w + 20, y + h + 10, x - 10 } else exit 1 }' &&
+            return 0
+    done
+    return 1
+}

@@ -4,17 +4,21 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "Service/VxAppShell.h"
 
 class AnsweringShell : public VxAppShell {
   public:
     bool confirms = true;
+    // Called as each alert shows, before it is answered.
+    std::function<void()> onShown;
     QList<AlertRequest> alerts;
     QStringList settingsShown;
     QStringList toasts;
     void showAlert(AlertRequest request) override {
         alerts.append(request);
+        if (onShown) onShown();
         QMetaObject::invokeMethod(
             qApp,
             [this, request] {

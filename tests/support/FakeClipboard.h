@@ -16,6 +16,8 @@ class FakeClipboard final : public Clipboard {
         didChange();
     }
 
+    void setPrimarySelection(QMimeData* content) override { primarySelection.reset(content); }
+
     void copyFromElsewhere(const QMap<QString, QByteArray>& types) {
         auto* content = new QMimeData();
         for (auto type = types.cbegin(); type != types.cend(); ++type) content->setData(type.key(), type.value());
@@ -24,6 +26,7 @@ class FakeClipboard final : public Clipboard {
     void copyText(const QString& text) { copyFromElsewhere({{QStringLiteral("text/plain"), text.toUtf8()}}); }
 
     bool readable = true;  // false: the owner does not answer
+    std::unique_ptr<QMimeData> primarySelection;
 
   private:
     std::unique_ptr<QMimeData> content_ = std::make_unique<QMimeData>();

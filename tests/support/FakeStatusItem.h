@@ -16,16 +16,23 @@ class FakeStatusItem : public StatusItemHost {
     }
     void setVisible(bool visible) override { visible_ = visible; }
     bool isVisible() const override { return visible_; }
+    void setMenu(MenuSource source) override { menu = std::move(source); }
 
     // Clicks as the panel reports them.
     void click(QPoint point) { emit activated(point); }
     void rightClick(QPoint point) { emit contextMenuRequested(point); }
+    // The panel opens the menu it was given.
+    MenuEntries openMenu() {
+        emit menuOpening();
+        return menu();
+    }
 
     QList<QList<QImage>> images;  // every installed set of sizes
     QString title;
     QString label;
     QString toolTip;
     QString toolTipDescription;
+    MenuSource menu;
 
   private:
     bool visible_ = false;

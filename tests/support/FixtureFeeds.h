@@ -7,10 +7,13 @@
 #include "Service/FeedService.h"
 
 inline FeedService::Fetch fixtureFeeds(std::atomic<int>* fetchCount = nullptr) {
-    return [fetchCount](const QUrl& url) -> FetchResult {
+    return [fetchCount](const QUrl& url, const FetchDone& done) {
         if (fetchCount) ++*fetchCount;
         QFile file(QStringLiteral(TAVO_TEST_FIXTURES "/feeds/") + url.fileName());
-        if (!file.open(QIODevice::ReadOnly)) return {{}, QStringLiteral("Host feeds.test not found")};
-        return {file.readAll(), std::nullopt};
+        if (!file.open(QIODevice::ReadOnly)) {
+            done({{}, QStringLiteral("Host feeds.test not found")});
+            return;
+        }
+        done({file.readAll(), std::nullopt});
     };
 }

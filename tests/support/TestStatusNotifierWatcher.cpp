@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -55,12 +56,17 @@ QDBusConnection connectWatcher(const QString& busAddress) {
 TestStatusNotifierWatcher::TestStatusNotifierWatcher(const QString& busAddress, QObject* parent)
     : QObject(parent), connection_(connectWatcher(busAddress)), ownerWatcher_(new QDBusServiceWatcher(this)) {
     sni::registerTypes();
+    dbusmenu::registerTypes();
     ownerWatcher_->setConnection(connection_);
     ownerWatcher_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     new WatcherAdaptor(this);
     connect(ownerWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, &TestStatusNotifierWatcher::forget);
     connection_.connect(QString(), sni::kItemPath, sni::kItemInterface, QStringLiteral("XAyatanaNewLabel"), this,
                         SLOT(onNewLabel(QString, QString, QDBusMessage)));
+    connection_.connect(QString(), QString(), dbusmenu::kInterface, QStringLiteral("LayoutUpdated"), this,
+                        SLOT(onMenuLayoutUpdated(QDBusMessage)));
+    connection_.connect(QString(), QString(), dbusmenu::kInterface, QStringLiteral("ItemsPropertiesUpdated"), this,
+                        SLOT(onMenuPropertiesUpdated(QDBusMessage)));
 }
 
 TestStatusNotifierWatcher::~TestStatusNotifierWatcher() {
@@ -103,6 +109,21 @@ void TestStatusNotifierWatcher::onNewLabel(const QString& label, const QString&,
     if (!service.isEmpty()) emit labelChanged(service, label);
 }
 
+void TestStatusNotifierWatcher::onMenuLayoutUpdated(const QDBusMessage& message) {
+    const QString service = serviceByOwner_.value(message.service());
+    const QVariantList arguments = message.arguments();
+    if (!service.isEmpty()) emit menuLayoutUpdated(service, arguments.value(0).toUInt(), arguments.value(1).toInt());
+}
+
+void TestStatusNotifierWatcher::onMenuPropertiesUpdated(const QDBusMessage& message) {
+    const QString service = serviceByOwner_.value(message.service());
+    const QVariantList arguments = message.arguments();
+    if (service.isEmpty()) return;
+    emit menuPropertiesUpdated(service,
+                               qdbus_cast<dbusmenu::ItemPropertiesList>(arguments.value(0).value<QDBusArgument>()),
+                               qdbus_cast<dbusmenu::ItemPropertyNamesList>(arguments.value(1).value<QDBusArgument>()));
+}
+
 QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, sni::kItemPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
@@ -125,6 +146,20 @@ void TestStatusNotifierWatcher::activate(const QString& service, QPoint point) c
 
 void TestStatusNotifierWatcher::contextMenu(const QString& service, QPoint point) const {
     click(service, QStringLiteral("ContextMenu"), point);
+}
+
+QDBusMessage TestStatusNotifierWatcher::callMenu(const QString& service, const QString& method,
+                                                 const QVariantList& arguments) const {
+    const QString path = itemProperty(service, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, dbusmenu::kInterface, method);
+    call.setArguments(arguments);
+    return connection_.call(call, QDBus::BlockWithGui);
+}
+
+dbusmenu::LayoutItem TestStatusNotifierWatcher::menuLayout(const QString& service, uint* revision) const {
+    const QVariantList reply = callMenu(service, QStringLiteral("GetLayout"), {0, -1, QStringList()}).arguments();
+    if (revision != nullptr) *revision = reply.value(0).toUInt();
+    return qdbus_cast<dbusmenu::LayoutItem>(reply.value(1).value<QDBusArgument>());
 }
 
 void TestStatusNotifierWatcher::click(const QString& service, const QString& method, QPoint point) const {

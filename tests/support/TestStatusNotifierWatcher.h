@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the panel's status-notifier watcher: it takes the watcher's
 // bus name, records the items that register, reads their properties, follows
-// their label changes and clicks them.
+// their label changes and clicks them. It reads and clicks their menus as
+// panels that draw them do, and follows the menus' change signals.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "Platform/DBusMenuTypes.h"
 #include "Platform/StatusNotifierTypes.h"
 
 class QDBusServiceWatcher;
@@ -34,6 +36,11 @@ class TestStatusNotifierWatcher : public QObject {
     void activate(const QString& service, QPoint point) const;
     void contextMenu(const QString& service, QPoint point) const;
 
+    // A call on the menu at the item's Menu path; the reply as it came.
+    QDBusMessage callMenu(const QString& service, const QString& method, const QVariantList& arguments) const;
+    // The whole menu with every property; its revision in `revision` when given.
+    dbusmenu::LayoutItem menuLayout(const QString& service, uint* revision = nullptr) const;
+
     // Called through the bus by items.
     void registerItem(const QString& service, const QDBusMessage& message);
 
@@ -41,9 +48,14 @@ class TestStatusNotifierWatcher : public QObject {
     void itemRegistered(const QString& service);
     void itemUnregistered(const QString& service);
     void labelChanged(const QString& service, const QString& label);
+    void menuLayoutUpdated(const QString& service, uint revision, int parent);
+    void menuPropertiesUpdated(const QString& service, const dbusmenu::ItemPropertiesList& updated,
+                               const dbusmenu::ItemPropertyNamesList& removed);
 
   private slots:
     void onNewLabel(const QString& label, const QString& guide, const QDBusMessage& message);
+    void onMenuLayoutUpdated(const QDBusMessage& message);
+    void onMenuPropertiesUpdated(const QDBusMessage& message);
 
   private:
     void forget(const QString& service);

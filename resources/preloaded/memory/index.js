@@ -1,33 +1,46 @@
 // Memory in use: the share in the menu bar and the mini window, the figures
-// in the popover; read every two seconds.
+// in the popover; read every two seconds. Figured as `free` figures them:
+// used is what the kernel cannot make available, free is memory nobody holds.
 var os = require('os');
 var menuBar = require('menu-bar');
 var miniWindow = require('mini-window');
 var popover = require('popover');
 
-// For the figures the module gives without a text.
+// "512 B", "4 KB", "15.6 MB", "120 GB": as the os module writes its texts.
 function bytes(value) {
-    var units = ['B', 'KB', 'MB', 'GB', 'TB'];
-    var unit = 0;
+    if (value <= 1023) return Math.max(0, Math.round(value)) + ' B';
+    var units = ['KB', 'MB', 'GB', 'TB', 'PB'];
+    var unit = -1;
     while (value >= 1024 && unit < units.length - 1) {
         value /= 1024;
         unit += 1;
     }
-    return (unit === 0 ? value : value.toFixed(1)) + ' ' + units[unit];
+    var figure = unit >= 1 && value < 100 ? value.toFixed(1).replace(/\.0$/, '') : Math.round(value).toString();
+    return figure + ' ' + units[unit];
+}
+
+// The panel's share and the popover's rows, all from one reading.
+function figures(memory) {
+    var total = memory.mem_size;
+    var available = Math.min(total, memory.available);
+    var used = total - available;
+    return {
+        percent: total > 0 ? Math.round((used / total) * 100) : 0,
+        available: available,
+        rows: [['Total', 'mem_size', total], ['Used', 'used', used], ['Free', 'free', memory.free_count],
+               ['Available', 'available', available], ['Swap used', 'swap_used', memory.swap_used]]
+    };
 }
 
 function show(memory) {
-    var used = memory.mem_size > 0 ? Math.round(((memory.mem_size - memory.available) / memory.mem_size) * 100) : 0;
-    menuBar.setMenuBar({ title: { text: used + '%', useMonospaceFont: true }, uniqueID: 'memory' });
-    miniWindow.set({ uniqueID: 'memory', title: 'Memory', detail: memory.available_string + ' available',
-                     accessory: { style: 'mainText', title: used + '%' } });
-    var rows = [
-        ['Total', 'mem_size'], ['Used', 'used'], ['Available', 'available'], ['Free', 'free'],
-        ['Active', 'active_count'], ['Inactive', 'inactive_count'], ['Cached', 'cached'], ['Swap used', 'swap_used']
-    ].map(function (row) {
-        return { title: row[0], uniqueID: row[1], accessory: { title: memory[row[1] + '_string'] || bytes(memory[row[1]]) } };
-    });
-    popover.updatePopover({ type: 'list', uniqueID: 'memory', data: rows });
+    var shown = figures(memory);
+    var used = shown.percent + '%';
+    menuBar.setMenuBar({ title: { text: used, useMonospaceFont: true }, uniqueID: 'memory' });
+    miniWindow.set({ uniqueID: 'memory', title: 'Memory', detail: bytes(shown.available) + ' available',
+                     accessory: { style: 'mainText', title: used } });
+    popover.updatePopover({ type: 'list', uniqueID: 'memory', data: shown.rows.map(function (row) {
+        return { title: row[0], uniqueID: row[1], accessory: { title: bytes(row[2]) } };
+    }) });
 }
 
 function sample() {

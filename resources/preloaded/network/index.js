@@ -6,22 +6,36 @@ var miniWindow = require('mini-window');
 var popover = require('popover');
 var seconds = 2;
 
-function rate(bytes) {
-    var units = ['B/s', 'KB/s', 'MB/s', 'GB/s'];
+// Bytes per second in the largest of four units that keeps the figure below `limit`.
+function perSecond(bytes, limit) {
     var value = bytes / seconds;
     var unit = 0;
-    while (value >= 1024 && unit < units.length - 1) {
+    while (value >= limit && unit < 3) {
         value /= 1024;
         unit += 1;
     }
-    return (unit === 0 ? Math.round(value) : value.toFixed(1)) + ' ' + units[unit];
+    return { value: value, unit: unit };
+}
+
+function rate(bytes) {
+    var speed = perSecond(bytes, 1024);
+    return (speed.unit === 0 ? Math.round(speed.value) : speed.value.toFixed(1)) + ' ' +
+        ['B/s', 'KB/s', 'MB/s', 'GB/s'][speed.unit];
+}
+
+// At most four characters, for the panel's small picture: "0B", "340K", "1.2M", "12M".
+function shortRate(bytes) {
+    var speed = perSecond(bytes, 999.5);
+    return (speed.unit > 0 && speed.value < 9.95 ? speed.value.toFixed(1) : Math.round(speed.value)) +
+        ['B', 'K', 'M', 'G'][speed.unit];
 }
 
 function show(net) {
     var down = rate(net.deltain);
     var up = rate(net.deltaout);
-    menuBar.setMenuBar({ title: { text: '↓' + down, useMonospaceFont: true },
-                         detail: { text: '↑' + up, useMonospaceFont: true }, uniqueID: 'network' });
+    menuBar.setMenuBar({ title: { text: '↓' + shortRate(net.deltain), useMonospaceFont: true },
+                         detail: { text: '↑' + shortRate(net.deltaout), useMonospaceFont: true },
+                         uniqueID: 'network' });
     miniWindow.set({ uniqueID: 'network', title: 'Network', detail: '↑ ' + up,
                      accessory: { style: 'mainText', title: '↓ ' + down } });
     popover.updatePopover({ type: 'list', uniqueID: 'network', data: [

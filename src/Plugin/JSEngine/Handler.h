@@ -17,12 +17,12 @@
 // the run-queue worker while the entry script first runs, the main thread in
 // event callbacks and timers, a service's thread when that service pulls from
 // the script. A method never waits for the main thread (no blocking queued
-// call, no waiting on a result posted there): the main thread may itself be
-// waiting for this engine's lock. Work that belongs on the main thread (windows,
-// toasts, desktop notifications) is handed over with `postToMain()` and its
-// answer reaches the script later through a callback. The main-thread entry
-// points such work lands on assert their thread in debug builds
-// (`assertMainThread()`, Util/MainThread.h).
+// call, no waiting on a result posted there): while it waits the script is held
+// and every call queued for the plugin waits with it. Work that belongs on the
+// main thread (windows, toasts, desktop notifications) is handed over with
+// `postToMain()` and its answer reaches the script later through a callback.
+// The main-thread entry points such work lands on assert their thread in debug
+// builds (`assertMainThread()`, Util/MainThread.h).
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/HostObject.h"
 
+#include "Plugin/JSEngine/ScriptGate.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Log.h"
 
@@ -16,6 +17,10 @@ JSValueRef callHostFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef,
     const auto* host = static_cast<const HostFunction*>(JSObjectGetPrivate(function));
     ScriptCall call(ctx, count, arguments, exception);
     if (host == nullptr) return call.undefined();
+    // A call past its time limit does no more native work: the script only spins until the watchdog ends it.
+    if (ScriptGate::stopCurrentCallIfOverdue())
+        return call.throwError(QStringLiteral("The plugin's script was stopped."));
+    const ScriptGate::NativeWork work;
     // No C++ exception may unwind through JavaScriptCore's frames.
     try {
         JSValueRef result = host->thunk(host->target.get(), host->method, call);

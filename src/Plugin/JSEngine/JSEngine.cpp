@@ -35,7 +35,9 @@ std::shared_ptr<JSEngine> JSEngine::create(JSEngineData data) {
 }
 
 JSEngine::JSEngine(JSEngineData data)
-    : data_(std::move(data)), gate_([this](ScriptGate::Stop stop) { scriptStopped(stop); }) {}
+    : data_(std::move(data)),
+      calls_(data_.identifier),
+      gate_([this](ScriptGate::Stop stop) { scriptStopped(stop); }, [this] { postDrain(); }) {}
 
 void JSEngine::scriptStopped(ScriptGate::Stop stop) {
     switch (stop) {
@@ -44,13 +46,23 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop) {
             logInfo(QStringLiteral("Stopped the running script of plugin: ") + identifier());
             return;
         case ScriptGate::Stop::timeLimit:
-            pluginError(QStringLiteral("Stopped the plugin: a call into its script ran over its time limit (%1 s).")
+            pluginError(QStringLiteral("Stopped the plugin %1: a call into its script ran over its time limit (%2 s).")
+                            .arg(identifier())
                             .arg(isMainThread() ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds),
                         identifier());
             break;
         case ScriptGate::Stop::heapLimit:
-            pluginError(QStringLiteral("Stopped the plugin: its script holds more than %1 MiB.")
+            pluginError(QStringLiteral("Stopped the plugin %1: its script holds more than %2 MiB.")
+                            .arg(identifier())
                             .arg(ScriptLimits::heapBytes >> 20),
+                        identifier());
+            break;
+        case ScriptGate::Stop::busyLimit:
+            pluginError(QStringLiteral("Stopped the plugin %1: its script kept the main thread busy for more than "
+                                       "%2 s of %3 s.")
+                            .arg(identifier())
+                            .arg(ScriptLimits::busyInWindow.count() / 1000)
+                            .arg(ScriptLimits::busyWindow.count() / 1000),
                         identifier());
             break;
     }
@@ -167,15 +179,60 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
     return *resolved;
 }
 
+bool JSEngine::callScript(ScriptQueue::Call call) {
+    if (gate_.stopRequested() || context() == nullptr) return false;
+    if (gate_.insideOnThisThread()) {
+        const ScriptGate::Entry entry = enterScript();
+        if (entry) call();
+        return bool(entry);
+    }
+    if (!calls_.push(std::move(call))) return false;
+    if (isMainThread()) {
+        drainCalls();
+    } else {
+        postDrain();
+    }
+    return true;
+}
+
+void JSEngine::postDrain() {
+    if (drainPosted_.exchange(true)) return;
+    postToMain([weak = weak_from_this()] {
+        if (const std::shared_ptr<JSEngine> self = weak.lock()) {
+            self->drainPosted_ = false;
+            self->drainCalls();
+        }
+    });
+}
+
+void JSEngine::drainCalls() {
+    assertMainThread();
+    // Never one plugin's call inside another's; and the rest of the main thread's work
+    // gets its turn between slices.
+    constexpr auto kSlice = std::chrono::milliseconds(50);
+    if (ScriptGate::threadInsideAnyScript()) return postDrain();
+    const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
+    while (!calls_.empty()) {
+        if (std::chrono::steady_clock::now() >= sliceEnd) return postDrain();
+        const ScriptGate::Entry entry = enterScript();
+        if (!entry) {
+            // Stopped: the calls go with the engine. Busy on a worker: its leaving posts the next drain.
+            if (gate_.stopRequested()) calls_.clear();
+            return;
+        }
+        if (const ScriptQueue::Call call = calls_.take()) call();
+    }
+}
+
 void JSEngine::fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                          const QString& objectID) {
+    if (!callScript([this, name, params, moduleName, objectID] { dispatchEvent(name, params, moduleName, objectID); }))
+        logInfo(QStringLiteral("Plugin stopped; dropped event: ") + name);
+}
+
+void JSEngine::dispatchEvent(const QString& name, const QVariantList& params, const QString& moduleName,
+                             const QString& objectID) {
     JSGlobalContextRef ctx = context();
-    if (ctx == nullptr) return;
-    const ScriptGate::Entry entry = enterScript();
-    if (!entry) {
-        logInfo(QStringLiteral("Plugin busy or stopped; dropped event: ") + name);
-        return;
-    }
     JSValueRef function = global(QStringLiteral("_fireEventNamed"));
     if (!script::isFunction(ctx, function)) {
         logError(QStringLiteral("No function named _fireEventNamed found."));

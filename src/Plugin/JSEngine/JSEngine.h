@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "Plugin/JSEngine/JSEngineData.h"
 #include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptGate.h"
+#include "Plugin/JSEngine/ScriptQueue.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Util/Rx/Observable.h"
 
@@ -44,12 +46,19 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     rx::Observable<std::optional<QString>> run();
 
     // Hands an event to the script's `_fireEventNamed(name, moduleName, params,
-    // objectID)`, on the calling thread.
+    // objectID)` through the plugin's call queue (callScript). Any thread.
     void fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                    const QString& objectID = {});
 
     // Every call into the script goes through this; a refused entry must not call in.
     ScriptGate::Entry enterScript() { return ScriptGate::Entry(gate_); }
+    // Runs `call` inside the script: at once when the calling thread is already inside it
+    // (a native method answering synchronously), else through the plugin's call queue on
+    // the main thread, after the calls before it. False: dropped (stopped, or backlog full).
+    bool callScript(ScriptQueue::Call call);
+    // Counts memory a native module holds for this plugin against its bound (negative gives it back).
+    void holdNative(std::int64_t bytes) { gate_.holdNative(bytes); }
+    bool mayHold(std::int64_t bytes) const { return gate_.mayHold(bytes); }
     // Ends the script's running call soon and refuses later ones; the engine is being dropped.
     void requestStop() { gate_.requestStop(); }
     // Whether another thread is running the script right now.
@@ -87,6 +96,12 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
 
     // Logs why the gate stopped a call and drops the engine from the registry.
     void scriptStopped(ScriptGate::Stop stop);
+    // Main thread: runs waiting calls while the script is free, for one slice of time.
+    void drainCalls();
+    // Asks the main thread to drain (once until it has).
+    void postDrain();
+    void dispatchEvent(const QString& name, const QVariantList& params, const QString& moduleName,
+                       const QString& objectID);
 
     // Evaluates in the global scope; an exception is reported and gives undefined.
     JSValueRef evaluate(const QString& script, const QString& sourceURL = {});
@@ -102,6 +117,8 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     std::variant<QString, VxError> pluginFilePath(const QString& name) const;
 
     JSEngineData data_;
+    ScriptQueue calls_;
+    std::atomic<bool> drainPosted_ = false;
     ScriptGate gate_;      // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;

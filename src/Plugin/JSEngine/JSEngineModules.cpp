@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/ScriptText.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Plugin/PluginSandbox.h"
+#include "Util/JSONDepth.h"
 #include "Util/Log.h"
 
 namespace {
@@ -17,6 +18,21 @@ const QStringList kLibraryScripts{QStringLiteral("common.js"), QStringLiteral("u
                                   QStringLiteral("lodash-internal"), QStringLiteral("moment")};
 
 const QString kResourceFolder = QStringLiteral(":/scripts/");
+
+// A JSON file a script requires is read whole on the script's thread, and parsed twice.
+constexpr qint64 kMaxRequiredJSONBytes = qint64(16) << 20;
+const QString kTooLargeJSON =
+    QStringLiteral("The JSON file is larger than 16 MiB or nests deeper than %1 levels.").arg(JSONDepth::kMaxDepth);
+
+// Why the file cannot be required as JSON, checked before it is opened: a FIFO or a
+// device would block the reading thread, a huge file fill the memory.
+std::optional<QString> jsonFileRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;  // opening it reports the missing file
+    if (!info.isFile()) return QStringLiteral("Not a regular file: ") + info.fileName();
+    if (info.size() > kMaxRequiredJSONBytes) return kTooLargeJSON;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -112,10 +128,19 @@ std::variant<QString, VxError> JSEngine::pluginFilePath(const QString& name) con
 ScriptResult JSEngine::readJSONFile(const QString& name) {
     const auto path = pluginFilePath(name);
     if (const auto* refused = std::get_if<VxError>(&path)) return ScriptResult::failure(*refused);
+    if (const std::optional<QString> refusal = jsonFileRefusal(std::get<QString>(path))) {
+        logError(*refusal);
+        return ScriptResult::failure(VxError::app(*refusal));
+    }
     QFile file(std::get<QString>(path));
     QJsonParseError parseError{};
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parseError) : QJsonDocument();
+    // Read up to one byte over the cap: a file that grew since the check is refused all the same.
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaxRequiredJSONBytes + 1) : QByteArray();
+    if (bytes.size() > kMaxRequiredJSONBytes || !JSONDepth::within(bytes)) {
+        logError(kTooLargeJSON);
+        return ScriptResult::failure(VxError::app(kTooLargeJSON));
+    }
+    const QJsonDocument document = file.isOpen() ? QJsonDocument::fromJson(bytes, &parseError) : QJsonDocument();
     if (file.error() != QFileDevice::NoError || parseError.error != QJsonParseError::NoError) {
         const QString description =
             file.error() != QFileDevice::NoError ? file.errorString() : parseError.errorString();

@@ -29,20 +29,25 @@ void appendVariants(JSContextRef ctx, const QVariantList& arguments, script::Pro
 
 }  // namespace
 
-bool ScriptCallback::call(const QVariantList& arguments) const {
+bool ScriptCallback::call(const QVariantList& arguments, std::shared_ptr<const NativeHold> hold) const {
     return call(
-        [&arguments](JSContextRef ctx, script::ProtectedValues& values) {
+        [arguments](JSContextRef ctx, script::ProtectedValues& values) {
             appendVariants(ctx, arguments, values);
             return true;
         },
-        {});
+        {}, std::move(hold));
 }
 
-bool ScriptCallback::call(const ArgumentMaker& make, const QVariantList& fallback) const {
+bool ScriptCallback::call(ArgumentMaker make, QVariantList fallback, std::shared_ptr<const NativeHold> hold) const {
     const std::shared_ptr<JSEngine> engine = engine_.lock();
-    if (engine == nullptr || engine->context() == nullptr) return false;
-    const ScriptGate::Entry entry = engine->enterScript();
-    if (!entry) return false;
+    if (engine == nullptr) return false;
+    return engine->callScript([self = shared_from_this(), make = std::move(make), fallback = std::move(fallback),
+                               hold = std::move(hold)] { self->invoke(make, fallback); });
+}
+
+void ScriptCallback::invoke(const ArgumentMaker& make, const QVariantList& fallback) const {
+    const std::shared_ptr<JSEngine> engine = engine_.lock();
+    if (engine == nullptr || engine->context() == nullptr) return;
     JSContextRef ctx = engine->context();
     script::ProtectedValues made(ctx);
     script::ProtectedValues fallen(ctx);
@@ -53,5 +58,4 @@ bool ScriptCallback::call(const ArgumentMaker& make, const QVariantList& fallbac
     JSObjectRef function = JSValueToObject(ctx, function_, &exception);
     if (function != nullptr) JSObjectCallAsFunction(ctx, function, nullptr, values.size(), values.data(), &exception);
     if (exception != nullptr) engine->reportException(exception);
-    return true;
 }

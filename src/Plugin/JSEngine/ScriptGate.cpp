@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,11 +20,20 @@ JS_EXPORT JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
 
 namespace {
 
-// How often the watchdog asks, in CPU seconds of the thread running the script.
+using Clock = std::chrono::steady_clock;
+
+// How often the watchdog asks while a script runs.
 constexpr double kWatchdogPeriodSeconds = 0.1;
-// The process growth that makes the next engine entered count its heap.
-constexpr std::int64_t kAuditGrowthBytes = std::int64_t(256) << 20;
-constexpr auto kResidentReadInterval = std::chrono::milliseconds(100);
+// An engine's heap is read again once the process grew this much since its last reading,
+// or once that reading is this old: reading it walks the heap's blocks.
+constexpr std::int64_t kReadAfterGrowthBytes = std::int64_t(32) << 20;
+constexpr auto kReadAfter = std::chrono::seconds(1);
+constexpr auto kResidentReadInterval = std::chrono::milliseconds(50);
+
+// The gate the calling thread is inside, innermost first.
+thread_local ScriptGate* currentGate = nullptr;
+// Native methods the calling thread is inside: only the outermost one's waiting counts.
+thread_local int nativeDepth = 0;
 
 double threadCpuSeconds() {
     timespec now{};
@@ -31,7 +41,7 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-std::int64_t residentBytes() {
+std::int64_t readResidentBytes() {
     FILE* file = std::fopen("/proc/self/statm", "r");
     if (file == nullptr) return 0;
     long long size = 0, resident = 0;
@@ -40,42 +50,18 @@ std::int64_t residentBytes() {
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// The process's resident size, read at most every 100 ms, and what it was at the last heap audit.
-struct ResidentWatch {
-    std::mutex lock;
-    std::chrono::steady_clock::time_point readAt;
-    std::int64_t resident = 0;
-    std::int64_t audited = 0;
-
-    std::int64_t recent() {
-        std::lock_guard guard(lock);
-        return refresh();
+// The process's resident size, read at most every 50 ms: only a hint of when to read a heap.
+std::int64_t residentBytes() {
+    static std::mutex lock;
+    static Clock::time_point readAt;
+    static std::int64_t resident = 0;
+    std::lock_guard guard(lock);
+    const auto now = Clock::now();
+    if (now - readAt >= kResidentReadInterval) {
+        readAt = now;
+        resident = readResidentBytes();
     }
-
-    // True once the process grew enough since the last audit; the caller audits.
-    bool auditDue() {
-        std::lock_guard guard(lock);
-        refresh();
-        if (audited == 0) audited = resident;
-        if (resident - audited < kAuditGrowthBytes) return false;
-        audited = resident;
-        return true;
-    }
-
-  private:
-    std::int64_t refresh() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - readAt >= kResidentReadInterval) {
-            readAt = now;
-            resident = residentBytes();
-        }
-        return resident;
-    }
-};
-
-ResidentWatch& residentWatch() {
-    static ResidentWatch watch;
-    return watch;
+    return resident;
 }
 
 double numberProperty(JSContextRef context, JSObjectRef object, const char* name) {
@@ -83,6 +69,14 @@ double numberProperty(JSContextRef context, JSObjectRef object, const char* name
     const double value =
         JSValueToNumber(context, script::property(context, object, QString::fromLatin1(name), &ignored), nullptr);
     return std::isfinite(value) ? value : 0;
+}
+
+// What the engine's virtual machine holds: "heapSize" already counts the memory
+// it was told its objects own (array buffers among them) besides its cells.
+std::int64_t heapBytes(JSGlobalContextRef context) {
+    JSObjectRef statistics = JSGetMemoryUsageStatistics(context);
+    if (statistics == nullptr) return 0;
+    return std::int64_t(numberProperty(context, statistics, "heapSize"));
 }
 
 }  // namespace
@@ -103,15 +97,24 @@ bool ScriptGate::busyElsewhere() {
     return false;
 }
 
+bool ScriptGate::threadInsideAnyScript() { return currentGate != nullptr; }
+
+bool ScriptGate::stopCurrentCallIfOverdue() {
+    ScriptGate* gate = currentGate;
+    if (gate == nullptr || !gate->overdue()) return false;
+    if (gate->stop_ == Stop::none) gate->stop_ = gate->stopRequested_ ? Stop::requested : Stop::timeLimit;
+    return true;
+}
+
 bool ScriptGate::shouldTerminate(JSContextRef, void* gate) { return static_cast<ScriptGate*>(gate)->shouldTerminate(); }
 
 bool ScriptGate::shouldTerminate() {
     // Runs on the thread inside the script, which owns the fields below.
     if (stopRequested_) {
         stop_ = Stop::requested;
-    } else if (threadCpuSeconds() - cpuStart_ >= cpuLimit_) {
+    } else if (overdue()) {
         stop_ = Stop::timeLimit;
-    } else if (residentBytes() - residentStart_ > ScriptLimits::heapBytes) {
+    } else if (holdsTooMuch()) {
         stop_ = Stop::heapLimit;
     }
     if (stop_ != Stop::none) return true;
@@ -119,42 +122,95 @@ bool ScriptGate::shouldTerminate() {
     return false;
 }
 
+double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_ + nativeWaitSeconds_; }
+
+bool ScriptGate::overdue() const {
+    if (stopRequested_ || stop_ != Stop::none) return true;
+    return usedSeconds() >= (onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds);
+}
+
 bool ScriptGate::enter() {
     if (stopRequested_) return false;
-    if (isMainThread()) {
+    const bool mainThread = isMainThread();
+    if (mainThread) {
         if (!entry_.try_lock()) return false;
     } else {
         entry_.lock();
     }
     if (depth_++ > 0) return true;
-    if (stopRequested_ || heapTooLarge()) {
+    owner_ = std::this_thread::get_id();
+    outer_ = std::exchange(currentGate, this);
+    onMainThread_ = mainThread;
+    cpuStart_ = threadCpuSeconds();
+    nativeWaitSeconds_ = 0;
+    stop_ = Stop::none;
+    if (stopRequested_) {
         leave();
         return false;
     }
-    cpuStart_ = threadCpuSeconds();
-    cpuLimit_ = isMainThread() ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds;
-    residentStart_ = residentWatch().recent();
-    stop_ = Stop::none;
+    if (holdsTooMuch()) {
+        stop_ = Stop::heapLimit;
+        leave();
+        return false;
+    }
     return true;
 }
 
 void ScriptGate::leave() {
-    const Stop stop = --depth_ == 0 ? std::exchange(stop_, Stop::none) : Stop::none;
+    const bool outermost = --depth_ == 0;
+    Stop stop = Stop::none;
+    if (outermost) {
+        stop = std::exchange(stop_, Stop::none);
+        if (stop == Stop::none && onMainThread_ && busyTooLong(usedSeconds())) stop = Stop::busyLimit;
+        // What the call left behind counts now, not at the plugin's next call, which may never come.
+        if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
+        currentGate = std::exchange(outer_, nullptr);
+        owner_ = std::thread::id();
+    }
+    const bool freedByWorker = outermost && !onMainThread_;
     entry_.unlock();
+    if (freedByWorker && freed_) freed_();
     if (stop == Stop::none) return;
     stopRequested_ = true;
     if (stopped_) stopped_(stop);
 }
 
-bool ScriptGate::heapTooLarge() {
-    if (context_ == nullptr || !residentWatch().auditDue()) return false;
-    JSObjectRef statistics = JSGetMemoryUsageStatistics(context_);
-    if (statistics == nullptr) return false;
-    const double held =
-        numberProperty(context_, statistics, "heapSize") + numberProperty(context_, statistics, "extraMemorySize");
-    if (held <= double(ScriptLimits::heapBytes)) return false;
-    stop_ = Stop::heapLimit;
-    return true;
+bool ScriptGate::holdsTooMuch() {
+    if (context_ == nullptr) return false;
+    const auto now = Clock::now();
+    const std::int64_t resident = residentBytes();
+    residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
+    if (resident - residentAtReading_ >= kReadAfterGrowthBytes || now - readAt_ >= kReadAfter) {
+        heldBytes_ = heapBytes(context_);
+        residentAtReading_ = resident;
+        readAt_ = now;
+    }
+    return heldBytes_ + nativeBytes_ > ScriptLimits::heapBytes;
+}
+
+bool ScriptGate::busyTooLong(double spentSeconds) {
+    const auto spent = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(spentSeconds));
+    const auto now = Clock::now();
+    if (now - windowStart_ >= ScriptLimits::busyWindow) {
+        windowStart_ = now - spent;
+        busyInWindow_ = {};
+    }
+    busyInWindow_ += spent;
+    return busyInWindow_ > ScriptLimits::busyInWindow;
+}
+
+ScriptGate::NativeWork::NativeWork()
+    : gate_(nativeDepth++ == 0 && currentGate != nullptr && currentGate->onMainThread_ ? currentGate : nullptr) {
+    if (gate_ == nullptr) return;
+    wallStart_ = Clock::now();
+    cpuStart_ = threadCpuSeconds();
+}
+
+ScriptGate::NativeWork::~NativeWork() {
+    --nativeDepth;
+    if (gate_ == nullptr) return;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
+    gate_->nativeWaitSeconds_ += std::max(0.0, wall - (threadCpuSeconds() - cpuStart_));
 }
 
 ScriptGate::Entry::Entry(ScriptGate& gate) : gate_(gate), entered_(gate.enter()) {}

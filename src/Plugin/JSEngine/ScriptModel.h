@@ -9,7 +9,7 @@
 
 // The object as JSON; nothing for an absent value, null, undefined, an array,
 // any other value that is no plain object, or an object JSON cannot hold
-// (a cycle, a throwing toJSON).
+// (a cycle, a throwing toJSON, nesting deeper than JSONDepth::kMaxDepth).
 std::optional<nlohmann::json> scriptObjectJSON(JSContextRef ctx, JSValueRef value);
 
 // `Model` has `static std::optional<Model> fromJSON(const nlohmann::json&)`.

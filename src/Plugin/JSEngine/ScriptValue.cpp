@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Util/JSONDepth.h"
+
 ScriptString::ScriptString(const QString& text)
     : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()),
                                         static_cast<size_t>(text.size()))) {}
@@ -139,6 +141,7 @@ QVariant toVariant(JSContextRef ctx, JSValueRef value) {
     JSStringRef json = JSValueCreateJSONString(ctx, value, 0, &ignored);
     if (json == nullptr) return {};
     const QString text = ScriptString::adopt(json).toQString();
+    if (!JSONDepth::within(text)) return {};
     // Wrapped in an array so that scalars parse as JSON documents too.
     const QJsonDocument document = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(text).toUtf8());
     return document.isArray() ? document.array().at(0).toVariant() : QVariant();

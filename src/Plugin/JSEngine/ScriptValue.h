@@ -69,7 +69,7 @@ JSValueRef fromVariant(JSContextRef ctx, const QVariant& value);
 
 // JSON-compatible values (objects, arrays, strings, numbers, booleans, null)
 // come back as QVariant maps, lists and scalars; functions and undefined as
-// an invalid QVariant.
+// an invalid QVariant, as does a value nested deeper than JSONDepth::kMaxDepth.
 QVariant toVariant(JSContextRef ctx, JSValueRef value);
 
 // A new ArrayBuffer holding a copy of the bytes; nothing when JavaScriptCore refuses.

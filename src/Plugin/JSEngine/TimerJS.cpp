@@ -16,8 +16,6 @@ namespace {
 // timer waits at least 10 ms and a one-shot timer 1 ms (a timer re-armed from its
 // own callback cannot spin), and at most 64 run at once.
 constexpr int kMaxRunningTimers = 64;
-// A one-shot timer that found its script busy on another thread tries again after this.
-constexpr int kBusyRetryMilliseconds = 10;
 
 int timerInterval(double milliseconds, bool repeats) {
     const int floor = repeats ? 10 : 1;
@@ -65,24 +63,30 @@ QString TimerJS::schedule(std::shared_ptr<ScriptCallback> callback, double milli
 
 void TimerJS::fire(const QString& identifier) {
     const auto it = timers_.find(identifier);
-    if (it == timers_.end() || it->second.finished) return;
+    if (it == timers_.end() || it->second.finished || it->second.waiting) return;
     Entry& entry = it->second;
     if (!entry.repeats) {
         entry.finished = true;
         entry.timer->stop();
         --running_;
     }
-    // The callback may clear this or other timers; keep it alive through the call.
-    const std::shared_ptr<ScriptCallback> callback = entry.callback;
-    if (!callback || callback->call()) return;
-    // Refused: the script is running on another thread (its entry script), or stopped.
     const std::shared_ptr<JSEngine> engine = engine_.lock();
-    const auto again = timers_.find(identifier);
-    if (engine && !engine->stopped() && again != timers_.end() && !again->second.repeats) {
-        again->second.finished = false;
-        again->second.timer->start(kBusyRetryMilliseconds);
-        ++running_;
-    }
+    if (!engine || !entry.callback) return;
+    entry.waiting = true;
+    const bool queued = engine->callScript([weak = weak_from_this(), identifier] {
+        if (const std::shared_ptr<TimerJS> self = weak.lock()) self->tick(identifier);
+    });
+    // The call may have run already and changed the table.
+    if (const auto again = timers_.find(identifier); !queued && again != timers_.end()) again->second.waiting = false;
+}
+
+void TimerJS::tick(const QString& identifier) {
+    const auto it = timers_.find(identifier);
+    if (it == timers_.end()) return;
+    it->second.waiting = false;
+    // The callback may clear this or other timers; keep it alive through the call.
+    const std::shared_ptr<ScriptCallback> callback = it->second.callback;
+    callback->call();
 }
 
 void TimerJS::clearTimeout(const QString& identifier) {

@@ -46,10 +46,13 @@ class TimerJS : public std::enable_shared_from_this<TimerJS> {
         std::shared_ptr<ScriptCallback> callback;
         bool repeats = false;
         bool finished = false;
+        bool waiting = false;  // a tick is in the plugin's call queue; a repeating timer adds no second one
     };
 
     QString schedule(std::shared_ptr<ScriptCallback> callback, double milliseconds, bool repeats);
     void fire(const QString& identifier);
+    // Inside the script: the queued tick of the timer, unless it was cleared while it waited.
+    void tick(const QString& identifier);
 
     std::weak_ptr<JSEngine> engine_;
     std::map<QString, Entry> timers_;

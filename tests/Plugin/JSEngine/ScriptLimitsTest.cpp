@@ -22,6 +22,29 @@ std::int64_t residentMiB() {
     return statm.readAll().split(' ').value(1).toLongLong() * 4096 / (1 << 20);
 }
 
+// The plugin's entry script running on a thread of its own, as the run queue runs it.
+class WorkerRun {
+  public:
+    explicit WorkerRun(const QString& folder)
+        : engine(JSEngine::create({kHostile, folder, QStringLiteral("index.js"), false})) {
+        if (!engine->setup(nativeModules())) return;
+        thread_ = std::thread([this, engine = engine] {
+            engine->run().subscribe([](const std::optional<QString>&) {});
+            returned = true;
+        });
+    }
+    ~WorkerRun() { join(); }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::shared_ptr<JSEngine> engine;
+    std::atomic<bool> returned = false;
+
+  private:
+    std::thread thread_;
+};
+
 class ScriptLimitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -55,6 +78,9 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
         {"endless entry script", "while (true) {}", "over its time limit"},
         {"endless load handler", "tavo.on('load', function () { while (true) {} });", "over its time limit"},
         {"endless timer", "setTimeout(function () { while (true) {} }, 0);", "over its time limit"},
+        // Most of the time goes to native cache writes; it counts all the same.
+        {"cache-write loop", "var c = require('cache'); setTimeout(function () { while (true) c.set('k', 'v'); }, 0);",
+         "over its time limit"},
         {"allocation loop", "var kept = []; while (true) kept.push(new Array(100000).fill(1.5));", "Stopped"},
     };
     for (const auto& c : cases) {
@@ -77,25 +103,44 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
 TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     LogCapture log;
     TempPlugin hostile("tavo.on('query', function () { console.info('query'); }); while (true) {}");
-    auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
-    std::atomic<bool> returned = false;
-    std::thread worker([&returned, engine] {
-        engine->run().subscribe([](const std::optional<QString>&) {});
-        returned = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+    WorkerRun run(hostile.folder());
+    ASSERT_TRUE(waitFor([&] { return run.engine->busyElsewhere(); }));
 
-    engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Plugin busy or stopped; dropped event: query")));
-    EXPECT_FALSE(returned) << "the script is still running";
+    run.engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
+    EXPECT_FALSE(run.returned) << "the script is still running";
     EXPECT_TRUE(healthyStillRuns());
 
     JSPluginCenter::shared().removeEngine(kHostile);
-    engine.reset();
-    EXPECT_TRUE(waitFor([&] { return returned.load(); })) << "a dropped engine's script is stopped";
-    worker.join();
+    run.engine.reset();
+    EXPECT_TRUE(waitFor([&] { return run.returned.load(); })) << "a dropped engine's script is stopped";
+    run.join();
     EXPECT_TRUE(log.contains(QStringLiteral("Stopped the running script of plugin: hostile.plugin")));
+    EXPECT_FALSE(log.contains(QStringLiteral("query"))) << "a call waiting for a stopped script goes with it";
+}
+
+// Calls made while the entry script still runs on its worker wait in the
+// plugin's queue and arrive afterwards on the main thread, in order, once each.
+TEST_F(ScriptLimitsTest, CallsWhileTheEntryScriptRunsArriveLaterInOrder) {
+    for (const int busyMilliseconds : {200, 600, 1500}) {
+        SCOPED_TRACE(busyMilliseconds);
+        TempPlugin plugin(
+            QStringLiteral("var got = [], ticks = 0; tavo.on('query', function (p) { got.push('event' + p); });"
+                           "setTimeout(function () { ticks += 1; }, 1);"
+                           "var started = Date.now(); while (Date.now() - started < %1) {}")
+                .arg(busyMilliseconds));
+        WorkerRun run(plugin.folder());
+        const std::shared_ptr<JSEngine>& engine = run.engine;
+        ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+        for (int i = 0; i < 3; ++i) engine->fireEvent(QStringLiteral("query"), {i}, QStringLiteral("tavo"));
+        ASSERT_TRUE(waitFor([&] { return run.returned.load(); }));
+        run.join();
+        EXPECT_TRUE(waitFor([&] { return eval(*engine, "got.join()") == u"event0,event1,event2"; }))
+            << eval(*engine, "got.join()").toStdString();
+        drainMain();
+        EXPECT_EQ(eval(*engine, "got.length"), u"3") << "each call runs exactly once";
+        EXPECT_EQ(eval(*engine, "ticks"), u"1") << "a timer that fired meanwhile runs once";
+        stopPlugin(kHostile);
+    }
 }
 
 TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
@@ -107,6 +152,36 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
     EXPECT_LT(residentMiB(), 2048);
+}
+
+// Values nested 100,000 deep reach every native entry that parses, copies or
+// converts plugin data; each refuses them with its usual answer. The JSON text
+// is built by hand: the script-side wrappers' JSON.stringify would throw on such
+// a value before any native code saw it. On a worker, as an entry script: building
+// and converting the values takes longer than a main-thread call may.
+TEST_F(ScriptLimitsTest, DeeplyNestedValuesAreRefused) {
+    TempPlugin hostile(
+        "require('cache'); require('hotkey'); require('http'); require('menu-bar');\n"
+        "var deepText = new Array(100001).join('[') + new Array(100001).join(']');\n"
+        "var deepObject = {}, answers = {};\n"
+        "for (var i = 0; i < 100000; i++) deepObject = { a: deepObject };\n"
+        "answers.cache = _cache._setObjForKey('{\"key\": \"k\", \"type\": \"\", \"value\": ' + deepText + '}', 'k');\n"
+        "answers.hotkey = _hotkey._assignable(deepObject);\n"
+        "_http._sendRequest('{\"url\": \"https://127.0.0.1:9/\", \"parameters\": {\"p\": ' + deepText + '}}',\n"
+        "    function (e) { answers.http = e; });\n"
+        "_menuBar._setMenuBar({ title: { text: 't' }, extra: deepObject }, function (e) { answers.menuBar = e; });\n"
+        "tavo.returnObj(deepObject);\n"
+        "answers.returned = true;\n");
+    WorkerRun run(hostile.folder());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.returned.load(); }, 60000));
+    run.join();
+    const JSEngine& engine = *run.engine;
+    ASSERT_EQ(eval(engine, "answers.returned"), u"true");
+    EXPECT_EQ(eval(engine, "answers.cache"), u"false");
+    EXPECT_EQ(eval(engine, "answers.hotkey"), u"false");
+    EXPECT_TRUE(waitFor([&] { return eval(engine, "answers.http") == u"Invalid request options."; }));
+    EXPECT_TRUE(waitFor([&] { return eval(engine, "answers.menuBar") == u"Invalid json data."; }));
+    EXPECT_TRUE(healthyStillRuns());
 }
 
 TEST_F(ScriptLimitsTest, OnePluginsTimersAreBounded) {

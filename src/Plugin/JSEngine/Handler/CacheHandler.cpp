@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/Handler/CacheHandler.h"
 
+#include "Util/JSONDepth.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/VxError.h"
@@ -32,7 +33,9 @@ std::optional<QString> CacheHandler::objForKey(const QString& key) const {
 
 bool CacheHandler::setObjForKey(const QString& itemJSON, const QString& key) {
     const QByteArray utf8 = itemJSON.toUtf8();
-    const auto item = CacheTableItem::fromJSON(nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false));
+    const auto item = JSONDepth::within(utf8)
+                          ? CacheTableItem::fromJSON(nlohmann::json::parse(utf8.begin(), utf8.end(), nullptr, false))
+                          : std::nullopt;
     if (!item) {
         pluginError(QStringLiteral("Invalid json object."), identifier());
         return false;

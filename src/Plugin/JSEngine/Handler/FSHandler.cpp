@@ -39,8 +39,8 @@ void FSHandler::readFile(const QString& path, const QString& encoding, const Scr
     if (!charset) {
         // The copy into the script's memory can fail on its own: the script is then told so.
         callback.call(
-            [&bytes](JSContextRef ctx, script::ProtectedValues& arguments) {
-                JSValueRef buffer = script::makeArrayBuffer(ctx, *bytes, nullptr);
+            [bytes = *bytes](JSContextRef ctx, script::ProtectedValues& arguments) {
+                JSValueRef buffer = script::makeArrayBuffer(ctx, bytes, nullptr);
                 if (buffer == nullptr) return false;
                 arguments.append(JSValueMakeNull(ctx));
                 arguments.append(buffer);

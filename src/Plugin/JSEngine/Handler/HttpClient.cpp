@@ -28,14 +28,19 @@ bool isStatusError(QNetworkReply::NetworkError error) {
            error != QNetworkReply::ProtocolFailure;
 }
 
-HttpResponse responseOf(QNetworkReply& reply, bool tooLarge) {
+// Why a transfer was ended before its end.
+enum class Refusal { none, tooLarge, notKept };
+
+HttpResponse responseOf(QNetworkReply& reply, Refusal refusal) {
     HttpResponse response;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) response.statusCode = status.toInt();
     response.headers = reply.rawHeaderPairs();
-    if (tooLarge) {
+    if (refusal != Refusal::none) {
         response.failure = QNetworkReply::OperationCanceledError;
-        response.failureDescription = QStringLiteral("The response body is larger than 64 MiB.");
+        response.failureDescription = refusal == Refusal::tooLarge
+                                          ? QStringLiteral("The response body is larger than 64 MiB.")
+                                          : kNotKeptDescription;
     } else if (reply.error() != QNetworkReply::NoError && !isStatusError(reply.error())) {
         response.failure = reply.error();
         response.failureDescription = describe(reply.error());
@@ -62,25 +67,29 @@ QString describe(QNetworkReply::NetworkError error) {
 }
 
 void send(const QString& pluginIdentifier, const QNetworkRequest& request, const QByteArray& method,
-          const QByteArray& body, std::function<void(const HttpResponse&)> done) {
+          const QByteArray& body, std::function<bool(qint64 received)> keep,
+          std::function<void(const HttpResponse&)> done) {
     QNetworkAccessManager& manager = managerFor(pluginIdentifier);
     // Sent as a custom verb, HEAD would make the client wait for a body that never comes.
     QNetworkReply* reply = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
-    auto tooLarge = std::make_shared<bool>(false);
-    const auto abortOver = [reply, tooLarge](qint64 size) {
-        if (size <= kMaxBodySize || *tooLarge) return;
-        *tooLarge = true;
+    auto refusal = std::make_shared<Refusal>(Refusal::none);
+    const auto refuse = [reply, refusal](Refusal why) {
+        if (*refusal != Refusal::none) return;
+        *refusal = why;
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, abortOver] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) abortOver(length.toLongLong());
+        if (length.isValid() && length.toLongLong() > kMaxBodySize) refuse(Refusal::tooLarge);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [abortOver](qint64 received, qint64) { abortOver(received); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, done = std::move(done)] {
+                     [refuse, keep = std::move(keep)](qint64 received, qint64) {
+                         if (received > kMaxBodySize) return refuse(Refusal::tooLarge);
+                         if (keep && !keep(received)) refuse(Refusal::notKept);
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, refusal, done = std::move(done)] {
         reply->deleteLater();
-        done(responseOf(*reply, *tooLarge));
+        done(responseOf(*reply, *refusal));
     });
 }
 

@@ -2,7 +2,7 @@
 // The HTTP client of the script http module: one network access manager per
 // plugin (its own cookies), living on the main thread. Redirects never go
 // from https to http, a silent transfer ends after 60 s, and a body over
-// 64 MiB is not taken in.
+// 64 MiB, or over what the plugin may still hold, is not taken in.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -26,9 +26,15 @@ namespace HttpClient {
 constexpr qint64 kMaxBodySize = 64 * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 60 * 1000;
 
-// Main thread only. `done` is called on the main thread once.
+// Main thread only. `keep` is told the size of the body received so far as it grows;
+// false ends the transfer. `done` is called on the main thread once.
 void send(const QString& pluginIdentifier, const QNetworkRequest& request, const QByteArray& method,
-          const QByteArray& body, std::function<void(const HttpResponse&)> done);
+          const QByteArray& body, std::function<bool(qint64 received)> keep,
+          std::function<void(const HttpResponse&)> done);
+
+// What a response that was not kept says.
+inline const QString kNotKeptDescription =
+    QStringLiteral("The response body does not fit in the memory the plugin may hold.");
 
 // Words for a failure, without the URL that Qt's own error texts carry.
 QString describe(QNetworkReply::NetworkError error);

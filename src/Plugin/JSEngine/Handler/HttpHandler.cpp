@@ -4,17 +4,21 @@
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include "Plugin/HttpFormEncoding.h"
 #include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Util/Charset.h"
+#include "Util/JSONDepth.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
 namespace {
 
 const QVariant kSuccess = QVariant::fromValue(nullptr);
+const QString kInvalidOptions = QStringLiteral("Invalid request options.");
 
 // Scheme, host and path only: queries and user info may hold secrets.
 QString loggable(const JSRequestData& data) {
@@ -62,6 +66,30 @@ Charset responseCharset(const HttpResponse& response) {
     return *Charset::named(QStringLiteral("UTF-8"));
 }
 
+// Response bodies are decoded here; few at once, as each takes several times its size while it is.
+QThreadPool& decoders() {
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool();  // never destroyed: a decode may still run at exit
+        created->setMaxThreadCount(2);
+        return created;
+    }();
+    return *pool;
+}
+
+// The answer for a response, decoded while `hold` counts the memory it takes; a
+// failure when the plugin may not hold that much. Any thread.
+QVariantList keptAnswerFor(const HttpResponse& response, const QString& urlString, NativeHold& hold) {
+    // The body and its text while it is decoded, then the body and the answer's text until the task ends.
+    const std::int64_t bodyBytes = response.body.size();
+    if (hold.resize(bodyBytes * 3)) {
+        const QVariantList arguments = HttpHandler::answerFor(response, urlString);
+        if (hold.resize(bodyBytes + std::int64_t(arguments.value(1).toString().size()) * 2)) return arguments;
+    }
+    hold.resize(0);
+    return {QVariantMap{{QStringLiteral("code"), int(QNetworkReply::OperationCanceledError)},
+                        {QStringLiteral("description"), HttpClient::kNotKeptDescription}}};
+}
+
 }  // namespace
 
 JSRequestData HttpHandler::reqDataFrom(const QString& options) {
@@ -90,19 +118,27 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
                             "allowHTTPRequest option for debugging purposes.")});
     }
     if (!hasSafeOptions(data)) {
-        pluginError(QStringLiteral("Invalid request options."), identifier());
-        return answer({QStringLiteral("Invalid request options.")});
+        pluginError(kInvalidOptions, identifier());
+        return answer({kInvalidOptions});
     }
     QByteArray body;
     const QNetworkRequest request = networkRequest(data, body);
+    // The body counts against the plugin's memory from its first byte until the script has it.
+    auto hold = std::make_shared<NativeHold>(engine());
     postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
-                urlString = data.urlString] {
-        HttpClient::send(identifier, request, method, body, [callback, urlString](const HttpResponse& response) {
-            logVerbose(QStringLiteral("Request result: ") +
-                       (response.statusCode ? QString::number(*response.statusCode) : QStringLiteral("no response")));
-            const QVariantList arguments = answerFor(response, urlString);
-            if (callback) callback->call(arguments);
-        });
+                urlString = data.urlString, hold] {
+        const auto keep = [hold](qint64 received) { return hold->resize(received); };
+        HttpClient::send(
+            identifier, request, method, body, keep, [callback, urlString, hold](const HttpResponse& response) {
+                logVerbose(QStringLiteral("Request result: ") + (response.statusCode
+                                                                     ? QString::number(*response.statusCode)
+                                                                     : QStringLiteral("no response")));
+                // Decoding a large body takes seconds: never on the main thread.
+                decoders().start([callback, urlString, hold, response] {
+                    const QVariantList arguments = keptAnswerFor(response, urlString, *hold);
+                    if (callback) callback->call(arguments, hold);
+                });
+            });
     });
 }
 
@@ -133,7 +169,13 @@ std::span<const HostMethod<HttpHandler>> HttpHandler::methods() {
         {"_sendRequest",
          [](HttpHandler& self, ScriptCall& call) {
              const QString options = call.string(0);
-             if (!call.threw()) self.request(reqDataFrom(options), call.callback(1, self.engine()));
+             if (call.threw()) return call.undefined();
+             if (!JSONDepth::within(options)) {
+                 pluginError(kInvalidOptions, self.identifier());
+                 if (const auto callback = call.callback(1, self.engine())) callback->call({kInvalidOptions});
+                 return call.undefined();
+             }
+             self.request(reqDataFrom(options), call.callback(1, self.engine()));
              return call.undefined();
          }},
     };

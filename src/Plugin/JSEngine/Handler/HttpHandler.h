@@ -1,7 +1,8 @@
 #pragma once
 // The http module: a plugin makes one HTTP request and receives the response
 // as JSON text in a callback on the main thread. Only https, unless the
-// options allow plain http. Bound as `_http`.
+// options allow plain http. The body is decoded off the main thread and counts
+// against the plugin's memory until the script has it. Bound as `_http`.
 #include <optional>
 
 #include "Plugin/JSEngine/Handler.h"

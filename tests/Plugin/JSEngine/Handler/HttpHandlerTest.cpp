@@ -148,6 +148,18 @@ TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
     }
 }
 
+// A body counts against the plugin's memory while it arrives: one that would take the
+// plugin past its bound is not taken in, and the plugin is not stopped for it.
+TEST_F(HttpHandlerTest, BodiesCountAgainstThePluginsMemory) {
+    secure.route("/body", {200, {}, QByteArray(16 << 20, 'x')});
+    // An ArrayBuffer counts at once; a typed array given only a length may not until a collection.
+    eval(*engine, "var ballast = new Uint8Array(new ArrayBuffer(500 * 1024 * 1024)).fill(1)");
+    EXPECT_EQ(answerTo(quoted(secure.url("/body")), 120000), QStringLiteral("[{\"code\":%1,\"description\":\"%2\"}]")
+                                                                 .arg(int(QNetworkReply::OperationCanceledError))
+                                                                 .arg(HttpClient::kNotKeptDescription));
+    EXPECT_FALSE(engine->stopped());
+}
+
 TEST_F(HttpHandlerTest, NoResponseAtAll) {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);

@@ -1,0 +1,35 @@
+#pragma once
+// The standard-error destination. Logging never waits for whoever reads
+// standard error: lines go to a bounded queue that a thread of the sink's own
+// writes out, and while the queue is full (nobody reads the pipe, a stopped
+// terminal) new lines are dropped and counted, then told in one line once
+// writing goes on. So a blocked standard error can hold neither the main
+// thread nor the quit deadline.
+#include <spdlog/sinks/sink.h>
+
+#include <memory>
+#include <mutex>
+
+class LogStderrSink final : public spdlog::sinks::sink {
+  public:
+    // What may wait to be written; past it lines are dropped.
+    static constexpr size_t kQueueBytes = size_t(4) << 20;
+
+    // Writes to `fd` (standard error unless a test gives another).
+    explicit LogStderrSink(int fd = 2);
+    ~LogStderrSink() override;
+
+    void log(const spdlog::details::log_msg& message) override;
+    // Nothing to do: the sink's thread writes lines as soon as it can, and the
+    // process waits a short while for the last ones when it exits.
+    void flush() override {}
+    void set_pattern(const std::string& pattern) override;
+    void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override;
+
+    struct Queue;
+
+  private:
+    std::mutex formatMutex_;  // the formatter is not safe across threads
+    std::unique_ptr<spdlog::formatter> formatter_;
+    std::shared_ptr<Queue> queue_;  // shared with the writing thread, which may outlive the sink
+};
