@@ -7,6 +7,7 @@
 #include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/SystemRoot.h"
+#include "support/TimerWaits.h"
 
 using namespace scripttest;
 
@@ -122,7 +123,7 @@ TEST_F(OSHandlerTest, NothingIsCalledOnceThePluginHasGone) {
     engine.reset();
     stopPlugin(kPlugin);
     EXPECT_TRUE(gone.expired());
-    QTest::qWait(1300);  // the timers fire into nothing
+    ASSERT_TRUE(passTimersDueWithin(1000)) << "the timers fire into nothing";
 }
 
 TEST_F(OSHandlerTest, AppearanceChangesAfterTheFirstValueAreEvents) {
