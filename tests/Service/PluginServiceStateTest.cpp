@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "support/DrainMain.h"
 #include "support/FakeScriptHotKeys.h"
 #include "support/LogCapture.h"
 #include "support/PluginServiceFixture.h"
@@ -133,7 +134,9 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
             service().toggleEnabled("com.example.none");
         }
         service().runQueue().waitForDone();
-        QTest::qWait(60);
+        drainMain();
+        // A plugin that runs registers its hot key from its own script, which may come later.
+        if (c.running) EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
 
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_EQ(service().plugin(id)->enabled, c.enabledAfter);
