@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "AX/AXHelper.h"
@@ -8,6 +9,7 @@
 #include "support/HotKeyUserDefaults.h"
 #include "support/LogCapture.h"
 #include "support/SentEvents.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(AXHelperTest, TrustedAtLaunchShowsNothingAndDoesNotPoll) {
     EXPECT_TRUE(log.contains(QStringLiteral("accessibilityEnabled: true")));
     EXPECT_TRUE(helper->axEnabled.value());
     EXPECT_FALSE(helper->isObserving());
-    QTest::qWait(AXHelper::kShowWindowDelayMs + 200);
+    ASSERT_TRUE(passTimersDueWithin(AXHelper::kShowWindowDelayMs));
     EXPECT_TRUE(windowGone());
     EXPECT_EQ(sentEventCount(QStringLiteral("authorizeTavo")), asked);
 }
@@ -53,23 +55,25 @@ TEST_F(AXHelperTest, UntrustedShowsTheWindowLaterAndClosesItOnceTrusted) {
     capabilities.current = FakeInputCapabilities::kWithoutXTest;
     const qsizetype asked = sentEventCount(QStringLiteral("authorizeTavo"));
     const qsizetype states = sentEventCount(QStringLiteral("accessiblityEnabled"));
+    QElapsedTimer sinceSetup;
+    sinceSetup.start();
     helper->setup();
     EXPECT_TRUE(log.contains(QStringLiteral("accessibilityEnabled: false")));
     EXPECT_EQ(sentEventCount(QStringLiteral("authorizeTavo")), asked + 1);
     EXPECT_EQ(sentEventCount(QStringLiteral("accessiblityEnabled")), states + 1);
-    QTest::qWait(AXHelper::kShowWindowDelayMs - 300);
-    EXPECT_TRUE(windowGone()) << "the window waits 1.4 s";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return windowShown(); }, 1000));
+    EXPECT_TRUE(windowGone());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return windowShown(); }, 10'000));
+    EXPECT_GE(sinceSetup.elapsed(), earliestFiring(AXHelper::kShowWindowDelayMs)) << "the window waits 1.4 s";
     EXPECT_TRUE(helper->isObserving());
 
     // Closing the window by hand leaves the watch on.
     helper->axWindowController()->close();
-    QTest::qWait(AXHelper::kPollIntervalMs + 100);
+    ASSERT_TRUE(passTimersDueWithin(AXHelper::kPollIntervalMs));
     EXPECT_TRUE(helper->isObserving());
     EXPECT_TRUE(registry->registrations.empty());
 
     capabilities.current = FakeInputCapabilities::kComplete;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return windowGone(); }, AXHelper::kPollIntervalMs + 200));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return windowGone(); }, 10'000));
     EXPECT_FALSE(helper->isObserving());
     EXPECT_TRUE(helper->axEnabled.value());
     EXPECT_TRUE(log.contains(QStringLiteral("Setup global toggle hotkey: optionSpace")));
@@ -85,7 +89,7 @@ TEST_F(AXHelperTest, NoToggleChoiceLeavesTheHotKeysAlone) {
         helper->showAuthWindow();
         ASSERT_TRUE(windowShown());
         capabilities.current = FakeInputCapabilities::kComplete;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return windowGone(); }, AXHelper::kPollIntervalMs + 200));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return windowGone(); }, 10'000));
         EXPECT_TRUE(log.contains(QStringLiteral("No global toggle hotkey to setup.")));
         EXPECT_EQ(registry->listenerReinstalls, 0);
         EXPECT_TRUE(registry->registrations.empty());

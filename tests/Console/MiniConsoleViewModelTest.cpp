@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Console/ConsoleTestSupport.h"
+#include "support/TimerWaits.h"
 
 using namespace consoletest;
 
@@ -94,7 +95,7 @@ TEST_F(MiniConsoleViewModelTest, NewLinesAreAppendedAtTheTickAndClearRebuilds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == 3; }, 2000));
     EXPECT_TRUE(updates[2].replacesText);
     EXPECT_EQ(updates[2].text(), "");
-    QTest::qWait(MiniConsoleViewModel::kTextThrottleMs + 100);
+    ASSERT_TRUE(passTimersDueWithin(MiniConsoleViewModel::kTextThrottleMs));
     EXPECT_EQ(updates.size(), 3u);
     subscription.dispose();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "Console/ConsoleTestSupport.h"
@@ -7,6 +8,7 @@
 #include "Console/MiniConsoleWindow.h"
 #include "Console/MiniConsoleWindowController.h"
 #include "Util/Rx/Subject.h"
+#include "support/TimerWaits.h"
 
 using namespace consoletest;
 
@@ -52,7 +54,7 @@ class MiniConsoleWindowControllerTest : public testing::Test {
     }
     MiniConsoleViewModel& model() const { return console->viewModel(); }
     // Lets a tick of the text throttle pass.
-    void waitForTick() { QTest::qWait(MiniConsoleViewModel::kTextThrottleMs + 100); }
+    void waitForTick() { ASSERT_TRUE(passTimersDueWithin(MiniConsoleViewModel::kTextThrottleMs)); }
 
     ConsoleSources data;
     std::shared_ptr<rx::Subject<rx::Unit>> pluginReload;
@@ -174,13 +176,17 @@ TEST_F(MiniConsoleWindowControllerTest, ABurstShowsItsFirstLineAtOnceThenCatches
     // One line every 20 ms for about 800 ms: without the throttle every line would be an update.
     int updates = 0;
     int blocks = textView()->document()->blockCount();
+    QElapsedTimer burst;
+    burst.start();
     for (int i = 1; i <= 40; ++i) {
         data.store.add(entry("clock", LogLevel::info, QStringLiteral("burst %1").arg(i)));
         QTest::qWait(20);
         if (textView()->document()->blockCount() != blocks) ++updates;
         blocks = textView()->document()->blockCount();
     }
-    EXPECT_LE(updates, 4) << "at most one update per 400 ms";
+    // However long a loaded machine takes over the burst, the text changes at most once per tick.
+    EXPECT_LE(updates, burst.elapsed() / earliestFiring(MiniConsoleViewModel::kTextThrottleMs) + 1)
+        << "at most one update per 400 ms";
     waitForTick();
     EXPECT_TRUE(shown().endsWith("burst 40\n"));
     EXPECT_EQ(textView()->document()->blockCount(), 2 + 41);

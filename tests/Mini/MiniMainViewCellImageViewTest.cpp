@@ -7,6 +7,7 @@
 #include "Popover/PopUpLoadingIndicator.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxView.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -74,12 +75,11 @@ TEST(MiniMainViewCellImageView, SpinnerOutlastsTheRunByASecondAndASecondClickRes
     icon->refreshButton()->click();  // the transparent button still answers
     EXPECT_EQ(delegate.refreshed.size(), 2);
     EXPECT_FALSE(icon->indicatorHideTimer().isActive()) << "the pending stop is cancelled";
-    QTest::qWait(MiniMainViewCellImageView::kIndicatorHideDelayMs + 200);
+    ASSERT_TRUE(passTimersDueWithin(MiniMainViewCellImageView::kIndicatorHideDelayMs));
     EXPECT_TRUE(spinning()) << "still running: nothing stops it";
 
     model->iconImageViewState.accept(MiniMainViewCellImageViewState::standby);
-    QTest::qWait(MiniMainViewCellImageView::kIndicatorHideDelayMs + 200);
-    EXPECT_FALSE(spinning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spinning(); }, 10'000));
     EXPECT_EQ(icon->refreshButtonOpacity(), 1.0);
 }
 

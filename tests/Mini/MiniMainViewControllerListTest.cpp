@@ -44,7 +44,7 @@ QList<MiniMainViewCellModelPtr> manyRows(int count) {
 TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
     Reloads reloads(*controller);
     for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
-    QTest::qWait(MiniRowList::kReloadCushionMs * 4);
+    ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads.count, 1);
     EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
 }
@@ -216,7 +216,7 @@ TEST_F(MiniMainViewTest, HoveringTheSettingsButtonTurnsItAndMayLeaveAnEmptySearc
         SCOPED_TRACE(test.typed.toStdString() + (test.listIsStill ? " still" : " changing"));
         model().inputViewIsActivated.accept(true);
         model().inputViewText.accept(test.typed);
-        QTest::qWait(MiniRowList::kReloadCushionMs * 3);
+        ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
         if (test.listIsStill) advanceClock(MiniMainViewController::kSettingsHoverPauseMs);
         VxImageButton* button = controller->settingsButton();
         button->mouseIn.accept(true);

@@ -13,6 +13,7 @@
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
 #include "Util/VxAppNotifications.h"
+#include "support/TimerWaits.h"
 
 class RecordingShell : public VxAppShell {
   public:
@@ -82,7 +83,7 @@ class MiniMainViewTest : public testing::Test {
     // Rows put straight on screen, as a list builder would publish them.
     QList<MiniMainViewCellModelPtr> showRows(const QList<MiniMainViewCellModelPtr>& rows) {
         model().cellModels.accept(rows);
-        QTest::qWait(MiniRowList::kReloadCushionMs * 3);
+        EXPECT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
         return rows;
     }
 

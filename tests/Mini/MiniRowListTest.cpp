@@ -15,6 +15,7 @@
 #include "Mini/MiniSearchResultCell.h"
 #include "UI/VxTableView.h"
 #include "support/LogCapture.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class MiniRowListTest : public ::testing::Test {
 TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward) {
     for (int count = 1; count <= 3; ++count) list.setRows(rows(count));
     EXPECT_TRUE(reloads.isEmpty());
-    QTest::qWait(MiniRowList::kReloadCushionMs * 4);
+    ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads, QList<qint64>{3});
     EXPECT_EQ(list.rowsModel()->rowCount(), 3);
 
@@ -59,7 +60,7 @@ TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward
     list.flushPendingReload();
     EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
     list.flushPendingReload();  // nothing pending
-    QTest::qWait(MiniRowList::kReloadCushionMs * 2);
+    ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
 }
 
@@ -228,6 +229,6 @@ TEST_F(MiniRowListTest, OnlyTheClipboardTabExplainsAnEmptyListOnceItsRowsAreShow
     list.setEmptyListContext({true, false});
     EXPECT_FALSE(tip->isVisible()) << "the tip waits for the rows it explains";
     list.setRows({});
-    QTest::qWait(MiniRowList::kReloadCushionMs * 3);
+    ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_TRUE(tip->isVisible());
 }

@@ -2,6 +2,7 @@
 // hovering between plugins, the settle after scrolling, the arrow keys, and
 // every event that closes it.
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include "Mini/MiniHeaderView.h"
@@ -11,6 +12,7 @@
 #include "Popover/PopUpViewController.h"
 #include "Popover/VxPopUp.h"
 #include "support/DrainMain.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {
     hover(1, false);
     hover(2);
     EXPECT_EQ(openFor(), "list.a");
-    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    ASSERT_TRUE(passTimersDueWithin(MiniMainViewController::kPopUpSwitchDelayMs));
     ASSERT_NE(controller->rowPopUp(), nullptr);
     EXPECT_EQ(openFor(), "list.b");
 
@@ -128,7 +130,7 @@ TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {
     hover(2, false);
     hover(0);
     hover(0, false);
-    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    ASSERT_TRUE(passTimersDueWithin(MiniMainViewController::kPopUpSwitchDelayMs));
     EXPECT_EQ(openFor(), "list.b");
 
     // The list reloads before the switch delay ends, and B's cell now draws C's
@@ -143,7 +145,7 @@ TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {
     ASSERT_EQ(cell(2), pointed);
     advanceClock(1000);
     hover(2);
-    QTest::qWait(MiniMainViewController::kPopUpSwitchDelayMs * 3);
+    ASSERT_TRUE(passTimersDueWithin(MiniMainViewController::kPopUpSwitchDelayMs));
     EXPECT_EQ(openFor(), "tabs.c");
 
     // Rows that just moved under a resting pointer open nothing.
@@ -159,18 +161,21 @@ TEST_F(MiniRowPopoverTest, TheHighlightedRowsPopoverComesBackWhenScrollingStops)
     for (int i = 0; i < 30; ++i) rows.append(row(i == 3 ? "list.b" : "list.a"));
     showRows(rows);
     model().hightlightedRow.accept(3);
+    QElapsedTimer sinceScroll;
+    sinceScroll.start();
     controller->tableView()->verticalScrollBar()->setValue(0);
     controller->tableView()->verticalScrollBar()->setValue(40);
-    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs / 2);
     EXPECT_EQ(controller->rowPopUp(), nullptr);
-    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs * 2);
-    EXPECT_EQ(openFor(), "list.b");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->rowPopUp() != nullptr; }, 10'000));
+    EXPECT_GE(sinceScroll.elapsed(), earliestFiring(MiniMainViewController::kPopUpSettleDelayMs))
+        << "the popover waits for the scrolling to settle";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openFor() == "list.b"; }, 10'000)) << openFor().toStdString();
 
     // No highlighted row: nothing opens.
     controller->closeRowPopover();
     model().hightlightedRow.accept(-1);
     controller->tableView()->verticalScrollBar()->setValue(80);
-    QTest::qWait(MiniMainViewController::kPopUpSettleDelayMs * 2);
+    ASSERT_TRUE(passTimersDueWithin(MiniMainViewController::kPopUpSettleDelayMs));
     EXPECT_EQ(controller->rowPopUp(), nullptr);
 }
 

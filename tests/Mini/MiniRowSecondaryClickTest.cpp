@@ -37,15 +37,18 @@ TEST_F(MiniMainViewTest, SecondaryClickOnAnyRowKindRunsNothing) {
         QTest::qWait(0);  // a clicked row acts a turn later
     };
 
+    // Rows with a menu open it and wait in it; it is closed from inside its loop, whenever it comes.
+    QTimer menuCloser;
+    QObject::connect(&menuCloser, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    menuCloser.start(10);
     for (int row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        // Rows with a menu open it and wait in it; it is closed from inside its loop.
-        QTimer::singleShot(50, [] {
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        });
         clickRow(row, Qt::RightButton);
-        QTest::qWait(60);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+    menuCloser.stop();
     EXPECT_TRUE(recorded.pasted.isEmpty());
     EXPECT_TRUE(recorded.copied.isEmpty());
     EXPECT_TRUE(recorded.opened.isEmpty());

@@ -5,6 +5,7 @@
 
 #include "Platform/IOPMService.h"
 #include "Util/NotificationCenter.h"
+#include "support/BusRoundTrip.h"
 #include "support/FakeUPower.h"
 #include "support/PrivateBus.h"
 #include "support/SystemRoot.h"
@@ -79,7 +80,7 @@ TEST_F(IOPMServiceTest, OneChangeGivesOneNotice) {
                                                                        [&](const Notification&) { ++notices; });
     service->registerForPowerChange();
     service->registerForPowerChange();
-    QTest::qWait(200);  // the match rules reach the bus
+    ASSERT_TRUE(busRoundTrip(client)) << "the match rules are in place";
 
     upower->changeDisplayDevice({{"State", uint(1)}});
     upower->setOnBattery(false);

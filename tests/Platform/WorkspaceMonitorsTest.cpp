@@ -5,6 +5,7 @@
 
 #include "Platform/SleepInhibitor.h"
 #include "Platform/VolumeMonitor.h"
+#include "support/BusRoundTrip.h"
 #include "support/FakeLogind.h"
 #include "support/FakeUDisks.h"
 #include "support/PrivateBus.h"
@@ -49,7 +50,7 @@ TEST(VolumeMonitor, MountUnmountAndRelabel) {
         QSignalSpy mounted(&monitor, &VolumeMonitor::didMount);
         QSignalSpy unmounted(&monitor, &VolumeMonitor::didUnmount);
         QSignalSpy renamed(&monitor, &VolumeMonitor::didRename);
-        QTest::qWait(300);  // the managed objects arrive
+        ASSERT_TRUE(answeredAfterEarlierCalls(client, FakeUDisks::managedObjectsCall())) << "the known volumes arrived";
 
         udisks.relabel("Photos");
         ASSERT_TRUE(renamed.wait(5000));

@@ -76,8 +76,7 @@ TEST_F(AboutViewControllerTest, LogoTurnsOnlyWhileShown) {
     EXPECT_FALSE(pane.circleImageView->isTurning());
     view->show();
     EXPECT_TRUE(pane.circleImageView->isTurning());
-    QTest::qWait(100);
-    EXPECT_GT(pane.circleImageView->angle(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane.circleImageView->angle() > 0; }));
     view->hide();
     EXPECT_FALSE(pane.circleImageView->isTurning());
     view->show();

@@ -2,6 +2,8 @@
 
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
+#include <algorithm>
 
 #include "Preferences/AboutViewController.h"
 #include "Preferences/AdvancedViewController.h"
@@ -33,7 +35,12 @@ class PreferWindowControllerTest : public ::testing::Test {
     // Clicks the toolbar item and waits for the window to reach its size.
     void clickAndSettle(PreferTab tab) {
         item(tab)->click();
-        QTest::qWait(PreferWindowController::kResizeAnimationMs + 100);
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            const QList<QVariantAnimation*> resizing = preferences->findChildren<QVariantAnimation*>();
+            return std::ranges::none_of(resizing, [](const QVariantAnimation* animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            });
+        }));
     }
 
     std::unique_ptr<PreferWindowController> preferences;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -29,18 +30,37 @@ class PasteTarget final : public QRasterWindow {
 };
 
 // What a window manager does when a window gets the focus: names it on the root window.
-void announceActiveWindow(xcb_window_t window) {
+// Returns the property's atom.
+xcb_atom_t announceActiveWindow(xcb_window_t window) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const char name[] = "_NET_ACTIVE_WINDOW";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+    const xcb_atom_t property = atom->atom;
     free(atom);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_WINDOW, 32, 1, &window);
     // A round trip, so the change is made before the connection goes.
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
+    return property;
 }
+
+// Sees a root window property change among the application's own X events: once it has
+// been seen, every native event filter of the application has had it too.
+class RootPropertyChanges final : public QAbstractNativeEventFilter {
+  public:
+    RootPropertyChanges() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~RootPropertyChanges() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            seen.append(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
+        }
+        return false;
+    }
+    QList<xcb_atom_t> seen;
+};
 
 void copyWithXclip(const QByteArray& text) {
     QProcess xclip;
@@ -143,8 +163,10 @@ TEST_F(PasteboardServiceOnX11, RecordsAnotherProgramsCopyAndPastesItBack) {
     target.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
     target.requestActivate();
-    announceActiveWindow(static_cast<xcb_window_t>(target.winId()));
-    QTest::qWait(200);  // the property change reaches the monitor
+    RootPropertyChanges changes;
+    const xcb_atom_t activeWindow = announceActiveWindow(static_cast<xcb_window_t>(target.winId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.seen.contains(activeWindow); }, 5000))
+        << "the property change reaches the monitor";
 
     copyWithXclip("copied by xclip");
     ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == 1; }, 5000));
@@ -174,7 +196,7 @@ TEST_F(PasteboardServiceOnX11, recordsEveryOneOfManyQuickCopiesWithoutAnActiveWi
     for (int i = 0; i < kCopies; ++i) {
         copied.append(QStringLiteral("quick copy %1").arg(i));
         copyWithXclip(copied.last().toUtf8());
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() == i + 1; }, 5000)) << history().size();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return history().size() >= kCopies; }, 5000)) << history().size();
     QStringList recorded;

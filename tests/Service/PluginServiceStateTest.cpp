@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "support/DrainMain.h"
 #include "support/FakeScriptHotKeys.h"
 #include "support/LogCapture.h"
 #include "support/PluginServiceFixture.h"
@@ -133,7 +134,9 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
             service().toggleEnabled("com.example.none");
         }
         service().runQueue().waitForDone();
-        QTest::qWait(60);
+        drainMain();
+        // A plugin that runs registers its hot key from its own script, which may come later.
+        if (c.running) EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
 
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_EQ(service().plugin(id)->enabled, c.enabledAfter);
@@ -223,6 +226,7 @@ TEST_F(PluginServiceStateTest, ReloadAllReturnsWhileAnEntryScriptIsBusy) {
         return engine != nullptr && engine->busyElsewhere();
     };
     ASSERT_TRUE(QTest::qWaitFor(spinning, 10000));
+    const std::weak_ptr<JSEngine> first = JSPluginCenter::shared().engine(busy);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
     QFile::remove(marker);
 
@@ -230,6 +234,11 @@ TEST_F(PluginServiceStateTest, ReloadAllReturnsWhileAnEntryScriptIsBusy) {
     service().reloadAllPluginsAndRun().subscribe([](const bool&) {}, [](const VxError&) {}, [ended] { *ended = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return *ended; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000)) << "the healthy plugin runs again";
+    // The reload's own engine may take its place in the center after the reload returned:
+    // removing the plugin before that would leave the endless script to its time limit.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return spinning() && JSPluginCenter::shared().engine(busy) != first.lock(); }, 10000))
+        << "the reload runs the busy plugin again";
     JSPluginCenter::shared().removeEngine(busy);  // stops the endless script the reload started again
 }
 

@@ -9,6 +9,7 @@
 #include "UI/VxHoverActionButton.h"
 #include "UI/VxHoverActionView.h"
 #include "UI/VxImageButton.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ TEST(VxHoverActionButton, ClicksOnlyAfterThePointerRests) {
 
     enter(button);  // passing over: leaving before the cushion cancels it
     leave(button);
-    QTest::qWait(4 * VxHoverActionButton::kHoverCushionMs);
+    ASSERT_TRUE(passTimersDueWithin(VxHoverActionButton::kHoverCushionMs));
     EXPECT_EQ(clicks, 1);
 
     enter(button);  // a repeated enter restarts the single cushion
     enter(button);
-    QTest::qWait(4 * VxHoverActionButton::kHoverCushionMs);
+    ASSERT_TRUE(passTimersDueWithin(VxHoverActionButton::kHoverCushionMs));
     EXPECT_EQ(clicks, 2);
 }
 

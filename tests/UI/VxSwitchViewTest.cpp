@@ -37,7 +37,7 @@ TEST(VxSwitchView, AnimatesFromWhatIsShownAndApplyStateSnaps) {
     EXPECT_EQ(view.trackColor(), QColor(Qt::gray));
 
     view.toggle();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.knobPosition() > 0.0; }));
     const double shown = view.knobPosition();
     ASSERT_GT(shown, 0.0);
     ASSERT_LT(shown, 1.0);

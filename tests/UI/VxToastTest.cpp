@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "UI/VxToast.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -24,12 +26,13 @@ TEST(VxToast, ShowsTheMessageThenFadesAndCloses) {
 TEST(VxToast, ALaterMessageReplacesTheFirstAndGetsItsFullTime) {
     VxToast::shared().show("first");
     QTest::qWait(VxToast::kShownMs / 2);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     VxToast::shared().show("second");
     EXPECT_EQ(toastText(), "second");
-    // By now the first message's fade would have closed the window.
-    QTest::qWait(VxToast::kShownMs / 2 + VxToast::kFadeMs + 100);
-    EXPECT_TRUE(toastWindow()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([] { return !toastWindow()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !toastWindow()->isVisible(); }, 10'000));
+    // The first message's fade would have closed the window half a showing earlier.
+    EXPECT_GE(sinceSecond.elapsed(), earliestFiring(VxToast::kShownMs) + VxToast::kFadeMs);
 }
 
 }  // namespace

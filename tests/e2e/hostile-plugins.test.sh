@@ -61,7 +61,9 @@ exec 5<>"$work/stderr"
 # --- end of limits
 
 # --- Script engine bounds: memory per plugin, require caps, main-thread time, deeply nested JSON.
-plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(8 << 20).fill(1.5)); }, 100);"
+# Its arrays are small enough that making one stays far within a call's time limit even on a
+# loaded machine (a 64 MiB one did not), so it is the memory bound that stops it.
+plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(2 << 20).fill(1.5)); }, 25);"
 plugin require-big index.js "require('big.json'); console.log('require-big: returned');"
 truncate -s 400M "$plugins/require-big/big.json"
 plugin require-fifo index.js "require('fifo.json'); console.log('require-fifo: returned');"
@@ -93,8 +95,14 @@ chmod +x "$plugins/outside/index.sh"
 "$TAVO_BIN" >"$work/tavo.out" 2>"$work/stderr" &
 tavo_pid=$!
 wait_for_line "All services intialized." 30 || fail "no start"
-wait_for_line "healthy tick 5" 20 || fail "the healthy plugin does not tick"
-wait_for_line "exceeded 16 MiB" 20 || fail "an output flood was not ended"
+# The hostile plugins all start with the application and share its main thread: how soon
+# one is stopped or capped depends on how long the others held that thread, and on the
+# machine's load. So each outcome is awaited against one deadline from the start rather
+# than a budget of its own counted from the outcome awaited before it.
+deadline=$((SECONDS + 180))
+by_deadline() { wait_for_line "$1" $((deadline > SECONDS ? deadline - SECONDS : 1)); }
+by_deadline "healthy tick 5" || fail "the healthy plugin does not tick"
+by_deadline "exceeded 16 MiB" || fail "an output flood was not ended"
 children() { [ "$(leftovers | wc -l)" -ge 12 ]; }
 eventually children || fail "the sleeping children did not all start: $(leftovers | wc -l)"
 
@@ -103,21 +111,21 @@ for kind in bg jc pg cmd; do
   left() { pgrep -f -- "$mark-$kind" >/dev/null; }
   eventually left || fail "the background child of kind $kind did not start"
 done
-wait_for_line "Lines of plugin app.tavo.test.mib-lines reached 8 MiB today" 20 || fail "1 MiB lines were not capped"
-wait_for_line "Lines of plugin app.tavo.test.long-lines reached 8 MiB today" 20 ||
+by_deadline "Lines of plugin app.tavo.test.mib-lines reached 8 MiB today" || fail "1 MiB lines were not capped"
+by_deadline "Lines of plugin app.tavo.test.long-lines reached 8 MiB today" ||
   fail "100,000-character lines were not capped"
 # --- end of limits
 # --- Script engine bounds: each hostile plugin is stopped or refused, naming it.
-wait_for_line "require-big: returned" 20 || fail "requiring a 400 MB JSON file did not return"
-wait_for_line "require-fifo: returned" 20 || fail "requiring a FIFO did not return"
-wait_for_line "deep-json: false,false" 20 || fail "deeply nested values were not refused"
-wait_for_line "deep-json: http Invalid request options." 20 || fail "deeply nested request options were not refused"
-wait_for_line "deep-json: menu-bar Invalid json data." 20 || fail "a deeply nested item was not refused"
-wait_for_line "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" 30 ||
-  fail "the plugin keeping 64 MiB arrays was not stopped"
-wait_for_line "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" 20 ||
+by_deadline "require-big: returned" || fail "requiring a 400 MB JSON file did not return"
+by_deadline "require-fifo: returned" || fail "requiring a FIFO did not return"
+by_deadline "deep-json: false,false" || fail "deeply nested values were not refused"
+by_deadline "deep-json: http Invalid request options." || fail "deeply nested request options were not refused"
+by_deadline "deep-json: menu-bar Invalid json data." || fail "a deeply nested item was not refused"
+by_deadline "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" ||
+  fail "the plugin keeping 16 MiB arrays was not stopped"
+by_deadline "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" ||
   fail "the cache-write loop on the main thread was not stopped"
-wait_for_line "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" 30 ||
+by_deadline "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" ||
   fail "the plugin keeping the main thread busy was not stopped"
 # --- end of the script engine bounds
 

@@ -25,6 +25,7 @@ alert_windows() {
 }
 alerts_fewer_than() { [[ $(alert_windows | wc -l) -lt $1 ]]; }
 alert_shown() { [[ -n "$(alert_windows)" ]]; }
+no_alert() { ! alert_shown; }
 # Modal alerts stack and only the top one takes keys: each is tried until one closes.
 answer_alert() {  # key
     eventually alert_shown || fail "no alert shown"
@@ -66,7 +67,8 @@ eventually grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
 ! grep -rqF secret "$logs" || fail "a link's query reached the log"
 
 # A declined package leaves nothing; a confirmed one lands in plugins/<id> with its row.
-sleep 2  # the toast of the copied debug information fades first
+# The toast of the copied debug information, a window of ours too, fades first.
+eventually no_alert || fail "the toast of the copied debug information stayed"
 make_package "$work/linked.tavoplugin" com.example.linked
 "$TAVO_BIN" "$work/linked.tavoplugin"
 answer_alert Escape

@@ -26,11 +26,14 @@ eventually log_has "viewDidLoad: Tavo.GeneralViewController" || fail "Ctrl+, ope
 prefs=$(xdotool search --onlyvisible --name '^General$' | head -1)
 [ -n "$prefs" ] || fail "no preferences window"
 click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
+# The window takes a tab's title in the turn of the application that puts the tab's pane
+# in place; a click that comes after the title is handled after that turn, on the pane's rows.
+titled() { [ "$(xdotool getwindowname "$prefs")" = "$1" ]; }
 
 # The toolbar's items are centred: General, Plugins, Menu Bar, Dock, Advanced, About.
 click_prefs 261 30
 eventually log_has "viewDidLoad: Tavo.VxMenuBarViewController" || fail "no Menu Bar pane"
-sleep 0.5
+eventually titled "Menu Bar" || fail "the Menu Bar pane is not shown"
 
 # The plugin's row is the only one; a click on its title toggles it.
 unregistered=$(watcher_lines '^unregistered ')
@@ -50,7 +53,7 @@ eventually grep -qF '"showMenuBar": true' "$settings" || fail "checking again di
 
 click_prefs 339 30
 eventually log_has "viewDidLoad: Tavo.VxDockViewController" || fail "no Dock pane"
-sleep 0.5
+eventually titled "Dock" || fail "the Dock pane is not shown"
 plain_icon=$(window_icon)
 mini_before=$(mini_shown)
 

@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 
 namespace {
+const QString kService = QStringLiteral("org.freedesktop.UDisks2");
+const QString kRoot = QStringLiteral("/org/freedesktop/UDisks2");
 const QString kDevice = QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb1");
 const QString kFilesystem = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
 const QString kBlock = QStringLiteral("org.freedesktop.UDisks2.Block");
@@ -15,8 +17,7 @@ using ManagedObjects = QMap<QDBusObjectPath, InterfaceMap>;
 Q_DECLARE_METATYPE(InterfaceMap)
 Q_DECLARE_METATYPE(ManagedObjects)
 
-FakeUDisks::FakeUDisks(const QString& address)
-    : FakeBusService(address, QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2")) {
+FakeUDisks::FakeUDisks(const QString& address) : FakeBusService(address, kService, kRoot) {
     qDBusRegisterMetaType<QList<QByteArray>>();
     qDBusRegisterMetaType<InterfaceMap>();
     qDBusRegisterMetaType<ManagedObjects>();
@@ -42,6 +43,11 @@ void FakeUDisks::unmount() {
 void FakeUDisks::relabel(const QString& label) {
     label_ = label;
     emitPropertiesChanged(kDevice, kBlock, {{QStringLiteral("IdLabel"), label}});
+}
+
+QDBusMessage FakeUDisks::managedObjectsCall() {
+    return QDBusMessage::createMethodCall(kService, kRoot, QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                          QStringLiteral("GetManagedObjects"));
 }
 
 std::optional<QVariantList> FakeUDisks::handle(const QDBusMessage& message) {

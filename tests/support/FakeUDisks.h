@@ -14,6 +14,9 @@ class FakeUDisks : public FakeBusService {
     void unmount();
     void relabel(const QString& label);
 
+    // What a client asks first: the objects known now.
+    static QDBusMessage managedObjectsCall();
+
   protected:
     std::optional<QVariantList> handle(const QDBusMessage& message) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <thread>
@@ -192,10 +193,14 @@ TEST_F(ScriptLimitsTest, OnePluginsTimersAreBounded) {
     drainMain();
     EXPECT_EQ(engine->timerJS()->count(), 64);
     EXPECT_EQ(log.pluginLines(kHostile, QStringLiteral("Too many timers")).size(), 1u);
+    QElapsedTimer watched;
+    watched.start();
     const int before = eval(*engine, "calls").toInt();
     QTest::qWait(200);
-    // 64 intervals of at least 10 ms call at most 64 * 100 times a second.
-    EXPECT_LE(eval(*engine, "calls").toInt() - before, 64 * 20 + 64);
+    const int calls = eval(*engine, "calls").toInt() - before;
+    // 64 intervals of at least 10 ms call at most 64 * 100 times a second, however long
+    // a loaded machine stretched the 200 ms.
+    EXPECT_LE(calls, 64 * (watched.elapsed() / 10 + 1));
     EXPECT_TRUE(healthyStillRuns());
 }
 

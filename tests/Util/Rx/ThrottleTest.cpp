@@ -2,10 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "Util/Rx/Subject.h"
 #include "Util/Rx/Throttle.h"
+#include "support/TimerWaits.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ class ThrottleTest : public testing::Test {
                            .subscribe(
                                [this](const int& v) {
                                    passed.push_back({v, clock.elapsed()});
+                                   if (whilePassing) whilePassing(v);
                                },
                                {}, [this] { ++completions; });
     }
@@ -39,27 +42,30 @@ class ThrottleTest : public testing::Test {
     rx::Disposable subscription;
     QElapsedTimer clock;
     std::vector<Passed> passed;
+    // Called with each value as it passes, while the window it starts is open.
+    std::function<void(int)> whilePassing;
     int completions = 0;
 };
 
 TEST_F(ThrottleTest, FirstPassesAtOnceThenTheLatestOncePerWindow) {
+    // Each passing value opens a window; four more values arrive within it, and
+    // only the latest of them passes when the window ends.
+    whilePassing = [this](int v) {
+        for (int next = v + 1; next <= v + 4 && next <= 21; ++next) subject.onNext(next);
+    };
     subject.onNext(1);
-    EXPECT_EQ(values(), std::vector<int>{1}) << "on the main thread the first value passes during the call";
-    for (int v = 2; v <= 30; ++v) {
-        subject.onNext(v);
-        QTest::qWait(10);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !passed.empty() && passed.back().value == 30; }, 2000))
+    EXPECT_EQ(passed.size(), 1u) << "on the main thread the first value passes during the call";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed.back().value == 21; }, 10000))
         << "the burst ends on its latest value";
+    EXPECT_EQ(values(), (std::vector<int>{1, 5, 9, 13, 17, 21}));
     for (size_t i = 1; i < passed.size(); ++i) {
-        EXPECT_GT(passed[i].value, passed[i - 1].value);
         // Timers may fire a little early on a busy machine; never a whole window early.
         EXPECT_GE(passed[i].atMs - passed[i - 1].atMs, kWindowMs / 2) << "value " << passed[i].value;
     }
-    EXPECT_LE(passed.size(), 5u) << "300 ms of values pass about once per 100 ms window";
 
     // After a quiet window the next value passes at once again.
-    QTest::qWait(kWindowMs * 3);
+    whilePassing = nullptr;
+    ASSERT_TRUE(passTimersDueWithin(kWindowMs));
     subject.onNext(31);
     EXPECT_EQ(passed.back().value, 31);
 }
@@ -74,7 +80,7 @@ TEST_F(ThrottleTest, ValuesFromOtherThreadsPassOnTheMainThreadAndAHeldValuePasse
         subject.onNext(2);
         subject.onCompleted();
     }).join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 10000));
     EXPECT_EQ(values(), (std::vector<int>{1, 2}));
     EXPECT_EQ(onMain, (std::vector<bool>{true, true}));
     check.dispose();
@@ -84,7 +90,7 @@ TEST_F(ThrottleTest, NothingPassesAfterDisposal) {
     subject.onNext(1);
     subject.onNext(2);
     subscription.dispose();
-    QTest::qWait(kWindowMs * 2);
+    ASSERT_TRUE(passTimersDueWithin(kWindowMs));
     EXPECT_EQ(values(), std::vector<int>{1});
 }
 

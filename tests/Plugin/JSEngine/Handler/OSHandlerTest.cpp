@@ -8,6 +8,7 @@
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/SystemRoot.h"
+#include "support/TimerWaits.h"
 
 using namespace scripttest;
 
@@ -125,7 +126,7 @@ TEST_F(OSHandlerTest, NothingIsCalledOnceThePluginHasGone) {
     engine.reset();
     stopPlugin(kPlugin);
     EXPECT_TRUE(gone.expired());
-    QTest::qWait(1300);  // the timers fire into nothing
+    ASSERT_TRUE(passTimersDueWithin(1000)) << "the timers fire into nothing";
 }
 
 TEST_F(OSHandlerTest, AppearanceChangesAfterTheFirstValueAreEvents) {

@@ -3,6 +3,7 @@
 #include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/WorkspaceEvents.h"
+#include "support/BusRoundTrip.h"
 #include "support/FakeLogind.h"
 #include "support/FakeUDisks.h"
 #include "support/PrivateBus.h"
@@ -79,7 +80,9 @@ TEST_F(OSHandlerWorkspaceTest, SleepWaitsForTheScriptsAndTheLockIsTakenAgainOnWa
 }
 
 TEST_F(OSHandlerWorkspaceTest, VolumeEventsCarryPaths) {
-    QTest::qWait(300);  // the volumes known at the start arrive
+    ASSERT_TRUE(
+        answeredAfterEarlierCalls(QDBusConnection(QStringLiteral("workspace")), FakeUDisks::managedObjectsCall()))
+        << "the volumes known at the start arrived";
     udisks->relabel("Photos");
     ASSERT_TRUE(waitForEvents(1));
     udisks->unmount();

@@ -7,6 +7,7 @@
 #include "Platform/IOPMService.h"
 #include "Plugin/JSEngine/Handler/PowerManagementHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "support/BusRoundTrip.h"
 #include "support/FakeUPower.h"
 #include "support/PrivateBus.h"
 #include "support/SystemRoot.h"
@@ -105,7 +106,7 @@ TEST_F(PowerManagementHandlerTest, OnlyTheLatestWatchHearsChangesUntilUnwatched)
     run("pm.watchPowerChange(function () { changes.first++; });"
         "pm.watchPowerChange(function (e) { if (e === null) changes.second++; })");
     drainMain();
-    QTest::qWait(200);  // the match rules reach the bus
+    ASSERT_TRUE(busRoundTrip(QDBusConnection(QStringLiteral("pm-client")))) << "the match rules are in place";
 
     upower->changeDisplayDevice({{"State", uint(1)}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes() == "0,1"; }, 5000)) << changes().toStdString();
