@@ -1,16 +1,35 @@
-# The libraries, lowest first, and the source folders each one owns. A library
-# may use only those before it; scripts/check-layering.sh checks the includes.
-# A folder takes its subfolders with it, except those listed for a library of
-# their own (Plugin/JSEngine is not part of tavo_base). Tests mirror the folders.
+# The one list of layers, lowest first: which library each layer's folders go into
+# and which layers they may include besides their own. scripts/check-layering.sh
+# reads this table; docs/architecture.md explains the layers. A folder takes its
+# subfolders with it, except those listed for a layer of their own (Plugin/JSEngine
+# is not part of the base layer). Tests mirror the folders.
+# Each row: "layer library | folders | layers it may include".
+set(TAVO_LAYERS
+  "util     tavo_base     | Util | "
+  "base     tavo_base     | DataModel Plugin Feed SystemMonitor | util"
+  "platform tavo_platform | Platform | util base"
+  # The engine reads the process's memory through the platform layer and names no service.
+  "engine   tavo_engine   | Plugin/JSEngine | util base platform"
+  "services tavo_services | Service | util base platform engine"
+  "modules  tavo_modules  | Plugin/JSEngine/Handler | util base platform engine services"
+  # The widget kit knows no surface.
+  "kit      tavo_ui       | UI Extension | util base platform engine services modules"
+  "surfaces tavo_ui       | MenuBar Popover Console Mini AX Preferences | util base platform engine services modules kit"
+  "app      tavo_ui       | App | util base platform engine services modules kit surfaces"
+  # The web view helper: a program of its own, started at run time, on the base library
+  # and the one platform file it compiles in itself.
+  "webview  tavo_webview  | WebViewHost | util base platform")
+
+# The libraries, lowest first; each may use only those before it.
 set(TAVO_LIBRARIES tavo_base tavo_platform tavo_engine tavo_services tavo_modules tavo_ui tavo_webview)
-set(tavo_base_DIRS Util DataModel Plugin Feed SystemMonitor)
-set(tavo_platform_DIRS Platform)
-set(tavo_engine_DIRS Plugin/JSEngine)
-set(tavo_services_DIRS Service)
-set(tavo_modules_DIRS Plugin/JSEngine/Handler)
-set(tavo_ui_DIRS UI Extension MenuBar Popover Console Mini AX Preferences App)
-# The web view helper: a program of its own, started at run time, linking only tavo_base.
-set(tavo_webview_DIRS WebViewHost)
+foreach(library IN LISTS TAVO_LIBRARIES)
+  set(${library}_DIRS)
+endforeach()
+foreach(row IN LISTS TAVO_LAYERS)
+  string(REGEX MATCH "^[a-z]+ +([a-z_]+) +\\| ([^|]*) \\|" matched "${row}")
+  separate_arguments(folders UNIX_COMMAND "${CMAKE_MATCH_2}")
+  list(APPEND ${CMAKE_MATCH_1}_DIRS ${folders})
+endforeach()
 
 # Sets `out` to the sources under `root` that belong to `library`.
 function(tavo_library_files out root library)

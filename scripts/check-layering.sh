@@ -1,43 +1,33 @@
 #!/usr/bin/env bash
-# Checks that every include under src/ goes along the layers: a folder may
-# include only the folders listed for it below. The libraries are in
-# cmake/TavoLayers.cmake; docs/architecture.md explains the layers.
+# Checks src/ against the layers of cmake/TavoLayers.cmake (the one list of them):
+# - every include goes along the layers: a folder includes only its own layer and
+#   the layers its row names;
+# - only src/Platform/ includes xcb, talks D-Bus or reads /proc;
+# - the user interface's folders and the services fetch no `shared()` instance:
+#   the wiring (App/) hands them on.
 # Usage: scripts/check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)/src}
+here=$(cd "$(dirname "$0")/.." && pwd)
+root=${1:-$here/src}
+table=$here/cmake/TavoLayers.cmake
 
-# The layers, lowest first; each may use those before it.
-base="Util DataModel Plugin Feed SystemMonitor"
-platform="$base Platform"
-engine="$base Plugin/JSEngine"  # beside the platform layer, not above it
-services="$platform Plugin/JSEngine Service"
-modules="$services Plugin/JSEngine/Handler"
-kit="$modules UI Extension"  # the widget kit knows no surface
-surfaces="$kit MenuBar Popover Console Mini AX Preferences"
+declare -A layer_folders=()  # layer -> its folders
+declare -A layer_uses=()     # layer -> the layers it may include besides its own
+row_pattern='^[[:space:]]*"([a-z]+)[[:space:]]+[a-z_]+[[:space:]]+\|[[:space:]]*([^|]*)\|[[:space:]]*([^"]*)"'
+while IFS= read -r line; do
+    [[ $line =~ $row_pattern ]] || continue
+    layer_folders[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    layer_uses[${BASH_REMATCH[1]}]=${BASH_REMATCH[3]}
+done < <(sed -n '/^set(TAVO_LAYERS/,/)$/p' "$table")
+((${#layer_folders[@]} > 0)) || { echo "layering: no layers read from $table"; exit 1; }
 
 # Folder (with its subfolders, unless listed themselves) -> what it may include.
-declare -A allowed=(
-    [Util]="Util"
-    [DataModel]="$base"
-    [Plugin]="$base"
-    [Feed]="$base"
-    [SystemMonitor]="$base"
-    [Platform]="$platform"
-    [Plugin/JSEngine]="$engine"
-    [Service]="$services"
-    [Plugin/JSEngine/Handler]="$modules"
-    [UI]="$kit"
-    [Extension]="$kit"
-    [MenuBar]="$surfaces"
-    [Popover]="$surfaces"
-    [Console]="$surfaces"
-    [Mini]="$surfaces"
-    [AX]="$surfaces"
-    [Preferences]="$surfaces"
-    [App]="$surfaces App"
-    # The web view helper is a program of its own on the base library alone.
-    [WebViewHost]="$base WebViewHost"
-)
+declare -A allowed=()
+for layer in "${!layer_folders[@]}"; do
+    may=${layer_folders[$layer]}
+    for used in ${layer_uses[$layer]}; do may+=" ${layer_folders[$used]}"; done
+    for folder in ${layer_folders[$layer]}; do allowed[$folder]=$(echo $may); done
+done
 
 # The listed folder a directory belongs to (its longest listed prefix, or
 # nothing), left in $found; remembered per directory.
@@ -68,7 +58,7 @@ while IFS= read -r hit; do
     find_folder "${relative%/*}"
     from=$found
     if [[ -z $from ]]; then
-        echo "src/$relative: folder ${relative%/*} has no layer; add it to scripts/check-layering.sh and cmake/TavoLayers.cmake"
+        echo "src/$relative: folder ${relative%/*} has no layer; add it to cmake/TavoLayers.cmake"
         failures=$((failures + 1))
         continue
     fi
@@ -81,8 +71,39 @@ while IFS= read -r hit; do
     fi
 done < <(grep -rHn --include='*.h' --include='*.cpp' --include='*.c' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root")
 
+sources=(--include='*.h' --include='*.cpp' --include='*.c')
+
+# Reports every line of `root` matching `pattern` outside the given path prefixes.
+# Usage: forbid WHAT PATTERN SEARCHED_FOLDERS [-- EXCEPTIONS...]
+forbid() {
+    local what=$1 pattern=$2 searched=$3 hit relative excepted exception
+    shift 3
+    [[ ${1:-} == -- ]] && shift
+    while IFS= read -r hit; do
+        relative=${hit#"$root"/}
+        excepted=false
+        for exception in "$@"; do [[ $relative == "$exception"* ]] && excepted=true; done
+        $excepted && continue
+        echo "src/${relative%%:*}:$(cut -d: -f2 <<<"$relative"): $what"
+        failures=$((failures + 1))
+    done < <(for folder in $searched; do
+        [[ -d $root/$folder ]] && grep -rHnE "${sources[@]}" "$pattern" "$root/$folder" || true
+    done)
+}
+
+everything=$(cd "$root" && ls -d */ | tr -d /)
+forbid "xcb outside Platform/" '#[[:space:]]*include[[:space:]]*<xcb/|\bxcb_[a-z]' "$everything" -- Platform/
+forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQDBus[A-Z]' "$everything" -- Platform/
+# A reader of the process table still to move (the plugin's process sessions).
+forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/ Plugin/ProcessSessions
+# Windows and panes get the services they use handed in by the wiring (App/).
+# Still to follow: Popover, MenuBar, the services' own calls among themselves, and the
+# plugin rows' icon memo (PluginIconCache), which has no path into the rows yet.
+forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini" -- \
+    Preferences/PluginIconCache.cpp Preferences/VxPluginCellModel.cpp Preferences/VxPluginsViewModel.cpp
+
 if ((failures > 0)); then
-    echo "layering: $failures include(s) against the layers"
+    echo "layering: $failures line(s) against the layers"
     exit 1
 fi
-echo "layering: all includes follow the layers"
+echo "layering: all includes follow the layers; platform calls and shared() stay where they belong"

@@ -9,7 +9,6 @@
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/WebViewCacheService.h"
-#include "Preferences/PreferPanes.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -29,7 +28,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     JSPluginCenter::shared().setModules(nativeModules());
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
-    registerPreferenceScenes();
     installSystemModuleServices();
     WebViewCacheService::install();
     // The status items follow the menu-bar service from the moment it starts.

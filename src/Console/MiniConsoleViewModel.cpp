@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Service/PluginService.h"
 #include "Util/Logger.h"
 #include "Util/Rx/Throttle.h"
 
@@ -39,10 +38,6 @@ std::optional<ConsoleTextUpdate> nextUpdate(Shown& shown, const PluginConsoleDat
 }
 
 }  // namespace
-
-MiniConsoleViewModel::Sources MiniConsoleViewModel::Sources::live() {
-    return {&PluginConsoleData::shared(), PluginService::shared().plugins.asObservable()};
-}
 
 MiniConsoleViewModel::MiniConsoleViewModel(Sources sources)
     : logLevelItems(logLevelNames()), sources_(std::move(sources)) {

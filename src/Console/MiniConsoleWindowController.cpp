@@ -7,8 +7,6 @@
 #include "Console/MiniConsoleViewController.h"
 #include "Console/MiniConsoleWindow.h"
 #include "Plugin/JSEngine/ScriptResult.h"
-#include "Service/PluginService.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Rx/Throttle.h"
 #include "Util/UserDefaults.h"
@@ -32,14 +30,6 @@ rx::Disposable reportReload(const rx::Observable<T>& reload, std::function<void(
 }
 
 }  // namespace
-
-MiniConsoleWindowController::Services MiniConsoleWindowController::Services::live() {
-    return {
-        [](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); },
-        [] { return PluginService::shared().reloadAllPluginsAndRun(); },
-        [](const QString& text) { VxApp::shared().showToast(text); },
-    };
-}
 
 MiniConsoleWindowController::MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services,
                                                          QObject* parent)

@@ -9,7 +9,6 @@
 #include "Extension/ImageOps.h"
 #include "Mini/MiniMainViewCellModel.h"
 #include "Mini/MiniText.h"
-#include "Service/ImageCache.h"
 #include "Util/TextFormatting.h"
 
 namespace {
@@ -30,11 +29,10 @@ QString integerText(int value) { return QString::number(value); }
 
 // The bytes the copy held. Entries of the history keep no bytes, so for them the
 // stored image file stands in.
-qint64 imageByteCount(const WPasteboard& entry) {
+qint64 imageByteCount(const WPasteboard& entry, const MiniRowSources& sources) {
     qint64 total = 0;
     for (const QByteArray& data : entry.cachedData) total += data.size();
-    if (total == 0 && entry.imageCacheKey)
-        total = QFileInfo(ImageCache::shared().filePathOf(*entry.imageCacheKey)).size();
+    if (total == 0 && entry.imageCacheKey) total = QFileInfo(sources.cachedImagePath(*entry.imageCacheKey)).size();
     return total;
 }
 
@@ -50,14 +48,14 @@ std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::pasteboardRow(cons
     model->iconStyle = IconStyle::default_;
     model->pasteboardItems = items;
 
-    ImageCache& cache = ImageCache::shared();
+    const MiniRowSources& cache = *model->sources;
     if (entry.sourceAppIconCacheKey) {
-        if (const std::optional<QImage> appIcon = cache.image(*entry.sourceAppIconCacheKey))
+        if (const std::optional<QImage> appIcon = cache.cachedImage(*entry.sourceAppIconCacheKey))
             model->icon.accept(*appIcon);
     }
     if (entry.string) model->showPasteboardText(*entry.string, entry.stringLength);
     if (entry.imageCacheKey) {
-        if (const std::optional<QImage> image = cache.image(*entry.imageCacheKey))
+        if (const std::optional<QImage> image = cache.cachedImage(*entry.imageCacheKey))
             model->showPasteboardImage(entry, *image);
     }
     if (entry.filePath) model->showPasteboardFiles(*entry.filePath, items.size());
@@ -76,14 +74,14 @@ void MiniMainViewCellModel::showPasteboardText(const QString& text, std::optiona
 
 void MiniMainViewCellModel::showPasteboardImage(const WPasteboard& entry, const QImage& image) {
     const std::optional<QImage> thumbnail =
-        entry.thumbnailCacheKey ? ImageCache::shared().image(*entry.thumbnailCacheKey) : std::nullopt;
+        entry.thumbnailCacheKey ? sources->cachedImage(*entry.thumbnailCacheKey) : std::nullopt;
     const std::optional<QImage> shown = thumbnail ? thumbnail : croppedToSquare(image);
     if (shown) icon.accept(*shown);
     iconStyle = IconStyle::rounded;
     const QSizeF points = image.deviceIndependentSize();
     title.accept(qtTrId("Image:") + u' ' +
                  sizeText<int>(static_cast<int>(points.width()), static_cast<int>(points.height()), integerText) +
-                 QStringLiteral(" (") + formatBytes(imageByteCount(entry)) + u')');
+                 QStringLiteral(" (") + formatBytes(imageByteCount(entry, *sources)) + u')');
     detail.accept(qtTrId("Size") + u' ' + sizeText<double>(points.width(), points.height(), shortestDecimalText));
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "DataModel/WPlugin.h"
-#include "Service/PopoverService.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
@@ -74,14 +73,11 @@ void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinDat
     displayStyle.accept(MiniWinDisplayStyle::fromData(miniWinData));
 
     // The popover service publishes on the thread that changed the content.
-    disposeBag.add(PopoverService::shared().popoverUpdated.asObservable().subscribe(
-        [weak = weak_from_this()](const QString& changed) {
-            const auto model = weak.lock();
-            if (model && changed == model->identifier) {
-                model->hasPopovers = PopoverService::shared().hasContent(model->identifier);
-            }
-        }));
-    hasPopovers = PopoverService::shared().hasContent(plugin.identifier);
+    disposeBag.add(sources->popoverUpdated.subscribe([weak = weak_from_this()](const QString& changed) {
+        const auto model = weak.lock();
+        if (model && changed == model->identifier) model->hasPopovers = model->sources->hasPopover(model->identifier);
+    }));
+    hasPopovers = sources->hasPopover(plugin.identifier);
 }
 
 bool MiniMainViewCellModel::executeForCurRow() {

@@ -18,6 +18,7 @@
 #include "DataModel/Category.h"
 #include "DataModel/WPasteboard.h"
 #include "Mini/MiniRowActions.h"
+#include "Mini/MiniRowSources.h"
 #include "Mini/MiniWinDisplayStyle.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Service/SearchEngine.h"
@@ -91,6 +92,8 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
 
     // What the built-in action acts on; the lists pass theirs on to the rows they make.
     std::shared_ptr<const MiniRowActions> actions = MiniRowActions::live();
+    // What the row shows of popovers and stored images.
+    std::shared_ptr<const MiniRowSources> sources = MiniRowSources::live();
 
     rx::DisposeBag disposeBag;
 

@@ -7,7 +7,6 @@
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniSearchField.h"
-#include "Service/VxApp.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPanel.h"
 #include "UI/VxView.h"
@@ -104,21 +103,18 @@ void MiniMainViewController::activationChanged(bool activated) {
     closeRowPopover();
 
     auto* panel = qobject_cast<VxPanel*>(rootView_->window());
-    VxApp& app = VxApp::shared();
+    const SettingsHint& hint = services_.settingsHint;
     if (!activated) {
         if (panel != nullptr) panel->makeFirstResponder(nullptr);
         inputView_->clearFocus();
         viewModel_->inputViewText.accept(QString());
-        AppInfo info = app.appInfo();
-        info.highlightMainContextMenuAtFirstRun = false;
-        app.setAppInfo(info);
-        if (!app.saveAppInfo()) logWarning(QStringLiteral("The settings hint will show again at the next launch."));
+        if (!hint.dismiss()) logWarning(QStringLiteral("The settings hint will show again at the next launch."));
         headerView_->showSettingsImage(true);
     } else {
         if (panel != nullptr) panel->makeFirstResponder(inputView_);
         inputView_->setFocus(Qt::OtherFocusReason);
         // Until the user has once left the field, the settings button stays lit as a hint.
-        headerView_->showSettingsImage(app.appInfo().highlightMainContextMenuAtFirstRun);
+        headerView_->showSettingsImage(hint.shown());
     }
     headerView_->inputContainer()->showPlaceholderFor(viewModel_->currentTab.value() == MiniTabIndex::paste);
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "Mini/MiniMainViewController.h"
-#include "Service/VxApp.h"
 #include "UI/VxView.h"
 #include "Util/ArithmeticText.h"
 #include "Util/Log.h"
@@ -103,7 +102,7 @@ bool MiniMainViewController::handleFieldKey(QKeyEvent* event) {
 // is handed to its plugin and the window stays.
 bool MiniMainViewController::fieldReturn() {
     if (viewModel_->executeForCurRow()) {
-        VxApp::shared().hideMiniWindow();
+        viewModel_->hideWindow();
         return true;
     }
     const qint64 row = viewModel_->hightlightedRow.value();
@@ -115,6 +114,6 @@ bool MiniMainViewController::fieldReturn() {
 // Ctrl+1 runs the first row, Ctrl+9 the ninth; Ctrl+0 selects no row.
 bool MiniMainViewController::fieldDigit(int digit) {
     viewModel_->hightlightedRow.accept(digit - 1);
-    if (viewModel_->executeForCurRow()) VxApp::shared().hideMiniWindow();
+    if (viewModel_->executeForCurRow()) viewModel_->hideWindow();
     return true;
 }

@@ -5,7 +5,6 @@
 #include "MenuBar/MainMenuItems.h"
 #include "Mini/MiniMainViewController.h"
 #include "Service/HotKeyService.h"
-#include "Service/VxApp.h"
 #include "Util/PreferKey.h"
 
 namespace {
@@ -39,7 +38,7 @@ void MiniMainViewController::showMainContextMenu() {
 void MiniMainViewController::showCountViewContextMenu() {
     QMenu* menu = newMenu(view());
     // The keys only name the global hot key; the entry itself hides the window.
-    QAction* toggle = menu->addAction(qtTrId("Menu-TogglePasteboard"), [] { VxApp::shared().hideMiniWindow(); });
+    QAction* toggle = menu->addAction(qtTrId("Menu-TogglePasteboard"), [this] { viewModel_->hideWindow(); });
     toggle->setShortcut(pasteHistoryKeys(heldHotKeyChoice<PasteHistoryHotKey>()));
     toggle->setShortcutContext(Qt::WidgetShortcut);
     menu->addSeparator();

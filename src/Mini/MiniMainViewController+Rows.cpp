@@ -6,7 +6,6 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
-#include "Service/VxApp.h"
 #include "UI/VxTableView.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
@@ -65,7 +64,7 @@ void MiniMainViewController::rowClicked(qint64 row) {
         QTimer::singleShot(0, this, [this, model] {
             if (!model->executeForCurRow()) return;
             viewModel_->inputViewIsActivated.accept(false);
-            VxApp::shared().hideMiniWindow();
+            viewModel_->hideWindow();
         });
     }
     postMiniWinClicked(*model);

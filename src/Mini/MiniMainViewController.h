@@ -38,6 +38,15 @@ class VxView;
 class MiniMainViewController : public VxViewController, public MiniMainViewCellDelegate {
     Q_OBJECT
   public:
+    // The settings button's first-run hint: whether it still shows, and ending it
+    // (false when that could not be stored).
+    struct SettingsHint {
+        std::function<bool()> shown;
+        std::function<bool()> dismiss;
+
+        static SettingsHint live();
+    };
+
     // What the view uses of the application's services; tests pass their own.
     struct Services {
         std::function<std::optional<QString>()> pasteboardString;
@@ -51,6 +60,7 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
         std::function<QDateTime()> now;
         // A plugin's popover content as the popover service holds it now.
         std::function<std::optional<SurfaceData::PopOver>(const QString& identifier)> popoverContent;
+        SettingsHint settingsHint = SettingsHint::live();
 
         static Services live();
     };

@@ -5,7 +5,6 @@
 #include "Mini/MiniEscapeMonitor.h"
 #include "Mini/MiniText.h"
 #include "Mini/MiniWindow.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
@@ -155,6 +154,6 @@ bool MiniMainViewModel::localHotkeyHandler(const QKeyEvent& event) {
     logInfo(QStringLiteral("Boss key pressed."));
     // Escape in any other window of the application (the preferences, say) is theirs.
     if (qobject_cast<MiniWindow*>(QApplication::activeWindow()) == nullptr) return false;
-    VxApp::shared().hideMiniWindow();
+    sources_.hideWindow();
     return true;
 }

@@ -48,8 +48,11 @@ class MiniMainViewModel {
         std::function<SearchEngine()> currentSearchEngine;
         // Given to every row made, for its built-in action.
         std::shared_ptr<const MiniRowActions> rowActions = MiniRowActions::live();
+        // Closes the mini window.
+        std::function<void()> hideWindow = liveHideWindow();
 
         static Sources live();
+        static std::function<void()> liveHideWindow();
     };
 
     static constexpr double kMiniRowDefaultHeight = 48.0;
@@ -100,6 +103,9 @@ class MiniMainViewModel {
     // by how early the typed text (query) occurs in the plugin's name.
     static bool pluginSearchOrder(const SurfaceData::MiniWinData& a, const SurfaceData::MiniWinData& b,
                                   const QString& term, const QString& query);
+
+    // Closes the mini window.
+    void hideWindow() const { sources_.hideWindow(); }
 
   private:
     void textDidChange(const QString& text);

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "Extension/VxColor.h"
 #include "Popover/PopUpImageLoader.h"
-#include "Service/AppAppearance.h"
 #include "UI/FitToSuperview.h"
 #include "Util/Log.h"
 
@@ -56,7 +56,7 @@ void MainImagePopUpCell::loadImage(const QUrl& url) {
         mainImageView_->setImage(*cached);
         return;
     }
-    mainImageView_->setImage(placeholder(AppAppearance::shared().isDarkMode.value()));
+    mainImageView_->setImage(placeholder(currentAppearance() == Appearance::dark));
     loader.load(url, this, [this, url](const QImage& image, const QString& error) {
         opacity_->setOpacity(1.0);
         // A cell reused for another row keeps that row's picture.

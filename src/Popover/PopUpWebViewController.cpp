@@ -1,7 +1,6 @@
 #include "Popover/PopUpWebViewController.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QResizeEvent>
 
 #include "DataModel/WPlugin.h"
@@ -10,8 +9,6 @@
 #include "Popover/VxPopUpViewModel.h"
 #include "Popover/WebPageView.h"
 #include "Popover/WebPageViewMaker.h"
-#include "Service/PasteboardService.h"
-#include "Service/VxApp.h"
 #include "UI/FitToSuperview.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
@@ -29,14 +26,6 @@ std::optional<QColor> withAlpha(const std::optional<QColor>& color, double alpha
 }
 
 }  // namespace
-
-PopUpWebViewController::Actions PopUpWebViewController::Actions::live() {
-    return {
-        [](const QString& text) { PasteboardService::shared().copy(text); },
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-        [](const QString& text) { VxApp::shared().showToast(text); },
-    };
-}
 
 PopUpWebViewController::PopUpWebViewController(QObject* parent) : PopUpBaseViewController(parent) {
     popUpMenu = [](QMenu* menu) { menu->popup(QCursor::pos()); };

@@ -2,7 +2,6 @@
 
 #include "Preferences/PreferForm.h"
 #include "Preferences/PreferPaneSize.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Logger.h"
 #include "Util/ReportingClient.h"
@@ -11,6 +10,9 @@ namespace {
 constexpr int kLevelPopUpWidth = 140;
 const QMap<QString, QString> kFromPreferences{{QStringLiteral("from"), QStringLiteral("preferences")}};
 }  // namespace
+
+AdvancedViewController::AdvancedViewController(Actions actions, QObject* parent)
+    : VxPreferViewController(parent), actions_(std::move(actions)) {}
 
 QWidget* AdvancedViewController::loadView() {
     auto* form = new PreferForm(kPreferPaneWidth);
@@ -41,7 +43,7 @@ void AdvancedViewController::viewDidLoad() {
 
 void AdvancedViewController::showDebugConsole() {
     trackEvent(VxEvent::showDebugConsole, kFromPreferences);
-    VxApp::shared().showDebugConsole(QString());
+    actions_.showDebugConsole();
 }
 
 void AdvancedViewController::logLevelChanged() {
@@ -57,5 +59,5 @@ void AdvancedViewController::logLevelChanged() {
 
 void AdvancedViewController::revealLogsInFinder() {
     trackEvent(VxEvent::revealLogsDir, kFromPreferences);
-    VxApp::shared().revealLogsFolder();
+    actions_.revealLogsFolder();
 }

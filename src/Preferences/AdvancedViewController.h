@@ -4,13 +4,23 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 #include "Preferences/VxPreferViewController.h"
 
 class AdvancedViewController : public VxPreferViewController {
     Q_OBJECT
   public:
-    using VxPreferViewController::VxPreferViewController;
+    // What the buttons open.
+    struct Actions {
+        std::function<void()> showDebugConsole;
+        std::function<void()> revealLogsFolder;
+
+        // The application's console and log folder.
+        static Actions live();
+    };
+
+    explicit AdvancedViewController(Actions actions = Actions::live(), QObject* parent = nullptr);
 
     // The pane's controls; null until the view is loaded.
     QPushButton* showDebugConsoleButton = nullptr;
@@ -27,4 +37,7 @@ class AdvancedViewController : public VxPreferViewController {
   protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+
+  private:
+    Actions actions_;
 };

@@ -3,7 +3,6 @@
 
 #include "Preferences/GeneralViewController.h"
 #include "Service/HotKeyService.h"
-#include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
@@ -119,7 +118,7 @@ void GeneralViewController::quitApp() {
 void GeneralViewController::checkForUpdates() {
     trackEvent(VxEvent::prefCheckForUpdates);
     trackEvent(VxEvent::checkForUpdates, {{QStringLiteral("from"), QStringLiteral("Preferences")}});
-    VxApp::shared().checkForUpdates();
+    if (services_.checkForUpdates) services_.checkForUpdates();
 }
 
 void GeneralViewController::restoreDefaults() { services_.restoreDefaults(); }

@@ -6,7 +6,6 @@
 #include "Preferences/PreferForm.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Service/HotKeyService.h"
-#include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "Util/BundleInfo.h"
 
@@ -40,18 +39,6 @@ QComboBox* popUp() {
 }
 
 }  // namespace
-
-GeneralViewController::Services GeneralViewController::Services::live() {
-    return {
-        UserDefaults::standard(),
-        HotKeyService::shared(),
-        WebSearchService::shared(),
-        [](bool enabled) { return VxApp::shared().launchAtLogin(enabled); },
-        [] { VxApp::shared().restoreDefaults(); },
-        // Not VxApp::quit(): that one reports the menu as where the quit came from.
-        [] { QCoreApplication::quit(); },
-    };
-}
 
 GeneralViewController::GeneralViewController() : GeneralViewController(Services::live()) {}
 

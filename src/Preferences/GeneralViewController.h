@@ -28,6 +28,7 @@ class GeneralViewController : public VxPreferViewController {
         std::function<bool(bool enabled)> launchAtLogin;
         std::function<void()> restoreDefaults;
         std::function<void()> quit;
+        std::function<void()> checkForUpdates;
 
         // The application's settings and services.
         static Services live();

@@ -6,20 +6,26 @@
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxMenuBarViewController.h"
 #include "Preferences/VxPluginsViewController.h"
-#include "UI/Storyboard.h"
 
-void registerPreferenceScenes() {
-    Storyboard& storyboard = Storyboard::shared();
-    storyboard.registerScene<GeneralViewController>();
-    storyboard.registerScene<VxPluginsViewController>();
-    storyboard.registerScene<VxMenuBarViewController>();
-    storyboard.registerScene<VxDockViewController>();
-    storyboard.registerScene<AdvancedViewController>();
-    storyboard.registerScene<AboutViewController>();
+namespace {
+template <typename Pane>
+std::unique_ptr<VxPreferViewController> make() {
+    return std::make_unique<Pane>();
+}
+}  // namespace
+
+const std::vector<PreferPane>& preferPanes() {
+    static const std::vector<PreferPane> panes{
+        {PreferTab::general, "Pref-General", QStringLiteral("generalTab"), make<GeneralViewController>},
+        {PreferTab::plugins, "Pref-Plugins", QStringLiteral("pluginsTab"), make<VxPluginsViewController>},
+        {PreferTab::menuBar, "Pref-Menubar", QStringLiteral("menuBarTab"), make<VxMenuBarViewController>},
+        {PreferTab::dock, "Pref-Dock", QStringLiteral("dockTab"), make<VxDockViewController>},
+        {PreferTab::advanced, "Pref-Advanced", QStringLiteral("advanceTab"), make<AdvancedViewController>},
+        {PreferTab::about, "Pref-About", QStringLiteral("aboutTab"), make<AboutViewController>},
+    };
+    return panes;
 }
 
-std::unique_ptr<VxPreferViewController> makePreferPane(PreferTab tab) {
-    std::unique_ptr<QObject> made = Storyboard::shared().instantiate(preferTabPaneClassName(tab));
-    if (qobject_cast<VxPreferViewController*>(made.get()) == nullptr) return nullptr;
-    return std::unique_ptr<VxPreferViewController>(static_cast<VxPreferViewController*>(made.release()));
-}
+const PreferPane& preferPane(PreferTab tab) { return preferPanes().at(static_cast<size_t>(rawValue(tab))); }
+
+std::unique_ptr<VxPreferViewController> makePreferPane(PreferTab tab) { return preferPane(tab).make(); }

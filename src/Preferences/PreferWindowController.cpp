@@ -8,10 +8,9 @@
 #include "Preferences/PreferToolbar.h"
 #include "Preferences/PreferWindow.h"
 #include "UI/ScreenFit.h"
-#include "Util/Log.h"
 
 namespace {
-QString localizedTitle(PreferTab tab) { return qtTrId(preferTabTitleKey(tab).toLatin1().constData()); }
+QString localizedTitle(PreferTab tab) { return qtTrId(preferPane(tab).titleKey); }
 }  // namespace
 
 std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList<PreferTab>& tabs) {
@@ -23,11 +22,10 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
         if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
     }
     // After the toolbar, whose height the window adds to the pane's.
-    if (std::unique_ptr<VxPreferViewController> pane = makePreferPane(tabs.first())) {
-        const QSize size = pane->view()->size();
-        controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
-        controller->preferWindow()->fitContent(size);
-    }
+    std::unique_ptr<VxPreferViewController> pane = makePreferPane(tabs.first());
+    const QSize size = pane->view()->size();
+    controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
+    controller->preferWindow()->fitContent(size);
     QObject::connect(
         toolbar, &PreferToolbar::itemChosen, controller.get(),
         [controller = controller.get()](PreferToolbarItem* item) { controller->changeTabFromSender(item->tag()); });
@@ -55,7 +53,7 @@ PreferToolbarItem* PreferWindowController::makeToolbarItem(const QString& identi
     const std::optional<PreferTab> numbered = preferTabFromIdentifier(identifier);
     if (!numbered || rawValue(*numbered) >= tabs_.size()) return nullptr;
     const PreferTab tab = tabs_.at(rawValue(*numbered));
-    return new PreferToolbarItem(identifier, namedImage(preferTabImageName(tab)), localizedTitle(tab), rawValue(tab));
+    return new PreferToolbarItem(identifier, namedImage(preferPane(tab).imageName), localizedTitle(tab), rawValue(tab));
 }
 
 void PreferWindowController::changeTabFromSender(int tag) {
@@ -65,10 +63,6 @@ void PreferWindowController::changeTabFromSender(int tag) {
 void PreferWindowController::changeTab(PreferTab tab, bool animated) {
     if (currentTab_ == rawValue(tab)) return;
     std::unique_ptr<VxPreferViewController> pane = makePreferPane(tab);
-    if (pane == nullptr) {
-        logError(QStringLiteral("No preferences pane for tab ") + caseName(tab));
-        return;
-    }
     currentTab_ = rawValue(tab);
     preferWindow()->toolbar()->setSelectedItemIdentifier(toolbarItemIdentifier(tab));
     window()->setWindowTitle(localizedTitle(tab));

@@ -3,12 +3,7 @@
 #include <QLabel>
 
 #include "Preferences/VxDockNoneCell.h"
-#include "Service/DockService.h"
 #include "Util/PreferKey.h"
-
-VxDockViewController::Actions VxDockViewController::Actions::live() {
-    return {[](const QString& identifier) { return DockService::shared().setPlugin(identifier); }, Links::live()};
-}
 
 VxDockViewController::VxDockViewController(VxDockViewModel::Dependencies dependencies, Actions actions, QObject* parent)
     : PluginChoicePane(1, {QStringLiteral("dockPreferenceCell"), QStringLiteral("pref-dock")}, actions.links, parent),

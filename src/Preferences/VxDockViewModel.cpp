@@ -2,7 +2,6 @@
 
 #include "Preferences/PluginListOrder.h"
 #include "Service/DockService.h"
-#include "Service/PluginService.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
 
@@ -15,14 +14,6 @@ void VxDockCellModel::configure(const WPlugin& plugin, const QStringList& update
     // The bag goes with the model, so the subscription never outlives it.
     selectedSub_.add(selectedIdentifier_.asObservable().subscribe(
         [this](const std::optional<QString>& chosen) { radioSelected.accept(chosen == identifier); }));
-}
-
-VxDockViewModel::Dependencies VxDockViewModel::Dependencies::live() {
-    return {
-        PluginService::shared().plugins,
-        DockService::shared().selectedIdentifier,
-        UserDefaults::standard().observe(rawValue(PreferKey::dockPluginID)),
-    };
 }
 
 VxDockViewModel::VxDockViewModel(Dependencies dependencies) : dependencies_(std::move(dependencies)) {

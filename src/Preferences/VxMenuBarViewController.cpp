@@ -1,14 +1,8 @@
 #include "Preferences/VxMenuBarViewController.h"
 
 #include "Preferences/VxPluginCell.h"
-#include "Service/MenuBarService.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
-
-VxMenuBarViewController::Actions VxMenuBarViewController::Actions::live() {
-    return {[](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
-            Links::live()};
-}
 
 VxMenuBarViewController::VxMenuBarViewController(VxMenuBarViewModel::Dependencies dependencies, Actions actions,
                                                  UserDefaults& defaults, QObject* parent)

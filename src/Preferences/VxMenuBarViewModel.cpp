@@ -3,7 +3,6 @@
 #include "DataModel/Surface.h"
 #include "Preferences/PluginListOrder.h"
 #include "Service/MenuBarService.h"
-#include "Service/PluginService.h"
 #include "Util/Log.h"
 
 VxMenuBarCellModel::VxMenuBarCellModel(const WPlugin& plugin, rx::Relay<QStringList>& selectedIdentifiers)
@@ -15,10 +14,6 @@ void VxMenuBarCellModel::configure(const WPlugin& plugin, const QStringList& upd
     // The bag goes with the model, so the subscription never outlives it.
     selectedSub_.add(selectedIdentifiers_.asObservable().subscribe(
         [this](const QStringList& chosen) { radioSelected.accept(chosen.contains(identifier)); }));
-}
-
-VxMenuBarViewModel::Dependencies VxMenuBarViewModel::Dependencies::live() {
-    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers};
 }
 
 VxMenuBarViewModel::VxMenuBarViewModel(Dependencies dependencies) : dependencies_(std::move(dependencies)) {

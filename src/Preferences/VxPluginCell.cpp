@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include "Extension/VxColor.h"
-#include "Service/AppAppearance.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
@@ -99,7 +98,7 @@ void VxPluginCell::bind(VxPluginCellModel& model) {
 }
 
 void VxPluginCell::updateTitleColor() {
-    const bool whiteTitle = viewModel_ && viewModel_->selected && !AppAppearance::shared().isDarkMode.value();
+    const bool whiteTitle = viewModel_ && viewModel_->selected && currentAppearance() != Appearance::dark;
     QColor color = whiteTitle ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     color.setAlphaF(float(color.alphaF() * contentAlpha()));
     QPalette titlePalette = titleLabel_->palette();

@@ -23,12 +23,7 @@
 #include "Preferences/PluginTable.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Preferences/ReadmeView.h"
-#include "Service/DockService.h"
-#include "Service/MenuBarService.h"
-#include "Service/PluginService.h"
-#include "Service/VxApp.h"
 #include "UI/VxTableView.h"
-#include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/PreferKey.h"
@@ -47,23 +42,6 @@ QLabel* wrappingLabel(QWidget* parent) {
 }
 
 }  // namespace
-
-VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
-    return {
-        [](const QString& identifier) { PluginService::shared().toggleEnabled(identifier); },
-        [](const QString& identifier) { PluginService::shared().removePluginWithConfirm(identifier); },
-        [](const QString& identifier) { PluginService::shared().updatePlugin(identifier); },
-        [] { VxApp::shared().checkPluginUpdates(); },
-        [](const QString& identifier) { return DockService::shared().setPlugin(identifier); },
-        [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
-        [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
-        [](const QString& identifier, QMenu* menu) {
-            return generalPluginContextMenuItems(identifier, {OptionalMenuItem::remove}, menu);
-        },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
-        [](const QString& message) { VxToast::shared().show(message); },
-    };
-}
 
 VxPluginsViewController::VxPluginsViewController(VxPluginsViewModel::Dependencies dependencies, Actions actions,
                                                  QObject* parent)

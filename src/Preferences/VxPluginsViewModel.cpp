@@ -10,10 +10,6 @@
 #include "Preferences/PluginIconCache.h"
 #include "Preferences/PluginListOrder.h"
 #include "Preferences/ReadmeTextDocument.h"
-#include "Service/AppAppearance.h"
-#include "Service/DockService.h"
-#include "Service/PluginService.h"
-#include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 
@@ -42,22 +38,6 @@ QString authorLine(const QString& text, bool dark) {
 
 }  // namespace
 
-VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
-    PluginService& plugins = PluginService::shared();
-    return {
-        plugins.plugins,
-        plugins.pluginUpdateList,
-        [&plugins](const QString& identifier) { return plugins.plugin(identifier); },
-        [&plugins](const QList<PrefItem>& settings, const QString& identifier) {
-            plugins.saveSettings(settings, identifier);
-        },
-        [&plugins](Category category, WPlugin& plugin) { plugins.setCategory(category, plugin); },
-        [] { return DockService::shared().selectedIdentifier.value(); },
-        [](const QString& message) { VxToast::shared().show(message); },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
-    };
-}
-
 VxPluginsViewModel::VxPluginsViewModel(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
     // The update list only triggers a rebuild: each row reads it for its dot.
     disposeBag_.add(dependencies_.plugins.asObservable().observeOnMain().subscribe(
@@ -73,7 +53,7 @@ VxPluginsViewModel::VxPluginsViewModel(Dependencies dependencies) : dependencies
     disposeBag_.add(inSearch.asObservable().subscribe([showRows](const bool&) { showRows(); }));
 
     disposeBag_.add(authorText.asObservable().subscribe([this](const QString& text) {
-        authorAttributedText.accept(authorLine(text, AppAppearance::shared().isDarkMode.value()));
+        authorAttributedText.accept(authorLine(text, currentAppearance() == Appearance::dark));
     }));
     disposeBag_.add(selectedID.asObservable().skip(1).observeOnMain().subscribe(
         [this](const QString& identifier) { select(identifier); }));

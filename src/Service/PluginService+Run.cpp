@@ -26,21 +26,26 @@ bool hasNoField(const Output& output) {
            !output.rawStdOut;
 }
 
-ScriptRunner::Run runJavaScript(const QStringList& args, const QString& cwd, const QString& identifier,
-                                bool keepAlive) {
+ScriptRunner::Run runJavaScript(const ModuleTable& modules, const QStringList& args, const QString& cwd,
+                                const QString& identifier, bool keepAlive) {
     using Run = ScriptRunner::Run;
     if (identifier.isEmpty()) return Run::error(VxError::app(QStringLiteral("No identifier speicified.")));
     const std::shared_ptr<JSEngine> engine =
         JSEngine::create({.identifier = identifier, .folder = cwd, .script = args.value(0), .keepAlive = keepAlive});
-    if (!engine->setup(JSPluginCenter::shared().modules()))
-        return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
+    if (!engine->setup(modules)) return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
     logDebug(QStringLiteral("Run js: ") + args.value(0));
     return engine->run();
 }
 
 }  // namespace
 
-void PluginService::installJavaScriptRunner() { ScriptRunner::setJavaScriptRunner(&runJavaScript); }
+void PluginService::installJavaScriptRunner() {
+    // The table is read at every start: the application installs it after the service is made.
+    ScriptRunner::setJavaScriptRunner([&engines = dependencies_.engines](const QStringList& args, const QString& cwd,
+                                                                         const QString& identifier, bool keepAlive) {
+        return runJavaScript(engines.modules(), args, cwd, identifier, keepAlive);
+    });
+}
 
 void PluginService::runEnabledPlugins() {
     for (const WPlugin& plugin : WPlugin::find({.where = WPlugin::col(u"enabled") == true})) run(plugin);

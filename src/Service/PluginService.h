@@ -186,7 +186,7 @@ class PluginService {
     // What a package's manifest says, beside the installed plugin it would replace.
     VerifyInfo verifyInfo(const PluginConfig& config) const;
     // Lets JavaScript plugins start in script engines of their own.
-    static void installJavaScriptRunner();
+    void installJavaScriptRunner();
 
     // The plugins folder, made when missing.
     static std::variant<QString, VxError> pluginsFolder();

@@ -19,32 +19,3 @@ std::optional<PreferTab> preferTabFromIdentifier(const QString& identifier) {
 }
 
 QString toolbarItemIdentifier(PreferTab tab) { return QString::number(rawValue(tab)); }
-
-QString preferTabImageName(PreferTab tab) {
-    switch (tab) {
-        case PreferTab::general: return QStringLiteral("generalTab");
-        case PreferTab::plugins: return QStringLiteral("pluginsTab");
-        case PreferTab::menuBar: return QStringLiteral("menuBarTab");
-        case PreferTab::dock: return QStringLiteral("dockTab");
-        case PreferTab::advanced: return QStringLiteral("advanceTab");
-        case PreferTab::about: return QStringLiteral("aboutTab");
-    }
-    return {};
-}
-
-QString preferTabTitleKey(PreferTab tab) {
-    const QString name = caseName(tab);
-    return QStringLiteral("Pref-") + name.left(1).toUpper() + name.mid(1).toLower();
-}
-
-QString preferTabPaneClassName(PreferTab tab) {
-    switch (tab) {
-        case PreferTab::general: return QStringLiteral("GeneralViewController");
-        case PreferTab::plugins: return QStringLiteral("VxPluginsViewController");
-        case PreferTab::menuBar: return QStringLiteral("VxMenuBarViewController");
-        case PreferTab::dock: return QStringLiteral("VxDockViewController");
-        case PreferTab::advanced: return QStringLiteral("AdvancedViewController");
-        case PreferTab::about: return QStringLiteral("AboutViewController");
-    }
-    return {};
-}

@@ -30,10 +30,3 @@ std::optional<PreferTab> preferTabFromRaw(int raw);
 // A toolbar item identifier: the raw value as a decimal text; none for anything else.
 std::optional<PreferTab> preferTabFromIdentifier(const QString& identifier);
 QString toolbarItemIdentifier(PreferTab tab);
-
-// The toolbar image's name ("advanceTab" for advanced).
-QString preferTabImageName(PreferTab tab);
-// "Pref-" and the case name with only its first letter upper-case: "Pref-Menubar".
-QString preferTabTitleKey(PreferTab tab);
-// The pane's class name, which is also its scene's name.
-QString preferTabPaneClassName(PreferTab tab);

@@ -2,16 +2,13 @@
 
 #include <QUrl>
 
-#include "Platform/SleepInhibitor.h"
-#include "Platform/SleepWakeMonitor.h"
-#include "Platform/VolumeMonitor.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
-WorkspaceEvents::WorkspaceEvents(const QDBusConnection& systemBus)
-    : sleepWake_(std::make_unique<SleepWakeMonitor>(systemBus)),
-      inhibitor_(std::make_unique<SleepInhibitor>(systemBus)),
-      volumes_(std::make_unique<VolumeMonitor>(systemBus)) {
+WorkspaceEvents::WorkspaceEvents(WorkspaceWatchers watchers)
+    : sleepWake_(std::move(watchers.sleepWake)),
+      inhibitor_(std::move(watchers.inhibitor)),
+      volumes_(std::move(watchers.volumes)) {
     QObject* context = sleepWake_.get();
     QObject::connect(sleepWake_.get(), &SleepWakeMonitor::willSleep, context, [this] {
         publish(WorkspaceEvent::workspaceWillSleep);

@@ -2,17 +2,13 @@
 // What the desktop tells every script that listens: the machine going to sleep
 // and waking up, volumes mounted, unmounted and renamed. Made and used on the
 // main thread; notices are delivered there.
-#include <QDBusConnection>
 #include <QVariantList>
 #include <memory>
 
+#include "Platform/WorkspaceWatchers.h"
 #include "Util/EnumNaming.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Subject.h"
-
-class SleepWakeMonitor;
-class SleepInhibitor;
-class VolumeMonitor;
 
 enum class WorkspaceEvent { workspaceWillSleep, workspaceDidWake, didMountVolume, didUnmountVolume, didRenameVolume };
 
@@ -34,7 +30,7 @@ struct WorkspaceNotice {
 
 class WorkspaceEvents : public std::enable_shared_from_this<WorkspaceEvents> {
   public:
-    explicit WorkspaceEvents(const QDBusConnection& systemBus = QDBusConnection::systemBus());
+    explicit WorkspaceEvents(WorkspaceWatchers watchers = WorkspaceWatchers::on());
     ~WorkspaceEvents();
 
     rx::Observable<WorkspaceNotice> notices() const { return notices_.asObservable(); }

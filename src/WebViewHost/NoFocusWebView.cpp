@@ -6,7 +6,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include "WebViewHost/KeylessWindow.h"
+#include "Platform/KeylessWindow.h"
 
 NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
     : view_(new QWebEngineView(this)), page_(new PluginWebPage(refusals, view_)) {

@@ -15,7 +15,6 @@ namespace {
 
 class AppShellPreferencesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { registerPreferenceScenes(); }
     void SetUp() override { VxApp::shared().installShell(&shell); }
     void TearDown() override { VxApp::shared().installShell(nullptr); }
 

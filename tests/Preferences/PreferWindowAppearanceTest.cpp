@@ -42,7 +42,6 @@ int lightnessSpread(QWidget* widget, QWidget* child) {
 }  // namespace
 
 TEST(PreferWindowAppearance, AnOpenPaneFollowsTheSwitchToDarkAndBack) {
-    registerPreferenceScenes();
     AppAppearance::shared().isDarkMode.accept(false);
     AppearancePalette applicationPalette;  // as the running application has it
     auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});

@@ -18,7 +18,6 @@ namespace {
 
 class PreferWindowControllerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { registerPreferenceScenes(); }
     void SetUp() override {
         preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
         preferences->window()->move(100, 80);

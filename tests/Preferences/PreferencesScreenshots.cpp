@@ -17,7 +17,6 @@
 TEST(PreferencesScreenshots, LightAndDark) {
     const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
-    registerPreferenceScenes();
     // As after a first launch.
     UserDefaults::standard().registerDefaults({{"showTavoIconMenuBar", true}, {"launchAtLogin", true}});
     const std::pair<PreferTab, const char*> panes[] = {

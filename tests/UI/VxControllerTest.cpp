@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "UI/Storyboard.h"
 #include "UI/VxWindowController.h"
 
 namespace {
@@ -48,15 +47,6 @@ TEST(VxWindowController, ContentViewFillsTheWindow) {
 
     controller.setContentViewController(std::make_unique<OtherViewController>());
     EXPECT_EQ(controller.window()->findChildren<QLabel*>().size(), 0) << "the old content view is gone";
-}
-
-TEST(Storyboard, MakesControllersByTypeName) {
-    Storyboard storyboard;
-    storyboard.registerScene<SampleViewController>();
-    EXPECT_NE(storyboard.instantiate<SampleViewController>(), nullptr);
-    EXPECT_NE(storyboard.instantiate("SampleViewController"), nullptr);
-    EXPECT_EQ(storyboard.instantiate<OtherViewController>(), nullptr) << "never registered";
-    EXPECT_EQ(storyboard.instantiate("Missing"), nullptr);
 }
 
 #include "VxControllerTest.moc"

@@ -1,12 +1,11 @@
 #include "Plugin/JSEngine/ScriptGate.h"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "Platform/ProcessMemory.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/MainThread.h"
 
@@ -41,15 +40,6 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-std::int64_t readResidentBytes() {
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    if (file == nullptr) return 0;
-    long long size = 0, resident = 0;
-    const int read = std::fscanf(file, "%lld %lld", &size, &resident);
-    std::fclose(file);
-    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
-}
-
 // The process's resident size, read at most every 50 ms: only a hint of when to read a heap.
 std::int64_t residentBytes() {
     static std::mutex lock;
@@ -59,7 +49,7 @@ std::int64_t residentBytes() {
     const auto now = Clock::now();
     if (now - readAt >= kResidentReadInterval) {
         readAt = now;
-        resident = readResidentBytes();
+        resident = processResidentBytes();
     }
     return resident;
 }

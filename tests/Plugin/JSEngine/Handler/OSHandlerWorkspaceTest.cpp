@@ -33,7 +33,8 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         logind = std::make_unique<FakeLogind>(bus.address());
         udisks = std::make_unique<FakeUDisks>(bus.address());
         udisks->mount("/media/user/USB");
-        workspace = std::make_shared<WorkspaceEvents>(QDBusConnection::connectToBus(bus.address(), "workspace"));
+        workspace = std::make_shared<WorkspaceEvents>(
+            WorkspaceWatchers::on(QDBusConnection::connectToBus(bus.address(), "workspace")));
         OSHandler::dependencies() = {SystemFiles(), workspace, nullptr};
         engine = runPlugin(kPlugin, plugin.folder());
         ASSERT_TRUE(engine);

@@ -1,4 +1,4 @@
-#include "WebViewHost/KeylessWindow.h"
+#include "Platform/KeylessWindow.h"
 
 #include <xcb/xcb.h>
 

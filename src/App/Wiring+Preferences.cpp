@@ -1,0 +1,93 @@
+// The preference panes take the application's services from here.
+#include <QCoreApplication>
+#include <QDesktopServices>
+
+#include "MenuBar/PluginContextMenu.h"
+#include "Preferences/AdvancedViewController.h"
+#include "Preferences/GeneralViewController.h"
+#include "Preferences/VxDockViewController.h"
+#include "Preferences/VxDockViewModel.h"
+#include "Preferences/VxMenuBarViewController.h"
+#include "Preferences/VxMenuBarViewModel.h"
+#include "Preferences/VxPluginsViewController.h"
+#include "Preferences/VxPluginsViewModel.h"
+#include "Service/DockService.h"
+#include "Service/HotKeyService.h"
+#include "Service/MenuBarService.h"
+#include "Service/PluginService.h"
+#include "Service/VxApp.h"
+#include "Service/WebSearchService.h"
+#include "UI/VxToast.h"
+#include "Util/PreferKey.h"
+#include "Util/UserDefaults.h"
+
+AdvancedViewController::Actions AdvancedViewController::Actions::live() {
+    return {[] { VxApp::shared().showDebugConsole(QString()); }, [] { VxApp::shared().revealLogsFolder(); }};
+}
+
+GeneralViewController::Services GeneralViewController::Services::live() {
+    return {
+        UserDefaults::standard(),
+        HotKeyService::shared(),
+        WebSearchService::shared(),
+        [](bool enabled) { return VxApp::shared().launchAtLogin(enabled); },
+        [] { VxApp::shared().restoreDefaults(); },
+        // Not VxApp::quit(): that one reports the menu as where the quit came from.
+        [] { QCoreApplication::quit(); },
+        [] { VxApp::shared().checkForUpdates(); },
+    };
+}
+
+VxDockViewController::Actions VxDockViewController::Actions::live() {
+    return {[](const QString& identifier) { return DockService::shared().setPlugin(identifier); }, Links::live()};
+}
+
+VxDockViewModel::Dependencies VxDockViewModel::Dependencies::live() {
+    return {
+        PluginService::shared().plugins,
+        DockService::shared().selectedIdentifier,
+        UserDefaults::standard().observe(rawValue(PreferKey::dockPluginID)),
+    };
+}
+
+VxMenuBarViewController::Actions VxMenuBarViewController::Actions::live() {
+    return {[](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
+            Links::live()};
+}
+
+VxMenuBarViewModel::Dependencies VxMenuBarViewModel::Dependencies::live() {
+    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers};
+}
+
+VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
+    return {
+        [](const QString& identifier) { PluginService::shared().toggleEnabled(identifier); },
+        [](const QString& identifier) { PluginService::shared().removePluginWithConfirm(identifier); },
+        [](const QString& identifier) { PluginService::shared().updatePlugin(identifier); },
+        [] { VxApp::shared().checkPluginUpdates(); },
+        [](const QString& identifier) { return DockService::shared().setPlugin(identifier); },
+        [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
+        [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
+        [](const QString& identifier, QMenu* menu) {
+            return generalPluginContextMenuItems(identifier, {OptionalMenuItem::remove}, menu);
+        },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QString& message) { VxToast::shared().show(message); },
+    };
+}
+
+VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
+    PluginService& plugins = PluginService::shared();
+    return {
+        plugins.plugins,
+        plugins.pluginUpdateList,
+        [&plugins](const QString& identifier) { return plugins.plugin(identifier); },
+        [&plugins](const QList<PrefItem>& settings, const QString& identifier) {
+            plugins.saveSettings(settings, identifier);
+        },
+        [&plugins](Category category, WPlugin& plugin) { plugins.setCategory(category, plugin); },
+        [] { return DockService::shared().selectedIdentifier.value(); },
+        [](const QString& message) { VxToast::shared().show(message); },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+    };
+}
