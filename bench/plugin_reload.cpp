@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <semaphore>
 
-#include "Plugin/ScriptRunner.h"
+#include "Service/ScriptRunner.h"
 #include "Service/PluginService.h"
 #include "Util/Path.h"
 #include "support/BenchPluginFolders.h"

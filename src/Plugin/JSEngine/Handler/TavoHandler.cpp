@@ -12,7 +12,7 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptValue.h"
-#include "Plugin/ScriptRunner.h"
+#include "Service/ScriptRunner.h"
 #include "Service/FeedService.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"

@@ -1,15 +1,17 @@
-#include "Plugin/ChildRun.h"
+#include "Platform/ChildRun.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <mutex>
 #include <optional>
 
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Util/Log.h"
 
 namespace {
@@ -79,7 +81,15 @@ class WatchedChild : public QObject {
         process_.setProgram(launch_.program);
         process_.setArguments(launch_.arguments);
         process_.setStandardInputFile(QProcess::nullDevice());
-        process_.setChildProcessModifier([] { ::setsid(); });
+        if (launch_.forwardErrors) process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Runs in the child between fork and exec: async-signal-safe calls only.
+        process_.setChildProcessModifier([endsWithParent = launch_.endsWithParent, parent = ::getpid()] {
+            ::setsid();
+            if (!endsWithParent) return;
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // We may have ended before the signal was asked for.
+            if (::getppid() != parent) ::_exit(1);
+        });
         connect(&process_, &QProcess::readyReadStandardOutput, this, &WatchedChild::readOutput);
         connect(&process_, &QProcess::readyReadStandardError, this, &WatchedChild::readOutput);
         connect(&process_, &QProcess::finished, this, &WatchedChild::exited);
@@ -103,7 +113,7 @@ class WatchedChild : public QObject {
         const QByteArray error = process_.readAllStandardError();
         if (forcedEnd_) return;  // what a killed child still had in its pipes is dropped
         if (outcome_.standardOutput.size() + outcome_.standardError.size() + output.size() + error.size() >
-            ChildRun::kOutputLimit) {
+            launch_.outputLimit) {
             kill(ChildOutcome::End::outputOverLimit);
             return;
         }
