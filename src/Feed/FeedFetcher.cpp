@@ -27,7 +27,7 @@ FeedNetwork& feedNetwork() {
 
 WebFetchRules feedRules(qint64 maxBytes) {
     return {.maxBytes = maxBytes,
-            .tooLarge = QStringLiteral("The feed is larger than %1 MB.").arg(maxBytes / (1024 * 1024)),
+            .tooLarge = tooLargeFailure(QStringLiteral("feed"), maxBytes),
             .silenceTimeoutMs = kFeedTimeoutMs,
             .deadlineMs = kFeedDeadlineMs,
             .httpsOnly = false};

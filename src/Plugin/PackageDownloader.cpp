@@ -36,12 +36,8 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!file.open(QIODevice::WriteOnly))
         return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);
 
-    const WebFetchRules rules{
-        .maxBytes = kMaxPackageBytes,
-        .tooLarge = QStringLiteral("The package is larger than %1 MB.").arg(kMaxPackageBytes / (1024 * 1024)),
-        .silenceTimeoutMs = kSilenceTimeoutMs,
-        .deadlineMs = kDownloadDeadlineMs,
-        .emptyBodyFails = true};
+    const WebFetchRules rules =
+        downloadRules(QStringLiteral("package"), kMaxPackageBytes, kSilenceTimeoutMs, kDownloadDeadlineMs);
     const auto write = [&file](const QByteArray& data) -> std::optional<QString> {
         if (file.write(data) == data.size()) return std::nullopt;
         return QStringLiteral("Coundn't write file to path: ") + file.fileName();

@@ -80,12 +80,8 @@ void PluginUpdater::check(Flags flags, const rx::EmitterPtr<Result>& emitter) {
 
 std::variant<PluginConfig, VxError> PluginUpdater::fetchUpdateManifest() const {
     QByteArray body;
-    const WebFetchRules rules{
-        .maxBytes = kMaxManifestBytes,
-        .tooLarge = QStringLiteral("The update manifest is larger than %1 MB.").arg(kMaxManifestBytes / (1024 * 1024)),
-        .silenceTimeoutMs = kManifestTimeoutMs,
-        .deadlineMs = kManifestDeadlineMs,
-        .emptyBodyFails = true};
+    const WebFetchRules rules =
+        downloadRules(QStringLiteral("update manifest"), kMaxManifestBytes, kManifestTimeoutMs, kManifestDeadlineMs);
     const auto collect = [&body](const QByteArray& data) -> std::optional<QString> {
         body += data;
         return std::nullopt;

@@ -10,6 +10,18 @@
 
 #include "Util/LoggableURL.h"
 
+QString tooLargeFailure(const QString& what, qint64 maxBytes) {
+    return QStringLiteral("The %1 is larger than %2 MB.").arg(what).arg(maxBytes / (1024 * 1024));
+}
+
+WebFetchRules downloadRules(const QString& what, qint64 maxBytes, int silenceTimeoutMs, int deadlineMs) {
+    return {.maxBytes = maxBytes,
+            .tooLarge = tooLargeFailure(what, maxBytes),
+            .silenceTimeoutMs = silenceTimeoutMs,
+            .deadlineMs = deadlineMs,
+            .emptyBodyFails = true};
+}
+
 bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
@@ -179,6 +191,7 @@ void startDocumentFetch(QNetworkAccessManager& network, const QUrl& url, const W
 }
 
 FetchResult fetchDocument(const QUrl& url, const WebFetchRules& rules) {
-    return waitFor<FetchResult>(
-        [&](QNetworkAccessManager& network, FetchDone done) { startDocumentFetch(network, url, rules, std::move(done)); });
+    return waitFor<FetchResult>([&](QNetworkAccessManager& network, FetchDone done) {
+        startDocumentFetch(network, url, rules, std::move(done));
+    });
 }

@@ -30,6 +30,13 @@ using BodyReceiver = std::function<std::optional<QString>(const QByteArray&)>;
 // Nothing when the whole body was received, else why not.
 using WebFetchDone = std::function<void(std::optional<QString> failure)>;
 
+// "The <what> is larger than <N> MB.": the usual `tooLarge` for a cap in whole MB.
+QString tooLargeFailure(const QString& what, qint64 maxBytes);
+
+// A file the application downloads: https only, an answer without a body fails,
+// tooLargeFailure(what, maxBytes) over the cap.
+WebFetchRules downloadRules(const QString& what, qint64 maxBytes, int silenceTimeoutMs, int deadlineMs);
+
 // True for http and https addresses with a host.
 bool isWebUrl(const QUrl& url);
 // True for https addresses with a host.
