@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
+#include "support/SentEvents.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -162,6 +164,31 @@ TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage
     drainMain();
     EXPECT_EQ(WebViewCacheService::shared().page("test.web.remote"), nullptr);
     second.close();
+}
+
+TEST_F(WebPopoverTest, ARefusedConnectionFailsBeforeAnyContentAndShowsNothingOfItsOwn) {
+    QTcpServer closed;  // a port that was free a moment ago: nothing listens there now
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort());
+    closed.close();
+    const qsizetype commits = sentEventCount("webViewDidCommit");
+    const qsizetype lateFailures = sentEventCount("webViewDidFail");
+    const qsizetype earlyFailures = sentEventCount("webViewDidFailProvisionalNavigation");
+    LogCapture log;
+
+    PopUpWebViewController page;
+    page.load(webContent("test.web.refused", path("plugin"), address));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.viewModel.state.value() == WebViewState::failed; }, 20000));
+    EXPECT_EQ(sentEventCount("webViewDidFailProvisionalNavigation"), earlyFailures + 1);
+    EXPECT_EQ(sentEventCount("webViewDidCommit"), commits);
+    EXPECT_EQ(sentEventCount("webViewDidFail"), lateFailures);
+    EXPECT_TRUE(log.messages().contains("didStartProvisionalNavigation: " + address));
+    EXPECT_TRUE(log.messages().contains("didFailProvisionalNavigation: " + address));
+    EXPECT_FALSE(log.contains("didCommit: "));
+    // No error page of the web engine: the page is empty and the toolbar offers a reload.
+    EXPECT_EQ(evaluate(page.webView(), "document.documentElement.innerText").toString(), "");
+    EXPECT_FALSE(page.toolbarView()->refreshButton()->isHidden());
+    EXPECT_TRUE(page.toolbarView()->loadingIndicator()->isHidden());
 }
 
 TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
