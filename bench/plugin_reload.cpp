@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <semaphore>
 
-#include "Plugin/ScriptRunner.h"
 #include "Service/PluginService.h"
+#include "Service/ScriptRunner.h"
 #include "Util/Path.h"
 #include "support/BenchPluginFolders.h"
 #include "support/TempDatabase.h"

@@ -11,9 +11,9 @@
 #include <QThreadPool>
 #include <atomic>
 
-#include "Plugin/HttpsGet.h"
 #include "Service/PluginService.h"
 #include "Util/MainThread.h"
+#include "Util/WebFetch.h"
 #include "support/LocalHttpServer.h"
 #include "support/PluginRow.h"
 #include "support/TempDatabase.h"
@@ -91,15 +91,18 @@ void BM_CheckAllPlugins(benchmark::State& state) {
 void BM_PlainManifestRequests(benchmark::State& state) {
     QThreadPool pool;
     pool.setMaxThreadCount(3);
-    const HttpsGetLimits limits{1024 * 1024, 4000, QStringLiteral("too large")};
+    const WebFetchRules rules{.maxBytes = 1024 * 1024,
+                              .tooLarge = QStringLiteral("too large"),
+                              .silenceTimeoutMs = 4000,
+                              .deadlineMs = 30'000};
     for (auto _ : state) {
         std::atomic<int> left{kPlugins};
         std::atomic<bool> done{false};
         for (int i = 0; i < kPlugins; ++i) {
             const QUrl url(server().url(QStringLiteral("/m%1.json").arg(i)));
-            pool.start([url, &limits, &left, &done] {
+            pool.start([url, &rules, &left, &done] {
                 QByteArray body;
-                httpsGet(url, limits, [&body](const QByteArray& data) -> std::optional<QString> {
+                webFetch(url, rules, [&body](const QByteArray& data) -> std::optional<QString> {
                     body += data;
                     return std::nullopt;
                 });

@@ -94,8 +94,8 @@ forbid() {
 everything=$(cd "$root" && ls -d */ | tr -d /)
 forbid "xcb outside Platform/" '#[[:space:]]*include[[:space:]]*<xcb/|\bxcb_[a-z]' "$everything" -- Platform/
 forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQDBus[A-Z]' "$everything" -- Platform/
-# A reader of the process table still to move (the plugin's process sessions).
-forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/ Plugin/ProcessSessions
+# Only the platform layer reads the process table.
+forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
 # Windows and panes get the services they use handed in by the wiring (App/).
 # Still to follow: Popover, MenuBar, the services' own calls among themselves, and the
 # plugin rows' icon memo (PluginIconCache), which has no path into the rows yet.

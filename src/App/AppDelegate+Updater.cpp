@@ -5,7 +5,7 @@
 
 #include "App/AppDelegate.h"
 #include "Feed/Appcast.h"
-#include "Feed/ChildFetch.h"
+#include "Platform/ChildFetch.h"
 #include "Service/NotificationService.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QUrl>
 
-#include "Feed/ChildFetch.h"
+#include "Platform/ChildFetch.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
 

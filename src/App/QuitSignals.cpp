@@ -11,7 +11,7 @@
 #include <csignal>
 #include <thread>
 
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Util/Log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "App/AppDelegate.h"
 #include "App/LaunchArguments.h"
 #include "App/QuitSignals.h"
-#include "Feed/ChildFetch.h"
+#include "Platform/ChildFetch.h"
 #include "Platform/SingleInstance.h"
 #include "Service/AppUpdater.h"
 #include "Util/Localization.h"

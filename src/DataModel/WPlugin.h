@@ -79,7 +79,7 @@ struct WPlugin : DBTable<WPlugin> {
     // written, when the manifest or the interpreter is unusable or storing fails.
     static std::optional<WPlugin> createOrUpdate(const QString& folderPath, const FirstInstallPolicy& policy = {});
 
-    // Runs the entry script with these arguments (Plugin/ScriptRunner.h).
+    // Runs the entry script with these arguments (Service/ScriptRunner.h).
     rx::Observable<Output> run(const QStringList& arguments) const;
 };
 

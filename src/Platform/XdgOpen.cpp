@@ -1,24 +1,16 @@
 #include "Platform/XdgOpen.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "Platform/ChildRun.h"
+#include "Util/MainThread.h"
 
 void openWithDesktop(const QString& link, std::function<void(bool opened)> finished) {
-    // Owned by the application: `xdg-open` may wait for the program it starts.
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, finished](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         finished(status == QProcess::NormalExit && exitCode == 0);
-                     });
-    // A program that never started sends no `finished`.
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, finished](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        process->deleteLater();
-        finished(false);
-    });
-    process->start(QStringLiteral("xdg-open"), {link});
+    // A hand-off: `xdg-open` may wait for the program it starts, which is the user's.
+    ChildRun::start({.program = QStringLiteral("xdg-open"),
+                     .arguments = {link},
+                     .environment = QProcessEnvironment::systemEnvironment(),
+                     .handOff = true},
+                    [finished = std::move(finished)](const ChildOutcome& outcome) {
+                        const bool opened = outcome.end == ChildOutcome::End::exited && outcome.exitCode == 0;
+                        postToMain([finished, opened] { finished(opened); });
+                    });
 }

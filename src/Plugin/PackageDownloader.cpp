@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QUrl>
 
-#include "Plugin/HttpsGet.h"
 #include "Plugin/PackageWorkFolder.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
 #include "Util/TextFormatting.h"
+#include "Util/WebFetch.h"
 
 namespace {
 
@@ -37,14 +37,13 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!file.open(QIODevice::WriteOnly))
         return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);
 
-    const HttpsGetLimits limits{
-        kMaxPackageBytes, kSilenceTimeoutMs,
-        QStringLiteral("The package is larger than %1 MB.").arg(kMaxPackageBytes / (1024 * 1024))};
+    const WebFetchRules rules =
+        downloadRules(QStringLiteral("package"), kMaxPackageBytes, kSilenceTimeoutMs, kDownloadDeadlineMs);
     const auto write = [&file](const QByteArray& data) -> std::optional<QString> {
         if (file.write(data) == data.size()) return std::nullopt;
         return QStringLiteral("Coundn't write file to path: ") + file.fileName();
     };
-    if (const std::optional<QString> reason = httpsGet(url, limits, write)) return downloadFailure(shown, *reason);
+    if (const std::optional<QString> reason = webFetch(url, rules, write)) return downloadFailure(shown, *reason);
     logInfo(QStringLiteral("Response successfully from url: ") + shown);
     logDebug(QStringLiteral("Writing to ") + partial);
     if (!file.flush()) return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);

@@ -7,25 +7,27 @@
 #include "Popover/RemoteWebPageView.h"
 #include "Popover/WebViewURL.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
 
 namespace Message = WebPageMessages;
 
 WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
     endDeadline_.setSingleShot(true);
-    connect(&endDeadline_, &QTimer::timeout, this, [this] { process_.kill(); });
-    connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        fail(status == QProcess::CrashExit ? QStringLiteral("it ended by signal or crash")
-                                           : QStringLiteral("it ended with exit code %1").arg(code));
-        qDeleteAll(retiredWindows_);
-        retiredWindows_.clear();
-        deleteLater();
-    });
-    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        fail(QStringLiteral("it could not be started: ") + process_.errorString());
-        deleteLater();
-    });
-    const int channel = ChannelledChild::start(process_, program);
+    connect(&endDeadline_, &QTimer::timeout, this, [this] { ChildRun::end(child_); });
+    // The child's news comes on the children's thread; this object lives on the main thread.
+    const QPointer<WebViewHelperProcess> self(this);
+    const auto started = [self](pid_t pid) {
+        postToMain([self, pid] {
+            if (self) self->processId_ = pid;
+        });
+    };
+    const auto finished = [self](const ChildOutcome& outcome) {
+        postToMain([self, outcome] {
+            if (self) self->ended(outcome);
+        });
+    };
+    const auto [channel, child] = ChannelledChild::start(program, finished, started);
+    child_ = child;
     if (channel < 0) {
         fail(QStringLiteral("no channel to it could be made"));
         deleteLater();
@@ -37,6 +39,19 @@ WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
     connect(channel_, &MessageChannel::closed, this, [this] {
         if (!endDeadline_.isActive()) endDeadline_.start(kBrokenChannelMs);
     });
+}
+
+void WebViewHelperProcess::ended(const ChildOutcome& outcome) {
+    using End = ChildOutcome::End;
+    if (outcome.end == End::failedToStart) {
+        fail(QStringLiteral("it could not be started: ") + outcome.startError);
+    } else {
+        fail(outcome.end == End::exited ? QStringLiteral("it ended with exit code %1").arg(outcome.exitCode)
+                                        : QStringLiteral("it ended by signal or crash"));
+        qDeleteAll(retiredWindows_);
+        retiredWindows_.clear();
+    }
+    deleteLater();
 }
 
 qint64 WebViewHelperProcess::attach(RemoteWebPageView* view) {

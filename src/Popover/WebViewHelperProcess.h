@@ -8,9 +8,9 @@
 #include <QCborMap>
 #include <QHash>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
 
+#include "Platform/ChildRun.h"
 #include "Util/MessageChannel.h"
 
 class RemoteWebPageView;
@@ -30,7 +30,8 @@ class WebViewHelperProcess : public QObject {
     bool hasEnded() const { return ended_; }
     // Why it ended, when it was not asked to.
     const QString& failure() const { return failure_; }
-    qint64 processId() const { return process_.processId(); }
+    // 0 until it runs.
+    qint64 processId() const { return processId_; }
 
     // Adds a view and gives its number for the messages about it.
     qint64 attach(RemoteWebPageView* view);
@@ -41,11 +42,13 @@ class WebViewHelperProcess : public QObject {
     void detach(qint64 id, QWidget* window);
 
   private:
+    void ended(const ChildOutcome& outcome);
     void handle(const QCborMap& message);
     void fail(const QString& reason);
     void stop();
 
-    QProcess process_;
+    ChildRun::Handle child_;
+    qint64 processId_ = 0;
     MessageChannel* channel_ = nullptr;
     QHash<qint64, QPointer<RemoteWebPageView>> views_;
     QHash<qint64, QWidget*> retiredWindows_;

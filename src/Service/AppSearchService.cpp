@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QProcess>
 
+#include "Platform/ChildRun.h"
 #include "Util/AppSearch/AppSearchRanking.h"
 #include "Util/AppSearch/DesktopEntryScanner.h"
 #include "Util/AppSearch/DesktopExec.h"
@@ -108,7 +108,7 @@ bool AppSearchService::launch(const MDSearchItem& item) {
         logError("The application entry has no command that can be run.");
         return false;
     }
-    if (!QProcess::startDetached(arguments->first(), arguments->mid(1), item.item.workingDirectory)) {
+    if (!ChildRun::launchDetached(arguments->first(), arguments->mid(1), item.item.workingDirectory)) {
         logError("Failed to start the application.");
         return false;
     }

@@ -21,9 +21,10 @@ SerialQueue& checkQueue() {
 }  // namespace
 
 FetchResult AppUpdater::fetchFeed(const QUrl& url) {
-    return fetchDocument(url, {.maxBytes = kMaxAppcastBytes,
-                               .httpsOnly = true,
-                               .userAgent = (appName() + QLatin1Char('/') + appShortVersion()).toUtf8()});
+    WebFetchRules rules = feedRules(kMaxAppcastBytes);
+    rules.httpsOnly = true;
+    rules.userAgent = (appName() + QLatin1Char('/') + appShortVersion()).toUtf8();
+    return fetchDocument(url, rules);
 }
 
 AppUpdater::AppUpdater(Dependencies dependencies) : dependencies_(std::move(dependencies)) {

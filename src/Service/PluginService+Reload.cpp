@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "DataModel/MainDB.h"
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/PluginFolderSwap.h"
 #include "Plugin/PluginIdentifier.h"

@@ -2,9 +2,9 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptResult.h"
-#include "Plugin/ScriptProcess.h"
-#include "Plugin/ScriptRunner.h"
 #include "Service/PluginService.h"
+#include "Service/ScriptProcess.h"
+#include "Service/ScriptRunner.h"
 #include "Util/Log.h"
 
 namespace {

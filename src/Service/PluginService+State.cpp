@@ -9,7 +9,7 @@
 #include "DataModel/WDock.h"
 #include "DataModel/WMenuBar.h"
 #include "DataModel/WMiniWin.h"
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/MiniWinService.h"

@@ -4,8 +4,8 @@
 
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
+#include "Platform/ChildProcesses.h"
 #include "Platform/SleepWakeMonitor.h"
-#include "Plugin/ChildProcesses.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppConsoleDestination.h"
 #include "Service/AppInfo.h"

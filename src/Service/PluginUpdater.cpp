@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
-#include "Plugin/HttpsGet.h"
 #include "Plugin/PackageDownloader.h"
 #include "Plugin/PluginVersion.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
+#include "Util/WebFetch.h"
 
 namespace {
 
@@ -80,14 +80,13 @@ void PluginUpdater::check(Flags flags, const rx::EmitterPtr<Result>& emitter) {
 
 std::variant<PluginConfig, VxError> PluginUpdater::fetchUpdateManifest() const {
     QByteArray body;
-    const HttpsGetLimits limits{
-        kMaxManifestBytes, kManifestTimeoutMs,
-        QStringLiteral("The update manifest is larger than %1 MB.").arg(kMaxManifestBytes / (1024 * 1024))};
+    const WebFetchRules rules =
+        downloadRules(QStringLiteral("update manifest"), kMaxManifestBytes, kManifestTimeoutMs, kManifestDeadlineMs);
     const auto collect = [&body](const QByteArray& data) -> std::optional<QString> {
         body += data;
         return std::nullopt;
     };
-    if (const std::optional<QString> reason = httpsGet(QUrl(plugin_.configURL, QUrl::StrictMode), limits, collect)) {
+    if (const std::optional<QString> reason = webFetch(QUrl(plugin_.configURL, QUrl::StrictMode), rules, collect)) {
         return VxError::app(QStringLiteral("Failed to fetch config.json from (") + loggableURL(plugin_.configURL) +
                             QStringLiteral("). Error: ") + *reason);
     }

@@ -30,7 +30,8 @@ class PluginUpdater : public std::enable_shared_from_this<PluginUpdater> {
     enum class Result { noNewVersion, updated, needsUpdate };
 
     static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
-    static constexpr int kManifestTimeoutMs = 4000;
+    static constexpr int kManifestTimeoutMs = 4000;  // silence
+    static constexpr int kManifestDeadlineMs = 30'000;
 
     // Make it with std::make_shared: a running check holds it only weakly until it starts.
     PluginUpdater(const WPlugin& plugin, PluginService& plugins, VxApp& app);

@@ -1,7 +1,7 @@
 // The launch sequence, reopening and termination.
 #include <QDir>
 
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Plugin/PackageWorkFolder.h"
 #include "Service/VxApp.h"

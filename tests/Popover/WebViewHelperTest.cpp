@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <future>
 
 #include "Platform/ChannelledChild.h"
 #include "Popover/RemoteWebPageView.h"
@@ -99,16 +101,21 @@ TEST_F(WebViewHelperTest, RunsWhileAViewExistsAndStartsAgainForTheNext) {
 }
 
 TEST_F(WebViewHelperTest, EndsWhenItsChannelClosesAndRefusesToRunWithoutOne) {
-    QProcess helper;
-    const int channel = ChannelledChild::start(helper, QDir(kHelperFolder).filePath(WebPageViewMaker::kHelperFileName));
-    ASSERT_GE(channel, 0);
-    ASSERT_TRUE(helper.waitForStarted());
+    std::promise<ChildOutcome> ended;
+    std::atomic<pid_t> started = 0;
+    const ChannelledChild::Started helper = ChannelledChild::start(
+        QDir(kHelperFolder).filePath(WebPageViewMaker::kHelperFileName),
+        [&](ChildOutcome outcome) { ended.set_value(std::move(outcome)); }, [&](pid_t pid) { started = pid; });
+    ASSERT_GE(helper.channel, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started != 0; }));
     QTest::qWait(300);
-    EXPECT_EQ(helper.state(), QProcess::Running);
-    ::close(channel);
-    ASSERT_TRUE(helper.waitForFinished(10000));
-    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), 0);
+    std::future<ChildOutcome> outcome = ended.get_future();
+    EXPECT_EQ(outcome.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "it runs";
+    ::close(helper.channel);
+    ASSERT_EQ(outcome.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const ChildOutcome end = outcome.get();
+    EXPECT_EQ(end.end, ChildOutcome::End::exited);
+    EXPECT_EQ(end.exitCode, 0);
 
     // Started by hand, or handed something that is no socket, it does nothing.
     for (const QStringList& arguments :

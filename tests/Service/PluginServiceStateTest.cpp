@@ -4,7 +4,7 @@
 #include <csignal>
 
 #include "DataModel/WMiniWin.h"
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Starting a plugin's entry script: JavaScript in a script engine of its own,
-// every other interpreter as a child process (Plugin/ScriptProcess.h) whose
+// every other interpreter as a child process (Service/ScriptProcess.h) whose
 // standard output is the run's result. Every runner is cold: nothing starts
 // until it is subscribed, each subscription starts anew, and a child-process
 // run blocks the subscribing thread until the child has exited.
@@ -27,11 +27,11 @@ Run runWithInterpreter(Interpreter interpreter, const QStringList& args, const s
                        const QString& identifier);
 // The plugin's own program, `cwd`/args[0], without arguments.
 Run bin(const QStringList& args, const std::optional<QString>& cwd, const QString& identifier);
-// A script engine for the plugin, through the runner the script-engine layer installed.
+// A script engine for the plugin, through the installed JavaScript runner.
 Run javaScript(const QStringList& args, const QString& cwd, const QString& identifier, bool keepAlive);
 
-// The script engine lives in a layer above this one; it installs how JavaScript
-// plugins start. Without it a JavaScript run fails.
+// How JavaScript plugins start, installed by the plugin service
+// (PluginService::installJavaScriptRunner). Without it a JavaScript run fails.
 using JavaScriptRunner =
     std::function<Run(const QStringList& args, const QString& cwd, const QString& identifier, bool keepAlive)>;
 void setJavaScriptRunner(JavaScriptRunner runner);

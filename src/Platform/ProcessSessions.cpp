@@ -1,4 +1,4 @@
-#include "Plugin/ProcessSessions.h"
+#include "Platform/ProcessSessions.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,6 +78,11 @@ QMultiHash<pid_t, pid_t> members(const QSet<pid_t>& sessions, Scan scan) {
     }
     ::closedir(folder);
     return found;
+}
+
+bool hasEnded(pid_t pid) {
+    const std::optional<ProcessStat> stat = readStat(pid);
+    return !stat || stat->state == 'Z';
 }
 
 int killAll(const QSet<pid_t>& sessions) {

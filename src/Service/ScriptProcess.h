@@ -1,5 +1,5 @@
 #pragma once
-// One run of a plugin script as a child process (Plugin/ChildRun.h). The child
+// One run of a plugin script as a child process (Platform/ChildRun.h). The child
 // gets a fixed environment (only LC_ALL), its own process group and no standard
 // input; both output streams are read as the child writes them, so a child that
 // fills one never blocks on it. Subscribing only starts the child: the run's

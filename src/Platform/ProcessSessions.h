@@ -24,6 +24,9 @@ enum class Scan {
 // The live members of each of `sessions`, by session.
 QMultiHash<pid_t, pid_t> members(const QSet<pid_t>& sessions, Scan scan);
 
+// True when `pid` runs no more: there is no such process, or only a zombie waiting to be reaped.
+bool hasEnded(pid_t pid);
+
 // Kills every member of the sessions (searching every process) with SIGKILL, again while new ones appear (a
 // member may fork while the others are being killed). Gives how many were killed.
 int killAll(const QSet<pid_t>& sessions);

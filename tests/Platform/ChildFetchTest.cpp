@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Feed/ChildFetch.h"
+#include "Platform/ChildFetch.h"
+#include "Platform/ProcessSessions.h"
 
 namespace {
 
@@ -51,13 +52,6 @@ TEST(ChildFetch, TheParentReadsWhatTheChildAnswers) {
               QStringLiteral("The download could not start."));
 }
 
-bool processGone(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";  // ended, waiting for whoever inherited it
-}
-
 TEST(ChildFetch, GivingUpEndsWhatTheChildStarted) {
     QTemporaryDir folder;
     const QString pidFile = folder.filePath("pid");
@@ -67,7 +61,7 @@ TEST(ChildFetch, GivingUpEndsWhatTheChildStarted) {
         QFile written(pidFile);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const pid_t grandchild = written.readAll().trimmed().toInt();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(grandchild); }, 5000)) << rest.data();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessSessions::hasEnded(grandchild); }, 5000)) << rest.data();
     }
 }
 

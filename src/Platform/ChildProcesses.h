@@ -36,8 +36,6 @@ class ChildProcesses {
 
     // Kills a running child's session; call only while the child is listed and not yet reaped.
     static void killSession(pid_t session);
-    // Kills a child's process group; call only while the child is not yet reaped.
-    static void killGroup(pid_t group);
 
   private:
     ChildProcesses() = default;

@@ -1,11 +1,11 @@
-#include "Plugin/ScriptRunner.h"
+#include "Service/ScriptRunner.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "DataModel/WPlugin.h"
 #include "Plugin/PluginSandbox.h"
-#include "Plugin/ScriptProcess.h"
+#include "Service/ScriptProcess.h"
 #include "Util/Log.h"
 
 namespace ScriptRunner {

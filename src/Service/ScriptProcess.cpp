@@ -1,4 +1,4 @@
-#include "Plugin/ScriptProcess.h"
+#include "Service/ScriptProcess.h"
 
 #include <locale.h>
 #include <QElapsedTimer>
@@ -7,7 +7,7 @@
 #include <QStringDecoder>
 #include <climits>
 
-#include "Plugin/ChildRun.h"
+#include "Platform/ChildRun.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
 

@@ -5,12 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cerrno>
-#include <csignal>
 
-#include "Plugin/ChildProcesses.h"
-#include "Plugin/ScriptProcess.h"
-#include "Plugin/ScriptRunner.h"
+#include "Platform/ChildProcesses.h"
+#include "Platform/ProcessSessions.h"
+#include "Service/ScriptProcess.h"
+#include "Service/ScriptRunner.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 #include "support/RunResult.h"
@@ -18,14 +17,7 @@
 namespace {
 
 using Text = std::optional<QString>;
-using Result = RunResult<Text>;
-
-// Ended: no such process, or a zombie nobody reaps (as under a container's init).
-bool hasEnded(pid_t pid) {
-    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-}
+using TaskResult = RunResult<Text>;
 
 class ScriptRunnerTest : public ::testing::Test {
   protected:
@@ -43,8 +35,8 @@ class ScriptRunnerTest : public ::testing::Test {
         return path;
     }
 
-    Result bash(const QString& command, double timeout = 0) const {
-        return Result::awaited(ScriptRunner::shell({command}, dir_.path(), "com.example.test", timeout));
+    TaskResult bash(const QString& command, double timeout = 0) const {
+        return TaskResult::awaited(ScriptRunner::shell({command}, dir_.path(), "com.example.test", timeout));
     }
 
     QTemporaryDir dir_;
@@ -65,7 +57,7 @@ TEST_F(ScriptRunnerTest, StandardOutputIsTheResultAndStandardErrorAloneTheFailur
         {"printf '\\xff\\xfe'", QString(""), {}},
     };
     for (const Case& c : cases) {
-        const Result result = bash(c.command);
+        const TaskResult result = bash(c.command);
         EXPECT_EQ(result.value, c.output ? std::optional<Text>(c.output) : std::nullopt) << c.command;
         EXPECT_EQ(result.completed, c.output.has_value()) << c.command;
         if (c.error) {
@@ -86,7 +78,7 @@ TEST_F(ScriptRunnerTest, StandardErrorAndOutputStayOutOfTheLog) {
 }
 
 TEST_F(ScriptRunnerTest, ChildSeesOnlyTheLocale) {
-    const Result result = Result::awaited(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
+    const TaskResult result = TaskResult::awaited(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
     ASSERT_TRUE(result.value);
     EXPECT_EQ(**result.value, "LC_ALL=" + ScriptRunner::childLocale() + "\n");
 }
@@ -95,8 +87,8 @@ TEST_F(ScriptRunnerTest, ChildRunsInThePluginFolderOrTheApplicationsWhenThatIsMi
     EXPECT_EQ(bash("pwd").value, Text(dir_.path() + "\n"));
 
     LogCapture log;
-    const Result result =
-        Result::awaited(ScriptRunner::shell({"pwd"}, dir_.path() + "/missing", "com.example.test", 0));
+    const TaskResult result =
+        TaskResult::awaited(ScriptRunner::shell({"pwd"}, dir_.path() + "/missing", "com.example.test", 0));
     EXPECT_EQ(result.value, Text(QDir::currentPath() + "\n"));
     EXPECT_TRUE(log.errors().contains("cwd is not exists."));
 }
@@ -105,7 +97,7 @@ TEST_F(ScriptRunnerTest, TimeOutKillsTheScriptAndWhatItStarted) {
     const QString pidFile = dir_.path() + "/child.pid";
     QElapsedTimer clock;
     clock.start();
-    const Result result = bash("sleep 60 & echo $! > " + pidFile + "; sleep 60", 0.5);
+    const TaskResult result = bash("sleep 60 & echo $! > " + pidFile + "; sleep 60", 0.5);
     EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(result.error, VxError::script(ScriptRunner::kTaskTimeout));
     EXPECT_FALSE(result.value);
@@ -114,7 +106,7 @@ TEST_F(ScriptRunnerTest, TimeOutKillsTheScriptAndWhatItStarted) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const pid_t child = file.readAll().trimmed().toInt();
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(child); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessSessions::hasEnded(child); }, 5000));
 }
 
 TEST_F(ScriptRunnerTest, MegabytesOnEitherStreamDoNotStallTheRun) {
@@ -125,7 +117,7 @@ TEST_F(ScriptRunnerTest, MegabytesOnEitherStreamDoNotStallTheRun) {
                                   "sys.stderr.write('e' * 6000000)\n"
                                   "sys.stdout.write('o' * 3000000)\n"
                                   "sys.stderr.write('e' * 6000000)\n");
-    const Result result = Result::awaited(ScriptRunner::python({writer}, dir_.path(), "com.example.test"));
+    const TaskResult result = TaskResult::awaited(ScriptRunner::python({writer}, dir_.path(), "com.example.test"));
     ASSERT_TRUE(result.value);
     EXPECT_EQ((*result.value)->size(), 3000000);
 }
@@ -135,7 +127,7 @@ TEST_F(ScriptRunnerTest, OutputPastTheCapEndsTheChildsGroupAndFailsTheRun) {
     const char* helper = "trap '' TERM; sleep 60 & echo $! > helper.pid; ";
     for (const char* flood : {"yes", "yes >&2", "head -c 10000000 /dev/zero; head -c 10000000 /dev/zero >&2"}) {
         LogCapture log;
-        const Result result = bash(QString(helper) + flood + "; sleep 60");
+        const TaskResult result = bash(QString(helper) + flood + "; sleep 60");
         EXPECT_EQ(result.error, VxError::script(ScriptRunner::kOutputTooLarge)) << flood;
         EXPECT_FALSE(log.pluginLines("com.example.test", ScriptRunner::kOutputTooLarge).empty()) << flood;
 
@@ -143,7 +135,7 @@ TEST_F(ScriptRunnerTest, OutputPastTheCapEndsTheChildsGroupAndFailsTheRun) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << flood;
         const pid_t child = file.readAll().trimmed().toInt();
         ASSERT_GT(child, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(child); }, 5000)) << flood;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessSessions::hasEnded(child); }, 5000)) << flood;
     }
 }
 
@@ -166,14 +158,14 @@ TEST_F(ScriptRunnerTest, WhatAChildLeftRunningEndsWithItsPlugin) {
     QList<pid_t> left;
     for (const Case& c : cases) {
         QFile::remove(dir_.path() + "/left.pid");
-        const Result result = Result::awaited(ScriptRunner::shell({c.command}, dir_.path(), plugin, 0));
+        const TaskResult result = TaskResult::awaited(ScriptRunner::shell({c.command}, dir_.path(), plugin, 0));
         EXPECT_TRUE(result.completed) << c.kind;
         QFile file(dir_.path() + "/left.pid");
         ASSERT_TRUE(QTest::qWaitFor([&] { return file.size() > 0; }, 5000)) << c.kind;
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.kind;
         const pid_t child = file.readAll().trimmed().toInt();
         ASSERT_GT(child, 0) << c.kind;
-        EXPECT_FALSE(hasEnded(child)) << c.kind;
+        EXPECT_FALSE(ProcessSessions::hasEnded(child)) << c.kind;
         left.append(child);
     }
     // (A subshell that wrote a number may take a moment to end.)
@@ -181,7 +173,7 @@ TEST_F(ScriptRunnerTest, WhatAChildLeftRunningEndsWithItsPlugin) {
         QTest::qWaitFor([&] { return ChildProcesses::shared().liveProcesses(plugin) == int(std::size(cases)); }, 5000));
     ChildProcesses::shared().end(plugin);
     for (qsizetype i = 0; i < left.size(); ++i) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(left[i]); }, 5000)) << cases[i].kind;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessSessions::hasEnded(left[i]); }, 5000)) << cases[i].kind;
     }
     EXPECT_TRUE(ChildProcesses::shared().sessions(plugin).isEmpty());
 
@@ -193,9 +185,9 @@ TEST_F(ScriptRunnerTest, WhatAChildLeftRunningEndsWithItsPlugin) {
 TEST_F(ScriptRunnerTest, APluginWithTooManyProcessesStartsNoMore) {
     const QString plugin = "com.example.spawner";
     const QString spawn = QString("for i in $(seq %1); do sleep 60 & done").arg(ChildProcesses::kMaxLiveProcesses);
-    EXPECT_TRUE(Result::awaited(ScriptRunner::shell({spawn}, dir_.path(), plugin, 0)).completed);
+    EXPECT_TRUE(TaskResult::awaited(ScriptRunner::shell({spawn}, dir_.path(), plugin, 0)).completed);
     LogCapture log;
-    const Result refused = Result::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0));
+    const TaskResult refused = TaskResult::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0));
     ASSERT_TRUE(refused.error);
     EXPECT_TRUE(refused.error->message().contains("Too many child processes"))
         << refused.error->message().toStdString();
@@ -205,7 +197,7 @@ TEST_F(ScriptRunnerTest, APluginWithTooManyProcessesStartsNoMore) {
 
     ChildProcesses::shared().end(plugin);
     EXPECT_EQ(ChildProcesses::shared().liveProcesses(plugin), 0);
-    EXPECT_TRUE(Result::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0)).value);
+    EXPECT_TRUE(TaskResult::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0)).value);
 }
 
 TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
@@ -224,11 +216,11 @@ TEST_F(ScriptRunnerTest, RefusedRunsStartNoProcess) {
          "AppleScript is not available on Linux."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Result::awaited(c.run).error, VxError::app(c.error)) << c.name;
+        EXPECT_EQ(TaskResult::awaited(c.run).error, VxError::app(c.error)) << c.name;
     }
 
     writeFile(dir_.path() + "/not-executable", "#!/bin/sh\n");
-    const Result notExecutable = Result::awaited(ScriptRunner::bin({"not-executable"}, cwd, {}));
+    const TaskResult notExecutable = TaskResult::awaited(ScriptRunner::bin({"not-executable"}, cwd, {}));
     ASSERT_TRUE(notExecutable.error);
     EXPECT_EQ(notExecutable.error->kind(), VxError::Kind::app);
     EXPECT_TRUE(notExecutable.error->message().startsWith("Can't start "));
@@ -303,8 +295,8 @@ TEST_F(ScriptRunnerTest, RunnersAreColdAndRunAgainOnEachSubscription) {
     const QString counter = dir_.path() + "/count";
     const ScriptRunner::Run run = ScriptRunner::shell({"echo x >> " + counter}, dir_.path(), {}, 0);
     EXPECT_FALSE(QFile::exists(counter));
-    Result::awaited(run);
-    Result::awaited(run);
+    TaskResult::awaited(run);
+    TaskResult::awaited(run);
     QFile file(counter);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "x\nx\n");

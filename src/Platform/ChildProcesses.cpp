@@ -1,14 +1,17 @@
-#include "Plugin/ChildProcesses.h"
+#include "Platform/ChildProcesses.h"
 
 #include <csignal>
 
-#include "Plugin/ProcessSessions.h"
+#include "Platform/ProcessSessions.h"
 #include "Util/Log.h"
 
-void ChildProcesses::killGroup(pid_t group) {
+namespace {
+// Kills a child's process group; call only while the child is not yet reaped.
+void killGroup(pid_t group) {
     // A child killed between its start and making its group has no group yet.
     if (::kill(-group, SIGKILL) != 0) ::kill(group, SIGKILL);
 }
+}  // namespace
 
 void ChildProcesses::killSession(pid_t session) {
     killGroup(session);  // the child's own group at once, then the rest of its session
