@@ -58,18 +58,20 @@ MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, Ho
 MenuBarItem::~MenuBarItem() { logDebug(QStringLiteral("MenuBarItem deinit.")); }
 
 void MenuBarItem::setMenuBarData(std::optional<MenuBarData> data) {
+    const bool redraw = !drawnAlike(data_, data);
     data_ = std::move(data);
     updateTexts();
-    render();
+    if (redraw) render();
 }
 
-QList<QImage> MenuBarItem::images() {
-    QList<QImage> sizes;
-    for (const int side : kPictureSizes) {
-        if (QImage square = picture(side); !square.isNull()) sizes.append(std::move(square));
-    }
-    return sizes;
+bool MenuBarItem::drawnAlike(const std::optional<MenuBarData>& one, const std::optional<MenuBarData>& other) const {
+    if (!one || !other) return one.has_value() == other.has_value();
+    // Where the label shows the texts, the picture is the icon alone.
+    const bool textsAlike = panelShowsLabels_ || (one->title == other->title && one->detail == other->detail);
+    return one->plugin == other->plugin && one->icon == other->icon && textsAlike;
 }
+
+QList<int> MenuBarItem::pictureSides() const { return {kPictureSizes.begin(), kPictureSizes.end()}; }
 
 QImage MenuBarItem::picture(int side) {
     const qreal scale = side / kHeight;
