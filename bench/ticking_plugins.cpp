@@ -5,8 +5,8 @@
 // own process) reading every changed property back, the picture included. The
 // ticks are spread over each second as the plugins' own timers would be. One
 // iteration is one real second; the process CPU time it takes is the share of a
-// core the ticking costs ("core_pct"; target <= 0.7 at 20 and linear in the
-// count). "readback_p95_ms": from a change signal to the panel's answer (target
+// core the ticking costs ("core_pct", split into "user_pct" and "kernel_pct";
+// target <= 0.7 at 20 and linear in the count). "readback_p95_ms": from a change signal to the panel's answer (target
 // <= 20 at 50). The script engines (their timers and the module call) are left
 // out and said so in the output; bench/peers.sh measures the whole application
 // with real ticking plugins.
@@ -14,11 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
+#include <sys/resource.h>
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
@@ -34,10 +35,26 @@
 
 namespace {
 
-double processCPUSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+// The process's CPU seconds so far, in user space and in the kernel (on its behalf:
+// mostly the bus's socket traffic and the thread switches it causes).
+struct CPUSeconds {
+    double user = 0;
+    double system = 0;
+};
+
+CPUSeconds processCPUSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// Runs the event loop for that long without waking up for anything else (QTest::qWait
+// polls every 10 ms, which would cost more than the ticking).
+void runFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QStringList installMenuBarPlugins(int count) {
@@ -113,7 +130,7 @@ void BM_TickingPluginsOneSecond(benchmark::State& state) {
     });
     const QStringList identifiers = installMenuBarPlugins(count);
     drainMain();
-    if (!panel.waitFor("registered", count + 1)) std::abort();
+    if (!panel.waitFor("registered", count)) std::abort();
 
     // One timer per plugin, each at its own offset within the second.
     int tick = 0;
@@ -129,20 +146,24 @@ void BM_TickingPluginsOneSecond(benchmark::State& state) {
         QTimer::singleShot(1000 * index / count, timer.get(), qOverload<>(&QTimer::start));
         timers.push_back(std::move(timer));
     }
-    QTest::qWait(2000);  // every timer runs, the first read-backs are done
+    runFor(2000);  // every timer runs, the first read-backs are done
     panel.readBack();
 
-    double cpu = 0;
+    const CPUSeconds start = processCPUSeconds();
     for (auto _ : state) {
-        const double start = processCPUSeconds();
         ++tick;
-        QTest::qWait(1000);
-        cpu += processCPUSeconds() - start;
+        runFor(1000);
     }
+    const CPUSeconds end = processCPUSeconds();
+    const double user = end.user - start.user;
+    const double system = end.system - start.system;
     timers.clear();
     const QList<QByteArray> readBack = panel.readBack();
     // CPU seconds per second of ticking, in per cent of one core.
-    state.counters["core_pct"] = benchmark::Counter(cpu * 100, benchmark::Counter::kAvgIterations);
+    const double iterations = double(state.iterations());
+    state.counters["core_pct"] = (user + system) * 100 / iterations;
+    state.counters["user_pct"] = user * 100 / iterations;
+    state.counters["kernel_pct"] = system * 100 / iterations;
     state.counters["readbacks"] = readBack.value(1).toDouble();
     state.counters["readback_p95_ms"] = readBack.value(3).toDouble();
     state.counters["readback_max_ms"] = readBack.value(4).toDouble();

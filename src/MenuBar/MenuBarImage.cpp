@@ -98,7 +98,10 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
-    const MenuBarTileText text = menuBarTileText(parts);
+    return composeMenuBarTile(menuBarTileText(parts), parts.icon, side);
+}
+
+QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int side) {
     if (side <= 0 || text.lines.isEmpty()) return {};
 
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -111,8 +114,8 @@ QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
 
     qreal top = (kTileSide - kRowHeight * text.lines.size()) / 2;
     if (text.withIcon) {
-        const QSizeF drawn = QSizeF(parts.icon.size()).scaled(kTileSide, kRowHeight - 1, Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), parts.icon);
+        const QSizeF drawn = QSizeF(icon.size()).scaled(kTileSide, kRowHeight - 1, Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), icon);
         top = kRowHeight;
     }
     for (const MenuBarText& line : text.lines) {

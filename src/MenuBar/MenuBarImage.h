@@ -33,3 +33,5 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts);
 // The square of `side` pixels: the icon in the upper half above a lone title,
 // or the lines centred. Null when there are no lines.
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side);
+// The same from texts already set (they are the same at every size).
+QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int side);

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+#include "MenuBar/MenuBarImage.h"
 #include "MenuBar/VxMenuExtraBase.h"
 #include "Plugin/SurfaceData/MenuBarData.h"
 #include "UI/AppearanceWatch.h"
@@ -58,9 +59,12 @@ class MenuBarItem : public VxMenuExtraBase {
     std::optional<QString> iconPath() const;
     // The texts of the panel entry: its name, and a label for panels that show text.
     void updateTexts();
+    // How the texts are set in the picture, worked out once per change for every size.
+    const MenuBarTileText& tileText(bool withIcon);
 
     MenuBarIconLoader& icons_;
     const bool panelShowsLabels_;
     std::optional<SurfaceData::MenuBarData> data_;
+    std::optional<std::pair<bool, MenuBarTileText>> tileText_;  // for an icon or none; reset by a change
     AppearanceWatch appearance_;
 };
