@@ -622,6 +622,19 @@ TYPED_LINE = 45
 LETTERS = ["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"]
 
 
+def launcher_keystrokes(screen, subject, search, rows_of):
+    """Key-to-rows times of a launcher whose window `search` (xdotool's) finds; `rows_of`
+    gives the rectangle of its result rows from the window's x, y, width and height."""
+    try:
+        window = find_window(search)
+        if window is None:
+            print(f"no window {' '.join(search)}", flush=True)
+            return []
+        return key_to_rows(screen, rows_of(*window_geometry(window)), LETTERS)
+    finally:
+        subject.stop()
+
+
 def tavo_keystrokes(screen):
     def prepare(subject):
         add_applications(subject)
@@ -630,30 +643,14 @@ def tavo_keystrokes(screen):
         with open(os.path.join(settings, "settings.json"), "w") as file:
             json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
 
-    subject = Subject([TAVO], prepare)
-    try:
-        window = find_window(["--name", "^Plugins$"])
-        if window is None:
-            print("tavo's mini window did not show", flush=True)
-            return []
-        x, y, w, _ = window_geometry(window)
-        # The rows open below the field as the window grows.
-        return key_to_rows(screen, (x, y + TYPED_LINE, w, 200), LETTERS)
-    finally:
-        subject.stop()
+    # The mini window shows at a first launch; its rows open below the field as it grows.
+    return launcher_keystrokes(screen, Subject([TAVO], prepare), ["--name", "^Plugins$"],
+                               lambda x, y, w, h: (x, y + TYPED_LINE, w, 200))
 
 
 def rofi_keystrokes(screen):
-    subject = Subject(["rofi", "-show", "drun"], add_applications)
-    try:
-        window = find_window(["--class", "rofi"])
-        if window is None:
-            print("rofi's window did not show", flush=True)
-            return []
-        x, y, w, h = window_geometry(window)
-        return key_to_rows(screen, (x, y + TYPED_LINE, w, h - TYPED_LINE), LETTERS)
-    finally:
-        subject.stop()
+    return launcher_keystrokes(screen, Subject(["rofi", "-show", "drun"], add_applications), ["--class", "rofi"],
+                               lambda x, y, w, h: (x, y + TYPED_LINE, w, h - TYPED_LINE))
 
 
 def keystroke_figures(runs):
