@@ -94,7 +94,11 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
     if (fittingShrink(lines) < kSmallestShrink) {
         for (MenuBarText& line : lines) line = cutToWholeWords(line);
     }
-    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon};
+    QList<std::shared_ptr<const QTextLayout>> layouts;
+    for (const MenuBarText& line : lines) {
+        layouts.append(menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
+    }
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon, layouts};
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
@@ -118,8 +122,7 @@ QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int s
         painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), icon);
         top = kRowHeight;
     }
-    for (const MenuBarText& line : text.lines) {
-        const auto layout = menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont);
+    for (const std::shared_ptr<const QTextLayout>& layout : text.layouts) {
         const qreal width = menuBarTextWidth(*layout) * text.shrink;
         const qreal height = layout->boundingRect().height() * text.shrink;
         painter.save();
