@@ -130,7 +130,11 @@ void MiniConsoleWindowController::fillPluginChoice(const QStringList& identifier
     choice->addItem(kAll);
     choice->addItems(identifiers);
     const QString filtered = viewModel().filterLogID.value();
-    choice->setCurrentIndex(filtered.isEmpty() ? 0 : std::max(0, static_cast<int>(identifiers.indexOf(filtered)) + 1));
+    if (filtered.isEmpty()) return choice->setCurrentIndex(0);
+    // The filtered plugin keeps its entry while the filter holds it, enabled or not:
+    // the pop-up always names what the console shows.
+    if (!identifiers.contains(filtered)) choice->addItem(filtered);
+    choice->setCurrentIndex(choice->findText(filtered, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void MiniConsoleWindowController::selectPlugin(const QString& identifier) {
@@ -150,6 +154,9 @@ void MiniConsoleWindowController::didSelectPlugin() {
     const QString title = choice->currentText();
     logDebug(QStringLiteral("PopUpButton selected: ") + title);
     viewModel().filterLogID.accept(title == kAll ? QString() : title);
+    // A plugin kept only for the filter leaves the pop-up with it.
+    const QStringList identifiers = viewModel().idList.value();
+    if (choice->count() != identifiers.size() + 1) fillPluginChoice(identifiers);
 }
 
 void MiniConsoleWindowController::reloadPlugins() {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "UI/MonospaceFont.h"
+#include "Util/CharacterCount.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ QFont systemFont(int pixelSize) {
 
 }  // namespace
 
-QString menuBarCutText(const QString& text) {
-    if (text.size() <= kMaxCharacters) return text;
-    return text.left(kMaxCharacters) + QChar(0x2026);
-}
+QString menuBarCutText(const QString& text) { return cutToCharacters(text, kMaxCharacters, u"\u2026"); }
 
 QString menuBarSingleLineText(const QString& text) { return menuBarCutText(QString(text).remove(QLatin1Char('\n'))); }
 

@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "DataModel/PluginAuthorLine.h"
 #include "Mini/MiniTabIndex.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
+#include "Util/CharacterCount.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
 
@@ -64,10 +66,7 @@ QAction* header(const WPlugin& plugin, QMenu* menu) {
         // Without a website the entry does nothing.
         submenu->addAction(new QAction(qtTrId("Menu-Website"), submenu));
     }
-    // An empty author is no author: "by " alone reads as a fault.
-    const bool hasAuthor = plugin.createdBy && !plugin.createdBy->trimmed().isEmpty();
-    auto* author =
-        new QAction(hasAuthor ? QStringLiteral("by ") + *plugin.createdBy : QStringLiteral("No author info"), submenu);
+    auto* author = new QAction(pluginAuthorLine(plugin).value_or(QStringLiteral("No author info")), submenu);
     author->setEnabled(false);
     submenu->addAction(author);
     item->setMenu(submenu);
@@ -113,8 +112,7 @@ QAction* updateItem(const QString& identifier, QMenu* menu) {
 }  // namespace
 
 QString pluginMenuHeaderTitle(const QString& name, const QString& version) {
-    const QString shown = name.size() > kMaxHeaderNameLength ? name.left(kMaxHeaderNameLength) + QChar(0x2026) : name;
-    return shown + QLatin1Char(' ') + version;
+    return cutToCharacters(name, kMaxHeaderNameLength, u"\u2026") + QLatin1Char(' ') + version;
 }
 
 QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,

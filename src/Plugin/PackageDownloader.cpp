@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QUrl>
 
 #include "Plugin/HttpsGet.h"
 #include "Plugin/PackageWorkFolder.h"
@@ -49,8 +50,12 @@ std::variant<DownloadedPackage, VxError> download(const QString& address) {
     if (!file.flush()) return VxError::app(QStringLiteral("Coundn't write file to path: ") + partial);
     file.close();
     logDebug(QStringLiteral("Successfully written."));
-    if (!QFile::rename(partial, destination))
-        return VxError::app(QStringLiteral("Can't move file at ") + partial + QStringLiteral(" to ") + destination);
+    const QString destinationURL = QUrl::fromLocalFile(destination).toString();
+    logDebug(QStringLiteral("Moving file to ") + destinationURL);
+    if (!file.rename(destination)) {
+        return VxError::app(QStringLiteral("Can't move file at ") + QUrl::fromLocalFile(partial).toString() +
+                            QStringLiteral(" to ") + destinationURL + QStringLiteral(". Error: ") + file.errorString());
+    }
     logInfo(QStringLiteral("File downloaded. url: (") + shown + QStringLiteral(") file: (") + destination +
             QStringLiteral(")"));
     return DownloadedPackage{std::move(folder), destination};

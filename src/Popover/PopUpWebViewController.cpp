@@ -155,14 +155,15 @@ void PopUpWebViewController::makeWebView() {
     webView_ = WebPageViewMaker::shared().makeView(containerView_);
     fitToSuperview(webView_);
     webView_->show();
-    webView_->loadStarted = [this] { didStartProvisionalNavigation(); };
+    webView_->loadStarted = [this](const QUrl& url) { didStartProvisionalNavigation(url); };
     webView_->urlChanged = [this](const QUrl& url) { didCommit(url); };
     webView_->loadFinished = [this](bool ok) { didFinish(ok); };
 }
 
-void PopUpWebViewController::didStartProvisionalNavigation() {
-    logDebug(QStringLiteral("didStartProvisionalNavigation: ") + loggableURL(webView_->url()));
+void PopUpWebViewController::didStartProvisionalNavigation(const QUrl& url) {
+    logDebug(QStringLiteral("didStartProvisionalNavigation: ") + loggableURL(url));
     committed_ = false;
+    loadingURL_ = url;
     watchdog_.start();
     viewModel.state.accept(WebViewState::loading);
     trackEvent(VxEvent::webViewDidStart);
@@ -188,7 +189,8 @@ void PopUpWebViewController::didFinish(bool ok) {
         viewModel.state.accept(WebViewState::failed);
         trackEvent(VxEvent::webViewDidFail);
     } else {
-        logDebug(QStringLiteral("didFailProvisionalNavigation: ") + url);
+        // Nothing was shown: the address is the one asked for, not the previous page's.
+        logDebug(QStringLiteral("didFailProvisionalNavigation: ") + loggableURL(loadingURL_));
         viewModel.state.accept(WebViewState::failed);
         trackEvent(VxEvent::webViewDidFailProvisionalNavigation);
     }

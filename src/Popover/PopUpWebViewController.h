@@ -62,7 +62,7 @@ class PopUpWebViewController : public PopUpBaseViewController {
   private:
     void realLoad();
     void makeWebView();
-    void didStartProvisionalNavigation();
+    void didStartProvisionalNavigation(const QUrl& url);
     void didCommit(const QUrl& url);
     void didFinish(bool ok);
     void probeBackgroundColor();
@@ -75,5 +75,6 @@ class PopUpWebViewController : public PopUpBaseViewController {
     QPointer<WebPageView> webView_;
     bool webViewMade_ = false;
     bool committed_ = false;  // the running load got its first response
+    QUrl loadingURL_;         // the address the running load asked for
     QTimer watchdog_;
 };

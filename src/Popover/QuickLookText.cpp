@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "Util/CharacterCount.h"
+
 namespace {
 
 // Punctuation that ends a sentence rather than the link it follows.
@@ -10,9 +12,7 @@ const QString kTrailingPunctuation = QStringLiteral(".,;:!?)]}'\"");
 }  // namespace
 
 QString quickLookText(const std::optional<QString>& string) {
-    const QString text = string.value_or(QString());
-    if (text.size() <= kQuickLookTextLimit) return text;
-    return text.left(kQuickLookTextLimit) + QStringLiteral("...");
+    return cutToCharacters(string.value_or(QString()), kQuickLookTextLimit, u"...");
 }
 
 std::optional<TextLink> firstLink(const QString& text) {

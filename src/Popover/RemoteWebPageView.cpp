@@ -60,7 +60,7 @@ void RemoteWebPageView::handle(const QCborMap& message) {
     const QString kind = message.value(Message::kind).toString();
     if (kind == Message::Kind::started) {
         loading_ = true;
-        if (loadStarted) loadStarted();
+        if (loadStarted) loadStarted(QUrl(message.value(Message::url).toString()));
     } else if (kind == Message::Kind::committed) {
         takeHistory(message);
         if (urlChanged) urlChanged(url_);

@@ -26,8 +26,9 @@ class WebPageView : public QWidget {
     // Runs a script in the page; `done` gets its result on the main thread.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 
-    // A load began; its first response arrived and the address changed; it ended.
-    std::function<void()> loadStarted;
+    // A load of the address began; its first response arrived and the address changed;
+    // it ended. A load that fails before any response never reports the second.
+    std::function<void(const QUrl&)> loadStarted;
     std::function<void(const QUrl&)> urlChanged;
     std::function<void(bool ok)> loadFinished;
 };

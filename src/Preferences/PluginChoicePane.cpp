@@ -53,7 +53,6 @@ void PluginChoicePane::viewDidLoad() {
     connect(table_->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PluginChoicePane::selectionChanged);
     connect(table_->view(), &QWidget::customContextMenuRequested, this, &PluginChoicePane::showContextMenu);
-    table_->view()->setAlternatingRowColors(true);
     // No row stays selected, so there is no current row for the keyboard to move or mark.
     table_->view()->setFocusPolicy(Qt::NoFocus);
 }

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "Preferences/VxPluginCell.h"
+
 PluginTable::PluginTable(QWidget* parent, int leadingRows)
     : QObject(parent), view_(new VxTableView(parent)), rows_(new PluginRowsTableModel(leadingRows, view_)) {
     view_->setModel(rows_);
@@ -14,6 +16,7 @@ PluginTable::PluginTable(QWidget* parent, int leadingRows)
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(pluginRowHeight);
     view_->setShowGrid(false);
+    view_->setAlternatingRowColors(true);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,6 +58,11 @@ void PluginTable::popUpPluginMenu(const QPoint& position, const QString& identif
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(menuName);
     menu->addActions(items(identifier, menu));
+    // The row the menu is about shows a ring while the menu is open.
+    if (auto* cell = qobject_cast<VxPluginCell*>(cellAt(view_->rowAt(position.y())))) {
+        cell->setDrawFocusRing(true);
+        connect(menu, &QMenu::aboutToHide, cell, [cell] { cell->setDrawFocusRing(false); });
+    }
     menu->popup(view_->viewport()->mapToGlobal(position));
 }
 

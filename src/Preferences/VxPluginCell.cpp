@@ -20,6 +20,8 @@ namespace {
 constexpr int kPadding = 12;
 constexpr int kIconTitleGap = 10;
 constexpr int kDotSize = 8;
+constexpr int kFocusRingWidth = 2;
+constexpr qreal kFocusRingRadius = 4;
 
 // The icon clipped to a circle of the icon view's size.
 QPixmap roundIcon(const QPixmap& icon, int size, qreal scale, qreal alpha) {
@@ -107,9 +109,22 @@ void VxPluginCell::updateTitleColor() {
 
 qreal VxPluginCell::contentAlpha() const { return !viewModel_ || viewModel_->enabled.value() ? 1.0 : 0.5; }
 
+void VxPluginCell::setDrawFocusRing(bool draw) {
+    if (drawFocusRing_ == draw) return;
+    drawFocusRing_ = draw;
+    update();
+}
+
 void VxPluginCell::paintEvent(QPaintEvent*) {
-    if (!viewModel_ || !viewModel_->selected) return;
-    QPainter(this).fillRect(rect(), VxColor::named(u"Vx-Plugin-Bg-Selected")->current());
+    QPainter painter(this);
+    const bool selected = viewModel_ && viewModel_->selected;
+    if (selected) painter.fillRect(rect(), VxColor::named(u"Vx-Plugin-Bg-Selected")->current());
+    if (!drawFocusRing_) return;
+    // On the selection fill the ring is white, elsewhere the highlight colour.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(selected ? QColor(Qt::white) : palette().color(QPalette::Highlight), kFocusRingWidth));
+    const qreal inset = kFocusRingWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kFocusRingRadius, kFocusRingRadius);
 }
 
 void VxPluginCell::mousePressEvent(QMouseEvent* event) {

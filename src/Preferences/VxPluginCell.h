@@ -33,6 +33,10 @@ class VxPluginCell : public QWidget {
     // Told when a press on the cell should select its row.
     std::function<void()> selectRequested;
 
+    // A ring around the cell while a context menu opened on it shows.
+    bool drawFocusRing() const { return drawFocusRing_; }
+    void setDrawFocusRing(bool draw);
+
     QLabel* iconView() const { return iconView_; }
     QLabel* titleLabel() const { return titleLabel_; }
 
@@ -58,6 +62,7 @@ class VxPluginCell : public QWidget {
     QPointer<QLabel> titleLabel_;
     std::shared_ptr<VxPluginCellModel> viewModel_;
     AppearanceWatch appearance_;
+    bool drawFocusRing_ = false;
 };
 
 // The Plugins pane's row: the enable check box and the update dot.

@@ -24,13 +24,23 @@ void VxPluginsViewController::reloadData() {
     reloading_ = false;
     table_->makeVisibleCells();
     if (!pendingSelection_.isEmpty()) showPluginSettings(pendingSelection_);
+    // A row stays selected while there are rows: the first when the selection is gone;
+    // without rows there is none.
+    if (!tableView_->selectionModel()->selectedRows().isEmpty()) return;
+    if (rows_->rowCount() > 0) {
+        tableView_->selectRow(0);
+    } else if (!viewModel_->selectedID.value().isEmpty()) {
+        viewModel_->selectedID.accept(QString());
+    }
 }
 
 QWidget* VxPluginsViewController::makeCell(int row) {
     auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
-    cell->setViewModel(rows_->modelAt(row));
-    cell->selectRequested = [this, index = QPersistentModelIndex(rows_->index(row, 0))] {
-        if (index.isValid()) tableView_->selectRow(index.row());
+    const std::shared_ptr<VxPluginCellModel> model = rows_->modelAt(row);
+    cell->setViewModel(model);
+    // By identifier, not by row: the press may first end an edit whose save remakes every row.
+    cell->selectRequested = [this, identifier = model ? model->identifier : QString()] {
+        if (const std::optional<int> found = viewModel_->indexOf(identifier)) tableView_->selectRow(*found);
     };
     return cell;
 }

@@ -32,15 +32,18 @@ void VxPluginsViewController::showSettings(const QList<PrefItem>& prefs) {
     tabView_->setCurrentIndex(prefs.isEmpty() ? 1 : 0);
 }
 
+// The form holds the settings of the plugin whose information is shown, which stays on
+// show when a search hides its row and clears the selection: what is typed is that plugin's.
 void VxPluginsViewController::rowUpdated() {
-    viewModel_->cachedChanges = {viewModel_->selectedID.value(), settingsSection_->currentPrefs()};
+    viewModel_->cachedChanges = {viewModel_->identifier.value(), settingsSection_->currentPrefs()};
 }
 
 void VxPluginsViewController::saveChanges(bool showHud) {
-    if (!viewModel_->selectedPlugin) return;
+    const QString identifier = viewModel_->identifier.value();
+    if (identifier.isEmpty()) return;
     // Saved now, so nothing is left to save when another plugin is selected.
     viewModel_->cachedChanges.id.clear();
-    viewModel_->saveSettings(settingsSection_->currentPrefs(), viewModel_->selectedPlugin->identifier, showHud);
+    viewModel_->saveSettings(settingsSection_->currentPrefs(), identifier, showHud);
 }
 
 void VxPluginsViewController::loadReadme() {

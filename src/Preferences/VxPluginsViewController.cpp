@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "MenuBar/PluginContextMenu.h"
 #include "Preferences/GetPluginsLink.h"
 #include "Preferences/PluginDisplaySwitch.h"
+#include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginRowsTableModel.h"
 #include "Preferences/PluginSettingSection.h"
 #include "Preferences/PluginTable.h"
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kListWidth = 250;
+constexpr int kListWidth = 280;
 constexpr int kLogoSize = 56;
 constexpr int kAuthorFontSize = 11;
 
@@ -53,6 +53,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& identifier) { PluginService::shared().toggleEnabled(identifier); },
         [](const QString& identifier) { PluginService::shared().removePluginWithConfirm(identifier); },
         [](const QString& identifier) { PluginService::shared().updatePlugin(identifier); },
+        [] { VxApp::shared().checkPluginUpdates(); },
         [](const QString& identifier) { return DockService::shared().setPlugin(identifier); },
         [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
         [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
@@ -108,11 +109,15 @@ QWidget* VxPluginsViewController::makeListColumn() {
     addButton_->setText(QStringLiteral("+"));
     removeButton_ = new QToolButton(column);
     removeButton_->setText(QStringLiteral("\u2212"));
+    checkAllButton_ = new QToolButton(column);
+    checkAllButton_->setText(QStringLiteral("\u21BB"));
+    checkAllButton_->setToolTip(qtTrId("Menu-CheckPluginUpdateAll"));
     getPluginsButton_ = new QPushButton(qtTrId("Pref-GetPlugins"), column);
     auto* openFolder = new QToolButton(column);
     openFolder->setText(qtTrId("Pref-OpenPluginsFolder"));
     buttons->addWidget(addButton_);
     buttons->addWidget(removeButton_);
+    buttons->addWidget(checkAllButton_);
     buttons->addStretch();
     buttons->addWidget(getPluginsButton_);
     buttons->addWidget(openFolder);
@@ -121,6 +126,7 @@ QWidget* VxPluginsViewController::makeListColumn() {
     connect(addButton_, &QToolButton::clicked, this, &VxPluginsViewController::addPlugin);
     connect(removeButton_, &QToolButton::clicked, this, &VxPluginsViewController::removeSelectedPlugin);
     connect(openFolder, &QToolButton::clicked, this, &VxPluginsViewController::openPluginInstallFolder);
+    connect(checkAllButton_, &QToolButton::clicked, this, [this] { actions_.checkAllPluginsUpdates(); });
     connect(getPluginsButton_, &QPushButton::clicked, this, &VxPluginsViewController::openProductSite);
     return column;
 }
@@ -274,8 +280,9 @@ void VxPluginsViewController::bindInfo() {
 QWidget* VxPluginsViewController::cellAt(int row) const { return table_->cellAt(row); }
 
 void VxPluginsViewController::addPlugin() {
-    const QString file = QFileDialog::getOpenFileName(view(), QStringLiteral("Choose a plugin file"), QString(),
-                                                      QStringLiteral("Tavo plugin (*.tavoplugin)"));
+    PluginFileDialog dialog(view());
+    dialog.exec();
+    const QString file = dialog.chosenPath();
     if (file.isEmpty()) return;
     // Failures are shown by the installation itself.
     disposeBag.add(

@@ -32,6 +32,8 @@ class VxPluginsViewController : public VxPreferViewController {
         std::function<void(const QString&)> removePluginWithConfirm;
         // Looks for a newer version of the plugin and installs it.
         std::function<void(const QString&)> updatePlugin;
+        // Looks for newer versions of every plugin, telling the user it started and what it found.
+        std::function<void()> checkAllPluginsUpdates;
         // Makes the plugin (or "app.tavo.preverved.none") the one drawing the Dock tile;
         // false when the choice could not be stored.
         std::function<bool(const QString&)> setDockPlugin;
@@ -71,6 +73,7 @@ class VxPluginsViewController : public VxPreferViewController {
     QToolButton* addButton() const { return addButton_; }
     QToolButton* removeButton() const { return removeButton_; }
     QPushButton* updateButton() const { return updateButton_; }
+    QToolButton* checkAllButton() const { return checkAllButton_; }
     QPushButton* getPluginsButton() const { return getPluginsButton_; }
     // The cell showing that row; none beyond the list.
     QWidget* cellAt(int row) const;
@@ -117,6 +120,7 @@ class VxPluginsViewController : public VxPreferViewController {
     QPointer<QToolButton> addButton_;
     QPointer<QToolButton> removeButton_;
     QPointer<QPushButton> updateButton_;
+    QPointer<QToolButton> checkAllButton_;
     QPointer<QPushButton> getPluginsButton_;
     QPointer<QLabel> infoLogoView_;
     QPointer<QLabel> infoNameLabel_;

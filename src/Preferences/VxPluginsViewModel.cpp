@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include "DataModel/PluginAuthorLine.h"
 #include "DataModel/Surface.h"
 #include "Extension/VxColor.h"
 #include "Preferences/PluginIconCache.h"
@@ -126,7 +127,7 @@ void VxPluginsViewModel::updateSelectedPluginInfo() {
     infoDesc.accept(plugin.pluginDescription.value_or(QString()));
     identifier.accept(plugin.identifier);
     websiteText.accept(plugin.website.value_or(QString()));
-    authorText.accept(plugin.createdBy ? QStringLiteral("by ") + *plugin.createdBy : QString());
+    authorText.accept(pluginAuthorLine(plugin).value_or(QString()));
     selectedSettings.accept(storedSettings(plugin));
     selectedPluginCategory.accept(plugin.resolvedCategory());
     const std::optional<QString> dockPlugin = dependencies_.dockPluginID();

@@ -34,14 +34,20 @@ AppInfo AppInfo::makeNew() {
 
 std::optional<AppInfo> readAppInfo(const QString& filePath) {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        logInfo(QStringLiteral("App Info file not found."));
+        return std::nullopt;
+    }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isObject()) return std::nullopt;
     return AppInfo::fromJson(document.object());
 }
 
 bool writeAppInfo(const AppInfo& info, const QString& filePath) {
-    return writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
+    QString error;
+    if (writePrivateFile(filePath, QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact), &error)) return true;
+    logError(QStringLiteral("Error: ") + error);
+    return false;
 }
 
 AppInfoStore& AppInfoStore::shared() {
@@ -62,14 +68,18 @@ void AppInfoStore::setAppInfo(const AppInfo& info) {
 
 std::optional<AppInfo> AppInfoStore::loadAppInfo() const {
     const std::optional<QString> path = filePath_();
-    return path ? readAppInfo(*path) : std::nullopt;
+    if (!path) {
+        logError(QStringLiteral("Can't find appInfoFilePath!"));
+        return std::nullopt;
+    }
+    return readAppInfo(*path);
 }
 
 bool AppInfoStore::saveAppInfo() {
     const std::optional<QString> path = filePath_();
-    if (!path || !writeAppInfo(appInfo(), *path)) {
-        logError(QStringLiteral("Failed to save appInfo.dat."));
+    if (!path) {
+        logError(QStringLiteral("Can't find appInfoFilePath!"));
         return false;
     }
-    return true;
+    return writeAppInfo(appInfo(), *path);
 }

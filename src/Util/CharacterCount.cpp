@@ -33,3 +33,9 @@ QString leadingCharacters(QStringView text, qsizetype count) {
     }
     return text.left(end).toString();
 }
+
+QString cutToCharacters(const QString& text, qsizetype count, QStringView mark) {
+    // Fewer units than `count` are fewer characters too: most texts are never counted.
+    if (text.size() <= count || characterCount(text) <= count) return text;
+    return leadingCharacters(text, count).append(mark);
+}

@@ -23,6 +23,9 @@ PluginWebPage::PluginWebPage(const PageRefusals& refusals, QObject* parent)
     setBackgroundColor(QColor(Qt::transparent));
     // A popover shows no tab, so a site's icon would be fetched for nothing.
     settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A page that cannot load shows nothing of the web engine's own: the popover's
+    // toolbar tells the state, and the failure is one that happened before any content.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
         setFeaturePermission(origin, feature, PermissionDeniedByUser);
     });

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include "Plugin/WebPage/WebPageMessages.h"
@@ -99,7 +100,12 @@ void WebViewHost::create(qint64 id, const QCborMap& message) {
     views_.insert(id, view);
     view->clicked = [this, id] { report(id, Message::Kind::clicked); };
     QWebEngineView* engine = view->engineView();
-    connect(engine, &QWebEngineView::loadStarted, this, [this, id] { report(id, Message::Kind::started); });
+    // The address being loaded: the view's own is still the previous page's (or none) at this point.
+    connect(view->page(), &QWebEnginePage::loadingChanged, this, [this, id](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            report(id, Message::Kind::started, {{Message::url, info.url().toString()}});
+        }
+    });
     connect(engine, &QWebEngineView::urlChanged, this,
             [this, id, view] { reportHistory(id, view, Message::Kind::committed); });
     connect(engine, &QWebEngineView::loadFinished, this, [this, id, view](bool ok) {

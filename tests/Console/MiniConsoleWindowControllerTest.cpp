@@ -131,6 +131,30 @@ TEST_F(MiniConsoleWindowControllerTest, ThePluginChoiceFiltersAndOpeningOnAMissi
     EXPECT_EQ(model().filterLogID.value(), "") << "All clears the plugin filter";
 }
 
+TEST_F(MiniConsoleWindowControllerTest, DisablingTheFilteredPluginKeepsItsEntryChosenUntilAnotherIsChosen) {
+    console->selectPlugin("clock");
+    data.plugins.accept({plugin("clock", false), plugin("weather")});
+    EXPECT_EQ(pluginTitles(), (QStringList{"All", "weather", "clock"}));
+    EXPECT_EQ(pluginChoice()->currentText(), "clock") << "the pop-up names the filter in force";
+    EXPECT_EQ(model().filterLogID.value(), "clock");
+    waitForTick();
+    data.store.add(entry("weather", LogLevel::info, "rain"));
+    data.store.add(entry("clock", LogLevel::info, "last tick"));
+    waitForTick();
+    EXPECT_EQ(shown(), entry("clock", LogLevel::info, "tick").msg + entry("clock", LogLevel::info, "last tick").msg);
+
+    // Enabled again, it is listed in its place; disabled again and left for All, it goes.
+    data.plugins.accept({plugin("clock"), plugin("weather")});
+    EXPECT_EQ(pluginTitles(), (QStringList{"All", "clock", "weather"}));
+    EXPECT_EQ(pluginChoice()->currentText(), "clock");
+    data.plugins.accept({plugin("clock", false), plugin("weather")});
+    pluginChoice()->setCurrentIndex(0);
+    console->didSelectPlugin();
+    EXPECT_EQ(model().filterLogID.value(), "");
+    EXPECT_EQ(pluginTitles(), (QStringList{"All", "weather"}));
+    EXPECT_EQ(pluginChoice()->currentText(), "All");
+}
+
 TEST_F(MiniConsoleWindowControllerTest, TheLevelChoiceAndTheFilterFieldReachTheViewModel) {
     QComboBox* levels = console->consoleWindow()->logLevelButton();
     levels->setCurrentText("error");

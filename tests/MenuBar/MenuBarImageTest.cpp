@@ -149,6 +149,9 @@ TEST(MenuBarText, CutsAtAHundredCharacters) {
     const QString hundred(100, QLatin1Char('a'));
     EXPECT_EQ(menuBarCutText(hundred), hundred);
     EXPECT_EQ(menuBarCutText(hundred + "b"), hundred + QChar(0x2026));
+    const QString emoji = QStringLiteral("\U0001F525");
+    EXPECT_EQ(menuBarCutText(emoji.repeated(100)), emoji.repeated(100));
+    EXPECT_EQ(menuBarCutText(emoji.repeated(101)), emoji.repeated(100) + QChar(0x2026));
     EXPECT_EQ(menuBarSingleLineText("a\nb\n"), "ab");
 }
 

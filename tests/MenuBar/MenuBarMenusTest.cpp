@@ -97,8 +97,19 @@ TEST(MainMenuItems, HelpSubmenuSitsAboveAboutAndReachesTheMails) {
 
 TEST(PluginContextMenu, HeaderCutsNamesFromTwentySixCharacters) {
     const QString twentyFive(25, QLatin1Char('n'));
-    EXPECT_EQ(pluginMenuHeaderTitle(twentyFive, "1.0"), twentyFive + " 1.0");
-    EXPECT_EQ(pluginMenuHeaderTitle(twentyFive + "x", "1.0"), twentyFive + QChar(0x2026) + " 1.0");
+    // An emoji is one character of two UTF-16 units; the cut never splits one.
+    const QString emoji = QStringLiteral("\U0001F42C");
+    const struct {
+        QString name;
+        QString shown;
+    } names[] = {
+        {twentyFive, twentyFive},
+        {twentyFive + "x", twentyFive + QChar(0x2026)},
+        {emoji.repeated(25), emoji.repeated(25)},
+        {emoji.repeated(26), emoji.repeated(25) + QChar(0x2026)},
+        {"Weather " + emoji.repeated(20), "Weather " + emoji.repeated(17) + QChar(0x2026)},
+    };
+    for (const auto& name : names) EXPECT_EQ(pluginMenuHeaderTitle(name.name, "1.0"), name.shown + " 1.0");
 }
 
 TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {

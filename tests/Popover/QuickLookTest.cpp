@@ -21,8 +21,24 @@
 namespace {
 
 TEST(QuickLookText, LongTextsAreCutAndTheFirstLinkIsFound) {
-    EXPECT_EQ(quickLookText(QString(1600, 'a')), QString(1500, 'a') + "...");
-    EXPECT_EQ(quickLookText(QString(1500, 'a')), QString(1500, 'a'));
+    // Counted in characters as read: an emoji is two UTF-16 units but one character.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        QString text;
+        QString shown;
+    } cuts[] = {
+        {QString(1600, 'a'), QString(1500, 'a') + "..."},
+        {QString(1500, 'a'), QString(1500, 'a')},
+        {emoji.repeated(1500), emoji.repeated(1500)},
+        {"a" + emoji.repeated(800), "a" + emoji.repeated(800)},
+        {emoji.repeated(1501), emoji.repeated(1500) + "..."},
+        {QString(1499, 'a') + emoji + emoji, QString(1499, 'a') + emoji + "..."},
+    };
+    for (const auto& cut : cuts) {
+        const QString shown = quickLookText(cut.text);
+        EXPECT_EQ(shown, cut.shown) << cut.text.size() << " units";
+        if (shown != cut.text) EXPECT_FALSE(shown.chopped(3).back().isHighSurrogate()) << "half an emoji cut";
+    }
     EXPECT_EQ(quickLookText(std::nullopt), "");
 
     struct Case {

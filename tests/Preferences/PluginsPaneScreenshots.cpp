@@ -1,4 +1,5 @@
-// Renders the Plugins pane in light and dark, on its settings and readme tabs, and
+// Renders the Plugins pane in light and dark, as it opens (its first row's settings)
+// and on another plugin's readme, and
 // the Dock and Menu Bar panes, for the documentation. Runs only when TAVO_SCREENSHOT_DIR names the folder to write
 // to, under X11 with a window manager, e.g. (one command line):
 //   TAVO_SCREENSHOT_DIR=$PWD/docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"
@@ -65,9 +66,17 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
         "- *City*: where you are\n- *Unit*: Celsius or Fahrenheit\n\n"
         "```\ncity = Oslo\n```\n\nMore on [the project page](https://example.org/weather).\n");
     readme.close();
+    // The first row, selected as the pane opens.
+    WPlugin clock = fixturePlugin(dir, "com.example.clock", "Clock", QColor(0xF2994A), true);
+    clock.createdBy = "Lab 9";
+    clock.pluginDescription = "The time of any city in the menu bar.";
+    clock.displayOn = 2;
+    clock.selectedOn = 2;
+    clock = withSettings(clock, R"([{"title":"City","type":"text","key":"city","value":"Oslo"},)"
+                                R"({"title":"Format","type":"popup","key":"format","options":["24 hours","12 hours"],)"
+                                R"("value":"0"},{"title":"Seconds","type":"checkbox","key":"seconds","value":"1"}])");
     FakePluginStore store;
-    store.publish({weather, fixturePlugin(dir, "com.example.clock", "Clock", QColor(0xF2994A), true),
-                   fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
+    store.publish({weather, clock, fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
                    fixturePlugin(dir, "com.example.inbox", "Inbox", QColor(0x9B51E0), false),
                    fixturePlugin(dir, "com.example.stocks", "Stocks", QColor(0xEB5757), true)});
 
@@ -79,14 +88,13 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
         pane.view()->move(100, 80);
         pane.view()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.view()));
+        const QString suffix = dark ? "-dark.png" : "-light.png";
+        QTest::qWait(400);
+        EXPECT_TRUE(pane.view()->grab().save(folder + "/prefs-plugins-settings" + suffix));
         pane.showPluginSettings("com.example.weather");
-        for (const int tab : {0, 1}) {
-            pane.tabView()->setCurrentIndex(tab);
-            QTest::qWait(400);
-            const QString path =
-                folder + "/prefs-plugins-" + (tab == 0 ? "settings" : "readme") + (dark ? "-dark.png" : "-light.png");
-            EXPECT_TRUE(pane.view()->grab().save(path)) << path.toStdString();
-        }
+        pane.tabView()->setCurrentIndex(1);
+        QTest::qWait(400);
+        EXPECT_TRUE(pane.view()->grab().save(folder + "/prefs-plugins-readme" + suffix));
     }
     AppAppearance::shared().isDarkMode.accept(false);
 }

@@ -31,6 +31,7 @@ struct FakePluginStore {
     QList<std::pair<QString, bool>> menuBarChoices;
     bool refuseMenuBar = false;
     QStringList updated;
+    int checkAllRuns = 0;
     QList<QUrl> opened;
 
     void publish(const QList<WPlugin>& rows) { plugins.accept(rows); }
@@ -74,6 +75,7 @@ struct FakePluginStore {
             [this](const QString& identifier) { toggled.append(identifier); },
             [this](const QString& identifier) { removed.append(identifier); },
             [this](const QString& identifier) { updated.append(identifier); },
+            [this] { ++checkAllRuns; },
             [this](const QString& identifier) {
                 dockChoices.append(identifier);
                 return true;

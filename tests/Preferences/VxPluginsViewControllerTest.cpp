@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginSettingRow.h"
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/VxPluginCell.h"
@@ -19,9 +21,9 @@ namespace {
 
 class VxPluginsViewControllerTest : public ::testing::Test {
   protected:
-    void open(const QList<WPlugin>& plugins) {
+    void open(const QList<WPlugin>& plugins, std::optional<VxPluginsViewController::Actions> actions = {}) {
         store.publish(plugins);
-        pane = std::make_unique<VxPluginsViewController>(store.dependencies(), store.actions());
+        pane = std::make_unique<VxPluginsViewController>(store.dependencies(), actions.value_or(store.actions()));
         pane->view()->resize(760, 520);
         pane->view()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->view()));
@@ -105,6 +107,53 @@ TEST_F(VxPluginsViewControllerTest, TypedTextIsSavedBeforeAnotherPluginIsShown) 
     EXPECT_EQ(pane->viewModel().identifier.value(), "b");
 }
 
+// An edit ends when another control takes the keyboard or with Return; whatever ends it,
+// one click selects, and a value the form took is stored for the plugin the form shows.
+TEST_F(VxPluginsViewControllerTest, OneClickSavesAnEditAndSelectsAndNoTypedValueIsLost) {
+    const struct {
+        const char* what;
+        QString search;  // typed in the search field first; empty: none
+        QString typed;   // then typed after Alpha's city
+        bool clickBeta;  // then a click on Beta's row; else Return in the field
+        QString selected;
+        QString storedCity;
+        QStringList saved;
+    } cases[] = {
+        {"changed field, click on another row", "", "x", true, "b", "Oslox", {"a"}},
+        {"unchanged field, click on another row", "", "", true, "b", "Oslo", {}},
+        {"selection cleared by a search, then an edit", "zzz", "y", false, "", "Osloy", {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pane.reset();
+        store.saved.clear();
+        store.toasts.clear();
+        open({withSettings(PluginRow("a").name("Alpha").row()), withSettings(PluginRow("b").name("Beta").row())});
+        pane->view()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane->view()));
+        ASSERT_EQ(pane->viewModel().identifier.value(), "a");
+        if (!c.search.isEmpty()) {
+            QTest::mouseClick(pane->searchField(), Qt::LeftButton);
+            QTest::keyClicks(pane->searchField(), c.search);
+            ASSERT_EQ(pane->viewModel().selectedID.value(), "");
+        }
+        QLineEdit* city = pane->settingsSection()->rows()[0]->textInput();
+        QTest::mouseClick(city, Qt::LeftButton);
+        QTest::keyClick(city, Qt::Key_End);
+        QTest::keyClicks(city, c.typed);
+        if (c.clickBeta) {
+            clickCell(1, 20);
+        } else {
+            QTest::keyClick(city, Qt::Key_Return);
+        }
+        drainMain();
+        EXPECT_EQ(pane->viewModel().selectedID.value(), c.selected);
+        EXPECT_EQ(store.saved, c.saved);
+        EXPECT_TRUE(store.find("a")->prefsJSON->contains(R"("value":")" + c.storedCity + '"'));
+        if (!c.saved.isEmpty()) EXPECT_EQ(store.toasts, QStringList{qtTrId("Pref-PluginSettingsSaved")});
+    }
+}
+
 TEST_F(VxPluginsViewControllerTest, LeavingThePaneSavesWhatWasTyped) {
     open({withSettings(PluginRow("a").row())});
     pane->showPluginSettings("a");
@@ -124,14 +173,28 @@ TEST_F(VxPluginsViewControllerTest, SelectionSurvivesARebuildAndTheFormKeepsItsF
     EXPECT_TRUE(cell(0)->viewModel()->rx_selected.value());
 }
 
-TEST_F(VxPluginsViewControllerTest, RemovedSelectionIsClearedAndLogged) {
+TEST_F(VxPluginsViewControllerTest, ARowStaysSelectedWhileThereAreRows) {
     open({PluginRow("a").name("Alpha").row(), PluginRow("b").name("Beta").row()});
-    pane->showPluginSettings("a");
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "a") << "the pane opens on its first row";
+    EXPECT_EQ(pane->viewModel().identifier.value(), "a");
+    EXPECT_TRUE(cell(0)->viewModel()->rx_selected.value());
+
     LogCapture log;
     store.publish({PluginRow("b").name("Beta").row()});
     drainMain();
     EXPECT_TRUE(log.contains("Can't find index for a"));
-    EXPECT_EQ(pane->viewModel().selectedID.value(), "");
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "b") << "a removed plugin's row gives way to the first";
+
+    QTest::keyClicks(pane->searchField(), "zzz");
+    EXPECT_EQ(pane->tableView()->model()->rowCount(), 0);
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "") << "no rows, no selection";
+    pane->searchField()->clear();
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "b");
+}
+
+TEST_F(VxPluginsViewControllerTest, RowsAlternateTheirBackgrounds) {
+    open({PluginRow("a").row()});
+    EXPECT_TRUE(pane->tableView()->alternatingRowColors());
 }
 
 TEST_F(VxPluginsViewControllerTest, SwitchesFollowTheSurfacesThePluginOffers) {
@@ -180,7 +243,7 @@ TEST_F(VxPluginsViewControllerTest, ReadmeOfThePluginStillSelectedIsShown) {
 TEST_F(VxPluginsViewControllerTest, PluginAskedForBeforeItsRowIsListedIsSelectedWhenItArrives) {
     open({PluginRow("a").name("Alpha").row()});
     pane->showPluginSettings("new");  // just installed, the list not yet published
-    EXPECT_TRUE(pane->viewModel().selectedID.value().isEmpty());
+    EXPECT_EQ(pane->viewModel().selectedID.value(), "a");
     store.publish({PluginRow("a").name("Alpha").row(), PluginRow("new").name("Newcomer").row()});
     EXPECT_EQ(pane->viewModel().selectedID.value(), "new");
     store.publish(store.plugins.value());  // a later list does not select it again
@@ -200,8 +263,67 @@ TEST_F(VxPluginsViewControllerTest, UpdateButtonOnlyForAPluginWithAnUpdate) {
     EXPECT_EQ(store.updated, QStringList{"b"});
 }
 
+TEST_F(VxPluginsViewControllerTest, CheckAllLooksForUpdatesOfEveryPlugin) {
+    open({PluginRow("a").name("Alpha").row()});
+    pane->checkAllButton()->click();
+    EXPECT_EQ(store.checkAllRuns, 1);
+    EXPECT_FALSE(pane->checkAllButton()->toolTip().isEmpty());
+}
+
+TEST_F(VxPluginsViewControllerTest, TheAuthorLineShowsOnlyForANamedAuthor) {
+    WPlugin named = PluginRow("n").name("Named").row();
+    named.createdBy = "Lab 9";
+    WPlugin empty = PluginRow("e").name("Empty").row();
+    empty.createdBy = "";
+    WPlugin blank = PluginRow("b").name("Blank").row();
+    blank.createdBy = "  ";
+    open({named, empty, blank, PluginRow("x").name("Without").row()});
+    for (const char* identifier : {"e", "b", "x"}) {
+        pane->showPluginSettings(identifier);
+        EXPECT_EQ(pane->viewModel().authorText.value(), "") << identifier;
+        EXPECT_TRUE(pane->infoAuthorLabel()->isHidden()) << identifier;
+    }
+    pane->showPluginSettings("n");
+    EXPECT_EQ(pane->viewModel().authorText.value(), "by Lab 9");
+    EXPECT_FALSE(pane->infoAuthorLabel()->isHidden());
+}
+
+TEST_F(VxPluginsViewControllerTest, TheRowWhoseMenuIsOpenShowsARing) {
+    VxPluginsViewController::Actions actions = store.actions();
+    actions.contextMenuItems = [](const QString& identifier, QMenu* menu) {
+        return QList<QAction*>{new QAction(identifier, menu)};
+    };
+    open({PluginRow("a").name("Alpha").row(), PluginRow("b").name("Beta").row()}, actions);
+    QMenu* menu = nullptr;
+    pane->tableView()->customContextMenuRequested(cell(1)->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    EXPECT_TRUE(cell(1)->drawFocusRing());
+    EXPECT_FALSE(cell(0)->drawFocusRing());
+    menu->close();
+    EXPECT_FALSE(cell(1)->drawFocusRing());
+}
+
 TEST_F(VxPluginsViewControllerTest, GetPluginsOpensTheProductSite) {
     open({});
     pane->getPluginsButton()->click();
     EXPECT_EQ(store.opened, QList<QUrl>{QUrl("https://tavo.app")});
+}
+
+TEST(PluginFileDialog, OpenChoosesAPackageOrAFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("unpacked"));
+    QFile package(dir.filePath("weather.tavoplugin"));
+    ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+    package.close();
+    for (const QString& chosen : {dir.filePath("weather.tavoplugin"), dir.filePath("unpacked")}) {
+        PluginFileDialog dialog;
+        EXPECT_EQ(dialog.windowTitle(), "Choose a plugin file");
+        dialog.setDirectory(dir.path());
+        dialog.selectFile(chosen);
+        dialog.accept();
+        EXPECT_EQ(dialog.chosenPath(), chosen);
+    }
+    PluginFileDialog cancelled;
+    cancelled.reject();
+    EXPECT_EQ(cancelled.chosenPath(), "");
 }

@@ -6,8 +6,10 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <functional>
 
 #include "Service/AppInfo.h"
+#include "support/LogCapture.h"
 
 TEST(AppInfo, MissingOrMistypedKeysKeepTheirDefaults) {
     const auto info = AppInfo::fromJson(
@@ -66,8 +68,26 @@ TEST(AppInfoStore, KeepsOneRecordPerRunAndSavesItOnlyWhenAsked) {
     ASSERT_TRUE(store.saveAppInfo());
     AppInfoStore nextRun([&] { return std::optional(path); });
     EXPECT_EQ(nextRun.appInfo(), changed);
+}
 
+TEST(AppInfoStore, FailuresSayWhatWentWrong) {
+    QTemporaryDir folder;
     AppInfoStore noDataFolder([] { return std::optional<QString>(); });
-    EXPECT_EQ(noDataFolder.loadAppInfo(), std::nullopt);
-    EXPECT_FALSE(noDataFolder.saveAppInfo());
+    AppInfoStore noFile([&] { return std::optional(folder.filePath("appInfo.dat")); });
+    AppInfoStore noFolder([&] { return std::optional(folder.filePath("missing/appInfo.dat")); });
+    const struct {
+        const char* what;
+        std::function<bool()> failed;
+        QString line;
+    } cases[] = {
+        {"load, no data folder", [&] { return !noDataFolder.loadAppInfo(); }, "Can't find appInfoFilePath!"},
+        {"save, no data folder", [&] { return !noDataFolder.saveAppInfo(); }, "Can't find appInfoFilePath!"},
+        {"load, no file yet", [&] { return !noFile.loadAppInfo(); }, "App Info file not found."},
+        {"save, folder missing", [&] { return !noFolder.saveAppInfo(); }, "Error: "},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_TRUE(c.failed()) << c.what;
+        EXPECT_TRUE(log.contains(c.line)) << c.what << ": " << log.messages().join(" | ").toStdString();
+    }
 }

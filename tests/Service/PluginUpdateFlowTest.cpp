@@ -117,6 +117,17 @@ TEST_F(PluginUpdateFlowTest, RunsWithNothingToDoEndAndSayNoUpdates) {
     EXPECT_EQ(shell_.alerts[1].content, name("com.example.broken"));
 }
 
+// What the menu's and the Plugins pane's check-all command does: says it started, counts
+// the event, and shows what the check found.
+TEST_F(PluginUpdateFlowTest, CheckingEveryPluginFromTheAppToastsCountsAndShowsTheOutcome) {
+    const qsizetype sent = sentEventCount("checkAllPluginUpdate");
+    VxApp::shared().checkPluginUpdates();
+    EXPECT_EQ(shell_.toasts, QStringList{qtTrId("Plugin-UpdateAll-Checking")});
+    EXPECT_EQ(sentEventCount("checkAllPluginUpdate"), sent + 1);
+    awaitAlerts(1);
+    EXPECT_EQ(shell_.titles(), QStringList{qtTrId("Plugin-UpdateAll-NoUpdates-Title")});
+}
+
 TEST_F(PluginUpdateFlowTest, TheDailyCheckPublishesTheListOnlyWhenItChanges) {
     service().pluginUpdateList.accept({});
     QList<QStringList> published;

@@ -134,6 +134,8 @@ TEST_F(PluginUpdaterTest, UpdatesInstallOnlyAPackageOfTheSamePlugin) {
     EXPECT_TRUE(shell_.alerts.isEmpty()) << "updates without alerts show none";
     const QString lines = log.messages().join('\n');
     EXPECT_FALSE(lines.contains("secret")) << "queries never reach the log";
+    EXPECT_TRUE(
+        lines.contains(QRegularExpression(R"(Moving file to file:///\S+$)", QRegularExpression::MultilineOption)));
     const QRegularExpressionMatch downloaded =
         QRegularExpression(R"(New plugin bundle downloaded to path: \((.*)\))").match(lines);
     ASSERT_TRUE(downloaded.hasMatch());

@@ -59,7 +59,7 @@ TEST(UpgradeStep, decidesFromStrictNumbersAndStoresTheBuildAsItIs) {
         QStringList lines;
     };
     const Case cases[] = {
-        {std::nullopt, "1201", Decision::brandNew, {"Brand new install.", saved}},
+        {std::nullopt, "1201", Decision::brandNew, {"App Info file not found.", "Brand new install.", saved}},
         {"0", "1201", Decision::brandNew, {"Brand new install.", saved}},
         {"1.2", "1201", Decision::brandNew, {cantReadOld + "1.2", "Brand new install.", saved}},
         {"", "1201", Decision::brandNew, {cantReadOld, "Brand new install.", saved}},

@@ -75,6 +75,7 @@ sleep 1
 grep -q '^notify Alt+Space .*Preferences' "$work/notifications.out" || fail "the notice does not name the key: $(cat "$work/notifications.out")"
 
 shoot_panel() {  # name
+    xdotool mousemove 640 400  # away from the panel: no item drawn as hovered
     sleep 1
     import -window root -crop 360x28+0+0 +repage -filter point -resize 300% "$shots/panel-$1-panel.png"
 }
@@ -186,6 +187,11 @@ echo "desktop: readable text item, refused key told once, mini window, dark popo
 stop_tavo
 rm -rf "$XDG_DATA_HOME/app.tavo.Tavo"
 rm -f "$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"  # the runner keeps the shipped plugins out
+# The panel's tray (xfce4-panel 4.18) can lose its whole list when several items leave
+# at once, as they just did; a user's first launch meets a panel that saw no such exit.
+xfce4-panel -r
+sleep 1
+eventually xdotool search --onlyvisible --class xfce4-panel >/dev/null || fail "the panel did not come back"
 start_tavo
 item_halves() { /usr/bin/python3 "$here/item-pictures.py" halves; }
 shipped_items_drawn() {
@@ -196,6 +202,9 @@ shipped_items_drawn() {
     [[ $found -eq 2 ]]
 }
 eventually shipped_items_drawn || fail "the shipped items do not show an icon above a figure: $(item_halves)"
+panel_pictures() { /usr/bin/python3 "$here/panel-strip.py" items | wc -l; }
+three_pictures_drawn() { [[ $(panel_pictures) -ge 3 ]]; }
+eventually three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
 echo 2 >&4
 wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
 panel_background 0.93 0.93 0.92

@@ -28,15 +28,15 @@ for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window"
 click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
 
 # The plugin's row is the first; its check box sits at the list's right edge.
-click_prefs 238 125
+click_prefs 268 125
 eventually more_lines_than '^unregistered ' 0 || fail "unchecking left the item on the panel"
 registered=$(watcher_lines '^registered ')
-click_prefs 238 125
+click_prefs 268 125
 eventually more_lines_than '^registered ' "$registered" || fail "checking did not bring the item back"
 
 # The title selects the plugin; its one setting is the number field of the settings tab.
 click_prefs 80 125
-click_prefs 570 217
+click_prefs 600 217
 xdotool key ctrl+a type 12
 xdotool key Return
 wait_for_line '^label [^ ]+ Every 12$' >/dev/null || fail "the plugin did not run again with 12"

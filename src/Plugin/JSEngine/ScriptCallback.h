@@ -6,10 +6,14 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class JSEngine;
 class NativeHold;
+namespace script {
+class ProtectedValues;
+}
 
 class ScriptCallback : public std::enable_shared_from_this<ScriptCallback> {
   public:
@@ -27,12 +31,20 @@ class ScriptCallback : public std::enable_shared_from_this<ScriptCallback> {
     // `hold`, counting what the arguments take, is kept until the call has run or was dropped.
     bool call(const QVariantList& arguments = {}, std::shared_ptr<const NativeHold> hold = {}) const;
 
+    // Makes the call's arguments in the engine's context; false when it could not
+    // (a value the context refused to make).
+    using ArgumentMaker = std::function<bool(JSContextRef, script::ProtectedValues&)>;
+    // Calls with the arguments `make` gives inside the script, or, when it could not make
+    // them, with `fallback`; queued and answered as `call` above. `make` runs later on
+    // another thread, so it must own what it reads.
+    bool call(ArgumentMaker make, QVariantList fallback, std::shared_ptr<const NativeHold> hold = {}) const;
+
   private:
     ScriptCallback(std::weak_ptr<JSEngine> engine, JSValueRef function)
         : engine_(std::move(engine)), function_(function) {}
 
     // Inside the script, on the calling thread.
-    void invoke(const QVariantList& arguments) const;
+    void invoke(const ArgumentMaker& make, const QVariantList& fallback) const;
 
     std::weak_ptr<JSEngine> engine_;
     JSValueRef function_;

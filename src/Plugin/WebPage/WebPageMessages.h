@@ -15,7 +15,7 @@
 //            scan, virtual, native (the key's native codes and modifiers)
 //   commit   view, text (what an input method composed)
 // helper -> application
-//   started  view
+//   started  view, url (the address being loaded)
 //   committed, finished   view, url, back, forward (whether the view can go back
 //            and forward now); finished also ok
 //   result   view, call, value

@@ -2,6 +2,7 @@
 
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 #include "support/FakeScriptHotKeys.h"
@@ -149,6 +150,24 @@ TEST_F(JSPluginCenterTest, CallbacksIntoAGoneEngineAreDropped) {
     engine.reset();
     stopPlugin(kPlugin);
     EXPECT_FALSE(kept->call());
+}
+
+TEST_F(JSPluginCenterTest, ArgumentsTheContextCannotMakeGiveWayToTheFallback) {
+    TempPlugin plugin("var got = '';");
+    auto engine = runPlugin(kPlugin, plugin.folder());
+    const auto kept = callback(engine, "(function () { got = [].slice.call(arguments).join('|'); })");
+    ASSERT_TRUE(kept);
+    const auto make = [](bool succeeds) {
+        return [succeeds](JSContextRef ctx, script::ProtectedValues& values) {
+            values.append(JSValueMakeNull(ctx));
+            values.append(JSValueMakeNumber(ctx, 7));
+            return succeeds;
+        };
+    };
+    EXPECT_TRUE(kept->call(make(true), {"unused"}));
+    EXPECT_EQ(eval(*engine, "got"), "|7");
+    EXPECT_TRUE(kept->call(make(false), {"Failed to read file at path: a.bin"}));
+    EXPECT_EQ(eval(*engine, "got"), "Failed to read file at path: a.bin") << "nothing of the half-made arguments";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/PluginService.h"
 #include "Util/Charset.h"
 #include "Util/Log.h"
@@ -35,7 +36,19 @@ void FSHandler::readFile(const QString& path, const QString& encoding, const Scr
     }
     const std::optional<QByteArray> bytes = readRegularFile(*resolved, kMaxFileSize);
     if (!bytes) return fail(QStringLiteral("Failed to read file at path: ") + path, false);
-    if (!charset) return void(callback.call({kSuccess, *bytes}));
+    if (!charset) {
+        // The copy into the script's memory can fail on its own: the script is then told so.
+        callback.call(
+            [bytes = *bytes](JSContextRef ctx, script::ProtectedValues& arguments) {
+                JSValueRef buffer = script::makeArrayBuffer(ctx, bytes, nullptr);
+                if (buffer == nullptr) return false;
+                arguments.append(JSValueMakeNull(ctx));
+                arguments.append(buffer);
+                return true;
+            },
+            {QStringLiteral("Failed to read file at path: ") + path});
+        return;
+    }
     const std::optional<QString> text = charset->decode(*bytes);
     if (!text) return fail(QStringLiteral("Failed to initialze string from file: ") + path, false);
     callback.call({kSuccess, *text});

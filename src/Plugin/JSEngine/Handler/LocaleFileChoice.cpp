@@ -30,5 +30,18 @@ std::optional<QString> localeFileFor(const QString& language, QStringList names)
     if (auto prefixed = firstWhere([&](const QString& base) { return base.startsWith(language); })) return prefixed;
     const QString plain = language.section(QLatin1Char('-'), 0, 0);
     if (plain == language) return std::nullopt;
+    // A file named for a region that writes the language's script: "zh_CN" or "zh-SG" for
+    // "zh-Hans", "zh_TW" or "zh-HK" for "zh-Hant".
+    const QLocale::Script script = QLocale(language).script();
+    const auto regionOfScript = [&](const QString& base) {
+        if (base.size() <= plain.size() + 1 || !base.startsWith(plain)) return false;
+        const QChar separator = base.at(plain.size());
+        if (separator != QLatin1Char('_') && separator != QLatin1Char('-')) return false;
+        const QString code = base.mid(plain.size() + 1);
+        const QLocale region(plain + QLatin1Char('-') + code);
+        // An unknown region code would fall back to the language's usual one.
+        return QLocale::territoryToCode(region.territory()) == code && region.script() == script;
+    };
+    if (auto region = firstWhere(regionOfScript)) return region;
     return firstWhere([&](const QString& base) { return base == plain; });
 }

@@ -13,6 +13,7 @@ QString localeLanguage(const QStringList& uiLanguages);
 
 // The file for the language among the entry names: the first whose base name
 // (the name without its last extension) equals the language, else the first
-// that begins with it, else for a language with a script the file of the plain
-// language ("zh.json"). Names are tried in sorted order, since listings vary.
+// that begins with it; for a language with a script then the file of a region
+// that writes it ("zh_CN.json" or "zh-SG.json" for "zh-Hans"), else the file of
+// the plain language ("zh.json"). Names are tried in sorted order, since listings vary.
 std::optional<QString> localeFileFor(const QString& language, QStringList names);

@@ -117,7 +117,8 @@ void OSHandler::netStat(double seconds, std::shared_ptr<ScriptCallback> callback
     // The interface is fixed now: a change during the interval does not move the report.
     const QString interface = SysConfService(dependencies_.files).primaryInterfaceName();
     const double interval = std::trunc(intervalMilliseconds(seconds) / 1000.0);
-    afterInterval(seconds, [sampler, interface, interval, callback](const OSHandler&) {
+    afterInterval(seconds, [sampler, interface, interval, callback](const OSHandler& self) {
+        logVerbose(QStringLiteral("self: OSHandler(%1)").arg(self.identifier()));
         const auto reading = sampler->netStatsForInterval(interval);
         if (!reading || !reading->contains(interface)) {
             logError(kNoInterface);

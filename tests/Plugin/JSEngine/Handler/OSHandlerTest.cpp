@@ -6,6 +6,7 @@
 
 #include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/SystemRoot.h"
 
 using namespace scripttest;
@@ -99,6 +100,7 @@ TEST_F(OSHandlerTest, MemoryStatsAnswerAtOnceInIndentedJSON) {
 }
 
 TEST_F(OSHandlerTest, NetStatReportsThePrimaryInterfaceChosenAtTheRequest) {
+    LogCapture log;
     run("os.netStat(-5, answer)");
     root.write("/proc/net/dev", procNetDev({{"lo", 9, 9}, {"eth0", 4000, 700}}));
     root.write("/proc/net/route", procNetRoute({{"wlan0", "00000000", "0003", "1", "00000000"}}));
@@ -108,6 +110,7 @@ TEST_F(OSHandlerTest, NetStatReportsThePrimaryInterfaceChosenAtTheRequest) {
     EXPECT_EQ(report["deltaout"].toInt(), 200);
     EXPECT_EQ(report["peak"].toInt(), 3000) << "one second";
     EXPECT_EQ(report["totalin_string"].toString(), "4 KB");
+    EXPECT_TRUE(log.messages().contains("self: OSHandler(" + kPlugin + ")"));
 
     root.write("/proc/net/route", procNetRoute({}));
     run("os.netStat(1, answer)");

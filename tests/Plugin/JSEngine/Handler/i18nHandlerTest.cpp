@@ -74,6 +74,12 @@ TEST(i18nHandler, ChoosesTheFileOfTheUsersLanguage) {
         {{"zh-TW", "zh-Hant-TW"}, {"zh-Hans.json", "zh-Hant.json"}, "zh-Hant.json", "zh-Hant"},
         {{"zh-CN"}, {"zh-Hant.json", "zh-Hans.json"}, "zh-Hans.json", "zh-Hans"},
         {{"zh-HK"}, {"zh.json", "en.json"}, "zh.json", "zh-Hant"},
+        // A region's file is the one for its script, before the plain language's.
+        {{"zh-CN"}, {"en.json", "zh.json", "zh_CN.json"}, "zh_CN.json", "zh-Hans"},
+        {{"zh-SG"}, {"zh-CN.json", "zh_TW.json"}, "zh-CN.json", "zh-Hans"},
+        {{"zh-TW"}, {"zh_CN.json", "zh_TW.json"}, "zh_TW.json", "zh-Hant"},
+        {{"zh-HK"}, {"zh_CN.json", "zh.json"}, "zh.json", "zh-Hant"},
+        {{"zh-CN"}, {"zh_XX.json", "zh_Hant.json"}, "undefined", "zh-Hans"},
         {{"C"}, {"de.json", "en.json"}, "en.json", "en"},
         {{"de", "de-DE"}, {"de.json", "en.json"}, "de.json", "de"},
         {{"de-AT"}, {"de-DE.json", "de-CH.json"}, "de-CH.json", "de"},  // sorted, whatever the listing says
