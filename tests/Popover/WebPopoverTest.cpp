@@ -172,6 +172,31 @@ TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage
     second.close();
 }
 
+TEST_F(WebPopoverTest, ARefusedConnectionFailsBeforeAnyContentAndShowsNothingOfItsOwn) {
+    QTcpServer closed;  // a port that was free a moment ago: nothing listens there now
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort());
+    closed.close();
+    const qsizetype commits = sentEventCount("webViewDidCommit");
+    const qsizetype lateFailures = sentEventCount("webViewDidFail");
+    const qsizetype earlyFailures = sentEventCount("webViewDidFailProvisionalNavigation");
+    LogCapture log;
+
+    PopUpWebViewController page;
+    page.load(webContent("test.web.refused", path("plugin"), address));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.viewModel.state.value() == WebViewState::failed; }, 20000));
+    EXPECT_EQ(sentEventCount("webViewDidFailProvisionalNavigation"), earlyFailures + 1);
+    EXPECT_EQ(sentEventCount("webViewDidCommit"), commits);
+    EXPECT_EQ(sentEventCount("webViewDidFail"), lateFailures);
+    EXPECT_TRUE(log.messages().contains("didStartProvisionalNavigation: " + address));
+    EXPECT_TRUE(log.messages().contains("didFailProvisionalNavigation: " + address));
+    EXPECT_FALSE(log.contains("didCommit: "));
+    // No error page of the web engine: the page is empty and the toolbar offers a reload.
+    EXPECT_EQ(evaluate(page.webView(), "document.documentElement.innerText").toString(), "");
+    EXPECT_FALSE(page.toolbarView()->refreshButton()->isHidden());
+    EXPECT_TRUE(page.toolbarView()->loadingIndicator()->isHidden());
+}
+
 TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
     LocalHttpServer server;
     server.route("/page", {200, {{"Content-Type", "text/html"}}, "<title>kept</title><body>kept</body>"});
@@ -212,76 +237,52 @@ TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
     ASSERT_NE(WebPageViewMaker::shared().helper(), nullptr);
     EXPECT_NE(WebPageViewMaker::shared().helper()->processId(), pid);
     second->close();
+}
 
-    TEST_F(WebPopoverTest, ARefusedConnectionFailsBeforeAnyContentAndShowsNothingOfItsOwn) {
-        QTcpServer closed;  // a port that was free a moment ago: nothing listens there now
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        const QString address = QStringLiteral("http://127.0.0.1:%1/page").arg(closed.serverPort());
-        closed.close();
-        const qsizetype commits = sentEventCount("webViewDidCommit");
-        const qsizetype lateFailures = sentEventCount("webViewDidFail");
-        const qsizetype earlyFailures = sentEventCount("webViewDidFailProvisionalNavigation");
-        LogCapture log;
-
-        PopUpWebViewController page;
-        page.load(webContent("test.web.refused", path("plugin"), address));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page.viewModel.state.value() == WebViewState::failed; }, 20000));
-        EXPECT_EQ(sentEventCount("webViewDidFailProvisionalNavigation"), earlyFailures + 1);
-        EXPECT_EQ(sentEventCount("webViewDidCommit"), commits);
-        EXPECT_EQ(sentEventCount("webViewDidFail"), lateFailures);
-        EXPECT_TRUE(log.messages().contains("didStartProvisionalNavigation: " + address));
-        EXPECT_TRUE(log.messages().contains("didFailProvisionalNavigation: " + address));
-        EXPECT_FALSE(log.contains("didCommit: "));
-        // No error page of the web engine: the page is empty and the toolbar offers a reload.
-        EXPECT_EQ(evaluate(page.webView(), "document.documentElement.innerText").toString(), "");
-        EXPECT_FALSE(page.toolbarView()->refreshButton()->isHidden());
-        EXPECT_TRUE(page.toolbarView()->loadingIndicator()->isHidden());
-    }
-
-    TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
-        QStringList titles;
-        const auto menuTitles = [&](PopUpWebViewController& page) {
-            page.popUpMenu = [&](QMenu* menu) {
-                titles.clear();
-                for (QAction* action : menu->actions()) titles.append(action->isSeparator() ? "-" : action->text());
-                delete menu;
-            };
-            page.onMoreButtonClicked();
-            return titles;
+TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
+    QStringList titles;
+    const auto menuTitles = [&](PopUpWebViewController& page) {
+        page.popUpMenu = [&](QMenu* menu) {
+            titles.clear();
+            for (QAction* action : menu->actions()) titles.append(action->isSeparator() ? "-" : action->text());
+            delete menu;
         };
-        PopUpWebViewController local;
-        local.load(webContent("test.web.local", path("plugin"), "index.html"));
-        const QStringList localTitles = menuTitles(local);
-        EXPECT_FALSE(localTitles.contains(qtTrId("Menu-CopyLinkAddress")));
+        page.onMoreButtonClicked();
+        return titles;
+    };
+    PopUpWebViewController local;
+    local.load(webContent("test.web.local", path("plugin"), "index.html"));
+    const QStringList localTitles = menuTitles(local);
+    EXPECT_FALSE(localTitles.contains(qtTrId("Menu-CopyLinkAddress")));
 
-        PopUpWebViewController remote;
-        remote.load(webContent("test.web.remote", path("plugin"), "https://example.com/"));
-        QStringList expected = localTitles;
-        expected.insert(1, "-");
-        expected.insert(2, qtTrId("Menu-CopyLinkAddress"));
-        expected.insert(3, qtTrId("Menu-OpenInDefaultBrowser"));
-        EXPECT_EQ(menuTitles(remote), expected);
+    PopUpWebViewController remote;
+    remote.load(webContent("test.web.remote", path("plugin"), "https://example.com/"));
+    QStringList expected = localTitles;
+    expected.insert(1, "-");
+    expected.insert(2, qtTrId("Menu-CopyLinkAddress"));
+    expected.insert(3, qtTrId("Menu-OpenInDefaultBrowser"));
+    EXPECT_EQ(menuTitles(remote), expected);
 
-        // Before anything has loaded there is no link to copy.
-        QStringList toasts;
-        QStringList copied;
-        remote.actions = {[&](const QString& text) { copied.append(text); }, [](const QUrl&) { return true; },
-                          [&](const QString& text) { toasts.append(text); }};
-        remote.copyLinkAddress();
-        EXPECT_EQ(toasts, QStringList{qtTrId("Copy-Failed")});
-        EXPECT_TRUE(copied.isEmpty());
-    }
+    // Before anything has loaded there is no link to copy.
+    QStringList toasts;
+    QStringList copied;
+    remote.actions = {[&](const QString& text) { copied.append(text); }, [](const QUrl&) { return true; },
+                      [&](const QString& text) { toasts.append(text); }};
+    remote.copyLinkAddress();
+    EXPECT_EQ(toasts, QStringList{qtTrId("Copy-Failed")});
+    EXPECT_TRUE(copied.isEmpty());
+}
 
-    TEST_F(WebPopoverTest, AsRootWithTheSandboxOnTheViewSaysWhy) {
-        if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
-        LogCapture log;
-        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        std::unique_ptr<WebPageView> view(WebPageViewMaker::shared().makeView(nullptr));
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get());
-        ASSERT_NE(unavailable, nullptr);
-        EXPECT_TRUE(unavailable->message().contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
-        EXPECT_EQ(log.errors().size(), 1);
-    }
+TEST_F(WebPopoverTest, AsRootWithTheSandboxOnTheViewSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
+    LogCapture log;
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    std::unique_ptr<WebPageView> view(WebPageViewMaker::shared().makeView(nullptr));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get());
+    ASSERT_NE(unavailable, nullptr);
+    EXPECT_TRUE(unavailable->message().contains("QTWEBENGINE_DISABLE_SANDBOX=1"));
+    EXPECT_EQ(log.errors().size(), 1);
+}
 
 }  // namespace
