@@ -13,13 +13,13 @@
 // Run: build/bench/bench_ticking_plugins
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
