@@ -1,8 +1,9 @@
 // The clipboard history at its largest: 10,000 copies of 50 KB of text each,
 // each recorded as the clipboard announces it, then read back as the next
 // launch does.
-// Reports the time per recorded entry, the load time and the resident memory
-// after the load.
+// Reports the time per recorded entry, the load time, and the resident memory
+// after the load with its growth over the process as it was before the first
+// entry (what the history costs, seen from outside).
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -55,6 +56,7 @@ QByteArray textOfEntry(int index) {
 
 TempDatabase* database = nullptr;
 History* history = nullptr;
+double cleanResidentMiB = 0;  // before the first entry
 
 void BM_RecordEntry(benchmark::State& state) {
     std::unique_ptr<PasteboardService> service = history->makeService();
@@ -71,7 +73,6 @@ void BM_RecordEntry(benchmark::State& state) {
 }
 
 void BM_LoadHistory(benchmark::State& state) {
-    const double before = residentMiB();
     std::unique_ptr<PasteboardService> service;
     for (auto _ : state) {
         service.reset();
@@ -79,7 +80,7 @@ void BM_LoadHistory(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(service->cachedHistory.value().size());
     state.counters["rssMiB"] = residentMiB();
-    state.counters["rssGrowthMiB"] = residentMiB() - before;
+    state.counters["rssGrowthMiB"] = residentMiB() - cleanResidentMiB;
 }
 
 }  // namespace
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     History tempHistory;
     database = &tempDatabase;
     history = &tempHistory;
+    cleanResidentMiB = residentMiB();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,21 @@
 #!/usr/bin/python3
-"""Side-by-side figures of tavo and CopyQ, run by bench/peers.sh inside a private
-Xvfb display and D-Bus session. Each run starts every subject afresh in a home
-of its own, in turns (tavo, CopyQ, tavo with 20 plugins), so a load peak on the
-shared machine falls on both. Ratios are tavo/peer, the median of per-run ratios.
+"""Side-by-side figures of tavo against CopyQ and rofi, run by bench/peers.sh inside a
+private Xvfb display and D-Bus session. Each run starts every subject afresh in a home
+of its own, in turns (tavo bare, tavo as first met, CopyQ, tavo with 20 ticking
+plugins), so a load peak on the shared machine falls on all. Ratios are tavo/peer,
+the median of per-run ratios.
 
-Usage: peers.py BUILD_DIR RUNS [web-popover]   (web-popover: that figure alone, no peer)
+Memory is the whole process tree's unique physical pages (each page mapped by any of
+its processes counted once, from /proc/PID/pagemap), so libraries two processes of one
+program share count once and pages shared with other programs count in full; CPU is
+the whole tree's user and system time from /proc/PID/stat. A panel-like watcher reads
+every changed item property back, as a panel does.
+
+Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|keystroke]   (one figure alone)
+With TAVO_BASELINE_BUILD set to another build folder, the single figures are taken
+for both builds in turns ("before" and "after").
 """
+import array
 import json
 import os
 import select
@@ -27,9 +37,13 @@ RUNS = int(sys.argv[2])
 ONLY = sys.argv[3] if len(sys.argv) > 3 else None
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TAVO = os.path.join(BUILD, "src", "tavo")
+BASELINE = os.environ.get("TAVO_BASELINE_BUILD")
 WATCHER = os.path.join(BUILD, "tests", "sni-test-watcher")
 FIXTURES = os.path.join(ROOT, "tests", "fixtures", "plugins")
+BENCH_PLUGINS = os.path.join(ROOT, "bench", "plugins")
 WAIT_S = 30
+PAGE = os.sysconf("SC_PAGE_SIZE")
+HZ = os.sysconf("SC_CLK_TCK")
 
 
 class Watcher:
@@ -72,6 +86,20 @@ class Watcher:
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
 
+    def follow(self):
+        """From now on reads every changed property back, as a panel does."""
+        self.send("follow")
+
+    def readback(self):
+        """(count, p50, p95, max) in ms of the reads since the last call."""
+        asked = time.monotonic()
+        self.send("readback")
+        if self.wait(lambda line: line.startswith("readback "), asked, 1) is None:
+            return (0, float("nan"), float("nan"), float("nan"))
+        line = [text for stamp, text in self.lines if stamp >= asked and text.startswith("readback ")][0]
+        count, p50, p95, most = line.split()[1:]
+        return (int(count), float(p50), float(p95), float(most))
+
 
 class Subject:
     """One program started in a fresh home; stopped with every process it started."""
@@ -105,15 +133,24 @@ class Subject:
             found.extend(children.get(pid, []))
         return found
 
-    def rss_mb(self, whole_tree=True):
+    def tree_mb(self):
+        """Unique physical pages of this program and every process below it, in MB."""
+        frames = set()
+        for pid in self.pids():
+            frames |= resident_frames(pid)
+        return len(frames) * PAGE / 1e6
+
+    def cpu_seconds(self):
+        """User and system time of this program and every process below it."""
         total = 0
-        for pid in self.pids() if whole_tree else [self.process.pid]:
+        for pid in self.pids():
             try:
-                with open(f"/proc/{pid}/status") as status:
-                    total += next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
-            except (OSError, StopIteration):
+                with open(f"/proc/{pid}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                total += (int(fields[11]) + int(fields[12])) / HZ
+            except (OSError, IndexError, ValueError):
                 pass
-        return total / 1024
+        return total
 
     def stop(self):
         try:
@@ -125,19 +162,43 @@ class Subject:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def tavo(plugins=(), count=1):
-    """tavo with `count` copies of each fixture plugin and none of the shipped ones."""
+def resident_frames(pid):
+    """The physical page frames a process has mapped (root reads frame numbers)."""
+    frames = set()
+    try:
+        with open(f"/proc/{pid}/smaps") as smaps, open(f"/proc/{pid}/pagemap", "rb") as pagemap:
+            start = end = None
+            for line in smaps:
+                first = line.split(None, 1)[0]
+                if "-" in first and not first.endswith(":"):
+                    start, end = (int(part, 16) for part in first.split("-"))
+                elif first == "Rss:" and int(line.split()[1]) > 0:
+                    # Only ranges with something resident: the web engine reserves terabytes.
+                    pagemap.seek(start // PAGE * 8)
+                    entries = array.array("Q")
+                    entries.frombytes(pagemap.read((end - start) // PAGE * 8))
+                    frames.update(entry & ((1 << 55) - 1) for entry in entries if entry >> 63)
+    except (OSError, ValueError):
+        pass
+    return frames
+
+
+def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
+    """tavo with `count` copies of each fixture plugin; with the shipped plugins as a
+    first launch installs them, or none of them."""
 
     def prepare(subject):
         settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
         os.makedirs(settings)
-        with open(os.path.join(settings, "settings.json"), "w") as file:
-            json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
+        if not shipped:
+            with open(os.path.join(settings, "settings.json"), "w") as file:
+                json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
         folder = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "plugins")
         for fixture in plugins:
+            source = os.path.join(BENCH_PLUGINS if fixture == "menubar-tick" else FIXTURES, fixture)
             for index in range(count):
                 identifier = f"app.tavo.bench.{fixture}.{index}"
-                shutil.copytree(os.path.join(FIXTURES, fixture), os.path.join(folder, identifier))
+                shutil.copytree(source, os.path.join(folder, identifier))
                 config = os.path.join(folder, identifier, "config.json")
                 with open(config) as file:
                     manifest = json.load(file)
@@ -145,8 +206,9 @@ def tavo(plugins=(), count=1):
                 with open(config, "w") as file:
                     json.dump(manifest, file)
 
-    subject = Subject([TAVO], prepare)
+    subject = Subject([binary], prepare)
     subject.items = 1 + len(plugins) * count  # the application's own item and one per plugin
+    subject.shipped = shipped
     return subject
 
 
@@ -288,11 +350,20 @@ def ratio_line(name, ours, theirs, unit, target=None):
 
 
 def settle(subject, watcher, seconds=3):
-    """Waits for every item of the subject and a quiet moment; the start-to-item time in ms or None."""
+    """Waits for every item of the subject and a quiet moment; the start-to-item time in ms
+    or None. As first met, tavo's shipped plugins add items of their own: it settles when
+    no item came for the quiet moment."""
     shown = watcher.registered(subject.started, subject.items)
     if shown is None:
         return None
-    time.sleep(seconds)
+    if getattr(subject, "shipped", False):
+        while True:
+            known = len(watcher.services(subject.started))
+            time.sleep(seconds)
+            if len(watcher.services(subject.started)) == known:
+                break
+    else:
+        time.sleep(seconds)
     return (shown - subject.started) * 1000
 
 
@@ -301,33 +372,94 @@ def clipboard_manager(subject, watcher, owner, run, texts_of, row_texts=None):
     started = settle(subject, watcher)
     if started is None:
         sys.exit("a tray item did not show")
-    idle = subject.rss_mb()
+    idle = subject.tree_mb()
     fetched, recorded = copy_latencies(owner, subject, run, row_texts)
-    figures = {"start": started, "rss": idle, "fetch": fetched, "row": recorded,
+    figures = {"start": started, "mem": idle, "fetch": fetched, "row": recorded,
                "kept": burst_kept(owner, texts_of, subject, run)}
     subject.stop()
     return figures
 
 
+def idle_memory(subject, watcher):
+    if settle(subject, watcher) is None:
+        sys.exit("tavo's items did not show")
+    figure = subject.tree_mb()
+    subject.stop()
+    return figure
+
+
+def ticking(watcher, count, binary=TAVO, seconds=20):
+    """tavo with `count` plugins whose titles change every second, a panel reading every
+    change back: tree memory, the tree's share of a core, and the read-back times."""
+    subject = tavo(["menubar-tick"], count, binary=binary)
+    started = settle(subject, watcher)
+    if started is None:
+        sys.exit(f"tavo's {count} ticking items did not show")
+    memory = subject.tree_mb()
+    watcher.readback()  # only the reads of the measured time count
+    cpu = subject.cpu_seconds()
+    began = time.monotonic()
+    time.sleep(seconds)
+    share = (subject.cpu_seconds() - cpu) / (time.monotonic() - began) * 100
+    reads = watcher.readback()
+    subject.stop()
+    return {"start": started, "mem": memory, "cpu": share, "reads": reads[0], "p95": reads[2], "max": reads[3]}
+
+
+def builds():
+    """(name, tavo program) of the builds to compare: the baseline first, when given."""
+    pairs = [("after", TAVO)]
+    if BASELINE:
+        pairs.insert(0, ("before", os.path.join(BASELINE, "src", "tavo")))
+    return pairs
+
+
+def ticking_figures(watcher, runs):
+    for count in (20, 50):
+        results = {name: [] for name, _ in builds()}
+        for _ in range(runs):
+            for name, binary in builds():
+                results[name].append(ticking(watcher, count, binary))
+        for name, figures in results.items():
+            cpu = [figure["cpu"] for figure in figures]
+            each_run = ", ".join(f"{value:.2f}" for value in cpu)
+            print(f"{count} ticking plugins ({name}, {runs} runs): CPU {median(cpu):.2f} % of a core "
+                  f"(each run: {each_run}), read-back p95 {median([f['p95'] for f in figures]):.1f} ms, "
+                  f"max {max(f['max'] for f in figures):.1f} ms ({sum(f['reads'] for f in figures)} reads), "
+                  f"memory {median([f['mem'] for f in figures]):.1f} MB", flush=True)
+        if BASELINE:
+            ratio = median([a["cpu"] / b["cpu"] for a, b in zip(results["after"], results["before"])])
+            print(f"{count} ticking plugins: CPU after/before {ratio:.2f}", flush=True)
+
+
 def main():
     print(f"load average at start: {open('/proc/loadavg').read().strip()}", flush=True)
     watcher = Watcher()
-    if ONLY == "web-popover":
-        web_popover_memory(watcher, runs=RUNS)
-        print(f"load average at end: {open('/proc/loadavg').read().strip()}")
-        return
+    watcher.follow()
+    try:
+        if ONLY == "web-popover":
+            web_popover_memory(watcher, runs=RUNS)
+        elif ONLY == "ticking":
+            ticking_figures(watcher, RUNS)
+        elif ONLY == "keystroke":
+            keystroke_figures(RUNS)
+        else:
+            compare(watcher)
+    finally:
+        # It keeps watching after its input ends; it would outlive the session.
+        watcher.process.terminate()
+        watcher.process.wait()
+    print(f"load average at end: {open('/proc/loadavg').read().strip()}")
+
+
+def compare(watcher):
     owner = ClipboardOwner()
-    ours, theirs, start20, rss20 = [], [], [], []
+    ours, theirs, shipped, tick20 = [], [], [], []
     for run in range(RUNS):
         ours.append(clipboard_manager(tavo(), watcher, owner, run, tavo_texts, tavo_texts))
+        shipped.append(idle_memory(tavo(shipped=True), watcher))
         theirs.append(clipboard_manager(copyq(), watcher, owner, run, copyq_texts))
-        subject = tavo(["menubar-text"], 20)
-        started = settle(subject, watcher)
-        if started is None:
-            sys.exit("tavo's 20 plugin items did not show")
-        start20.append(started)
-        rss20.append(subject.rss_mb())
-        subject.stop()
+        tick20.append(ticking(watcher, 20))
         print(f"run {run + 1}/{RUNS} done; load average {open('/proc/loadavg').read().strip()}", flush=True)
 
     def each(results, key):
@@ -337,11 +469,17 @@ def main():
         return [value for figure in results for value in figure[key]]
 
     version = subprocess.run(["copyq", "--version"], capture_output=True, text=True).stdout.splitlines()[:1]
-    print(f"\n{RUNS} interleaved runs; peer: {' '.join(version) or 'CopyQ'}")
+    print(f"\n{RUNS} interleaved runs; peer: {' '.join(version) or 'CopyQ'}; memory: unique pages of the "
+          f"whole process tree")
     ratio_line("start to tray item, 0 plugins", each(ours, "start"), each(theirs, "start"), "ms", 0.6)
-    ratio_line("start to all 21 items, 20 JS plugins", start20, each(theirs, "start"), "ms", 1.0)
-    ratio_line("idle RSS, 0 plugins (all processes)", each(ours, "rss"), each(theirs, "rss"), "MB", 0.7)
-    ratio_line("idle RSS, 20 JS plugins (all processes)", rss20, each(theirs, "rss"), "MB", 1.0)
+    ratio_line("start to all 21 items, 20 JS plugins", each(tick20, "start"), each(theirs, "start"), "ms", 1.0)
+    ratio_line("idle memory, bare (shipped plugins off)", each(ours, "mem"), each(theirs, "mem"), "MB", 0.7)
+    ratio_line("idle memory, as first met (shipped plugins on)", shipped, each(theirs, "mem"), "MB", 1.0)
+    ratio_line("memory, 20 JS plugins ticking every second", each(tick20, "mem"), each(theirs, "mem"), "MB", 1.0)
+    cpu20 = each(tick20, "cpu")
+    print(f"20 ticking plugins, panel reading back: CPU median {median(cpu20):.2f} % of a core "
+          f"(each run: {', '.join(f'{value:.2f}' for value in cpu20)}; target <= 0.7), read-back p95 "
+          f"{median(each(tick20, 'p95')):.1f} ms")
     for name, results in (("tavo", ours), ("CopyQ", theirs)):
         fetched = every(results, "fetch")
         print(f"copy -> fetched by {name}: median {median(fetched):.1f} ms, p95 {p95(fetched):.1f} ms "
@@ -353,8 +491,8 @@ def main():
           f"{p95(rows) / p95(every(theirs, 'fetch')):.2f} (target <= 1.0)")
     print(f"30 copies 200 ms apart, kept: tavo {each(ours, 'kept')}, CopyQ {each(theirs, 'kept')}")
 
-    web_popover_memory(watcher, median(each(theirs, "rss")))
-    print(f"load average at end: {open('/proc/loadavg').read().strip()}")
+    web_popover_memory(watcher, median(each(theirs, "mem")))
+    keystroke_figures(RUNS)
 
 
 def plugin_item(watcher, subject, title):
@@ -367,36 +505,165 @@ def plugin_item(watcher, subject, title):
     sys.exit(f"no item titled {title}")
 
 
-def web_popover_memory(watcher, copyq_rss=None, runs=3):
+def helper_running(subject):
+    for pid in subject.pids():
+        try:
+            with open(f"/proc/{pid}/comm") as comm:
+                if comm.read().strip() == "tavo-webview":
+                    return True
+        except OSError:
+            pass
+    return False
+
+
+def web_popover_run(watcher, binary):
     """Memory of tavo and every process below it (the web view helper and the web engine's
-    own) before a web popover, while it is shown, and after it closed and its page was
-    dropped, which ends the helper."""
-    before, shown, after = [], [], []
+    own) before a web popover, while it is shown, once it closed, and once the unused page
+    was let go; and how long after closing the helper ended (None: it did not within 120 s)."""
+    subject = tavo(["web-popover-open"], binary=binary)
+    if settle(subject, watcher) is None:
+        sys.exit("the web popover plugin's item did not show")
+    figures = {"before": subject.tree_mb()}
+    service = plugin_item(watcher, subject, "Web Page")
+    watcher.send(f"activate {service} 10 10")
+    time.sleep(6)  # the helper starts, the page loads and paints
+    figures["shown"] = subject.tree_mb()
+    watcher.send(f"activate {service} 10 10")  # a click on the open popover's item closes it
+    closed = time.monotonic()
+    time.sleep(3)
+    figures["closed"] = subject.tree_mb()
+    while helper_running(subject) and time.monotonic() - closed < 120:
+        time.sleep(0.5)
+    figures["ended_s"] = None if helper_running(subject) else time.monotonic() - closed
+    time.sleep(2)
+    figures["later"] = subject.tree_mb()
+    subject.stop()
+    return figures
+
+
+def web_popover_memory(watcher, copyq_mb=None, runs=3):
+    results = {name: [] for name, _ in builds()}
     for _ in range(runs):
-        subject = tavo(["web-popover-open"])
-        if settle(subject, watcher) is None:
-            sys.exit("the web popover plugin's item did not show")
-        before.append(subject.rss_mb())
-        service = plugin_item(watcher, subject, "Web Page")
-        watcher.send(f"activate {service} 10 10")
-        time.sleep(6)  # the helper starts, the page loads and paints
-        shown.append(subject.rss_mb())
-        watcher.send(f"activate {service} 10 10")  # a click on the open popover's item closes it
-        time.sleep(1)
-        # The item's menu (the plugin's name, Options, Refresh, ...): Refresh reloads the
-        # plugin, which drops its cached page.
-        watcher.send(f"menu {service} 10 10")
-        time.sleep(1)
-        subprocess.run(["xdotool", "key", "Down", "Down", "Down", "Return"], check=True)
-        time.sleep(3)
-        after.append(subject.rss_mb())
+        for name, binary in builds():
+            results[name].append(web_popover_run(watcher, binary))
+    for name, figures in results.items():
+        def at(key):
+            return median([figure[key] for figure in figures])
+        ended = [figure["ended_s"] for figure in figures]
+        ended_text = ", ".join("not within 120 s" if value is None else f"{value:.0f} s" for value in ended)
+        print(f"web popover ({name}, {runs} runs), tavo and its helper processes: before {at('before'):.1f} MB, "
+              f"shown {at('shown'):.1f} MB, closed {at('closed'):.1f} MB ({at('closed') / at('before'):.2f}x before), "
+              f"after the helper's idle end (or 120 s) {at('later'):.1f} MB ({at('later') / at('before'):.2f}x "
+              f"before; target <= 1.10: {'met' if at('later') <= 1.1 * at('before') else 'not met'}); "
+              f"helper ended after closing: {ended_text}", flush=True)
+        if copyq_mb and name == "after":
+            print(f"web popover closed, after the idle end, against CopyQ's idle memory: {at('later') / copyq_mb:.2f}x")
+
+
+def window_geometry(window):
+    """(x, y, width, height) of an X window by its id, or None."""
+    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    values = {}
+    for line in out.splitlines():
+        for key, name in (("Absolute upper-left X:", "x"), ("Absolute upper-left Y:", "y"), ("Width:", "w"),
+                          ("Height:", "h")):
+            if line.strip().startswith(key):
+                values[name] = int(line.split(":")[1])
+    return tuple(values[name] for name in "xywh") if len(values) == 4 else None
+
+
+def find_window(arguments, timeout=20):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", *arguments], capture_output=True,
+                               text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.2)
+    return None
+
+
+def key_to_rows(screen, rows, letters):
+    """Milliseconds from each key press (xdotool, from outside) to the first changed
+    pixel of the result rows: the rectangle `rows` of the screen, below the typed text."""
+    x, y, w, h = rows
+    root = screen.screen().root
+
+    def picture():
+        return root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+
+    times = []
+    for letter in letters:
+        time.sleep(0.5)  # the rows of the last key are drawn
+        before = picture()
+        pressed = time.monotonic()
+        subprocess.run(["xdotool", "key", letter], check=True)
+        while time.monotonic() - pressed < 3:
+            if picture() != before:
+                times.append((time.monotonic() - pressed) * 1000)
+                break
+        subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+    return times
+
+
+def add_applications(subject):
+    """The same launchable programs for both launchers, on top of the machine's own."""
+    folder = os.path.join(subject.env["XDG_DATA_HOME"], "applications")
+    os.makedirs(folder)
+    for index, name in enumerate(["Alder Notes", "Birch Browser", "Cedar Mail", "Dogwood Player", "Elm Editor",
+                                  "Fir Files", "Ginkgo Terminal", "Hazel Calendar", "Ivy Chat", "Juniper Maps"]):
+        with open(os.path.join(folder, f"org.example.App{index}.desktop"), "w") as entry:
+            entry.write(f"[Desktop Entry]\nType=Application\nName={name}\nExec=true\n")
+
+
+# Below the line the typed text shows in: tavo's field is 40 pixels high; rofi's
+# prompt line, with its padding, about as high.
+TYPED_LINE = 45
+LETTERS = ["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"]
+
+
+def launcher_keystrokes(screen, subject, search, rows_of):
+    """Key-to-rows times of a launcher whose window `search` (xdotool's) finds; `rows_of`
+    gives the rectangle of its result rows from the window's x, y, width and height."""
+    try:
+        window = find_window(search)
+        if window is None:
+            print(f"no window {' '.join(search)}", flush=True)
+            return []
+        return key_to_rows(screen, rows_of(*window_geometry(window)), LETTERS)
+    finally:
         subject.stop()
-    print(f"web popover, {runs} runs, tavo and its helper processes: before {median(before):.1f} MB, "
-          f"shown {median(shown):.1f} MB ({median(shown) / median(before):.2f}x before), "
-          f"closed and its page dropped {median(after):.1f} MB ({median(after) / median(before):.2f}x before; "
-          f"target <= 1.10: {'met' if median(after) <= 1.1 * median(before) else 'not met'})", flush=True)
-    if copyq_rss:
-        print(f"web popover closed and dropped against CopyQ's idle RSS: {median(after) / copyq_rss:.2f}x")
+
+
+def tavo_keystrokes(screen):
+    def prepare(subject):
+        add_applications(subject)
+        settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "settings.json"), "w") as file:
+            json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
+
+    # The mini window shows at a first launch; its rows open below the field as it grows.
+    return launcher_keystrokes(screen, Subject([TAVO], prepare), ["--name", "^Plugins$"],
+                               lambda x, y, w, h: (x, y + TYPED_LINE, w, 200))
+
+
+def rofi_keystrokes(screen):
+    return launcher_keystrokes(screen, Subject(["rofi", "-show", "drun"], add_applications), ["--class", "rofi"],
+                               lambda x, y, w, h: (x, y + TYPED_LINE, w, h - TYPED_LINE))
+
+
+def keystroke_figures(runs):
+    screen = display.Display()
+    ours, theirs = [], []
+    for _ in range(runs):
+        ours.extend(tavo_keystrokes(screen))
+        theirs.extend(rofi_keystrokes(screen))
+    version = subprocess.run(["rofi", "-version"], capture_output=True, text=True).stdout.strip()
+    print(f"keystroke -> first pixel change of the result rows, from outside ({runs} runs, "
+          f"{len(LETTERS)} keys each; peer: {version or 'rofi'}): tavo median {median(ours):.1f} ms, "
+          f"p95 {p95(ours):.1f} ms ({len(ours)} keys); rofi median {median(theirs):.1f} ms, p95 {p95(theirs):.1f} ms "
+          f"({len(theirs)} keys); p95 ratio {p95(ours) / p95(theirs):.2f}", flush=True)
 
 
 if __name__ == "__main__":

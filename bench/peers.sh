@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Side-by-side figures against the programs users would pick instead: CopyQ
-# (clipboard manager) and rofi (launcher). For benchmarking only, this script
-# installs CopyQ and rofi from Debian, with python3-xlib for its clipboard
-# client; they are not in scripts/packages.txt and nothing else uses them.
-# Runs bench/peers.py on a private Xvfb display and D-Bus session with the
-# tests' status-notifier watcher; tavo and CopyQ start in turns, each run in a
+# (clipboard manager) and rofi (launcher); both are bench-only packages listed
+# in scripts/packages.txt, installed here when missing, with python3-xlib for
+# the clipboard client and the screen reads. Runs bench/peers.py on a private
+# Xvfb display and D-Bus session with the tests' status-notifier watcher reading
+# every change back as a panel does; the subjects start in turns, each run in a
 # fresh home. Prints each figure, its ratio tavo/peer and the load average.
-# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover]   (default: build, 7 runs;
-# web-popover: only tavo's memory around one web popover)
+# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover|ticking|keystroke]
+#   (default: build, 3 interleaved runs; a last argument takes that figure alone)
+# TAVO_BASELINE_BUILD=<another build folder> takes the single figures for both
+# builds in turns, as "before" and "after".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${TAVO_BENCH_INNER:-}" ]]; then
     missing=()
-    for package in copyq rofi python3-xlib; do
+    for package in copyq rofi python3-xlib xdotool x11-utils; do
         dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
     done
     if ((${#missing[@]} > 0)); then
@@ -27,11 +29,4 @@ fi
 build=$(realpath "${1:-build}")
 # The web engine refuses to start as root with its sandbox on.
 ((EUID != 0)) || export QTWEBENGINE_DISABLE_SANDBOX=1
-/usr/bin/python3 "$here/peers.py" "$build" "${2:-7}" ${3:+"$3"}
-[[ "${3:-}" != web-popover ]] || exit 0
-# The launcher is not compared: rofi shows its results in the same drawing as the
-# typed text, while tavo's mini window waits its cushion before rebuilding the
-# rows, so "keystroke to results" seen from outside (the first redraw after the
-# key) would time rofi's whole answer against tavo's echo of the key. Its
-# in-process figure is bench/mini_search_list.cpp.
-echo "keystroke -> results vs rofi: not measured (see the end of bench/peers.sh)"
+/usr/bin/python3 "$here/peers.py" "$build" "${2:-3}" ${3:+"$3"}

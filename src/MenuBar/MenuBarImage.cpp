@@ -94,11 +94,18 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
     if (fittingShrink(lines) < kSmallestShrink) {
         for (MenuBarText& line : lines) line = cutToWholeWords(line);
     }
-    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon};
+    QList<std::shared_ptr<const QTextLayout>> layouts;
+    for (const MenuBarText& line : lines) {
+        layouts.append(menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
+    }
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon, layouts};
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
-    const MenuBarTileText text = menuBarTileText(parts);
+    return composeMenuBarTile(menuBarTileText(parts), parts.icon, side);
+}
+
+QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int side) {
     if (side <= 0 || text.lines.isEmpty()) return {};
 
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -111,12 +118,11 @@ QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
 
     qreal top = (kTileSide - kRowHeight * text.lines.size()) / 2;
     if (text.withIcon) {
-        const QSizeF drawn = QSizeF(parts.icon.size()).scaled(kTileSide, kRowHeight - 1, Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), parts.icon);
+        const QSizeF drawn = QSizeF(icon.size()).scaled(kTileSide, kRowHeight - 1, Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), icon);
         top = kRowHeight;
     }
-    for (const MenuBarText& line : text.lines) {
-        const auto layout = menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont);
+    for (const std::shared_ptr<const QTextLayout>& layout : text.layouts) {
         const qreal width = menuBarTextWidth(*layout) * text.shrink;
         const qreal height = layout->boundingRect().height() * text.shrink;
         painter.save();

@@ -5,6 +5,8 @@
 // item, and shrink only when a text would not fit otherwise.
 #include <QImage>
 #include <QList>
+#include <QTextLayout>
+#include <memory>
 #include <optional>
 
 #include "Plugin/SurfaceData/MenuBarData.h"
@@ -21,6 +23,8 @@ struct MenuBarTileText {
     QList<SurfaceData::MenuBarText> lines;
     qreal shrink = 1;
     bool withIcon = false;  // the icon takes the upper half
+    // Each line laid out, in points: the same for every size of square.
+    QList<std::shared_ptr<const QTextLayout>> layouts;
 };
 
 // The lines of a square picture. Title and detail take a line each and shrink
@@ -33,3 +37,5 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts);
 // The square of `side` pixels: the icon in the upper half above a lone title,
 // or the lines centred. Null when there are no lines.
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side);
+// The same from texts already set (they are the same at every size).
+QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int side);

@@ -58,18 +58,22 @@ MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, Ho
 MenuBarItem::~MenuBarItem() { logDebug(QStringLiteral("MenuBarItem deinit.")); }
 
 void MenuBarItem::setMenuBarData(std::optional<MenuBarData> data) {
+    const bool redraw = !drawnAlike(data_, data);
     data_ = std::move(data);
     updateTexts();
+    if (!redraw) return;
+    tileText_.reset();
     render();
 }
 
-QList<QImage> MenuBarItem::images() {
-    QList<QImage> sizes;
-    for (const int side : kPictureSizes) {
-        if (QImage square = picture(side); !square.isNull()) sizes.append(std::move(square));
-    }
-    return sizes;
+bool MenuBarItem::drawnAlike(const std::optional<MenuBarData>& one, const std::optional<MenuBarData>& other) const {
+    if (!one || !other) return one.has_value() == other.has_value();
+    // Where the label shows the texts, the picture is the icon alone.
+    const bool textsAlike = panelShowsLabels_ || (one->title == other->title && one->detail == other->detail);
+    return one->plugin == other->plugin && one->icon == other->icon && textsAlike;
 }
+
+QList<int> MenuBarItem::pictureSides() const { return {kPictureSizes.begin(), kPictureSizes.end()}; }
 
 QImage MenuBarItem::picture(int side) {
     const qreal scale = side / kHeight;
@@ -78,11 +82,20 @@ QImage MenuBarItem::picture(int side) {
     if (!panelShowsLabels_) {
         // The error mark stands in for a missing icon; beside text it would only crowd it.
         const QImage textIcon = iconPath() ? icon : QImage();
-        if (QImage text = composeMenuBarTile({data_->title, data_->detail, textIcon}, side); !text.isNull()) {
+        if (QImage text = composeMenuBarTile(tileText(!textIcon.isNull()), textIcon, side); !text.isNull()) {
             return text;
         }
     }
     return iconPath() ? squared(icon, side, pluginIconSize(icon, scale)) : squared(icon, side);
+}
+
+const MenuBarTileText& MenuBarItem::tileText(bool withIcon) {
+    if (!tileText_ || tileText_->first != withIcon) {
+        // Only whether there is an icon counts in setting the texts.
+        const QImage placeholder = withIcon ? QImage(1, 1, QImage::Format_ARGB32) : QImage();
+        tileText_.emplace(withIcon, menuBarTileText({data_->title, data_->detail, placeholder}));
+    }
+    return tileText_->second;
 }
 
 std::optional<QString> MenuBarItem::iconPath() const {

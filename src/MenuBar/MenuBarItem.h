@@ -6,11 +6,14 @@
 // and the tooltip names the plugin above title and detail. Where no panel label
 // can be counted on, an item with text shows its text as the picture instead,
 // below its icon when it has one, so it can be read and told apart.
+// The picture is drawn again only when what it shows changed: a new title on a
+// panel that shows labels changes the label and tooltip alone.
 // Clicks are reported; the owner decides what they open. Main thread only.
 #include <QPoint>
 #include <array>
 #include <optional>
 
+#include "MenuBar/MenuBarImage.h"
 #include "MenuBar/VxMenuExtraBase.h"
 #include "Plugin/SurfaceData/MenuBarData.h"
 #include "UI/AppearanceWatch.h"
@@ -32,7 +35,7 @@ class MenuBarItem : public VxMenuExtraBase {
                 QObject* parent = nullptr, std::optional<bool> panelShowsLabels = std::nullopt);
     ~MenuBarItem() override;
 
-    // What to draw (nothing: the application icon); redraws at once.
+    // What to show (nothing: the application icon); the panel item learns of each change at once.
     void setMenuBarData(std::optional<SurfaceData::MenuBarData> data);
     const std::optional<SurfaceData::MenuBarData>& menuBarData() const { return data_; }
 
@@ -41,21 +44,27 @@ class MenuBarItem : public VxMenuExtraBase {
     void contextMenuRequested(QPoint screenPoint);
 
   protected:
-    QList<QImage> images() override;
+    QList<int> pictureSides() const override;
+    // The picture in a square of `side` pixels.
+    QImage picture(int side) override;
 
   private:
+    // Whether the picture drawn from either is the same.
+    bool drawnAlike(const std::optional<SurfaceData::MenuBarData>& one,
+                    const std::optional<SurfaceData::MenuBarData>& other) const;
     // The icon the data names, else the manifest's menu-bar icon, else the error
     // mark. A named icon that fails to load gives no icon at all.
     QImage customIconImage(qreal scale);
-    // The picture in a square of `side` pixels.
-    QImage picture(int side);
     // The icon file the data names, else the manifest's menu-bar icon; none for neither.
     std::optional<QString> iconPath() const;
     // The texts of the panel entry: its name, and a label for panels that show text.
     void updateTexts();
+    // How the texts are set in the picture, worked out once per change for every size.
+    const MenuBarTileText& tileText(bool withIcon);
 
     MenuBarIconLoader& icons_;
     const bool panelShowsLabels_;
     std::optional<SurfaceData::MenuBarData> data_;
+    std::optional<std::pair<bool, MenuBarTileText>> tileText_;  // for an icon or none; reset by a change
     AppearanceWatch appearance_;
 };

@@ -26,11 +26,7 @@ void VxMenuExtraBase::willUnload() { updateTimer_.stop(); }
 
 void VxMenuExtraBase::render() {
     if (!statusItem_) return;
-    QList<QImage> pictures;
-    for (const QImage& image : images()) {
-        if (QImage picture = templateImage(image); !picture.isNull()) pictures.append(std::move(picture));
-    }
-    statusItem_->setImages(pictures);
+    statusItem_->setPicture({pictureSides(), [this](int side) { return templateImage(picture(side)); }});
 }
 
 namespace {

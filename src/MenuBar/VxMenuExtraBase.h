@@ -1,8 +1,9 @@
 #pragma once
-// The base of every status item of the application. A subclass answers images()
-// with what to show; render() installs them on the panel item as template images:
-// only their shape counts, drawn in the appearance's colour and ringed by the
-// opposite one. The panel's own colour is unknown (a dark application may sit on
+// The base of every status item of the application. A subclass answers
+// picture() with what to show at one size; render() tells the panel item that
+// the picture changed, and the panel item draws it when the panel reads it, as
+// a template image: only its shape counts, drawn in the appearance's colour and
+// ringed by the opposite one. The panel's own colour is unknown (a dark application may sit on
 // a light panel), so the ring keeps the shape readable on either.
 #include <QColor>
 #include <QImage>
@@ -31,7 +32,7 @@ class VxMenuExtraBase : public QObject {
     void willUnload();
     // The panel item; absent before configDisplay().
     StatusItemHost* vxGetStatusItem() const { return statusItem_.get(); }
-    // Installs the subclass's current pictures.
+    // The subclass's picture changed: the panel item draws it anew when next read.
     void render();
     // The shape (alpha) of `image` in the appearance's colour with a ring of the
     // opposite colour around it; a null image stays null.
@@ -40,9 +41,10 @@ class VxMenuExtraBase : public QObject {
     bool isMenuVisible() const { return false; }
 
   protected:
-    // What the item shows now, one square picture at each size offered to the
-    // panel; none shows nothing.
-    virtual QList<QImage> images() = 0;
+    // The square sizes (pixels) the picture is offered at.
+    virtual QList<int> pictureSides() const = 0;
+    // What the item shows now in a square of `side` pixels; a null image shows nothing.
+    virtual QImage picture(int side) = 0;
 
   private:
     const QString identifier_;

@@ -1,6 +1,7 @@
 #pragma once
 // One item in the desktop panel's status area. The item only shows a square
-// picture (at several sizes, the panel picks one), a label and a tooltip; clicks
+// picture (offered at several sizes, the panel picks one), a label and a tooltip;
+// the picture is drawn only when the panel needs it, at the sizes it needs; clicks
 // come back as screen points where the owner opens its own menu or popover.
 // Panels that draw an item's menu themselves get it from the item instead.
 #include <QImage>
@@ -8,16 +9,24 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 #include "Platform/MenuEntry.h"
+
+// A picture offered at several square sizes and drawn on demand.
+struct StatusItemPicture {
+    QList<int> sides;                      // pixels
+    std::function<QImage(int side)> draw;  // a null image shows nothing at that size
+};
 
 class StatusItemHost : public QObject {
     Q_OBJECT
   public:
     using QObject::QObject;
 
-    // One picture at several square sizes; none shows nothing.
-    virtual void setImages(const QList<QImage>& sizes) = 0;
+    // The picture changed: each size is drawn when the panel first needs it after
+    // this call, and not again until the next one. No sides show nothing.
+    virtual void setPicture(StatusItemPicture picture) = 0;
     // The name the panel lists the item under.
     virtual void setTitle(const QString& title) = 0;
     // Text shown beside the image, where the panel supports it.

@@ -79,12 +79,22 @@ sni::ToolTip StatusNotifierItem::toolTip() const {
     return sni::ToolTip{QString(), sni::Pixmaps(), toolTipTitle_, toolTipDescription_};
 }
 
-void StatusNotifierItem::setImages(const QList<QImage>& sizes) {
-    sni::Pixmaps pixmaps = sni::pixmapsFromImages(sizes);
-    // Panels fetch the whole pixmap again on every change signal; skip redraws that change nothing.
-    if (pixmaps == pixmaps_) return;
-    pixmaps_ = std::move(pixmaps);
+// Panels fetch the whole pixmap again on every change signal: the owner calls this only for a change.
+void StatusNotifierItem::setPicture(StatusItemPicture picture) {
+    picture_ = std::move(picture);
+    pixmaps_.reset();
     emit adaptor_->NewIcon();
+}
+
+sni::Pixmaps StatusNotifierItem::pixmaps() const {
+    if (!pixmaps_) {
+        QList<QImage> images;
+        if (picture_.draw) {
+            for (const int side : picture_.sides) images.append(picture_.draw(side));
+        }
+        pixmaps_ = sni::pixmapsFromImages(images);
+    }
+    return *pixmaps_;
 }
 
 void StatusNotifierItem::setTitle(const QString& title) {

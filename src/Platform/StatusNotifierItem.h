@@ -1,8 +1,11 @@
 #pragma once
 // A status item shown through the status-notifier protocol: the item exports
 // its image, label and tooltip on the bus and registers with the panel's
-// watcher, again whenever a watcher comes (back) onto the bus.
+// watcher, again whenever a watcher comes (back) onto the bus. Each change
+// signal names one property that really changed; the picture is drawn when a
+// panel reads it, once per change.
 #include <QDBusConnection>
+#include <optional>
 
 #include "Platform/StatusItemHost.h"
 #include "Platform/StatusNotifierTypes.h"
@@ -23,7 +26,7 @@ class StatusNotifierItem : public StatusItemHost {
     // The bus name the item is exported under: the protocol's prefix, the process id and a counter.
     QString serviceName() const { return serviceName_; }
 
-    void setImages(const QList<QImage>& sizes) override;
+    void setPicture(StatusItemPicture picture) override;
     void setTitle(const QString& title) override;
     void setLabel(const QString& label) override;
     void setToolTip(const QString& title, const QString& description) override;
@@ -34,7 +37,8 @@ class StatusNotifierItem : public StatusItemHost {
     QString identifier() const { return identifier_; }
     QString title() const { return title_; }
     QString label() const { return label_; }
-    sni::Pixmaps pixmaps() const { return pixmaps_; }
+    // The picture at every offered size, drawn now unless it was since the last change.
+    sni::Pixmaps pixmaps() const;
     sni::ToolTip toolTip() const;
     // Where the menu is exported; the protocol's "no menu" path until there is one.
     QString menuPath() const;
@@ -55,5 +59,6 @@ class StatusNotifierItem : public StatusItemHost {
     QString label_;
     QString toolTipTitle_;
     QString toolTipDescription_;
-    sni::Pixmaps pixmaps_;
+    StatusItemPicture picture_;
+    mutable std::optional<sni::Pixmaps> pixmaps_;  // drawn from picture_ at the first read
 };

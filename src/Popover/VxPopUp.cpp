@@ -62,6 +62,7 @@ void VxPopUp::releaseWebPage() {
     if (qobject_cast<PopUpWebViewController*>(page_.get()) == nullptr) return;
     window_->takeContent();
     page_.reset();
+    WebViewCacheService::shared().release(pluginIdentifier_);
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }

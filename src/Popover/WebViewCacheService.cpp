@@ -1,15 +1,30 @@
 #include "Popover/WebViewCacheService.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/PopUpWebViewController.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
+namespace {
+
+// Held only by the cache, and not on screen.
+bool idle(const std::shared_ptr<PopUpWebViewController>& page) {
+    return page.use_count() == 1 && !(page->isViewLoaded() && page->view()->isVisible());
+}
+
+}  // namespace
+
 WebViewCacheService& WebViewCacheService::shared() {
     static WebViewCacheService service;
     return service;
+}
+
+WebViewCacheService::WebViewCacheService() {
+    idleTimer_.setSingleShot(true);
+    QObject::connect(&idleTimer_, &QTimer::timeout, [this] { dropIdlePages(); });
 }
 
 std::shared_ptr<PopUpWebViewController> WebViewCacheService::page(const QString& identifier) {
@@ -17,13 +32,22 @@ std::shared_ptr<PopUpWebViewController> WebViewCacheService::page(const QString&
     const auto found = cache_.find(identifier);
     if (found == cache_.end()) return nullptr;
     found->lastShown = ++showCounter_;
+    found->unused.invalidate();
     return found->page;
 }
 
 void WebViewCacheService::store(const QString& identifier, std::shared_ptr<PopUpWebViewController> page) {
     assertMainThread();
-    cache_.insert(identifier, Entry{std::move(page), QDateTime::currentDateTime(), ++showCounter_});
+    cache_.insert(identifier, Entry{std::move(page), QDateTime::currentDateTime(), ++showCounter_, {}});
     evictBeyondCapacity();
+}
+
+void WebViewCacheService::release(const QString& identifier) {
+    assertMainThread();
+    const auto found = cache_.find(identifier);
+    if (found == cache_.end()) return;
+    found->unused.start();
+    scheduleIdleDrop();
 }
 
 std::optional<QDateTime> WebViewCacheService::cacheTime(const QString& identifier) const {
@@ -38,7 +62,10 @@ void WebViewCacheService::drop(const QString& identifier) {
     });
 }
 
-void WebViewCacheService::removeAll() { cache_.clear(); }
+void WebViewCacheService::removeAll() {
+    idleTimer_.stop();
+    cache_.clear();
+}
 
 // A page on screen stays, even beyond the capacity: a popup holds it anyway.
 void WebViewCacheService::evictBeyondCapacity() {
@@ -51,6 +78,38 @@ void WebViewCacheService::evictBeyondCapacity() {
         if (oldest == cache_.end()) return;
         logDebug(QStringLiteral("Dropped the least recently shown web page: ") + oldest.key());
         cache_.erase(oldest);
+    }
+}
+
+// A page still held when its time is up waits for its next release.
+void WebViewCacheService::dropIdlePages() {
+    const qint64 idleMs = idleTime_.count();
+    const auto expired = [&](const Entry& entry) {
+        return entry.unused.isValid() && entry.unused.elapsed() >= idleMs && idle(entry.page);
+    };
+    for (auto entry = cache_.begin(); entry != cache_.end();) {
+        if (expired(*entry)) {
+            logDebug(QStringLiteral("Dropped the web page unused for a while: ") + entry.key());
+            entry = cache_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    scheduleIdleDrop();
+}
+
+// One timer, set for the page whose idle time ends first.
+void WebViewCacheService::scheduleIdleDrop() {
+    qint64 next = -1;
+    for (const Entry& entry : std::as_const(cache_)) {
+        if (!entry.unused.isValid() || !idle(entry.page)) continue;
+        const qint64 left = std::max<qint64>(0, idleTime_.count() - entry.unused.elapsed());
+        if (next < 0 || left < next) next = left;
+    }
+    if (next < 0) {
+        idleTimer_.stop();
+    } else {
+        idleTimer_.start(int(next));
     }
 }
 

@@ -68,15 +68,22 @@ rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString&
                 emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
                 return rx::Disposable();
             }
+            // A script that sends again what it sent last (a ticking title that did not
+            // change) changes nothing on the panel: nothing to redraw.
+            bool changed = false;
             {
                 std::lock_guard lock(lock_);
-                menuBarData_.insert(identifier, data);
+                const auto stored = menuBarData_.constFind(identifier);
+                changed = stored == menuBarData_.cend() || *stored != data;
+                if (changed) menuBarData_.insert(identifier, data);
             }
             // The data of a plugin without an item waits until the plugin is chosen.
-            postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
-                if (alive.expired()) return;
-                if (selectedIdentifiers.value().contains(identifier)) publish();
-            });
+            if (changed) {
+                postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
+                    if (alive.expired()) return;
+                    if (selectedIdentifiers.value().contains(identifier)) publish();
+                });
+            }
             emitter->onNext(rx::Unit{});
             emitter->onCompleted();
             return rx::Disposable();

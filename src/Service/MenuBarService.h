@@ -64,8 +64,8 @@ class MenuBarService {
     rx::Observable<bool> setup();
 
     // Stores what a plugin's script sent and has its item redrawn on the main
-    // thread. Fails with "No plugin found for <identifier>" for an unknown
-    // plugin, storing nothing. Any thread.
+    // thread; data equal to what the plugin sent last changes nothing. Fails with "No plugin found for <identifier>"
+    // for an unknown plugin, storing nothing. Any thread.
     rx::Observable<rx::Unit> update(SurfaceData::MenuBarData data, const QString& identifier);
     // The data the plugin sent last, as sent. Any thread.
     std::optional<SurfaceData::MenuBarData> menuBarData(const QString& identifier) const;

@@ -11,7 +11,8 @@ class StatusItemTrayIcon : public StatusItemHost {
   public:
     explicit StatusItemTrayIcon(QObject* parent = nullptr);
 
-    void setImages(const QList<QImage>& sizes) override;
+    // The tray draws the picture at the size it shows it, when it shows it.
+    void setPicture(StatusItemPicture picture) override;
     void setTitle(const QString&) override {}
     void setLabel(const QString&) override {}
     void setToolTip(const QString& title, const QString& description) override;

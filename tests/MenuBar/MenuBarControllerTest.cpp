@@ -53,8 +53,8 @@ TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
     EXPECT_EQ(host("one")->label, "First");
     EXPECT_EQ(host("one")->title, "one name");
     EXPECT_TRUE(host("one")->isVisible());
-    EXPECT_FALSE(host("one")->images.last().isEmpty());
-    EXPECT_FALSE(host(kApp)->images.last().isEmpty()) << "the application item shows its icon";
+    EXPECT_FALSE(host("one")->images().isEmpty());
+    EXPECT_FALSE(host(kApp)->images().isEmpty()) << "the application item shows its icon";
 
     FakeStatusItem* kept = host("two");
     service.state.accept({false, {pluginItem("two", "Changed")}});
@@ -67,19 +67,19 @@ TEST_F(MenuBarControllerTest, OnlyItemsWhoseDataChangedAreDrawnAgain) {
     MenuBarItemState ticking = pluginItem("ticking", "1");
     const MenuBarItemState steady = pluginItem("steady", "calm");
     service.state.accept({true, {ticking, steady}});
-    const qsizetype steadyDrawings = host("steady")->images.size();
-    const qsizetype tickingDrawings = host("ticking")->images.size();
-    const qsizetype appDrawings = host(kApp)->images.size();
+    const qsizetype steadyDrawings = host("steady")->pictures.size();
+    const qsizetype tickingDrawings = host("ticking")->pictures.size();
+    const qsizetype appDrawings = host(kApp)->pictures.size();
 
     for (const QString& title : {"2", "3"}) {
         ticking.data.title = MenuBarText{title};
         service.state.accept({true, {ticking, steady}});
     }
     service.state.accept({true, {ticking, steady}});
-    EXPECT_EQ(host("ticking")->images.size(), tickingDrawings + 2) << "one drawing per change, none for a repeat";
+    EXPECT_EQ(host("ticking")->pictures.size(), tickingDrawings + 2) << "one drawing per change, none for a repeat";
     EXPECT_EQ(host("ticking")->label, "3");
-    EXPECT_EQ(host("steady")->images.size(), steadyDrawings);
-    EXPECT_EQ(host(kApp)->images.size(), appDrawings);
+    EXPECT_EQ(host("steady")->pictures.size(), steadyDrawings);
+    EXPECT_EQ(host(kApp)->pictures.size(), appDrawings);
 }
 
 TEST_F(MenuBarControllerTest, ClicksOpenTheMenuUnlessThePluginTakesThem) {

@@ -45,7 +45,7 @@ struct ItemOnPanel {
               panelShowsLabels) {}
     FakeStatusItem& host() const { return *static_cast<FakeStatusItem*>(item.vxGetStatusItem()); }
     QImage picture(int side) const {
-        for (const QImage& image : host().images.last()) {
+        for (const QImage& image : host().images()) {
             if (image.width() == side) return image.convertToFormat(QImage::Format_ARGB32);
         }
         return {};
@@ -59,10 +59,10 @@ struct ItemOnPanel {
 
 TEST(MenuBarItem, OffersSquarePicturesAtEverySize) {
     ItemOnPanel panel(false);
-    ASSERT_FALSE(panel.host().images.isEmpty()) << "the application's own item";
+    ASSERT_FALSE(panel.host().pictures.isEmpty()) << "the application's own item";
     for (const bool withData : {false, true}) {
         if (withData) panel.item.setMenuBarData(textOnly("42%"));
-        const QList<QImage> sizes = panel.host().images.last();
+        const QList<QImage> sizes = panel.host().images();
         ASSERT_EQ(sizes.size(), int(MenuBarItem::kPictureSizes.size()));
         for (int index = 0; index < sizes.size(); ++index) {
             const int side = MenuBarItem::kPictureSizes[size_t(index)];

@@ -18,14 +18,15 @@ class TestExtra : public VxMenuExtraBase {
 
     FakeStatusItem* item() const { return static_cast<FakeStatusItem*>(vxGetStatusItem()); }
 
-    QList<QImage> nextImages;
+    QImage nextImage;
     int itemsMade = 0;
     int imagesAsked = 0;
 
   protected:
-    QList<QImage> images() override {
+    QList<int> pictureSides() const override { return {16, 32}; }
+    QImage picture(int side) override {
         ++imagesAsked;
-        return nextImages;
+        return nextImage.isNull() ? QImage() : nextImage.scaled(side, side);
     }
 };
 
@@ -80,30 +81,33 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
     EXPECT_TRUE(VxMenuExtraBase::templateImage(QImage()).isNull());
 }
 
-TEST_F(VxMenuExtraBaseTest, RenderInstallsEverySizeOnEveryRedrawAndNothingForNoImage) {
+TEST_F(VxMenuExtraBaseTest, RenderOffersEverySizeDrawnOnlyWhenReadAndNothingForNoImage) {
     extra.configDisplay(0);
-    extra.nextImages = {filled({16, 16}, qRgba(90, 90, 90, 255)), filled({32, 32}, qRgba(90, 90, 90, 255))};
+    extra.nextImage = filled({16, 16}, qRgba(90, 90, 90, 255));
     extra.render();
     extra.render();
-    ASSERT_EQ(extra.item()->images.size(), 2);
-    ASSERT_EQ(extra.item()->images.last().size(), 2);
-    EXPECT_EQ(extra.item()->images.last()[1].size(), QSize(32, 32));
-    EXPECT_EQ(extra.item()->images.last()[0].pixel(5, 5), qRgba(0, 0, 0, 255));
+    ASSERT_EQ(extra.item()->pictures.size(), 2);
+    EXPECT_EQ(extra.imagesAsked, 0) << "drawn only when the panel reads it";
+    const QList<QImage> drawn = extra.item()->images();
+    EXPECT_EQ(extra.imagesAsked, 2);
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn[1].size(), QSize(32, 32));
+    EXPECT_EQ(drawn[0].pixel(5, 5), qRgba(0, 0, 0, 255)) << "as a template image";
 
-    extra.nextImages = {QImage()};
+    extra.nextImage = QImage();
     extra.render();
-    EXPECT_TRUE(extra.item()->images.last().isEmpty());
+    EXPECT_TRUE(extra.item()->images().isEmpty());
 }
 
 TEST_F(VxMenuExtraBaseTest, RedrawTimerFollowsTheLastPositiveInterval) {
     const auto rendersContinue = [&] {
-        const int before = extra.imagesAsked;
-        return QTest::qWaitFor([&] { return extra.imagesAsked >= before + 2; }, 2000);
+        const qsizetype before = extra.item()->pictures.size();
+        return QTest::qWaitFor([&] { return extra.item()->pictures.size() >= before + 2; }, 2000);
     };
     const auto rendersStopped = [&] {
-        const int before = extra.imagesAsked;
+        const qsizetype before = extra.item()->pictures.size();
         QTest::qWait(100);
-        return extra.imagesAsked == before;
+        return extra.item()->pictures.size() == before;
     };
 
     extra.configDisplay(0.01);

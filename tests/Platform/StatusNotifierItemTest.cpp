@@ -45,7 +45,7 @@ TEST_F(StatusNotifierItemTest, RegistersAndExportsItsProperties) {
     QImage image(2, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0x80112233);
     image.setPixel(1, 0, 0xFF445566);
-    item.setImages({image});
+    item.setPicture({{2}, [&](int) { return image; }});
     item.setTitle(QStringLiteral("Weather"));
     item.setLabel(QStringLiteral("21°"));
     item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));

@@ -1,7 +1,9 @@
 // Web popover pages on the real web engine, offscreen: what a plugin's file
 // page may read, the user agent remote servers see, the page cache between
-// openings and its clean-up when the plugin's engine goes, and the more menu.
+// openings, its clean-up when the plugin's engine goes or the page goes unused
+// (the web view helper ending with the last page), and the more menu.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include "Popover/WebPageView.h"
 #include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
+#include "Popover/WebViewHelperProcess.h"
 #include "support/DrainMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
@@ -90,7 +93,10 @@ class WebPopoverTest : public ::testing::Test {
         ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), path("plugin/outward.txt")));
         WebViewCacheService::shared().removeAll();
     }
-    void TearDown() override { WebViewCacheService::shared().removeAll(); }
+    void TearDown() override {
+        WebViewCacheService::shared().removeAll();
+        WebViewCacheService::shared().setIdleTime(WebViewCacheService::kIdleTime);
+    }
 
     QString path(const QString& relative) const { return QDir(root_.path()).canonicalPath() + '/' + relative; }
     void write(const QString& relative, const QByteArray& bytes) const {
@@ -189,6 +195,48 @@ TEST_F(WebPopoverTest, ARefusedConnectionFailsBeforeAnyContentAndShowsNothingOfI
     EXPECT_EQ(evaluate(page.webView(), "document.documentElement.innerText").toString(), "");
     EXPECT_FALSE(page.toolbarView()->refreshButton()->isHidden());
     EXPECT_TRUE(page.toolbarView()->loadingIndicator()->isHidden());
+}
+
+TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
+    LocalHttpServer server;
+    server.route("/page", {200, {{"Content-Type", "text/html"}}, "<title>kept</title><body>kept</body>"});
+    const SurfaceData::PopOver content = webContent("test.web.idle", path("plugin"), server.url("/page"));
+    WebViewCacheService& cache = WebViewCacheService::shared();
+    constexpr std::chrono::milliseconds kIdle{400};
+    cache.setIdleTime(kIdle);
+    const auto open = [&] {
+        auto popUp = std::make_unique<VxPopUp>("test.web.idle", VxPopUp::Style::besideWindow);
+        popUp->loadWebView(content, false);
+        popUp->show(QRect(100, 100, 200, 40), Qt::RightEdge);
+        return popUp;
+    };
+    const auto shownPage = [](VxPopUp& popUp) {
+        auto* page = qobject_cast<PopUpWebViewController*>(popUp.page());
+        EXPECT_TRUE(page != nullptr && finished(*page));
+        return page != nullptr ? evaluate(page->webView(), "document.body.textContent").toString() : QString();
+    };
+
+    auto first = open();
+    ASSERT_EQ(shownPage(*first), "kept");
+    WebViewHelperProcess* helper = WebPageViewMaker::shared().helper();
+    ASSERT_NE(helper, nullptr);
+    const qint64 pid = helper->processId();
+    QTest::qWait(int(kIdle.count() * 2));
+    EXPECT_EQ(cache.count(), 1) << "an open popover keeps its page past the idle time";
+    first->close();
+    first.reset();
+    EXPECT_EQ(cache.count(), 1) << "a closed popover's page is kept for the idle time";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.count() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WebPageViewMaker::shared().helper() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "the helper process ended";
+
+    auto second = open();
+    EXPECT_EQ(shownPage(*second), "kept");
+    EXPECT_EQ(server.requests.size(), 2) << "the page was loaded again";
+    ASSERT_NE(WebPageViewMaker::shared().helper(), nullptr);
+    EXPECT_NE(WebPageViewMaker::shared().helper()->processId(), pid);
+    second->close();
 }
 
 TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {

@@ -15,6 +15,7 @@
 #include "Util/Path.h"
 #include "support/FakeHotKeyRegistry.h"
 #include "support/HotKeyUserDefaults.h"
+#include "support/SentEvents.h"
 
 namespace preferencestest {
 
@@ -37,16 +38,6 @@ class OpenedUrls : public QObject {
   private:
     QStringList schemes_;
 };
-
-// The properties of the latest usage event of that name; empty when none was sent.
-inline QJsonObject lastEventProperties(const QString& name) {
-    const EventQueue queue(Path::data().string() + QStringLiteral("/reporting/events.json"));
-    QJsonObject found;
-    for (const QJsonValue& event : queue.pending()) {
-        if (event[QStringLiteral("name")].toString() == name) found = event[QStringLiteral("properties")].toObject();
-    }
-    return found;
-}
 
 // A General pane whose settings, hot keys and login start are the test's own.
 struct GeneralPane {

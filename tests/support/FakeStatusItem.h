@@ -1,5 +1,6 @@
 #pragma once
-// A panel item that only records what it is told to show.
+// A panel item that only records what it is told to show. Pictures are drawn
+// only when a test reads them, as a panel does, and the draws are counted.
 #include <QImage>
 #include <QList>
 
@@ -7,7 +8,7 @@
 
 class FakeStatusItem : public StatusItemHost {
   public:
-    void setImages(const QList<QImage>& sizes) override { images.append(sizes); }
+    void setPicture(StatusItemPicture picture) override { pictures.append(std::move(picture)); }
     void setTitle(const QString& text) override { title = text; }
     void setLabel(const QString& text) override { label = text; }
     void setToolTip(const QString& title, const QString& description) override {
@@ -27,7 +28,19 @@ class FakeStatusItem : public StatusItemHost {
         return menu();
     }
 
-    QList<QList<QImage>> images;  // every installed set of sizes
+    // The picture set last, drawn at every size it is offered at.
+    QList<QImage> images() {
+        QList<QImage> drawn;
+        if (pictures.isEmpty()) return drawn;
+        for (const int side : pictures.last().sides) {
+            ++draws;
+            if (QImage image = pictures.last().draw(side); !image.isNull()) drawn.append(std::move(image));
+        }
+        return drawn;
+    }
+
+    QList<StatusItemPicture> pictures;  // every picture set, in order
+    int draws = 0;                      // sizes drawn by images()
     QString title;
     QString label;
     QString toolTip;

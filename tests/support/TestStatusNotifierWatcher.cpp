@@ -63,6 +63,10 @@ TestStatusNotifierWatcher::TestStatusNotifierWatcher(const QString& busAddress, 
     connect(ownerWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, &TestStatusNotifierWatcher::forget);
     connection_.connect(QString(), sni::kItemPath, sni::kItemInterface, QStringLiteral("XAyatanaNewLabel"), this,
                         SLOT(onNewLabel(QString, QString, QDBusMessage)));
+    for (const char* signal : {"NewIcon", "NewTitle", "NewToolTip", "XAyatanaNewLabel"}) {
+        connection_.connect(QString(), sni::kItemPath, sni::kItemInterface, QString::fromLatin1(signal), this,
+                            SLOT(onItemChanged(QDBusMessage)));
+    }
     connection_.connect(QString(), QString(), dbusmenu::kInterface, QStringLiteral("LayoutUpdated"), this,
                         SLOT(onMenuLayoutUpdated(QDBusMessage)));
     connection_.connect(QString(), QString(), dbusmenu::kInterface, QStringLiteral("ItemsPropertiesUpdated"), this,
@@ -109,6 +113,11 @@ void TestStatusNotifierWatcher::onNewLabel(const QString& label, const QString&,
     if (!service.isEmpty()) emit labelChanged(service, label);
 }
 
+void TestStatusNotifierWatcher::onItemChanged(const QDBusMessage& message) {
+    const QString service = serviceByOwner_.value(message.service());
+    if (!service.isEmpty()) emit itemChanged(service, message.member());
+}
+
 void TestStatusNotifierWatcher::onMenuLayoutUpdated(const QDBusMessage& message) {
     const QString service = serviceByOwner_.value(message.service());
     const QVariantList arguments = message.arguments();
@@ -124,10 +133,23 @@ void TestStatusNotifierWatcher::onMenuPropertiesUpdated(const QDBusMessage& mess
                                qdbus_cast<dbusmenu::ItemPropertyNamesList>(arguments.value(1).value<QDBusArgument>()));
 }
 
-QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
+namespace {
+
+QDBusMessage propertyCall(const QString& service, const QString& name) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, sni::kItemPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << sni::kItemInterface << name;
+    return call;
+}
+
+}  // namespace
+
+QDBusPendingCall TestStatusNotifierWatcher::itemPropertyAsync(const QString& service, const QString& name) const {
+    return connection_.asyncCall(propertyCall(service, name));
+}
+
+QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
+    const QDBusMessage call = propertyCall(service, name);
     // The item may live in this very process: keep the event loop running while waiting.
     const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};

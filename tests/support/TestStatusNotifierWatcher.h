@@ -5,6 +5,7 @@
 // panels that draw them do, and follows the menus' change signals.
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -32,6 +33,8 @@ class TestStatusNotifierWatcher : public QObject {
 
     // Reads one of an item's properties; an invalid value when the call fails.
     QVariant itemProperty(const QString& service, const QString& name) const;
+    // The same without waiting for the answer.
+    QDBusPendingCall itemPropertyAsync(const QString& service, const QString& name) const;
     sni::Pixmaps iconPixmap(const QString& service) const;
     void activate(const QString& service, QPoint point) const;
     void contextMenu(const QString& service, QPoint point) const;
@@ -48,12 +51,15 @@ class TestStatusNotifierWatcher : public QObject {
     void itemRegistered(const QString& service);
     void itemUnregistered(const QString& service);
     void labelChanged(const QString& service, const QString& label);
+    // Any of the item's change signals, by its name ("NewIcon", "XAyatanaNewLabel", ...).
+    void itemChanged(const QString& service, const QString& signal);
     void menuLayoutUpdated(const QString& service, uint revision, int parent);
     void menuPropertiesUpdated(const QString& service, const dbusmenu::ItemPropertiesList& updated,
                                const dbusmenu::ItemPropertyNamesList& removed);
 
   private slots:
     void onNewLabel(const QString& label, const QString& guide, const QDBusMessage& message);
+    void onItemChanged(const QDBusMessage& message);
     void onMenuLayoutUpdated(const QDBusMessage& message);
     void onMenuPropertiesUpdated(const QDBusMessage& message);
 

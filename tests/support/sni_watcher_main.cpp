@@ -1,13 +1,20 @@
-// A status-notifier watcher on the session bus for end-to-end scripts.
+// A status-notifier watcher on the session bus for end-to-end scripts and benchmarks.
 // Prints one line per event:
 //   registered SERVICE | unregistered SERVICE | label SERVICE TEXT
 // and reads one command per line on standard input:
-//   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | quit
+//   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | follow | readback | quit
 // "get" prints "property SERVICE PROPERTY VALUE" (an icon as WIDTHxHEIGHT).
+// "follow" makes it behave as a panel: on each change signal of an item it reads
+// the changed property back, without waiting for earlier reads. "readback" prints
+// "readback COUNT P50 P95 MAX" (milliseconds from each signal to its answer) of the
+// reads since the last "readback", and starts counting afresh.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cstdio>
 
 #include "support/TestStatusNotifierWatcher.h"
@@ -28,7 +35,49 @@ QString describe(const TestStatusNotifierWatcher& watcher, const QString& servic
     return watcher.itemProperty(service, property).toString();
 }
 
-void run(TestStatusNotifierWatcher& watcher, const QStringList& words) {
+// Reads an item's changed property back as a panel does, timing each answer.
+class Follower : public QObject {
+  public:
+    explicit Follower(TestStatusNotifierWatcher& watcher) : watcher_(watcher) {}
+
+    void start() {
+        connect(&watcher_, &TestStatusNotifierWatcher::itemChanged, this, &Follower::readBack, Qt::UniqueConnection);
+    }
+    QString report() {
+        std::sort(latencies_.begin(), latencies_.end());
+        const auto at = [&](double share) {
+            return latencies_.isEmpty() ? 0.0 : latencies_[qsizetype(share * double(latencies_.size() - 1) + 0.5)];
+        };
+        const QString line = QStringLiteral("readback %1 %2 %3 %4")
+                                 .arg(latencies_.size())
+                                 .arg(at(0.5), 0, 'f', 1)
+                                 .arg(at(0.95), 0, 'f', 1)
+                                 .arg(at(1.0), 0, 'f', 1);
+        latencies_.clear();
+        return line;
+    }
+
+  private:
+    void readBack(const QString& service, const QString& signal) {
+        static const QHash<QString, QString> kProperty{
+            {QStringLiteral("NewIcon"), QStringLiteral("IconPixmap")},
+            {QStringLiteral("NewTitle"), QStringLiteral("Title")},
+            {QStringLiteral("NewToolTip"), QStringLiteral("ToolTip")},
+            {QStringLiteral("XAyatanaNewLabel"), QStringLiteral("XAyatanaLabel")}};
+        QElapsedTimer since;
+        since.start();
+        auto* pending = new QDBusPendingCallWatcher(watcher_.itemPropertyAsync(service, kProperty.value(signal)), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, since](QDBusPendingCallWatcher* finished) {
+            if (!finished->isError()) latencies_.append(double(since.nsecsElapsed()) / 1e6);
+            finished->deleteLater();
+        });
+    }
+
+    TestStatusNotifierWatcher& watcher_;
+    QList<double> latencies_;
+};
+
+void run(TestStatusNotifierWatcher& watcher, Follower& follower, const QStringList& words) {
     const QString command = words.value(0);
     const QString service = words.value(1);
     const QPoint point(words.value(2).toInt(), words.value(3).toInt());
@@ -39,6 +88,10 @@ void run(TestStatusNotifierWatcher& watcher, const QStringList& words) {
     } else if (command == QLatin1String("get")) {
         say(QStringLiteral("property %1 %2 %3")
                 .arg(service, words.value(2), describe(watcher, service, words.value(2))));
+    } else if (command == QLatin1String("follow")) {
+        follower.start();
+    } else if (command == QLatin1String("readback")) {
+        say(follower.report());
     } else if (command == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else if (!command.isEmpty()) {
@@ -63,6 +116,7 @@ int main(int argc, char** argv) {
         &watcher, &TestStatusNotifierWatcher::labelChanged,
         [](const QString& service, const QString& label) { say(QStringLiteral("label %1 %2").arg(service, label)); });
 
+    Follower follower(watcher);
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -74,7 +128,7 @@ int main(int argc, char** argv) {
         }
         pending.append(buffer, count);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
-            run(watcher, QString::fromUtf8(pending.left(end)).split(' ', Qt::SkipEmptyParts));
+            run(watcher, follower, QString::fromUtf8(pending.left(end)).split(' ', Qt::SkipEmptyParts));
         }
     });
     say(QStringLiteral("ready"));

@@ -1,0 +1,139 @@
+// A plugin's title ticking on a real panel item over D-Bus: a tick costs what
+// it changes. Sending the same title again sends no signal and draws nothing;
+// a new title signals only the properties it changed, and the picture is drawn
+// when the panel reads it, once per change.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DataModel/Surface.h"
+#include "MenuBar/MenuBarController.h"
+#include "MenuBar/MenuBarItem.h"
+#include "Platform/StatusNotifierItem.h"
+#include "Service/PluginService.h"
+#include "Service/PopoverService.h"
+#include "Util/PreferKey.h"
+#include "support/DrainMain.h"
+#include "support/PluginRow.h"
+#include "support/PrivateBus.h"
+#include "support/TempDatabase.h"
+#include "support/TestStatusNotifierWatcher.h"
+
+using SurfaceData::MenuBarData;
+using SurfaceData::MenuBarText;
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// The desktop's panel item, counting the pictures it is given and the sizes it draws.
+class CountingItem : public StatusNotifierItem {
+  public:
+    using StatusNotifierItem::StatusNotifierItem;
+    void setPicture(StatusItemPicture picture) override {
+        ++pictures;
+        picture.draw = [this, draw = std::move(picture.draw)](int side) {
+            ++draws;
+            return draw(side);
+        };
+        StatusNotifierItem::setPicture(std::move(picture));
+    }
+    int pictures = 0;
+    int draws = 0;
+};
+
+class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        qputenv("XDG_CURRENT_DESKTOP", GetParam());
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(watcher.start());
+        ASSERT_TRUE(setPrefer(PreferKey::showMenuBar, true));
+        ASSERT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, false));
+        menuBar.setup().subscribe([](const bool&) {});
+        const WPlugin row = PluginRow("ticking")
+                                .name("Ticking")
+                                .enabled()
+                                .displayOn(Surface::menubar)
+                                .selectedOn(qint64(Surface::menubar))
+                                .store();
+        PluginService::shared().plugins.accept({row});
+        drainMain();
+        ASSERT_NE(item(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.items().size() == 1; }, kWaitMs));
+        changes = std::make_unique<QSignalSpy>(&watcher, &TestStatusNotifierWatcher::itemChanged);
+    }
+    void TearDown() override {
+        PluginService::shared().plugins.accept({});
+        drainMain();
+        EXPECT_TRUE(removePrefers({PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    CountingItem* item() const {
+        MenuBarItem* shown = controller.item("ticking");
+        return shown != nullptr ? static_cast<CountingItem*>(shown->vxGetStatusItem()) : nullptr;
+    }
+    QString service() const { return watcher.items().value(0); }
+
+    // The plugin's script sends a title; returns once every signal it caused has
+    // reached the panel (a property read is answered after the signals sent before it).
+    void tick(const QString& title) {
+        MenuBarData data;
+        data.title = MenuBarText{title};
+        data.jsID = "clock";
+        menuBar.update(data, "ticking").subscribe([](const rx::Unit&) {});
+        drainMain();
+        watcher.itemProperty(service(), "Id");
+        drainMain();
+    }
+    QStringList signalsSent() {
+        QStringList names;
+        for (const QList<QVariant>& change : *changes) names << change.at(1).toString();
+        changes->clear();
+        names.sort();
+        return names;
+    }
+
+    PrivateBus bus;
+    TestStatusNotifierWatcher watcher{bus.address()};
+    TempDatabase database;
+    MenuBarService menuBar{{PluginService::shared(), PopoverService::shared(), [] {}}};
+    MenuBarController controller{menuBar, [this](const QString& identifier) {
+                                     return std::make_unique<CountingItem>(identifier, bus.address());
+                                 }};
+    std::unique_ptr<QSignalSpy> changes;
+};
+
+TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
+    const bool labelsShown = QByteArray(GetParam()) == "GNOME";
+    tick("12:00");
+    watcher.iconPixmap(service());
+    const int pictures = item()->pictures;
+    const int draws = item()->draws;
+    signalsSent();
+
+    tick("12:00");
+    EXPECT_EQ(signalsSent(), QStringList());
+    EXPECT_EQ(item()->pictures, pictures);
+    EXPECT_EQ(item()->draws, draws);
+    EXPECT_EQ(watcher.iconPixmap(service()).size(), int(MenuBarItem::kPictureSizes.size()));
+    EXPECT_EQ(item()->draws, draws) << "read again, the picture is not drawn again";
+
+    tick("12:01");
+    const QStringList changed = labelsShown ? QStringList{"NewToolTip", "XAyatanaNewLabel"}
+                                            : QStringList{"NewIcon", "NewToolTip", "XAyatanaNewLabel"};
+    EXPECT_EQ(signalsSent(), changed)
+        << "the name did not change; the picture shows the title only where no label does";
+    EXPECT_EQ(item()->draws, draws) << "nothing is drawn before the panel reads the picture";
+    watcher.iconPixmap(service());
+    watcher.iconPixmap(service());
+    EXPECT_EQ(item()->draws, draws + (labelsShown ? 0 : int(MenuBarItem::kPictureSizes.size())))
+        << "drawn once per change, at each offered size";
+    EXPECT_EQ(watcher.itemProperty(service(), "XAyatanaLabel"), "12:01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MenuBarTickTest, ::testing::Values("XFCE", "GNOME"));
+
+}  // namespace
