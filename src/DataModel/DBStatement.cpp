@@ -6,14 +6,13 @@
 
 #include "DataModel/DBSavepoint.h"
 #include "DataModel/MainDB.h"
+#include "DataModel/SqlIdentifier.h"
 
 namespace {
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 QString quotedList(const QStringList& names) {
     QStringList quotedNames;
-    for (const QString& name : names) quotedNames.append(quoted(name));
+    for (const QString& name : names) quotedNames.append(quotedIdentifier(name));
     return quotedNames.join(QStringLiteral(", "));
 }
 
@@ -45,8 +44,8 @@ bool narrowsRows(const DBSelection& selection) {
 // rows by rowid through a select, which needs no special build of SQLite.
 QString targetRows(const QString& table, const DBSelection& selection, QList<DBValue>& values) {
     if (!narrowsRows(selection)) return clauses(selection, values);
-    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quoted(table) + clauses(selection, values) +
-           QLatin1Char(')');
+    return QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + quotedIdentifier(table) +
+           clauses(selection, values) + QLatin1Char(')');
 }
 
 void bindValues(SQLite::Statement& statement, const QList<DBValue>& values) {
@@ -94,7 +93,7 @@ namespace DBStatement {
 
 qint64 count(const QString& table, const DBSelection& selection) {
     QList<DBValue> values;
-    const QString sql = QStringLiteral("SELECT count(*) FROM ") + quoted(table) + clauses(selection, values);
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") + quotedIdentifier(table) + clauses(selection, values);
     qint64 result = 0;
     MainDB::shared().withStatement(sql.toStdString(), [&](SQLite::Statement& statement) {
         bindValues(statement, values);
@@ -105,8 +104,8 @@ qint64 count(const QString& table, const DBSelection& selection) {
 
 DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection) {
     QList<DBValue> values;
-    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") + quoted(table) +
-                        clauses(selection, values);
+    const QString sql = QStringLiteral("SELECT ") + quotedList(columns) + QStringLiteral(" FROM ") +
+                        quotedIdentifier(table) + clauses(selection, values);
     DBRows result{columns, {}};
     MainDB::shared().withStatement(sql.toStdString(), [&](SQLite::Statement& statement) {
         bindValues(statement, values);
@@ -124,8 +123,8 @@ void insert(const QString& table, const QStringList& columns, const QList<QList<
     QStringList placeholders;
     for (qsizetype i = 0; i < columns.size(); ++i) placeholders.append(QStringLiteral("?"));
     const QString sql = (orReplace ? QStringLiteral("INSERT OR REPLACE INTO ") : QStringLiteral("INSERT INTO ")) +
-                        quoted(table) + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") VALUES (") +
-                        placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+                        quotedIdentifier(table) + QStringLiteral(" (") + quotedList(columns) +
+                        QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
     MainDB::shared().access([&](SQLite::Database& database) {
         DBSavepoint savepoint(database, "insert");
         SQLite::Statement statement(database, sql.toStdString());
@@ -141,16 +140,16 @@ void insert(const QString& table, const QStringList& columns, const QList<QList<
 void update(const QString& table, const QStringList& columns, const QList<DBValue>& values,
             const DBSelection& selection) {
     QStringList assignments;
-    for (const QString& column : columns) assignments.append(quoted(column) + QStringLiteral(" = ?"));
+    for (const QString& column : columns) assignments.append(quotedIdentifier(column) + QStringLiteral(" = ?"));
     QList<DBValue> bound = values;
-    const QString sql = QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
+    const QString sql = QStringLiteral("UPDATE ") + quotedIdentifier(table) + QStringLiteral(" SET ") +
                         assignments.join(QStringLiteral(", ")) + targetRows(table, selection, bound);
     execute(sql, bound);
 }
 
 void remove(const QString& table, const DBSelection& selection) {
     QList<DBValue> values;
-    execute(QStringLiteral("DELETE FROM ") + quoted(table) + targetRows(table, selection, values), values);
+    execute(QStringLiteral("DELETE FROM ") + quotedIdentifier(table) + targetRows(table, selection, values), values);
 }
 
 }  // namespace DBStatement
