@@ -6,6 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
+source "$here/windows.sh"
 source "$here/work-folder.sh"
 
 for program in xfwm4 xprop xwininfo import convert; do
@@ -25,8 +26,7 @@ tavo_pid=$!
 pids+=("$tavo_pid")
 wait_for_line "All services intialized." 15 || fail "no start"
 
-mini=$(xdotool search --onlyvisible --name '^Plugins$' | head -1)
-[[ -n $mini ]] || fail "no mini window"
+mini=$(shown_window Plugins) || fail "no mini window"
 xdotool windowfocus --sync "$mini"
 xdotool key ctrl+comma
 wait_for_line "viewDidLoad: Tavo.GeneralViewController" 5 || fail "Ctrl+, opened no preferences"

@@ -6,6 +6,7 @@
 # top-left corner, so its controls are clicked at fixed places.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
+source "$(dirname "$0")/windows.sh"
 
 install_plugin prefs-menubar app.tavo.test.prefs-menubar
 start_watcher
@@ -14,8 +15,7 @@ find_item Interval "Every 5"
 
 # Hovering the mini window's settings button shows the favourites tab; with no
 # favourite plugin its footer ("Add plugins…") is the first row.
-mini=$(xdotool search --onlyvisible --name '^Plugins$' | head -1)
-[ -n "$mini" ] || fail "no mini window"
+mini=$(shown_window Plugins) || fail "no mini window"
 for _ in $(seq 10); do
   xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
   [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break

@@ -8,6 +8,7 @@
 # screen's top-left corner, so its controls are clicked at fixed places.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
+source "$(dirname "$0")/windows.sh"
 settings="$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"
 stored_dock_plugin() { grep -qF "\"dockPluginID\": \"$1\"" "$settings"; }
 window_icon() { xprop -id "$prefs" _NET_WM_ICON | md5sum; }
@@ -18,13 +19,11 @@ start_watcher
 start_tavo
 find_item Surfaces "Surfaces on"
 
-mini=$(xdotool search --onlyvisible --name '^Plugins$' | head -1)
-[ -n "$mini" ] || fail "no mini window"
+mini=$(shown_window Plugins) || fail "no mini window"
 xdotool windowfocus --sync "$mini"
 xdotool key ctrl+comma
 eventually log_has "viewDidLoad: Tavo.GeneralViewController" || fail "Ctrl+, opened no preferences"
-prefs=$(xdotool search --onlyvisible --name '^General$' | head -1)
-[ -n "$prefs" ] || fail "no preferences window"
+prefs=$(shown_window General) || fail "no preferences window"
 click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
 # The window takes a tab's title in the turn of the application that puts the tab's pane
 # in place; a click that comes after the title is handled after that turn, on the pane's rows.

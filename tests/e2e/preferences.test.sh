@@ -5,6 +5,7 @@
 # Restore Defaults brings Alt+Space back and writes the autostart entry again.
 set -euo pipefail
 source "$(dirname "$0")/log-lines.sh"
+source "$(dirname "$0")/windows.sh"
 
 count_lines() { cat "$logs"/*.log | grep -cF -- "$1" || true; }
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
@@ -23,12 +24,11 @@ wait_for_line "All services intialized." 15 || fail "no start"
 wait_for_line "Global toggle registered." 5 || fail "no show/hide key"
 [[ ! -e $autostart ]] || fail "an autostart entry against the stored choice"
 
-mini=$(xdotool search --onlyvisible --name '^Plugins$' | head -1)
-[[ -n $mini ]] || fail "no mini window at launch"
+mini=$(shown_window Plugins) || fail "no mini window at launch"
 xdotool windowfocus --sync "$mini"
 xdotool key ctrl+comma
 eventually one_window_named General || fail "Ctrl+, opened no General window"
-prefs=$(xdotool search --onlyvisible --name '^General$' | head -1)
+prefs=$(shown_window General)
 xdotool windowfocus --sync "$mini" 2>/dev/null || true
 xdotool key ctrl+comma
 sleep 0.5
