@@ -7,7 +7,9 @@
 # takes the items, so the panel path is the real one.
 # Usage: bench/soak.sh [MINUTES] [TAVO_BINARY] [ARGUMENTS...]   (default: 60, build/src/tavo)
 #   e.g. bench/soak.sh 60 build/src/tavo --login-launch   (as started at login: no window open)
-# SOAK_COPIES=0 leaves the clipboard alone, to tell the two loads apart.
+# SOAK_COPIES=0 leaves the clipboard alone, to tell the two loads apart; SOAK_LOAD=ticks gives
+# plugins whose timer only builds the item's data and calls no module, to measure the script
+# engines alone.
 set -euo pipefail
 if [[ -z "${TAVO_SOAK_INNER:-}" ]]; then
     export TAVO_SOAK_INNER=1 QT_QPA_PLATFORM=xcb
@@ -37,7 +39,17 @@ for i in $(seq 20); do
     mkdir -p "$folder"
     printf '{"name": "Tick %d", "version": "1.0", "identifier": "app.tavo.soak.tick%d", "script": "index.js", "displayOn": ["menubar"]}\n' \
         "$i" "$i" >"$folder/config.json"
-    cat >"$folder/index.js" <<'JS'
+    if [[ "${SOAK_LOAD:-menubar}" == ticks ]]; then
+        cat >"$folder/index.js" <<'JS'
+var n = 0;
+var last;
+setInterval(function () {
+    n += 1;
+    last = { title: { text: 'T ' + n, useMonospaceFont: false } };
+}, 1000);
+JS
+    else
+        cat >"$folder/index.js" <<'JS'
 var menuBar = require('menu-bar');
 var n = 0;
 setInterval(function () {
@@ -45,6 +57,7 @@ setInterval(function () {
     menuBar.setMenuBar({ title: { text: 'T ' + n, useMonospaceFont: false } }, function () {});
 }, 1000);
 JS
+    fi
 done
 
 if [[ -x "$watcher" ]]; then

@@ -221,7 +221,22 @@ void JSEngine::drainCalls() {
             return;
         }
         if (const ScriptQueue::Call call = calls_.take()) call();
+        collectHeapWhenDue();
     }
+}
+
+void JSEngine::collectHeapWhenDue() {
+    if (!heapCollection_.claim()) return;
+    HeapCollection::queue([weak = weak_from_this()] {
+        std::shared_ptr<JSEngine> self = weak.lock();
+        if (self == nullptr) return;
+        const auto start = HeapCollection::Clock::now();
+        // Waits while the script runs elsewhere; calls for it meanwhile wait in its queue.
+        if (const ScriptGate::Entry entry = self->enterScript()) HeapCollection::collect(self->context());
+        self->heapCollection_.finished(HeapCollection::Clock::now() - start);
+        // Engines are torn down on the main thread, also when this was the last reference.
+        postToMain([self = std::move(self)] {});
+    });
 }
 
 void JSEngine::fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,

@@ -15,6 +15,7 @@
 #include <optional>
 #include <variant>
 
+#include "Plugin/JSEngine/HeapCollection.h"
 #include "Plugin/JSEngine/JSEngineData.h"
 #include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptGate.h"
@@ -100,6 +101,8 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     void drainCalls();
     // Asks the main thread to drain (once until it has).
     void postDrain();
+    // After the script ran: queues a collection of its heap when one is due.
+    void collectHeapWhenDue();
     void dispatchEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                        const QString& objectID);
 
@@ -119,6 +122,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     JSEngineData data_;
     ScriptQueue calls_;
     std::atomic<bool> drainPosted_ = false;
+    HeapCollection heapCollection_;
     ScriptGate gate_;      // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;

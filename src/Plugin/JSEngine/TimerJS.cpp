@@ -77,7 +77,10 @@ void TimerJS::fire(const QString& identifier) {
         if (const std::shared_ptr<TimerJS> self = weak.lock()) self->tick(identifier);
     });
     // The call may have run already and changed the table.
-    if (const auto again = timers_.find(identifier); !queued && again != timers_.end()) again->second.waiting = false;
+    if (const auto again = timers_.find(identifier); !queued && again != timers_.end()) {
+        again->second.waiting = false;
+        if (again->second.finished) forget(again);
+    }
 }
 
 void TimerJS::tick(const QString& identifier) {
@@ -86,7 +89,14 @@ void TimerJS::tick(const QString& identifier) {
     it->second.waiting = false;
     // The callback may clear this or other timers; keep it alive through the call.
     const std::shared_ptr<ScriptCallback> callback = it->second.callback;
+    if (it->second.finished) forget(it);
     callback->call();
+}
+
+void TimerJS::forget(std::map<QString, Entry>::iterator it) {
+    // Its timeout may be what is running now.
+    it->second.timer.release()->deleteLater();
+    timers_.erase(it);
 }
 
 void TimerJS::clearTimeout(const QString& identifier) {

@@ -37,7 +37,9 @@ class TimerJS : public std::enable_shared_from_this<TimerJS> {
     // The script's `timerJS` object.
     static std::span<const HostMethod<TimerJS>> methods();
 
-    // Timers started and not cleared (fired one-shot timers included); main thread only.
+    // Timers started and not cleared; main thread only. A one-shot timer is forgotten once its
+    // call ran (clearing it then does nothing, as ever), so that a script that keeps setting
+    // timeouts neither grows the table nor keeps every callback it passed.
     int count() const { return static_cast<int>(timers_.size()); }
 
   private:
@@ -53,6 +55,8 @@ class TimerJS : public std::enable_shared_from_this<TimerJS> {
     void fire(const QString& identifier);
     // Inside the script: the queued tick of the timer, unless it was cleared while it waited.
     void tick(const QString& identifier);
+    // Drops a finished one-shot timer from the table.
+    void forget(std::map<QString, Entry>::iterator it);
 
     std::weak_ptr<JSEngine> engine_;
     std::map<QString, Entry> timers_;

@@ -13,6 +13,9 @@
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "support/DrainMain.h"
 
+// Exported by JavaScriptCore without a public header.
+extern "C" JS_EXPORT JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
+
 namespace scripttest {
 
 inline QString fixture(const QString& name) { return QStringLiteral(TAVO_TEST_FIXTURES "/plugins/") + name; }
@@ -48,6 +51,14 @@ inline QString eval(const JSEngine& engine, const QString& expression) {
     JSValueRef exception = nullptr;
     JSValueRef value = JSEvaluateScript(engine.context(), text.ref(), nullptr, nullptr, 1, &exception);
     return script::describe(engine.context(), exception != nullptr ? exception : value);
+}
+
+// How many values native code keeps protected from the collector of the plugin's heap.
+inline int protectedValueCount(const JSEngine& engine) {
+    JSValueRef ignored = nullptr;
+    JSValueRef count = script::property(engine.context(), JSGetMemoryUsageStatistics(engine.context()),
+                                        QStringLiteral("protectedObjectCount"), &ignored);
+    return static_cast<int>(JSValueToNumber(engine.context(), count, nullptr));
 }
 
 inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }

@@ -51,7 +51,34 @@ TEST_F(TimerJSTest, WakingFiresEveryPendingTimerOnce) {
     EXPECT_EQ(eval(*engine, "fired.slice().sort().join(',')"), "early,late,repeat");
     JSPluginCenter::shared().fireTimersAfterWake();
     EXPECT_EQ(eval(*engine, "fired.slice().sort().join(',')"), "early,late,repeat,repeat");
-    EXPECT_EQ(engine->timerJS()->count(), 3) << "finished one-shot timers stay until cleared";
+    EXPECT_EQ(engine->timerJS()->count(), 1) << "only the interval is left";
+}
+
+// A script that keeps setting timeouts must not keep every callback it passed. (Counted
+// without evaluating anything between the readings: each evaluation keeps a value of its own.)
+TEST_F(TimerJSTest, FiredTimeoutsLetGoOfTheirCallbacks) {
+    LogCapture log;
+    auto engine = start(R"(
+        setInterval(function () {}, 600000);
+        setTimeout(function () {}, 600000);
+        tavo.on('batch', function () {
+            for (var i = 0; i < 50; ++i) {
+                setTimeout(function () {
+                    fired.push(1);
+                    if (fired.length === 50) console.info('all fired');
+                }, 0);
+            }
+            clearTimeout(setTimeout(function () { console.info('cleared one fired'); }, 0));
+        });
+    )");
+    drainMain();
+    const int kept = protectedValueCount(*engine);
+    engine->fireEvent(QStringLiteral("batch"), {}, QStringLiteral("tavo"));
+    ASSERT_TRUE(waitFor([&] { return !log.pluginLines(kPlugin, "all fired").empty(); }));
+    drainMain();
+    EXPECT_EQ(engine->timerJS()->count(), 2) << "the interval and the timeout still waiting";
+    EXPECT_EQ(protectedValueCount(*engine), kept);
+    EXPECT_TRUE(log.pluginLines(kPlugin, "cleared one fired").empty());
 }
 
 TEST_F(TimerJSTest, ThrowingCallbacksAreReportedAndKeepTheirSchedule) {
