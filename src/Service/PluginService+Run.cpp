@@ -26,12 +26,19 @@ bool hasNoField(const Output& output) {
            !output.rawStdOut;
 }
 
+// The ticket of the run a run-queue thread is starting; the engine that run makes carries it,
+// so a stop that came after the run was asked for keeps that engine from registering.
+thread_local std::optional<JSPluginCenter::RunTicket> startingRunTicket;
+
 ScriptRunner::Run runJavaScript(const ModuleTable& modules, const QStringList& args, const QString& cwd,
                                 const QString& identifier, bool keepAlive) {
     using Run = ScriptRunner::Run;
     if (identifier.isEmpty()) return Run::error(VxError::app(QStringLiteral("No identifier speicified.")));
-    const std::shared_ptr<JSEngine> engine =
-        JSEngine::create({.identifier = identifier, .folder = cwd, .script = args.value(0), .keepAlive = keepAlive});
+    const std::shared_ptr<JSEngine> engine = JSEngine::create({.identifier = identifier,
+                                                               .folder = cwd,
+                                                               .script = args.value(0),
+                                                               .keepAlive = keepAlive,
+                                                               .runTicket = startingRunTicket});
     if (!engine->setup(modules)) return Run::error(VxError::app(QStringLiteral("Failed to initialize JSEngine.")));
     logDebug(QStringLiteral("Run js: ") + args.value(0));
     return engine->run();
@@ -59,14 +66,17 @@ void PluginService::run(const WPlugin& plugin) {
             return;
         }
     }
-    runQueue_.start([this, plugin] {
+    const JSPluginCenter::RunTicket ticket = dependencies_.engines.requestRun();
+    runQueue_.start([this, plugin, ticket] {
         pluginInfo(QStringLiteral("run: ") + plugin.identifier, plugin.identifier);
+        startingRunTicket = ticket;
         rx::Disposable subscription = plugin.run({}).subscribe(
             // What a script prints reaches no surface from here.
             [](const Output& output) {
                 if (hasNoField(output)) logError(QStringLiteral("Error: true"));
             },
             [](const VxError& error) { logError(QStringLiteral("Error: ") + describeRunError(error)); });
+        startingRunTicket.reset();
         // An earlier run's subscription is dropped, not disposed.
         std::lock_guard guard(lock_);
         (plugin.keepAlive ? keepAliveSubscriptions_ : lastRuns_).insert(plugin.identifier, subscription);

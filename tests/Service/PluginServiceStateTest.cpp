@@ -1,7 +1,9 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <future>
 
 #include "DataModel/WMiniWin.h"
 #include "Platform/ChildProcesses.h"
@@ -240,6 +242,93 @@ TEST_F(PluginServiceStateTest, ReloadAllReturnsWhileAnEntryScriptIsBusy) {
         QTest::qWaitFor([&] { return spinning() && JSPluginCenter::shared().engine(busy) != first.lock(); }, 10000))
         << "the reload runs the busy plugin again";
     JSPluginCenter::shared().removeEngine(busy);  // stops the endless script the reload started again
+}
+
+// Keeps every worker of the run queue busy until released, so that runs queued meanwhile
+// have not started (their engines not made, let alone registered).
+class HeldRunQueue {
+  public:
+    explicit HeldRunQueue(QThreadPool& queue) {
+        for (int i = 0; i < queue.maxThreadCount(); ++i) queue.start([released = released_] { released.wait(); });
+    }
+    ~HeldRunQueue() { release(); }
+    void release() {
+        if (!releasedOnce_.exchange(true)) release_.set_value();
+    }
+
+  private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    std::atomic<bool> releasedOnce_ = false;
+};
+
+// A stop (disable, reload) that comes after a run was asked for wins over that run's
+// engine, however late the engine starts; a run asked for after a stop still starts.
+TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
+    const QString id = "com.example.late";
+    enum class Step { enable, disable, reload, awaitSpinning };
+    struct Case {
+        const char* what;
+        bool enabledBefore;
+        bool holdRunQueue;  // else the entry script holds the run: it spins
+        std::vector<Step> steps;
+        size_t runs;  // entry scripts that started after the steps began
+        bool running;
+        const char* logged;
+    };
+    const char* const refused = "Not running: the plugin was stopped after this run was asked for.";
+    const std::vector<Case> cases{
+        {"enable, then disable before the run starts", false, true, {Step::enable, Step::disable}, 0, false, refused},
+        {"reload, then disable before the run starts", true, true, {Step::reload, Step::disable}, 0, false, refused},
+        {"disable, then enable", true, true, {Step::disable, Step::enable}, 1, true, "Plugin reloaded. ID: "},
+        {"reload, disable, enable", true, true, {Step::reload, Step::disable, Step::enable}, 1, true, refused},
+        {"reload twice: only the later run starts", true, true, {Step::reload, Step::reload}, 1, true, refused},
+        {"enable, then disable while the entry script runs",
+         false,
+         false,
+         {Step::enable, Step::awaitSpinning, Step::disable},
+         1,
+         false,
+         "Stopped the running script of plugin: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(pluginsFolder()).removeRecursively();
+        ASSERT_TRUE(WPlugin::remove());
+        const QString folder = makePluginFolder(pluginsFolder(), id, manifest(id, {{"script", "index.js"}}));
+        writeFile(folder + "/index.js", "console.info('entry started'); setInterval(function () {}, 10);");
+        reloadAll();
+        if (!c.enabledBefore) service().setEnabled(false, id);
+        ASSERT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.enabledBefore);
+        if (!c.holdRunQueue) writeFile(folder + "/index.js", "console.info('entry started'); while (true) {}");
+
+        LogCapture log;
+        std::optional<HeldRunQueue> held;
+        if (c.holdRunQueue) held.emplace(service().runQueue());
+        for (const Step step : c.steps) {
+            switch (step) {
+                case Step::enable: service().setEnabled(true, id); break;
+                case Step::disable: service().setEnabled(false, id); break;
+                case Step::reload: service().reloadAndRunPlugin(id).subscribe([](const rx::Unit&) {}); break;
+                case Step::awaitSpinning:
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] {
+                            const auto engine = JSPluginCenter::shared().engine(id);
+                            return engine != nullptr && engine->busyElsewhere();
+                        },
+                        10000));
+                    break;
+            }
+        }
+        if (held) held->release();
+        service().runQueue().waitForDone();  // every run asked for has registered its engine or was refused
+        drainMain();
+
+        EXPECT_EQ(log.pluginLines(id, "entry started").size(), c.runs);
+        EXPECT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.running);
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_FALSE(log.contains("time limit"));
+    }
 }
 
 TEST_F(PluginServiceStateTest, MenuToggleNeedsAnIdentifierAndNamesItsMenu) {

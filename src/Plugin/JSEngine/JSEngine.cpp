@@ -150,7 +150,10 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
         return Result::error(VxError::script(readError));
     }
 
-    JSPluginCenter::shared().addEngine(shared_from_this());
+    if (!JSPluginCenter::shared().addEngine(shared_from_this())) {
+        pluginInfo(QStringLiteral("Not running: the plugin was stopped after this run was asked for."), identifier());
+        return Result::empty();
+    }
     evaluate(kStrictDirective + *text, scriptPath);
 
     postToMain([self = shared_from_this()] {

@@ -43,7 +43,8 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
 
     // Registers the engine with the registry, evaluates the entry script on the
     // calling thread and announces the load on the main thread. The sequence
-    // never emits; it fails when the script cannot be found or read.
+    // never emits; it fails when the script cannot be found or read, and completes
+    // at once when the registry refuses the engine (its plugin was stopped since).
     rx::Observable<std::optional<QString>> run();
 
     // Hands an event to the script's `_fireEventNamed(name, moduleName, params,
@@ -82,6 +83,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
 
     const QString& identifier() const { return data_.identifier; }
     bool keepAlive() const { return data_.keepAlive; }
+    const std::optional<std::uint64_t>& runTicket() const { return data_.runTicket; }
     // The plugin folder; empty until run.
     const QString& cwd() const { return cwd_; }
     JSGlobalContextRef context() const;

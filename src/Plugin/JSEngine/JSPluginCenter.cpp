@@ -61,22 +61,37 @@ std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, st
     return engines_.take(pluginID);
 }
 
-void JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
+std::shared_ptr<JSEngine> JSPluginCenter::takeStoppedEngine(const QString& pluginID,
+                                                            std::vector<JSEvent>& droppedEvents) {
+    std::lock_guard guard(lock_);
+    lastStops_.insert(pluginID, ++lastTicket_);
+    return takeEngine(pluginID, droppedEvents);
+}
+
+JSPluginCenter::RunTicket JSPluginCenter::requestRun() {
+    std::lock_guard guard(lock_);
+    return ++lastTicket_;
+}
+
+bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
     const QString pluginID = engine->identifier();
+    const std::optional<RunTicket> ticket = engine->runTicket();
     std::vector<JSEvent> droppedEvents;
     std::shared_ptr<JSEngine> replaced;
     {
         std::lock_guard guard(lock_);
+        if (ticket && *ticket < lastStops_.value(pluginID)) return false;
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
         engines_.insert(pluginID, std::move(engine));
     }
     // The old engine and its callbacks are released outside the lock.
     release(std::move(replaced), std::move(droppedEvents));
+    return true;
 }
 
 void JSPluginCenter::removeEngine(const QString& pluginID) {
     std::vector<JSEvent> droppedEvents;
-    std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+    std::shared_ptr<JSEngine> removed = takeStoppedEngine(pluginID, droppedEvents);
     release(std::move(removed), std::move(droppedEvents));
 }
 
@@ -85,7 +100,7 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
     if (!reload) return;
     for (const QString& pluginID : reload->identifiers) {
         std::vector<JSEvent> droppedEvents;
-        std::shared_ptr<JSEngine> removed = takeEngine(pluginID, droppedEvents);
+        std::shared_ptr<JSEngine> removed = takeStoppedEngine(pluginID, droppedEvents);
         // Posted while this call still holds the engine, so the script gets "unload" before it goes.
         // A script busy on another thread misses it and is stopped.
         VxAppNotification::TavoLifecycle{pluginID}.post(VxAppNotification::tavoOnUnload);

@@ -8,6 +8,7 @@
 // JavaScriptCore lock, which a script thread may hold while it waits for ours.
 #include <QHash>
 #include <QVariantList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,13 +25,22 @@ struct Notification;
 
 class JSPluginCenter {
   public:
+    // Orders the runs asked for against the stops of a plugin: an engine registers only
+    // when its plugin was not stopped after its run was asked for.
+    using RunTicket = std::uint64_t;
+
     static JSPluginCenter& shared();
 
-    // Registers a plugin's new engine; an older one of the same plugin is torn down.
-    void addEngine(std::shared_ptr<JSEngine> engine);
-    // Tears a plugin's engine down (the plugin was disabled).
+    // A ticket for a run asked for now, taken before the run is queued; the run's engine carries it.
+    RunTicket requestRun();
+    // Registers a plugin's new engine; an older one of the same plugin is torn down. False,
+    // and nothing registered, when the plugin was stopped or reloaded after the engine's run
+    // was asked for: that engine must not run. An engine without a ticket always registers.
+    bool addEngine(std::shared_ptr<JSEngine> engine);
+    // Tears a plugin's engine down (the plugin was disabled); engines of runs asked for before never register.
     void removeEngine(const QString& pluginID);
-    // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes.
+    // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes,
+    // as with removeEngine.
     void pluginDidReload(const Notification& notification);
 
     std::shared_ptr<JSEngine> engine(const QString& pluginID) const;
@@ -70,9 +80,13 @@ class JSPluginCenter {
     // Each returns what it took out, for the caller to release after unlocking.
     std::vector<JSEvent> takeEvents(const std::function<bool(const JSEvent&)>& matches);
     std::shared_ptr<JSEngine> takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
+    // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
+    std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
 
     mutable std::recursive_mutex lock_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
+    RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
+    QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
     ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
