@@ -131,6 +131,7 @@ bool ScriptGate::enter() {
     owner_ = std::this_thread::get_id();
     outer_ = std::exchange(currentGate, this);
     onMainThread_ = mainThread;
+    enteredAt_ = Clock::now();
     cpuStart_ = threadCpuSeconds();
     nativeWaitSeconds_ = 0;
     stop_ = Stop::none;
@@ -151,7 +152,7 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         stop = std::exchange(stop_, Stop::none);
-        if (stop == Stop::none && onMainThread_ && busyTooLong(usedSeconds())) stop = Stop::busyLimit;
+        if (stop == Stop::none && onMainThread_ && busyTooLong(Clock::now() - enteredAt_)) stop = Stop::busyLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
         currentGate = std::exchange(outer_, nullptr);
@@ -178,8 +179,7 @@ bool ScriptGate::holdsTooMuch() {
     return heldBytes_ + nativeBytes_ > ScriptLimits::heapBytes;
 }
 
-bool ScriptGate::busyTooLong(double spentSeconds) {
-    const auto spent = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(spentSeconds));
+bool ScriptGate::busyTooLong(Clock::duration spent) {
     const auto now = Clock::now();
     if (now - windowStart_ >= ScriptLimits::busyWindow) {
         windowStart_ = now - spent;

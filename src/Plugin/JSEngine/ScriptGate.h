@@ -109,7 +109,9 @@ class ScriptGate {
     // since the last reading or that reading is old.
     bool holdsTooMuch();
     // Adds a finished main-thread call to the busy window; true when the plugin kept it busy too long.
-    bool busyTooLong(double spentSeconds);
+    // Counted in wall time: on a loaded machine the thread gets less processor time, but what the
+    // other plugins and the windows wait for is the wall time the call holds the main thread.
+    bool busyTooLong(std::chrono::steady_clock::duration spent);
     void armWatchdog();
 
     std::function<void(Stop)> stopped_;
@@ -131,6 +133,7 @@ class ScriptGate {
     std::int64_t residentAtReading_ = 0;
     std::chrono::steady_clock::time_point readAt_;
     // Main-thread calls only.
+    std::chrono::steady_clock::time_point enteredAt_;
     std::chrono::steady_clock::time_point windowStart_;
     std::chrono::steady_clock::duration busyInWindow_{};
 };
