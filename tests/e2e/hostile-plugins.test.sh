@@ -62,7 +62,8 @@ exec 5<>"$work/stderr"
 
 # --- Script engine bounds: memory per plugin, require caps, main-thread time, deeply nested JSON.
 # Its arrays are small enough that making one stays far within a call's time limit even on a
-# loaded machine (a 64 MiB one did not), so it is the memory bound that stops it.
+# loaded machine (a 64 MiB one did not). Alone, the memory bound stops it; on a loaded machine
+# its calls can hold the main thread more than half the time first, and the busy bound stops it.
 plugin big-arrays index.js "var kept = []; setInterval(function () { kept.push(new Array(2 << 20).fill(1.5)); }, 25);"
 plugin require-big index.js "require('big.json'); console.log('require-big: returned');"
 truncate -s 400M "$plugins/require-big/big.json"
@@ -121,8 +122,16 @@ by_deadline "require-fifo: returned" || fail "requiring a FIFO did not return"
 by_deadline "deep-json: false,false" || fail "deeply nested values were not refused"
 by_deadline "deep-json: http Invalid request options." || fail "deeply nested request options were not refused"
 by_deadline "deep-json: menu-bar Invalid json data." || fail "a deeply nested item was not refused"
-by_deadline "Stopped the plugin app.tavo.test.big-arrays: its script holds more than 512 MiB" ||
-  fail "the plugin keeping 16 MiB arrays was not stopped"
+by_deadline "Stopped the plugin app.tavo.test.allocation: its script holds more than 512 MiB" ||
+  fail "the entry script allocating without end was not stopped"
+big_arrays_stopped() {
+  grep -qE "Stopped the plugin app.tavo.test.big-arrays: its script (holds more than 512 MiB|kept the main thread busy)" \
+    "$logs"/*.log
+}
+until big_arrays_stopped; do
+  ((SECONDS < deadline)) || fail "the plugin keeping 16 MiB arrays was not stopped"
+  sleep 0.1
+done
 by_deadline "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" ||
   fail "the cache-write loop on the main thread was not stopped"
 by_deadline "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" ||
