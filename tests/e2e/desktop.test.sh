@@ -108,18 +108,7 @@ show_mini dark
 # A fresh start in dark mode: the first popover is dark from its first showing.
 stop_tavo
 start_tavo
-popover_item=$(/usr/bin/python3 - <<'PY'
-import dbus
-bus = dbus.SessionBus()
-watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                         dbus_interface="org.freedesktop.DBus.Properties"):
-    service = str(entry).partition("/")[0]
-    item = bus.get_object(service, "/StatusNotifierItem")
-    if str(item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface="org.freedesktop.DBus.Properties")).endswith("popover.rows"):
-        print(service)
-PY
-)
+popover_item=$(item_bus_owner popover.rows)
 [[ -n "$popover_item" ]] || fail "the popover plugin's item is not in the panel"
 dbus-send --session --type=method_call --dest="$popover_item" /StatusNotifierItem \
     org.kde.StatusNotifierItem.Activate int32:300 int32:28
