@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Util/BundleInfo.h"
+#include "Util/LogFanOut.h"
 #include "Util/LogFileSink.h"
 #include "Util/LogStderrSink.h"
 #include "Util/PreferKey.h"
@@ -30,48 +31,9 @@ std::unique_ptr<spdlog::formatter> lineFormatter() {
     return formatter;
 }
 
-// Hands each line to every destination. Destinations are added while other
-// threads log, so the list is swapped, never changed in place, and no lock is
-// held while a destination runs (a destination may itself log).
-class FanOut final : public spdlog::sinks::sink {
-  public:
-    using Destinations = std::vector<std::shared_ptr<spdlog::sinks::sink>>;
-
-    void add(const std::shared_ptr<spdlog::sinks::sink>& destination) {
-        std::lock_guard lock(mutex_);
-        auto next = std::make_shared<Destinations>(*destinations_);
-        next->push_back(destination);
-        destinations_ = std::move(next);
-    }
-    std::shared_ptr<const Destinations> destinations() const {
-        std::lock_guard lock(mutex_);
-        return destinations_;
-    }
-    spdlog::level::level_enum lowestLevel() const {
-        auto lowest = spdlog::level::off;
-        for (const auto& destination : *destinations()) lowest = std::min(lowest, destination->level());
-        return lowest;
-    }
-
-    void log(const spdlog::details::log_msg& message) override {
-        for (const auto& destination : *destinations()) {
-            if (destination->should_log(message.level)) destination->log(message);
-        }
-    }
-    void flush() override {
-        for (const auto& destination : *destinations()) destination->flush();
-    }
-    void set_pattern(const std::string&) override {}
-    void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
-
-  private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<const Destinations> destinations_ = std::make_shared<Destinations>();
-};
-
 struct GlobalLogger {
     std::mutex mutex;
-    std::shared_ptr<FanOut> fanOut;
+    std::shared_ptr<LogFanOut> fanOut;
     std::shared_ptr<spdlog::logger> logger;
 };
 
@@ -80,7 +42,7 @@ GlobalLogger& global() {
     return *state;
 }
 
-std::shared_ptr<FanOut> currentFanOut() {
+std::shared_ptr<LogFanOut> currentFanOut() {
     std::lock_guard lock(global().mutex);
     return global().fanOut;
 }
@@ -130,7 +92,7 @@ void setupLogger() {
     const LogLevel level = storedLogLevel();
     {
         std::lock_guard lock(global().mutex);
-        global().fanOut = std::make_shared<FanOut>();
+        global().fanOut = std::make_shared<LogFanOut>();
         if (!global().logger) {
             // Made once and never replaced: log calls on other threads hold it by a raw pointer.
             global().logger = std::make_shared<spdlog::logger>("tavo");

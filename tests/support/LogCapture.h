@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Util/Log.h"
+#include "Util/LogFanOut.h"
 
 struct CapturedLine {
     spdlog::level::level_enum level;
@@ -40,58 +41,21 @@ class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
     std::vector<CapturedLine> lines_;
 };
 
-// Every capture's sink, reached through one sink that stays on the logger: other
+// Every capture's sink is reached through one fan-out that stays on the logger: other
 // threads may log while a capture comes or goes, and spdlog walks its list of sinks
-// without a lock, so that list is changed only when this sink joins it.
-class CaptureFanOut final : public spdlog::sinks::sink {
-  public:
-    static std::shared_ptr<CaptureFanOut> attachedTo(spdlog::logger& logger) {
-        static const auto fanOut = std::make_shared<CaptureFanOut>();
-        auto& sinks = logger.sinks();
-        // Again after a logger set-up replaced the sinks.
-        if (std::find(sinks.begin(), sinks.end(), fanOut) == sinks.end()) sinks.push_back(fanOut);
-        return fanOut;
-    }
-    void add(const spdlog::sink_ptr& sink) {
-        std::lock_guard lock(mutex_);
-        auto next = std::make_shared<Sinks>(*sinks_);
-        next->push_back(sink);
-        sinks_ = std::move(next);
-    }
-    void remove(const spdlog::sink_ptr& sink) {
-        std::lock_guard lock(mutex_);
-        auto next = std::make_shared<Sinks>(*sinks_);
-        next->erase(std::remove(next->begin(), next->end(), sink), next->end());
-        sinks_ = std::move(next);
-    }
-
-    void log(const spdlog::details::log_msg& message) override {
-        for (const auto& sink : *current()) {
-            if (sink->should_log(message.level)) sink->log(message);
-        }
-    }
-    void flush() override {
-        for (const auto& sink : *current()) sink->flush();
-    }
-    void set_pattern(const std::string&) override {}
-    void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
-
-  private:
-    using Sinks = std::vector<spdlog::sink_ptr>;
-    std::shared_ptr<const Sinks> current() const {
-        std::lock_guard lock(mutex_);
-        return sinks_;
-    }
-    mutable std::mutex mutex_;
-    std::shared_ptr<const Sinks> sinks_ = std::make_shared<Sinks>();
-};
+// without a lock, so that list is changed only when the fan-out joins it.
+inline std::shared_ptr<LogFanOut> captureFanOutOn(spdlog::logger& logger) {
+    static const auto fanOut = std::make_shared<LogFanOut>();
+    auto& sinks = logger.sinks();
+    // Again after a logger set-up replaced the sinks.
+    if (std::find(sinks.begin(), sinks.end(), fanOut) == sinks.end()) sinks.push_back(fanOut);
+    return fanOut;
+}
 
 class LogCapture {
   public:
     LogCapture()
-        : logger_(spdlog::default_logger()),
-          previousLevel_(logger_->level()),
-          fanOut_(CaptureFanOut::attachedTo(*logger_)) {
+        : logger_(spdlog::default_logger()), previousLevel_(logger_->level()), fanOut_(captureFanOutOn(*logger_)) {
         for (const auto& sink : logger_->sinks()) {
             if (sink == fanOut_) continue;
             quietened_.push_back({sink, sink->level()});
@@ -142,7 +106,7 @@ class LogCapture {
   private:
     std::shared_ptr<spdlog::logger> logger_;
     spdlog::level::level_enum previousLevel_;
-    std::shared_ptr<CaptureFanOut> fanOut_;
+    std::shared_ptr<LogFanOut> fanOut_;
     std::vector<std::pair<spdlog::sink_ptr, spdlog::level::level_enum>> quietened_;
     std::shared_ptr<CapturingSink> sink_ = std::make_shared<CapturingSink>();
 };
