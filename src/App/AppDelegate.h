@@ -48,6 +48,6 @@ class AppDelegate : public QObject, private AppUpdaterDelegate {
     AppUpdater updater_;
     AppShell shell_{this};
     AppearancePalette palette_;
-    AppKeyCommands keyCommands_;
+    AppKeyCommands keyCommands_{[this](const QKeySequence& keys) { return shell_.runDebugConsoleKeys(keys); }};
     std::unique_ptr<MenuBarController> menuBar_;
 };

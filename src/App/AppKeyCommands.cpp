@@ -1,12 +1,30 @@
 #include "App/AppKeyCommands.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "MenuBar/MenuKeyCommands.h"
 #include "Service/VxApp.h"
 
-AppKeyCommands::AppKeyCommands() { QCoreApplication::instance()->installEventFilter(this); }
+namespace {
+
+// Whether the focused widget wants the key itself, asked as a shortcut would ask it
+// (a line edit takes Ctrl+K to delete to the end of the line).
+bool focusedWidgetTakes(const QKeyEvent& key) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return false;
+    QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    ask.ignore();
+    QCoreApplication::sendEvent(focused, &ask);
+    return ask.isAccepted();
+}
+
+}  // namespace
+
+AppKeyCommands::AppKeyCommands(PassingKeys passingKeys) : passingKeys_(std::move(passingKeys)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 AppKeyCommands::~AppKeyCommands() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
@@ -28,5 +46,7 @@ bool AppKeyCommands::eventFilter(QObject* watched, QEvent* event) {
         VxApp::shared().showHelp();
         return true;
     }
-    return false;
+    // Passing entries all have Ctrl keys; plain typing never asks the focused widget twice.
+    if (!passingKeys_ || !modifiers.testFlag(Qt::ControlModifier) || focusedWidgetTakes(*key)) return false;
+    return passingKeys_(pressed);
 }

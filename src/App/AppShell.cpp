@@ -106,6 +106,10 @@ QList<QAction*> AppShell::debugConsoleMenuItems(QObject* parent) {
     return debugConsole_->debugItems(parent);
 }
 
+bool AppShell::runDebugConsoleKeys(const QKeySequence& keys) {
+    return debugConsole_ != nullptr && debugConsole_->runCommandKeys(keys);
+}
+
 PreferWindowController& AppShell::preferWinController() {
     if (preferWinController_ == nullptr) {
         preferWinController_ = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});

@@ -35,6 +35,9 @@ class AppShell : public VxAppShell {
     void showToast(const QString& text) override;
     void showDebugConsole(const QString& pluginID) override;
     QList<QAction*> debugConsoleMenuItems(QObject* parent) override;
+    // Runs the open console's command for `keys` (those its Debug items show); false when
+    // no console is open or none has these keys.
+    bool runDebugConsoleKeys(const QKeySequence& keys);
     void showPreferences(PreferTab tab) override;
     // The preferences on the plugin list.
     void showPluginSettings(const QString& identifier) override;

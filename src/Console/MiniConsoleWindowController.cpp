@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <array>
 
 #include "Console/MiniConsoleViewController.h"
 #include "Console/MiniConsoleWindow.h"
@@ -15,8 +16,20 @@ namespace {
 
 const QString kAll = QString::fromLatin1(MiniConsoleWindowController::kAllPluginsTitle);
 
-QKeySequence reloadKeys() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
-QKeySequence clearKeys() { return QKeySequence(Qt::CTRL | Qt::Key_K); }
+// The commands the console shows with keys: its Debug-menu items and its window's shortcuts.
+struct ConsoleCommand {
+    const char* title;
+    QKeySequence keys;
+    void (MiniConsoleWindowController::*run)();
+};
+
+const std::array<ConsoleCommand, 2>& consoleCommands() {
+    static const std::array<ConsoleCommand, 2> commands{{
+        {"Reload", QKeySequence(Qt::CTRL | Qt::Key_R), &MiniConsoleWindowController::reloadPlugins},
+        {"Clear", QKeySequence(Qt::CTRL | Qt::Key_K), &MiniConsoleWindowController::clearConsole},
+    }};
+    return commands;
+}
 
 // Runs a reload and reports its end; the subscription ends with the controller.
 template <typename T>
@@ -78,13 +91,12 @@ void MiniConsoleWindowController::saveFrame() { frame_.save(window()->geometry()
 
 void MiniConsoleWindowController::addWindowShortcuts() {
     // The status menu's key labels never fire, so the window answers the keys itself.
-    auto* reload = new QAction(window());
-    reload->setShortcut(reloadKeys());
-    connect(reload, &QAction::triggered, this, &MiniConsoleWindowController::reloadPlugins);
-    auto* clear = new QAction(window());
-    clear->setShortcut(clearKeys());
-    connect(clear, &QAction::triggered, this, &MiniConsoleWindowController::clearConsole);
-    window()->addActions({reload, clear});
+    for (const ConsoleCommand& command : consoleCommands()) {
+        auto* action = new QAction(window());
+        action->setShortcut(command.keys);
+        connect(action, &QAction::triggered, this, command.run);
+        window()->addAction(action);
+    }
 }
 
 void MiniConsoleWindowController::bindFilterField() {
@@ -168,17 +180,25 @@ void MiniConsoleWindowController::clearConsole() { viewModel().store().clear(); 
 
 QList<QAction*> MiniConsoleWindowController::debugItems(QObject* parent) {
     QPointer<MiniConsoleWindowController> console(this);
-    auto* reload = new QAction(QStringLiteral("Reload"), parent);
-    reload->setShortcut(reloadKeys());
-    connect(reload, &QAction::triggered, parent, [console] {
-        if (console != nullptr) console->reloadPlugins();
-    });
-    auto* clear = new QAction(QStringLiteral("Clear"), parent);
-    clear->setShortcut(clearKeys());
-    connect(clear, &QAction::triggered, parent, [console] {
-        if (console != nullptr) console->clearConsole();
-    });
+    QList<QAction*> items;
+    for (const ConsoleCommand& command : consoleCommands()) {
+        auto* item = new QAction(QString::fromLatin1(command.title), parent);
+        item->setShortcut(command.keys);
+        connect(item, &QAction::triggered, parent, [console, run = command.run] {
+            if (console != nullptr) (console->*run)();
+        });
+        items << item;
+    }
     auto* separator = new QAction(parent);
     separator->setSeparator(true);
-    return {reload, clear, separator};
+    return items << separator;
+}
+
+bool MiniConsoleWindowController::runCommandKeys(const QKeySequence& keys) {
+    for (const ConsoleCommand& command : consoleCommands()) {
+        if (command.keys != keys) continue;
+        (this->*command.run)();
+        return true;
+    }
+    return false;
 }

@@ -51,6 +51,8 @@ class MiniConsoleWindowController : public VxWindowController {
 
     // Reload, Clear and a separator for the top of the Debug submenu, owned by `parent`.
     QList<QAction*> debugItems(QObject* parent);
+    // Runs the command those items show `keys` for; false when none does.
+    bool runCommandKeys(const QKeySequence& keys);
 
   signals:
     // The window is about to close; the owner lets the controller go after this.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "App/AppKeyCommands.h"
 #include "MenuBar/MainMenuItems.h"
@@ -59,6 +62,45 @@ TEST(AppKeyCommands, EveryKeyTheApplicationMenuShowsDoesInAnyWindowWhatItsEntryD
     }
     EXPECT_EQ(shown, QStringList({"Ctrl+,", "Ctrl+Alt+J", "Ctrl+Q"}));
     VxApp::shared().installShell(nullptr);
+}
+
+TEST(AppKeyCommands, PassingEntriesKeysWorkInAnyWindowUnlessTheFocusedFieldTakesThem) {
+    QStringList passed;
+    AppKeyCommands keys([&](const QKeySequence& pressed) {
+        passed << pressed.toString();
+        return true;
+    });
+    QWidget window;
+    auto* field = new QLineEdit("some text");
+    auto* button = new QPushButton("OK");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Select All is a line edit's own key in every desktop's key scheme.
+    const QKeySequence selectAll = QKeySequence::keyBindings(QKeySequence::SelectAll).value(0);
+    const QKeySequence reload(Qt::CTRL | Qt::Key_R);
+    struct Case {
+        QWidget* focused;
+        QKeySequence keys;
+        QStringList passed;
+    };
+    const Case cases[] = {
+        {field, selectAll, {}},
+        {field, reload, {reload.toString()}},
+        {button, selectAll, {selectAll.toString()}},
+        {field, QKeySequence(Qt::Key_A), {}},  // typing never reaches passing entries
+    };
+    for (const Case& test : cases) {
+        test.focused->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test.focused->hasFocus(); }));
+        passed.clear();
+        press(&window, test.keys);
+        EXPECT_EQ(passed, test.passed) << test.focused->metaObject()->className() << " "
+                                       << test.keys.toString().toStdString();
+    }
 }
 
 }  // namespace

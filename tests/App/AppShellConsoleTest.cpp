@@ -50,4 +50,20 @@ TEST_F(AppShellConsoleTest, KeepsOneConsoleWhileItsWindowIsOpenAndOffersItsDebug
     EXPECT_NE(shell.debugConsole(), nullptr) << "the next opening makes a fresh console";
 }
 
+TEST_F(AppShellConsoleTest, TheOpenConsolesDebugKeysRunItsCommandsFromAnywhere) {
+    const QKeySequence clear(Qt::CTRL | Qt::Key_K);
+    EXPECT_FALSE(shell.runDebugConsoleKeys(clear)) << "no console, no command";
+
+    shell.showDebugConsole("clock");
+    PluginConsoleData& store = shell.debugConsole()->viewModel().store();
+    store.add({"clock", "tick\n"});
+    QObject menu;
+    for (QAction* item : shell.debugConsoleMenuItems(&menu)) {
+        if (item->isSeparator()) continue;
+        EXPECT_TRUE(shell.runDebugConsoleKeys(item->shortcut())) << item->text().toStdString();
+    }
+    EXPECT_EQ(store.count(), 0) << "Clear's keys emptied the console";
+    EXPECT_FALSE(shell.runDebugConsoleKeys(QKeySequence(Qt::CTRL | Qt::Key_L)));
+}
+
 }  // namespace
