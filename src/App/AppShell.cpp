@@ -118,15 +118,16 @@ PreferWindowController& AppShell::preferWinController() {
 }
 
 void AppShell::showPreferences(PreferTab tab) {
+    // The pane first: a first showing is then placed at the pane's size.
     PreferWindowController& preferences = preferWinController();
-    preferences.showWindow();
     preferences.changeTab(tab, false);
+    preferences.showWindow();
 }
 
 void AppShell::showPluginSettings(const QString& identifier) {
     PreferWindowController& preferences = preferWinController();
-    preferences.showWindow();
     preferences.changeTab(PreferTab::plugins, false);
+    preferences.showWindow();
     if (auto* pane = qobject_cast<VxPluginsViewController*>(preferences.pane())) pane->showPluginSettings(identifier);
 }
 

@@ -80,6 +80,12 @@ void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
     // that holds it: then the window moves just enough to stay wholly on it.
     if (resizing_ != nullptr) resizing_->stop();
     QWidget* window = this->window();
+    // Never shown yet: the window manager places it at its first showing, at this size.
+    // Moving it now would pin it where nothing was measured yet.
+    if (window->windowHandle() == nullptr) {
+        window->setFixedSize(to);
+        return;
+    }
     const QSize frameExtra = window->frameGeometry().size() - window->size();
     QPoint origin = window->pos();
     if (const QScreen* screen = window->screen()) {

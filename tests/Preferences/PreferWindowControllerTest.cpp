@@ -117,6 +117,19 @@ TEST_F(PreferWindowControllerTest, OpenedNearTheBottomOfTheScreenEveryPaneStaysW
     EXPECT_EQ(window->x(), screen.left());
 }
 
+TEST(PreferWindowControllerFirstShowing, APaneChosenBeforeTheFirstShowingSizesTheWindowAndLeavesItsPlaceOpen) {
+    const auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+    QWidget* window = preferences->window();
+    const QSize general = window->size();
+    const QSize generalPane = preferences->pane()->view()->size();
+    preferences->changeTab(PreferTab::plugins, false);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "the window manager still places it";
+    EXPECT_EQ(window->size() - general, preferences->pane()->view()->size() - generalPane);
+    preferences->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+}
+
 TEST_F(PreferWindowControllerTest, ToolbarTagsOutsideTheTabsDoNothing) {
     VxPreferViewController* shown = preferences->pane();
     for (const int tag : {6, -1, 100}) preferences->changeTabFromSender(tag);

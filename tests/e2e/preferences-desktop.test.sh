@@ -2,7 +2,7 @@
 # The preferences window under Xfce's window manager: opened near the bottom of
 # the screen and switched to every pane, it stays wholly on the screen; switched
 # to dark while the Dock pane is open, that pane turns dark with light text; and
-# Ctrl+Q in it quits the application.
+# Ctrl+Q in it quits the application. It is wholly on the screen from its first showing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
@@ -68,10 +68,10 @@ eventually mini_gone || fail "Escape left the mini window shown"
 
 # Near the bottom: the General pane just fits, the larger ones would not where it stands.
 eventually settled || fail "the General pane does not come to rest"
+on_screen || fail "first shown, the preferences window is off the screen: $(frame)"
 read -r left top right bottom <<<"$(frame)"
 xdotool windowmove --sync "$prefs" 100 $((screen_height - (bottom - top) - 10))
 eventually settled_on_screen || fail "moved near the bottom, the General pane left the screen: $(frame)"
-eventually settled_on_screen || fail "the General pane is off the screen from the start"
 panes=(GeneralViewController VxPluginsViewController VxMenuBarViewController VxDockViewController
     AdvancedViewController AboutViewController)
 for index in 1 2 3 4 5 0 1 3; do
