@@ -25,12 +25,11 @@ class WatchedChild;
 // reaps, so one is enough for all of them.
 struct ChildrenThread {
     QThread* thread = nullptr;
-    QObject* context = nullptr;    // lives on the thread; work is queued to it
-    std::mutex mutex;              // orders queued starts before the closing
-    bool closed = false;           // the application is going: no child starts any more
-    int watched = 0;               // children not yet reported (on the thread only)
-    QSet<WatchedChild*> handOffs;  // running hand-offs, which ChildProcesses does not list (on the thread only)
-    bool quitWhenIdle = false;     // (on the thread only)
+    QObject* context = nullptr;   // lives on the thread; work is queued to it
+    std::mutex mutex;             // orders queued starts before the closing
+    bool closed = false;          // the application is going: no child starts any more
+    QSet<WatchedChild*> watched;  // children not yet reported (on the thread only)
+    bool quitWhenIdle = false;    // (on the thread only)
 };
 
 ChildrenThread& childrenThread();
@@ -49,7 +48,9 @@ bool onChildrenThread(std::function<void()> work) {
 class WatchedChild : public QObject {
   public:
     WatchedChild(ChildLaunch launch, std::function<void(ChildOutcome)> finished, std::function<void(pid_t)> started)
-        : launch_(std::move(launch)), finished_(std::move(finished)), started_(std::move(started)) {}
+        : launch_(std::move(launch)), finished_(std::move(finished)), started_(std::move(started)) {
+        childrenThread().watched.insert(this);
+    }
 
     void start() {
         if (!launch_.identifier.isEmpty() &&
@@ -73,11 +74,7 @@ class WatchedChild : public QObject {
         closePassedDescriptor();
         if (process_.state() == QProcess::NotRunning) return;  // reported through errorOccurred
         group_ = pid_t(process_.processId());
-        if (launch_.handOff) {
-            childrenThread().handOffs.insert(this);
-        } else {
-            ChildProcesses::shared().add(launch_.identifier, group_);
-        }
+        if (!launch_.handOff) ChildProcesses::shared().add(launch_.identifier, group_);
         if (launch_.timeoutMs > 0) {
             timeout_.setSingleShot(true);
             connect(&timeout_, &QTimer::timeout, this, [this] { kill(ChildOutcome::End::timedOut); });
@@ -145,11 +142,7 @@ class WatchedChild : public QObject {
     void exited() {
         readOutput();
         timeout_.stop();
-        if (launch_.handOff) {
-            childrenThread().handOffs.remove(this);
-        } else {
-            ChildProcesses::shared().leaderEnded(launch_.identifier, group_);
-        }
+        if (!launch_.handOff) ChildProcesses::shared().leaderEnded(launch_.identifier, group_);
         if (forcedEnd_) {
             outcome_.end = *forcedEnd_;
         } else if (process_.exitStatus() == QProcess::CrashExit) {
@@ -178,7 +171,8 @@ class WatchedChild : public QObject {
         finished(std::move(outcome_));
         deleteLater();
         ChildrenThread& children = childrenThread();
-        if (--children.watched == 0 && children.quitWhenIdle) children.thread->quit();
+        children.watched.remove(this);
+        if (children.watched.isEmpty() && children.quitWhenIdle) children.thread->quit();
     }
 
     ChildLaunch launch_;
@@ -199,9 +193,11 @@ void stopChildrenThread() {
         std::lock_guard lock(children.mutex);
         children.closed = true;
         QMetaObject::invokeMethod(children.context, [&children] {
-            for (WatchedChild* handOff : QSet(children.handOffs)) handOff->kill(ChildOutcome::End::ended);
+            // Every start queued before the closing has run by now: none of them is missed
+            // as it would be by a listing taken on another thread.
+            for (WatchedChild* child : QSet(children.watched)) child->kill(ChildOutcome::End::ended);
             children.quitWhenIdle = true;
-            if (children.watched == 0) children.thread->quit();
+            if (children.watched.isEmpty()) children.thread->quit();
         });
     }
     ChildProcesses::shared().endAll();
@@ -236,7 +232,6 @@ Handle start(ChildLaunch launch, std::function<void(ChildOutcome)> finished, std
     const int passed = launch.passedDescriptor;
     const bool queued =
         onChildrenThread([running, launch = std::move(launch), finished, started = std::move(started)]() mutable {
-            ++childrenThread().watched;
             auto* child = new WatchedChild(std::move(launch), std::move(finished), std::move(started));
             running->child = child;
             child->start();
