@@ -7,9 +7,9 @@
 # takes the items, so the panel path is the real one.
 # Usage: bench/soak.sh [MINUTES] [TAVO_BINARY] [ARGUMENTS...]   (default: 60, build/src/tavo)
 #   e.g. bench/soak.sh 60 build/src/tavo --login-launch   (as started at login: no window open)
-# SOAK_COPIES=0 leaves the clipboard alone, to tell the two loads apart; SOAK_LOAD=ticks gives
-# plugins whose timer only builds the item's data and calls no module, to measure the script
-# engines alone.
+# SOAK_COPIES=0 leaves the clipboard alone and SOAK_PLUGINS=0 runs no plugin, to tell the two
+# loads apart; SOAK_LOAD=ticks gives plugins whose timer only builds the item's data and calls
+# no module, to measure the script engines alone.
 set -euo pipefail
 if [[ -z "${TAVO_SOAK_INNER:-}" ]]; then
     export TAVO_SOAK_INNER=1 QT_QPA_PLATFORM=xcb
@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
-for i in $(seq 20); do
+for i in $(seq "${SOAK_PLUGINS:-20}"); do
     folder="$plugins/app.tavo.soak.tick$i"
     mkdir -p "$folder"
     printf '{"name": "Tick %d", "version": "1.0", "identifier": "app.tavo.soak.tick%d", "script": "index.js", "displayOn": ["menubar"]}\n' \
