@@ -7,10 +7,11 @@
 // progress) keeps its row, choices and settings, and only a folder that is gone
 // loses its row. Removing a plugin trashes only a direct entry of the plugins
 // folder (a link goes as the link) and keeps the rows when the trash refuses.
-// A run leaves its run-queue worker at once (child processes are watched on
-// their own thread); an update check holds its update-queue worker while it
-// fetches. Packages are unpacked and checked by Plugin/PackageArchive and put in
-// place by Plugin/PluginFolderSwap. Alerts and the save panel go through
+// A JavaScript plugin's entry script runs on its run-queue worker; a
+// child-process run leaves the worker at once (its child is watched on a thread
+// of its own). An update check holds its update-queue worker while it
+// fetches. Packages are unpacked and checked by Plugin/PackageArchive and put
+// in place by Plugin/PluginFolderSwap. Alerts and the save panel go through
 // `VxApp` to the application's shell, which tests replace with recording ones.
 #include <QHash>
 #include <QList>
