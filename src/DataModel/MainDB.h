@@ -3,6 +3,11 @@
 // first use and kept open for the life of the process. Every statement runs
 // under one connection lock, so statements from several threads never
 // interleave with a transaction another thread has open.
+//
+// The file is readable by the user only and runs in WAL mode with
+// synchronous=NORMAL: a crash may lose the last writes, never the file's
+// consistency. Each write outside a transaction costs a disk sync, so work that
+// writes many rows (a reload of every plugin) runs them inside one `run()`.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -7,6 +7,12 @@
 // Two states follow the view model's inputViewIsActivated: the input state
 // (the field is shown and has the keyboard; searching or the clipboard tab)
 // and the tab state (the tab bar instead of the field; a plugin tab).
+//
+// The row popover opens beside the row (right side first) for a row on
+// screen only, and closes on typing, a switch of input state, a status-item
+// click ("menuBarClicked"), the pointer entering the header, the panel hiding
+// and the application losing activation. Typed and clipboard text is never
+// logged, only its length.
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>

@@ -1,6 +1,8 @@
 #pragma once
 // The mini window's panel: frameless, floating above ordinary windows, movable
-// by its background, and asking its key hooks first.
+// by its background, and asking its key hooks first. Its first showing centres
+// it on the screen under the pointer, its top a sixth of the way down; later
+// showings keep it where the user left it.
 #include <QKeyEvent>
 #include <functional>
 

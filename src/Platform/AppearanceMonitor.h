@@ -1,6 +1,8 @@
 #pragma once
 // The desktop's light or dark appearance: the settings portal's colour-scheme
 // preference, followed as it changes, else the lightness of the palette.
+// The portal is asked only when it already runs (asking would start one and
+// stall the launch), and waited for at most 500 ms.
 #include <QDBusVariant>
 #include <QObject>
 #include <QPalette>

@@ -1,6 +1,10 @@
 #pragma once
 // One running application per user: a later launch hands its links and
 // package files to the running one over a local socket and exits.
+// The socket (0600, in a private folder of the user's runtime folder) accepts
+// only peers of the same user (SO_PEERCRED); a launch is one JSON line
+// {"urls": [...]} with the texts unchanged, answered once received. A message
+// that is too long, malformed or slow is dropped.
 #include <QObject>
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Hands a link to the program the desktop chose for its kind (the mail
-// program for "mailto:"), through `xdg-open` found on PATH.
+// program for "mailto:"), through `xdg-open` found on PATH. A hand-off
+// (Platform/ChildRun.h): the program it opens is the user's and is never ended.
 #include <QString>
 #include <functional>
 

@@ -1,6 +1,10 @@
 #pragma once
 // What an opened link or file asks for: a plugin to download and install, a
-// command, a package file to install, or nothing we know.
+// command, a package file to install, or nothing we know. Read from the text
+// as given: hosts compare case-sensitively ("installPlugin", "copyDebugInfo",
+// "revealLogsFolder"), query items without "=" are skipped and a later item
+// replaces an earlier one; a file URL is a package only with the suffix
+// "tavoplugin" in exactly that case.
 #include <QString>
 #include <optional>
 #include <variant>

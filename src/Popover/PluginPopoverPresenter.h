@@ -1,6 +1,9 @@
 #pragma once
 // Opens plugin popovers from status-item clicks: one popover at a time, made
-// anew for each opening with the page that fits the plugin's content.
+// anew for each opening with the page that fits the plugin's content. A press
+// outside a popover closes it before the panel reports the click that pressed,
+// so a popover closed by a press less than a second earlier counts as the one
+// that click closed: a second click on an item only closes its popover.
 #include <memory>
 
 #include "Service/PopoverPresenter.h"

@@ -1,7 +1,10 @@
 #pragma once
 // Loads the pictures of popover image rows: web addresses (http and https only)
 // through one shared network access manager, plugin files on a worker thread.
-// Loaded pictures are kept in memory, bounded, under their address.
+// Loaded pictures are kept in memory, bounded, under their address. Redirects
+// never go to a less safe scheme; a file or body over kMaxImageBytes is given
+// up. Plugin files come resolved inside the plugin's folder
+// (VxPopUpCellModel::resolveImageURL).
 #include <QCache>
 #include <QImage>
 #include <QNetworkAccessManager>

@@ -5,6 +5,11 @@
 // pages copying the link and opening it in the browser); without colours from
 // the plugin, the toolbar takes its light or dark look from the page's own
 // background. Pages are kept between openings by WebViewCacheService.
+// A load that fails before any response (a refused connection, an unknown
+// host) commits nothing and is a provisional failure: the page stays empty
+// under the toolbar's failed state, since the engine's own error pages are off.
+// The page stays at the popover window's level once shown: that window is a
+// tool window kept above others, and a normal level would put it behind them.
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>

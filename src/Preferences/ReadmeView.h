@@ -1,7 +1,9 @@
 #pragma once
 // Shows a plugin's readme page as rich text, without scripts. Pictures and linked
 // pages load only from inside the plugin's folder; web links go to the browser;
-// every other link is ignored.
+// every other link is ignored. Not a web view: that one loads addresses only
+// (no HTML text with a base), keeps JavaScript on, has no hook to refuse a
+// navigation, and as root with its sandbox on the web engine does not start.
 #include <QTextBrowser>
 #include <functional>
 #include <memory>

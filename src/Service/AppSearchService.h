@@ -1,10 +1,10 @@
 #pragma once
 // Finds installed applications and settings panels for the mini window's
 // search field. The desktop entries are read once per change of the
-// applications folders (watched) and each typed text is matched on the
-// service's own serial queue; results arrive on `appsUpdated`, from that queue
-// or, for the empty list, from the main thread: subscribers move to the main
-// thread themselves.
+// applications folders (watched; read again after 0.5 s of quiet) and each
+// typed text is matched on the service's own serial queue; results arrive on
+// `appsUpdated`, from that queue or, for the empty list, from the main thread:
+// subscribers move to the main thread themselves.
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>

@@ -2,7 +2,11 @@
 // Reads the application's update feed and tells the user about a newer
 // release: a desktop notification after a background check, an alert after a
 // check the user started. It never installs anything: the package manager
-// owns the installed files. Main thread; the feed is read on a worker thread.
+// owns the installed files. Main thread; the feed is read on a worker thread
+// of its own queue ("app.tavo.updater"), which the application's fetch keeps
+// waiting while a child process downloads (Platform/ChildFetch.h). A check
+// asked for while another runs joins it (a user-started one then sees the
+// outcome); checks asked for before start() wait for it.
 #include <QString>
 #include <QTimer>
 #include <QUrl>

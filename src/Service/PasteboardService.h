@@ -9,7 +9,10 @@
 // Copies are recorded whatever window is active, without a source while no
 // application is known yet; never from the password managers in
 // `privacyApps`, nor when they carry the password manager's secret hint. The
-// list holds entries without their bytes (see WPasteboard). Main thread only.
+// list holds entries without their bytes (see WPasteboard). A copy equal to a
+// listed group moves to the newest place (the old rows deleted). Pasting
+// writes the group to both the clipboard and the primary selection, since
+// terminals paste the latter on the paste key. Main thread only.
 #include <QDateTime>
 #include <QHash>
 #include <QLatin1StringView>

@@ -2,6 +2,17 @@
 // The owner of the installed plugins: keeps plugin folders and their rows in
 // step, publishes the list, runs enabled plugins on a bounded queue and owns
 // the daily plugin-update timer.
+//
+// Rows follow folders: a folder whose manifest cannot be read (an edit in
+// progress) keeps its row, choices and settings, and only a folder that is gone
+// loses its row. Removing a plugin trashes only a direct entry of the plugins
+// folder (a link goes as the link) and keeps the rows when the trash refuses.
+// A JavaScript plugin's entry script runs on its run-queue worker; a
+// child-process run leaves the worker at once (its child is watched on a thread
+// of its own). An update check holds its update-queue worker while it
+// fetches. Packages are unpacked and checked by Plugin/PackageArchive and put
+// in place by Plugin/PluginFolderSwap. Alerts and the save panel go through
+// `VxApp` to the application's shell, which tests replace with recording ones.
 #include <QHash>
 #include <QList>
 #include <QSet>

@@ -2,8 +2,11 @@
 // Starting a plugin's entry script: JavaScript in a script engine of its own,
 // every other interpreter as a child process (Service/ScriptProcess.h) whose
 // standard output is the run's result. Every runner is cold: nothing starts
-// until it is subscribed, each subscription starts anew, and a child-process
-// run blocks the subscribing thread until the child has exited.
+// until it is subscribed and each subscription starts anew. A child-process
+// run only starts its child on the subscribing thread; its result arrives later
+// on the children's thread, so a run holds no worker while its child runs.
+// A run whose interpreter was not found on PATH (Plugin/Interpreter.h) fails
+// with "No <name> interpreter found on this system.".
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -2,6 +2,10 @@
 // The launch's upgrade step: compares the build that ran last (the app-info
 // record's version) with the running build, installs the preloaded plugins on
 // a brand-new install or after an upgrade, then records the running build.
+// Builds compare as whole signed 64-bit decimals (Util/DecimalInteger.h): a
+// stored "0" or non-number is a brand-new install, a higher running build an
+// upgrade. The app-info record is saved last, so a launch cut short before it
+// runs the step again.
 #include <QString>
 #include <functional>
 #include <optional>

@@ -1,6 +1,9 @@
 #pragma once
 // Confirmation questions and error reports: a standard alert with a confirm button
-// and an optional cancel button. Callers pass texts that are already localized.
+// and an optional cancel button. Callers pass texts that are already localized;
+// they are shown as plain text, never rich text, as they may carry plugin names.
+// A free-standing alert is transient for the window active when it shows, so it
+// stays above a window that keeps itself on top (the preferences).
 #include <QDialog>
 #include <QImage>
 

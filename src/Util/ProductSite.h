@@ -1,5 +1,6 @@
 #pragma once
-// The product's web site: the About pane's links, the help page and Get Plugins.
+// The product's web site: the About pane's links, the help page, Get Plugins
+// and the application's update feed.
 // Its address is the setting "productSite"; only an https address with a host is
 // used, so an edited setting can never send the browser elsewhere.
 #include <QString>

@@ -2,7 +2,9 @@
 // The helper's side of the channel: makes, drives and ends the web views the
 // application asks for, and reports what they do. The channel is the
 // helper's only input; everything read from it is checked, and a message that
-// makes no sense is dropped. Main thread.
+// makes no sense is dropped: sizes are clamped, key text is cut to 16
+// characters and an input method's commit to 4,096, and keys arriving while
+// the page has no keyboard are dropped. Main thread.
 #include <QHash>
 #include <QObject>
 

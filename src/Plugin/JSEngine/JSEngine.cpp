@@ -22,8 +22,9 @@ const QString kTimerFunctions = QStringLiteral(
     "function clearTimeout(identifier) { timerJS.clearTimeout(identifier); }\n"
     "function setInterval(callback, ms) { return timerJS.setInterval(callback, ms); }\n");
 
-// On the directive's own line, so reported line numbers match the file and a
-// file that starts with "(" or "[" is not read as a continuation of it.
+// Put before the script's first line, not on a line of its own, so reported line
+// numbers match the file; its semicolon keeps a file that starts with "(" or "["
+// from being read as a continuation of it.
 const QString kStrictDirective = QStringLiteral("\"use strict\";");
 
 }  // namespace

@@ -3,6 +3,18 @@
 // modules the script required, the resource scripts loaded into the context,
 // and its timers. The engine registry holds the only lasting reference;
 // modules, callbacks and timers refer to it weakly.
+//
+// `require(name)` resolves in this order: a name ending in ".json" is read from
+// the plugin folder (a regular file of at most 16 MiB holding an object; a new
+// object each time); a module of the table is bound once; the library scripts
+// ("common.js", "underscore", "lodash", "lodash-internal", "moment") are loaded
+// once from the resources; anything else is a script file of the plugin
+// folder, evaluated on every require.
+// Modules and libraries give the same object on every require (a module's is
+// what its resource script evaluates to), so each file of a plugin may require
+// them again. Plugin files are reached only through the plugin path sandbox.
+// Every exception a call into the context raises is logged to the plugin's log
+// with file, line and column (`reportException`).
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QByteArray>

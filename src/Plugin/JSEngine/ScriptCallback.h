@@ -2,7 +2,8 @@
 // A script function kept by native code (timers, events, pending requests).
 // The value is protected from collection while this object lives and released
 // with it; once the engine has gone, calls are dropped and nothing touches the
-// context again.
+// context again. One dropped while another thread is inside the script is
+// released through the plugin's call queue, so dropping it never waits.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QVariantList>

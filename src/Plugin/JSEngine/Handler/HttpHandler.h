@@ -3,6 +3,10 @@
 // as JSON text in a callback on the main thread. Only https, unless the
 // options allow plain http. The body is decoded off the main thread and counts
 // against the plugin's memory until the script has it. Bound as `_http`.
+// Any status is a result; no response at all gives "HTTP response nil.", a
+// failure after the response began {code, description}. Methods and header
+// names must be HTTP tokens and header values free of CR, LF and NUL. Log
+// lines carry the method, scheme, host and path, never query or user info.
 #include <optional>
 
 #include "Plugin/JSEngine/Handler.h"

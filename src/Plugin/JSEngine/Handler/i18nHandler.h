@@ -3,6 +3,9 @@
 // plugin's strings for it, read once from the plugin's `locales` folder when
 // the module is required (a JSON object of texts per language, e.g.
 // locales/de.json). A changed file or language is seen when the plugin runs again.
+// The file is reached through the plugin sandbox and must be a regular file of
+// at most 4 MiB holding an object whose values are all texts; anything else
+// leaves the table empty.
 #include <QHash>
 #include <QStringList>
 #include <functional>
