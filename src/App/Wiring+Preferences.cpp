@@ -5,6 +5,7 @@
 #include "MenuBar/PluginContextMenu.h"
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
+#include "Preferences/PluginChoicePane.h"
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxDockViewModel.h"
 #include "Preferences/VxMenuBarViewController.h"
@@ -35,6 +36,17 @@ GeneralViewController::Services GeneralViewController::Services::live() {
         // Not VxApp::quit(): that one reports the menu as where the quit came from.
         [] { QCoreApplication::quit(); },
         [] { VxApp::shared().checkForUpdates(); },
+    };
+}
+
+PluginChoicePane::Links PluginChoicePane::Links::live() {
+    return {
+        [](const QString& identifier, QMenu* menu) {
+            return generalPluginContextMenuItems(
+                MenuServices::live(), identifier,
+                {OptionalMenuItem::settings, OptionalMenuItem::remove, OptionalMenuItem::disable}, menu);
+        },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
     };
 }
 
@@ -69,7 +81,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
         [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
         [](const QString& identifier, QMenu* menu) {
-            return generalPluginContextMenuItems(identifier, {OptionalMenuItem::remove}, menu);
+            return generalPluginContextMenuItems(MenuServices::live(), identifier, {OptionalMenuItem::remove}, menu);
         },
         [](const QUrl& url) { QDesktopServices::openUrl(url); },
         [](const QString& message) { VxToast::shared().show(message); },
