@@ -6,6 +6,7 @@
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
 #include "Preferences/PluginChoicePane.h"
+#include "Preferences/PluginIconCache.h"
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxDockViewModel.h"
 #include "Preferences/VxMenuBarViewController.h"
@@ -21,6 +22,16 @@
 #include "UI/VxToast.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
+
+namespace {
+
+// The panes' one memo of plugin icons.
+QPixmap memoisedPluginIcon(const WPlugin& plugin) {
+    static PluginIconCache icons;
+    return icons.icon(plugin);
+}
+
+}  // namespace
 
 AdvancedViewController::Actions AdvancedViewController::Actions::live() {
     return {[] { VxApp::shared().showDebugConsole(QString()); }, [] { VxApp::shared().revealLogsFolder(); }};
@@ -59,6 +70,7 @@ VxDockViewModel::Dependencies VxDockViewModel::Dependencies::live() {
         PluginService::shared().plugins,
         DockService::shared().selectedIdentifier,
         UserDefaults::standard().observe(rawValue(PreferKey::dockPluginID)),
+        memoisedPluginIcon,
     };
 }
 
@@ -68,7 +80,7 @@ VxMenuBarViewController::Actions VxMenuBarViewController::Actions::live() {
 }
 
 VxMenuBarViewModel::Dependencies VxMenuBarViewModel::Dependencies::live() {
-    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers};
+    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers, memoisedPluginIcon};
 }
 
 VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
@@ -101,5 +113,6 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [] { return DockService::shared().selectedIdentifier.value(); },
         [](const QString& message) { VxToast::shared().show(message); },
         [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        memoisedPluginIcon,
     };
 }
