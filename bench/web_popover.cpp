@@ -20,6 +20,7 @@
 #include "DataModel/WPlugin.h"
 #include "Popover/PopUpQuickLookViewController.h"
 #include "Popover/PopUpWebViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
@@ -81,7 +82,7 @@ void BM_Baseline_OpenListPopover(benchmark::State& state) {
     QList<SurfaceData::PopOverItem> rows;
     for (const char* title : {"First", "Second", "Third"}) rows.append(SurfaceData::PopOverItem{title});
     for (auto _ : state) {
-        VxPopUp popUp("bench.list", VxPopUp::Style::besideWindow);
+        VxPopUp popUp("bench.list", PopoverServices::live(), VxPopUp::Style::besideWindow);
         popUp.load(rows, std::nullopt);
         popUp.show(QRect(100, 100, 200, 40), Qt::RightEdge);
         QCoreApplication::processEvents();
@@ -93,7 +94,7 @@ BENCHMARK(BM_Baseline_OpenListPopover)->Unit(benchmark::kMillisecond);
 void BM_ReopenCachedWebPopover(benchmark::State& state) {
     const SurfaceData::PopOver content = webContent("bench.web", server().url("/page"));
     {
-        VxPopUp first("bench.web", VxPopUp::Style::besideWindow);
+        VxPopUp first("bench.web", PopoverServices::live(), VxPopUp::Style::besideWindow);
         first.loadWebView(content, false);
         first.show(QRect(100, 100, 200, 40), Qt::RightEdge);
         if (!loaded(first)) state.SkipWithError("the page did not load");
@@ -101,7 +102,7 @@ void BM_ReopenCachedWebPopover(benchmark::State& state) {
     }
     const qsizetype requests = server().requests.size();
     for (auto _ : state) {
-        VxPopUp popUp("bench.web", VxPopUp::Style::besideWindow);
+        VxPopUp popUp("bench.web", PopoverServices::live(), VxPopUp::Style::besideWindow);
         popUp.loadWebView(content, false);
         popUp.show(QRect(100, 100, 200, 40), Qt::RightEdge);
         QCoreApplication::processEvents();
@@ -113,14 +114,15 @@ BENCHMARK(BM_ReopenCachedWebPopover)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryPerCachedWebPage(benchmark::State& state) {
     const auto openPage = [&](int page) {
-        VxPopUp popUp(QStringLiteral("bench.memory.%1").arg(page), VxPopUp::Style::besideWindow);
+        VxPopUp popUp(QStringLiteral("bench.memory.%1").arg(page), PopoverServices::live(),
+                      VxPopUp::Style::besideWindow);
         popUp.loadWebView(webContent(popUp.pluginIdentifier(), server().url("/page")), false);
         popUp.show(QRect(100, 100, 200, 40), Qt::RightEdge);
         if (!loaded(popUp)) state.SkipWithError("a page did not load");
         popUp.close();
     };
     for (auto _ : state) {
-        WebViewCacheService::shared().removeAll();
+        PopoverServices::live()->webPages->removeAll();
         // The first page starts the web view helper: what each further page costs is counted from there.
         openPage(0);
         QTest::qWait(2000);
@@ -134,7 +136,7 @@ BENCHMARK(BM_MemoryPerCachedWebPage)->Iterations(1)->Unit(benchmark::kMillisecon
 
 void showEntry(benchmark::State& state, const WPasteboard& entry, ImageCache& cache) {
     for (auto _ : state) {
-        PopUpQuickLookViewController page;
+        PopUpQuickLookViewController page(PopoverServices::live());
         page.imageCache = &cache;
         page.view();
         page.viewModel.pasteboardItem.accept(entry);  // the main thread's whole share
@@ -177,6 +179,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    WebViewCacheService::shared().removeAll();
+    PopoverServices::live()->webPages->removeAll();
     return 0;
 }

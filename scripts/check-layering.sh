@@ -97,10 +97,8 @@ forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQ
 # Only the platform layer reads the process table.
 forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
 # Windows and panes get the services they use handed in by the wiring (App/).
-# Still to follow: Popover, MenuBar, the services' own calls among themselves, and the
-# plugin rows' icon memo (PluginIconCache), which has no path into the rows yet.
-forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini" -- \
-    Preferences/PluginIconCache.cpp Preferences/VxPluginCellModel.cpp Preferences/VxPluginsViewModel.cpp
+# Still to follow: the services' own calls among themselves.
+forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar"
 
 if ((failures > 0)); then
     echo "layering: $failures line(s) against the layers"

@@ -8,7 +8,6 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
-#include "Popover/WebViewCacheService.h"
 #include "Service/VxApp.h"
 
 namespace {
@@ -29,9 +28,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
     installSystemModuleServices();
-    WebViewCacheService::install();
     // The status items follow the menu-bar service from the moment it starts.
-    menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared());
+    menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared(), MenuServices::live());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);
     setupUpdater();
     if (!arguments_.urls.isEmpty()) app.application(arguments_.urls);

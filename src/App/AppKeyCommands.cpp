@@ -38,7 +38,7 @@ bool AppKeyCommands::eventFilter(QObject* watched, QEvent* event) {
     const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key->key())));
     for (const MenuKeyCommand& command : menuKeyCommands()) {
         if (command.keys == pressed) {
-            command.run();
+            command.run(VxApp::shared());
             return true;
         }
     }

@@ -57,7 +57,7 @@ class AppShell : public VxAppShell {
 
   private:
     AppDelegate* delegate_;
-    PluginPopoverPresenter popovers_;
+    PluginPopoverPresenter popovers_{PopoverServices::live()};
     std::unique_ptr<MiniWindowController> miniWindowController_;
     std::unique_ptr<MiniConsoleWindowController> debugConsole_;
     std::unique_ptr<PreferWindowController> preferWinController_;

@@ -1,10 +1,13 @@
 // The mini window takes the application's services from here.
 #include <QDesktopServices>
 
+#include "MenuBar/MainMenuItems.h"
+#include "MenuBar/PluginContextMenu.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniRowActions.h"
 #include "Mini/MiniRowSources.h"
+#include "Popover/PopoverServices.h"
 #include "Service/AppSearchService.h"
 #include "Service/CalculateService.h"
 #include "Service/ImageCache.h"
@@ -58,6 +61,8 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [] { VxApp::shared().showPreferences(PreferTab::plugins); },
         [] { return QDateTime::currentDateTimeUtc(); },
         [](const QString& identifier) { return PopoverService::shared().content(identifier); },
+        PopoverServices::live(),
+        [](QObject* parent) { return ::mainMenuItems(MenuServices::live(), parent); },
     };
 }
 
@@ -88,6 +93,9 @@ std::shared_ptr<const MiniRowActions> MiniRowActions::live() {
         [](const MDSearchItem& item) { return AppSearchService::shared().launch(item); },
         [](const SearchItem& item) { WebSearchService::shared().search(item); },
         [](const QList<WPasteboard>& items) { PasteboardService::shared().paste(items); },
+        [](const QString& identifier, const OptionalMenuItems& optional, QMenu* menu) {
+            return generalPluginContextMenuItems(MenuServices::live(), identifier, optional, menu);
+        },
     });
     return actions;
 }

@@ -5,6 +5,8 @@
 #include "MenuBar/PluginContextMenu.h"
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
+#include "Preferences/PluginChoicePane.h"
+#include "Preferences/PluginIconCache.h"
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxDockViewModel.h"
 #include "Preferences/VxMenuBarViewController.h"
@@ -20,6 +22,16 @@
 #include "UI/VxToast.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
+
+namespace {
+
+// The panes' one memo of plugin icons.
+QPixmap memoisedPluginIcon(const WPlugin& plugin) {
+    static PluginIconCache icons;
+    return icons.icon(plugin);
+}
+
+}  // namespace
 
 AdvancedViewController::Actions AdvancedViewController::Actions::live() {
     return {[] { VxApp::shared().showDebugConsole(QString()); }, [] { VxApp::shared().revealLogsFolder(); }};
@@ -38,6 +50,17 @@ GeneralViewController::Services GeneralViewController::Services::live() {
     };
 }
 
+PluginChoicePane::Links PluginChoicePane::Links::live() {
+    return {
+        [](const QString& identifier, QMenu* menu) {
+            return generalPluginContextMenuItems(
+                MenuServices::live(), identifier,
+                {OptionalMenuItem::settings, OptionalMenuItem::remove, OptionalMenuItem::disable}, menu);
+        },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+    };
+}
+
 VxDockViewController::Actions VxDockViewController::Actions::live() {
     return {[](const QString& identifier) { return DockService::shared().setPlugin(identifier); }, Links::live()};
 }
@@ -47,6 +70,7 @@ VxDockViewModel::Dependencies VxDockViewModel::Dependencies::live() {
         PluginService::shared().plugins,
         DockService::shared().selectedIdentifier,
         UserDefaults::standard().observe(rawValue(PreferKey::dockPluginID)),
+        memoisedPluginIcon,
     };
 }
 
@@ -56,7 +80,7 @@ VxMenuBarViewController::Actions VxMenuBarViewController::Actions::live() {
 }
 
 VxMenuBarViewModel::Dependencies VxMenuBarViewModel::Dependencies::live() {
-    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers};
+    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers, memoisedPluginIcon};
 }
 
 VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
@@ -69,7 +93,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& identifier, bool on) { return MenuBarService::shared().setPlugin(identifier, on); },
         [](const QUrl& url) { return VxApp::shared().installPluginFromArchive(url, std::nullopt, false); },
         [](const QString& identifier, QMenu* menu) {
-            return generalPluginContextMenuItems(identifier, {OptionalMenuItem::remove}, menu);
+            return generalPluginContextMenuItems(MenuServices::live(), identifier, {OptionalMenuItem::remove}, menu);
         },
         [](const QUrl& url) { QDesktopServices::openUrl(url); },
         [](const QString& message) { VxToast::shared().show(message); },
@@ -89,5 +113,6 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [] { return DockService::shared().selectedIdentifier.value(); },
         [](const QString& message) { VxToast::shared().show(message); },
         [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        memoisedPluginIcon,
     };
 }

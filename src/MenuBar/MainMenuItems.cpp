@@ -17,20 +17,20 @@ QAction* separator(QObject* parent) {
     return action;
 }
 
-QAction* command(QObject* parent, const char* titleID, void (VxApp::*method)()) {
+QAction* command(VxApp& app, QObject* parent, const char* titleID, void (VxApp::*method)()) {
     auto* action = new QAction(qtTrId(titleID), parent);
     action->setShortcut(menuKeys(titleID));
-    QObject::connect(action, &QAction::triggered, [method] { (VxApp::shared().*method)(); });
+    QObject::connect(action, &QAction::triggered, [&app, method] { (app.*method)(); });
     return action;
 }
 
 // The mails to the makers: suggestions, and a problem report.
-QAction* helpMenuItem(QObject* parent) {
+QAction* helpMenuItem(VxApp& app, QObject* parent) {
     auto* menu = new QMenu(qtTrId("Menu-Help"));
     // A menu's owner must be a widget; this one goes with the menu it is shown in.
     QObject::connect(parent, &QObject::destroyed, menu, &QObject::deleteLater);
-    menu->addAction(command(menu, "Menu-SendSuggestions", &VxApp::sendSuggestions));
-    menu->addAction(command(menu, "Menu-BugReport", &VxApp::bugReport));
+    menu->addAction(command(app, menu, "Menu-SendSuggestions", &VxApp::sendSuggestions));
+    menu->addAction(command(app, menu, "Menu-BugReport", &VxApp::bugReport));
     return menu->menuAction();
 }
 
@@ -81,26 +81,27 @@ QString pluginUpdatesMenuTitle(qsizetype known) {
     return (QStringLiteral("\u2764\uFE0F") + qtTrId("Menu-PluginsNeedUpdateAll")).arg(QString::number(known));
 }
 
-QAction* pluginUpdatesMenuItem(QObject* parent) {
-    auto* item = new QAction(pluginUpdatesMenuTitle(PluginService::shared().pluginUpdateList.value().size()), parent);
-    QObject::connect(item, &QAction::triggered, [] { VxApp::shared().checkPluginUpdates(); });
+QAction* pluginUpdatesMenuItem(const MenuServices& services, QObject* parent) {
+    auto* item = new QAction(pluginUpdatesMenuTitle(services.plugins.pluginUpdateList.value().size()), parent);
+    QObject::connect(item, &QAction::triggered, [&app = services.app] { app.checkPluginUpdates(); });
     return item;
 }
 
-QList<QAction*> mainMenuItems(QObject* parent) {
+QList<QAction*> mainMenuItems(const MenuServices& services, QObject* parent) {
+    VxApp& app = services.app;
     return {
-        toggleMenuItem(parent, [] { VxApp::shared().toggleMiniWindow(); }),
+        toggleMenuItem(parent, [&app] { app.toggleMiniWindow(); }),
         separator(parent),
-        command(parent, "Menu-Preferences", &VxApp::showPreference),
+        command(app, parent, "Menu-Preferences", &VxApp::showPreference),
         separator(parent),
-        command(parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
-        pluginUpdatesMenuItem(parent),
+        command(app, parent, "Menu-ReloadAll", &VxApp::reloadAllPlugin),
+        pluginUpdatesMenuItem(services, parent),
         separator(parent),
-        command(parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
-        debugMenuItem(parent),
+        command(app, parent, "Menu-CheckUpdate", &VxApp::checkForUpdates),
+        debugMenuItem(services, parent),
         separator(parent),
-        helpMenuItem(parent),
-        command(parent, "Menu-About", &VxApp::about),
-        command(parent, "Menu-Quit", &VxApp::quit),
+        helpMenuItem(app, parent),
+        command(app, parent, "Menu-About", &VxApp::about),
+        command(app, parent, "Menu-Quit", &VxApp::quit),
     };
 }

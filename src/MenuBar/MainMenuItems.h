@@ -5,12 +5,13 @@
 #include <QList>
 #include <optional>
 
+#include "MenuBar/MenuServices.h"
 #include "Service/HotKeyChoices.h"
 
 // New entries on every call, owned by `parent`: show/hide, preferences, reload of
 // all plugins, the plugin update check, the application update check, the Debug submenu, the Help submenu,
 // about and quit, with separators.
-QList<QAction*> mainMenuItems(QObject* parent);
+QList<QAction*> mainMenuItems(const MenuServices& services, QObject* parent);
 
 // The show/hide entry: `action` runs on trigger; the hot key is shown beside it while
 // it is held (it only labels the entry; the hot key itself is registered elsewhere).
@@ -18,7 +19,7 @@ QAction* toggleMenuItem(QObject* parent, std::function<void()> action);
 
 // The plugin-update entry: it checks every plugin and tells the result. Its title
 // counts the plugins for which an update is known.
-QAction* pluginUpdatesMenuItem(QObject* parent);
+QAction* pluginUpdatesMenuItem(const MenuServices& services, QObject* parent);
 QString pluginUpdatesMenuTitle(qsizetype known);
 
 // The text naming the show/hide hot key; empty for none.

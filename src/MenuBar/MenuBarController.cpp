@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "MenuBar/MenuBarMenus.h"
+#include "Service/PluginService.h"
 #include "UI/QMenuEntries.h"
 #include "UI/StatusItemFactory.h"
 #include "Util/Log.h"
@@ -11,8 +12,15 @@ namespace {
 const QString kPlaceholder = QString::fromLatin1(MenuBarService::kPlaceholderIdentifier);
 }  // namespace
 
-MenuBarController::MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory, QObject* parent)
-    : QObject(parent), service_(service), factory_(std::move(factory)) {
+MenuBarController::MenuBarController(MenuBarService& service, const MenuServices& menus,
+                                     VxMenuExtraBase::HostFactory factory, QObject* parent)
+    : QObject(parent),
+      service_(service),
+      menus_(menus),
+      factory_(std::move(factory)),
+      icons_([&plugins = menus.plugins](const QString& path, const QString& identifier) {
+          return plugins.sandboxed(path, identifier);
+      }) {
     subscription_ =
         service_.state.asObservable().observeOnMain().subscribe([this](const MenuBarState& state) { apply(state); });
 }
@@ -55,7 +63,7 @@ void MenuBarController::add(const QString& identifier) {
     // Panels that draw the item's menu themselves read it when the item first shows.
     const auto withMenu = [this, identifier](const QString& name) {
         std::unique_ptr<StatusItemHost> host = factory_ ? factory_(name) : makeStatusItemHost(name);
-        host->setMenu([identifier] { return entriesOfMenu(dropDownMenu(identifier)); });
+        host->setMenu([this, identifier] { return entriesOfMenu(dropDownMenu(menus_, identifier)); });
         connect(host.get(), &StatusItemHost::menuOpening, this, &MenuBarController::closeOpenSurfaces);
         return host;
     };
@@ -83,7 +91,7 @@ void MenuBarController::closeOpenSurfaces() {
 
 void MenuBarController::showMenu(const QString& identifier, QPoint point) {
     closeOpenSurfaces();
-    QMenu* menu = dropDownMenu(identifier);
+    QMenu* menu = dropDownMenu(menus_, identifier);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     openMenu_ = menu;
     menu->popup(point);

@@ -11,14 +11,15 @@
 
 #include "MenuBar/MenuBarIconLoader.h"
 #include "MenuBar/MenuBarItem.h"
+#include "MenuBar/MenuServices.h"
 #include "Service/MenuBarService.h"
 
 class MenuBarController : public QObject {
     Q_OBJECT
   public:
-    // Without a factory the status item suited to the desktop is made.
-    explicit MenuBarController(MenuBarService& service, VxMenuExtraBase::HostFactory factory = {},
-                               QObject* parent = nullptr);
+    // The items' menus act through `menus`. Without a factory the status item suited to the desktop is made.
+    MenuBarController(MenuBarService& service, const MenuServices& menus, VxMenuExtraBase::HostFactory factory = {},
+                      QObject* parent = nullptr);
     ~MenuBarController() override;
 
     // The live item of a plugin, or of the application under the placeholder identifier.
@@ -35,6 +36,7 @@ class MenuBarController : public QObject {
     void closeOpenSurfaces();
 
     MenuBarService& service_;
+    const MenuServices& menus_;
     VxMenuExtraBase::HostFactory factory_;
     MenuBarIconLoader icons_;
     std::map<QString, std::unique_ptr<MenuBarItem>> items_;

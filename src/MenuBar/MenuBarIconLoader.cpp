@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "Extension/ImageOps.h"
-#include "Service/PluginService.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
@@ -16,7 +15,7 @@ constexpr qreal kBoxHeight = 18;
 
 }  // namespace
 
-MenuBarIconLoader::MenuBarIconLoader() {
+MenuBarIconLoader::MenuBarIconLoader(Sandboxed sandboxed) : sandboxed_(std::move(sandboxed)) {
     reloadSubscription_ = NotificationCenter::defaultCenter()
                               .notifications(VxAppNotification::pluginReload)
                               .subscribe([this](const Notification& notification) {
@@ -28,7 +27,7 @@ MenuBarIconLoader::MenuBarIconLoader() {
 MenuBarIconLoader::~MenuBarIconLoader() { reloadSubscription_.dispose(); }
 
 std::optional<QImage> MenuBarIconLoader::menuBarIcon(const QString& path, const QString& identifier, qreal scale) {
-    const std::optional<QString> file = PluginService::shared().sandboxed(path, identifier);
+    const std::optional<QString> file = sandboxed_(path, identifier);
     if (!file) {
         pluginError(QStringLiteral("Invalid icon path"), identifier);
         return std::nullopt;

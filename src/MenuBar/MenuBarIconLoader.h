@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -15,8 +16,11 @@
 
 class MenuBarIconLoader {
   public:
+    // A plugin-supplied path as a file inside the plugin's folder; nothing for one outside it.
+    using Sandboxed = std::function<std::optional<QString>(const QString& path, const QString& identifier)>;
+
     // Follows the "pluginReload" notification for as long as it lives.
-    MenuBarIconLoader();
+    explicit MenuBarIconLoader(Sandboxed sandboxed);
     ~MenuBarIconLoader();
     MenuBarIconLoader(const MenuBarIconLoader&) = delete;
     MenuBarIconLoader& operator=(const MenuBarIconLoader&) = delete;
@@ -47,6 +51,7 @@ class MenuBarIconLoader {
 
     std::optional<QImage> load(const QString& file, QSize box, const QString& identifier) const;
 
+    const Sandboxed sandboxed_;
     std::mutex mutex_;  // guards cache_
     QHash<Key, QImage> cache_;
     rx::Disposable reloadSubscription_;

@@ -6,9 +6,9 @@
 
 const QList<MenuKeyCommand>& menuKeyCommands() {
     static const QList<MenuKeyCommand> commands{
-        {"Menu-Preferences", QKeySequence(Qt::CTRL | Qt::Key_Comma), [] { VxApp::shared().showPreference(); }},
-        {"Debug-ShowConsole", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J), [] { VxApp::shared().showDebugConsole(); }},
-        {"Menu-Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [] { VxApp::shared().quit(); }},
+        {"Menu-Preferences", QKeySequence(Qt::CTRL | Qt::Key_Comma), [](VxApp& app) { app.showPreference(); }},
+        {"Debug-ShowConsole", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J), [](VxApp& app) { app.showDebugConsole(); }},
+        {"Menu-Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [](VxApp& app) { app.quit(); }},
     };
     return commands;
 }

@@ -5,10 +5,12 @@
 #include <QKeySequence>
 #include <QList>
 
+class VxApp;
+
 struct MenuKeyCommand {
     const char* titleID;  // the entry's title
     QKeySequence keys;
-    void (*run)();
+    void (*run)(VxApp& app);
 };
 
 const QList<MenuKeyCommand>& menuKeyCommands();

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QList>
 #include <QMenu>
+#include <functional>
+
+#include "MenuBar/MenuServices.h"
 
 enum class OptionalMenuItem { settings, refresh, category, remove, removeFromMenubar, disable };
 using OptionalMenuItems = QList<OptionalMenuItem>;
@@ -14,8 +17,13 @@ using OptionalMenuItems = QList<OptionalMenuItem>;
 // unknown plugin gets no header and an empty category submenu; its other entries
 // act on the identifier as given. Titles, the category mark and the update entry
 // reflect the plugin at the time of the call.
-QList<QAction*> generalPluginContextMenuItems(const QString& identifier, const OptionalMenuItems& optional,
-                                              QMenu* menu);
+QList<QAction*> generalPluginContextMenuItems(const MenuServices& services, const QString& identifier,
+                                              const OptionalMenuItems& optional, QMenu* menu);
+
+// Makes a plugin's entries as generalPluginContextMenuItems does; handed to the
+// surfaces that show them.
+using PluginMenuEntries =
+    std::function<QList<QAction*>(const QString& identifier, const OptionalMenuItems& optional, QMenu* menu)>;
 
 // The header's title: the name (cut to 25 characters and "…" from 26 on), a space and the version.
 QString pluginMenuHeaderTitle(const QString& name, const QString& version);

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "Service/AppAppearance.h"
+#include "Extension/VxColor.h"
 #include "UI/StatusItemFactory.h"
 
 VxMenuExtraBase::VxMenuExtraBase(QString identifier, HostFactory factory, QObject* parent)
@@ -43,7 +43,7 @@ QImage tinted(const QImage& shape, const QColor& colour) {
 
 QImage VxMenuExtraBase::templateImage(const QImage& image) {
     if (image.isNull()) return {};
-    const bool dark = AppAppearance::shared().isDarkMode.value();
+    const bool dark = currentAppearance() == Appearance::dark;
     QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(1);  // the ring is measured in pixels
     const QImage ink = tinted(shape, dark ? QColor(Qt::white) : QColor(Qt::black));

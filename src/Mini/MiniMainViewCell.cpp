@@ -117,10 +117,12 @@ std::unique_ptr<QMenu> MiniMainViewCell::makeContextMenu() {
     if (viewModel == nullptr || !isPluginRow(*viewModel)) return nullptr;
     auto menu = std::make_unique<QMenu>();
     menu->setObjectName(QStringLiteral("miniWinCell"));
-    menu->addActions(generalPluginContextMenuItems(
-        viewModel->identifier,
-        {OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable, OptionalMenuItem::category},
-        menu.get()));
+    if (const PluginMenuEntries& entries = viewModel->actions->pluginMenuItems) {
+        menu->addActions(entries(viewModel->identifier,
+                                 {OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable,
+                                  OptionalMenuItem::category},
+                                 menu.get()));
+    }
 
     auto* moveToTopItem = new QAction(qtTrId("Menu-MoveToTop"), menu.get());
     // The row it was opened on, also when the list binds this cell to another row meanwhile.

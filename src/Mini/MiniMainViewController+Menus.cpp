@@ -25,7 +25,7 @@ QMenu* newMenu(QWidget* parent) {
 void MiniMainViewController::showMainContextMenu() {
     viewModel_->showDotView.accept(false);  // the dot goes once the menu has been seen
     QMenu* menu = newMenu(view());
-    menu->addActions(mainMenuItems(menu));
+    if (services_.mainMenuItems) menu->addActions(services_.mainMenuItems(menu));
     QAction* pin = new QAction(qtTrId("Menu-Pin"), menu);
     pin->setCheckable(true);
     pin->setChecked(preferBool(PreferKey::pinMini));

@@ -33,8 +33,8 @@ void MiniMainViewController::presentPopUp(const QString& identifier) {
     const MiniMainViewCellModel& model = **found;
 
     if (model.category == Category::paste && model.pasteboardItems && !model.pasteboardItems->isEmpty()) {
-        popUp_ = std::make_unique<VxPopUp>(identifier, VxPopUp::Style::besideWindow);
-        auto page = std::make_shared<PopUpQuickLookViewController>();
+        popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
+        auto page = std::make_shared<PopUpQuickLookViewController>(services_.popovers);
         popUp_->setPage(page);
         page->viewModel.pasteboardItem.accept(model.pasteboardItems->first());
         popUp_->show(*anchor, Qt::RightEdge);
@@ -49,18 +49,18 @@ void MiniMainViewController::presentPopUp(const QString& identifier) {
     switch (popover->type) {
         case PopoverType::list:
             if (popover->listData.isEmpty()) return;
-            popUp_ = std::make_unique<VxPopUp>(identifier, VxPopUp::Style::besideWindow);
+            popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
             popUp_->doAfterSizeReady = showWhenSized;
             popUp_->load(popover->listData, VxPopUp::lastUpdatedDate(*popover));
             return;
         case PopoverType::tabs:
             if (popover->tabsData.isEmpty()) return;
-            popUp_ = std::make_unique<VxPopUp>(identifier, VxPopUp::Style::besideWindow);
+            popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
             popUp_->doAfterSizeReady = showWhenSized;
             popUp_->load(popover->tabsData, VxPopUp::lastUpdatedDate(*popover));
             return;
         case PopoverType::webView:
-            popUp_ = std::make_unique<VxPopUp>(identifier, VxPopUp::Style::besideWindow);
+            popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
             popUp_->loadWebView(*popover, false);
             popUp_->show(*anchor, Qt::RightEdge);
             return;

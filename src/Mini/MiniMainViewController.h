@@ -26,6 +26,7 @@
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniTabView.h"
 #include "Plugin/SurfaceData/PopOver.h"
+#include "Popover/PopoverServices.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
@@ -66,6 +67,10 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
         std::function<QDateTime()> now;
         // A plugin's popover content as the popover service holds it now.
         std::function<std::optional<SurfaceData::PopOver>(const QString& identifier)> popoverContent;
+        // What the rows' popovers use.
+        std::shared_ptr<const PopoverServices> popovers;
+        // The application menu's entries, owned by `parent`.
+        std::function<QList<QAction*>(QObject* parent)> mainMenuItems;
         SettingsHint settingsHint = SettingsHint::live();
 
         static Services live();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DataModel/WPasteboard.h"
+#include "MenuBar/PluginContextMenu.h"
 #include "Service/SearchEngine.h"
 #include "Util/AppSearch/MDSearchItem.h"
 
@@ -22,6 +23,8 @@ struct MiniRowActions {
     std::function<void(const SearchItem& item)> webSearch;
     // Writes the entries back to the clipboard and pastes them into the focused application.
     std::function<void(const QList<WPasteboard>& items)> paste;
+    // A plugin row's context-menu entries.
+    PluginMenuEntries pluginMenuItems;
 
     // The application's services; made once.
     static std::shared_ptr<const MiniRowActions> live();

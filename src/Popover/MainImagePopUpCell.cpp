@@ -18,8 +18,9 @@ QImage swatch(const QColor& color) {
 }
 }  // namespace
 
-MainImagePopUpCell::MainImagePopUpCell(QWidget* parent)
+MainImagePopUpCell::MainImagePopUpCell(PopUpImageLoader* images, QWidget* parent)
     : MiniPopUpCell(parent),
+      images_(images),
       imageContainer_(new VxView(this)),
       mainImageView_(new AspectFillImageView(imageContainer_)),
       opacity_(new QGraphicsOpacityEffect(imageContainer_)) {
@@ -41,7 +42,7 @@ void MainImagePopUpCell::viewModelDidSet() {
     opacity_->setOpacity(1.0);
     const auto& display = viewModel()->displayStyle;
     if (display.kind != SurfaceData::PopOverItemDisplay::Kind::mainImage) return;
-    if (viewModel()->imageURL) loadImage(*viewModel()->imageURL);
+    if (viewModel()->imageURL && images_ != nullptr) loadImage(*viewModel()->imageURL);
     const bool rounded = display.cornerRadius > kSquareCornerLimit;
     imageContainer_->setCornerRadius(rounded ? display.cornerRadius : 0);
     imageContainer_->setMasksToBounds(rounded);
@@ -50,7 +51,7 @@ void MainImagePopUpCell::viewModelDidSet() {
 void MainImagePopUpCell::loadImage(const QUrl& url) {
     opacity_->setOpacity(kLoadingAlpha);
     logDebug(QStringLiteral("Loading image from url: ") + url.toString(QUrl::RemoveQuery));
-    PopUpImageLoader& loader = PopUpImageLoader::shared();
+    PopUpImageLoader& loader = *images_;
     if (const std::optional<QImage> cached = loader.cachedImage(url)) {
         opacity_->setOpacity(1.0);
         mainImageView_->setImage(*cached);

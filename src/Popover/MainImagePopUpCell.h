@@ -8,13 +8,16 @@
 #include "Popover/MiniPopUpCell.h"
 #include "UI/VxView.h"
 
+class PopUpImageLoader;
+
 class MainImagePopUpCell : public MiniPopUpCell {
     Q_OBJECT
   public:
     static constexpr qreal kLoadingAlpha = 0.05;
     static constexpr int kImageSize = 32;
 
-    explicit MainImagePopUpCell(QWidget* parent = nullptr);
+    // Without a loader no picture is loaded.
+    explicit MainImagePopUpCell(PopUpImageLoader* images, QWidget* parent = nullptr);
 
     VxView* imageContainer() const { return imageContainer_; }
     AspectFillImageView* mainImageView() const { return mainImageView_; }
@@ -29,6 +32,7 @@ class MainImagePopUpCell : public MiniPopUpCell {
   private:
     void loadImage(const QUrl& url);
 
+    PopUpImageLoader* images_;
     VxView* imageContainer_;
     AspectFillImageView* mainImageView_;
     QGraphicsOpacityEffect* opacity_;

@@ -1,12 +1,14 @@
 #include "Popover/PluginPopoverPresenter.h"
 
+#include <utility>
+
 #include "Popover/VxPopUp.h"
-#include "Service/PopoverService.h"
 #include "Util/Log.h"
 
 using SurfaceData::PopoverType;
 
-PluginPopoverPresenter::PluginPopoverPresenter() = default;
+PluginPopoverPresenter::PluginPopoverPresenter(std::shared_ptr<const PopoverServices> services)
+    : services_(std::move(services)) {}
 PluginPopoverPresenter::~PluginPopoverPresenter() = default;
 
 namespace {
@@ -16,12 +18,12 @@ constexpr qint64 kPressToClickMs = 1000;
 
 void PluginPopoverPresenter::showPopover(const QString& identifier, const QPoint& anchor) {
     closeOpenPopover();
-    const std::optional<SurfaceData::PopOver> popover = PopoverService::shared().content(identifier);
+    const std::optional<SurfaceData::PopOver> popover = services_->content(identifier);
     if (!popover) {
         logError(QStringLiteral("No popover for: ") + identifier);
         return;
     }
-    auto popUp = std::make_unique<VxPopUp>(identifier);
+    auto popUp = std::make_unique<VxPopUp>(identifier, services_);
     popUp->additionalMenuItems = {OptionalMenuItem::removeFromMenubar};
     switch (popover->type) {
         case PopoverType::list:

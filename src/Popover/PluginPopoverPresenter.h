@@ -6,13 +6,14 @@
 // that click closed: a second click on an item only closes its popover.
 #include <memory>
 
+#include "Popover/PopoverServices.h"
 #include "Service/PopoverPresenter.h"
 
 class VxPopUp;
 
 class PluginPopoverPresenter : public PopoverPresenter {
   public:
-    PluginPopoverPresenter();
+    explicit PluginPopoverPresenter(std::shared_ptr<const PopoverServices> services);
     ~PluginPopoverPresenter() override;
 
     // Replaces an open popover. Content with nothing to show opens nothing.
@@ -23,5 +24,6 @@ class PluginPopoverPresenter : public PopoverPresenter {
     VxPopUp* popUp() const { return popUp_.get(); }
 
   private:
+    const std::shared_ptr<const PopoverServices> services_;
     std::unique_ptr<VxPopUp> popUp_;
 };

@@ -1,7 +1,11 @@
 #include "Popover/PopUpBaseViewController.h"
 
+#include <utility>
+
 #include "Popover/VxPopUpView.h"
-#include "Service/AppAppearance.h"
+
+PopUpBaseViewController::PopUpBaseViewController(std::shared_ptr<const PopoverServices> services, QObject* parent)
+    : VxViewController(parent), services_(std::move(services)) {}
 
 VxPopUpView* PopUpBaseViewController::popUpView() { return qobject_cast<VxPopUpView*>(view()); }
 
@@ -15,7 +19,7 @@ void PopUpBaseViewController::viewDidLoad() {
     VxViewController::viewDidLoad();
     if (auto* root = qobject_cast<VxPopUpView*>(view())) root->setMaskView(bgMaskView_);
     const QPointer<PopUpBaseViewController> self(this);
-    disposeBag_.add(AppAppearance::shared().isDarkMode.asObservable().observeOnMain().subscribe([self](bool dark) {
+    disposeBag_.add(services_->darkMode.observeOnMain().subscribe([self](bool dark) {
         if (self != nullptr) self->applyTheme(dark);
     }));
 }
@@ -27,6 +31,6 @@ QMenu* PopUpBaseViewController::makeMoreMenu(const QString& identifier) {
     const OptionalMenuItems optional =
         OptionalMenuItems{OptionalMenuItem::settings, OptionalMenuItem::refresh, OptionalMenuItem::disable} +
         additionalMenuItems;
-    menu->addActions(generalPluginContextMenuItems(identifier, optional, menu));
+    if (services_->pluginMenuItems) menu->addActions(services_->pluginMenuItems(identifier, optional, menu));
     return menu;
 }

@@ -4,8 +4,10 @@
 // switches between light and dark.
 #include <QMenu>
 #include <QPointer>
+#include <memory>
 
 #include "MenuBar/PluginContextMenu.h"
+#include "Popover/PopoverServices.h"
 #include "UI/VxView.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"
@@ -15,7 +17,7 @@ class VxPopUpView;
 class PopUpBaseViewController : public VxViewController {
     Q_OBJECT
   public:
-    using VxViewController::VxViewController;
+    explicit PopUpBaseViewController(std::shared_ptr<const PopoverServices> services, QObject* parent = nullptr);
 
     // Set by the popup right after the page becomes its content.
     QString pluginIdentifier;
@@ -35,6 +37,7 @@ class PopUpBaseViewController : public VxViewController {
     // Called with the dark-mode flag at once and on every switch.
     virtual void applyTheme(bool /*dark*/) {}
 
+    const std::shared_ptr<const PopoverServices> services_;
     rx::DisposeBag disposeBag_;
 
   private:

@@ -4,10 +4,10 @@
 #include "Popover/MainTextPopUpCell.h"
 #include "Popover/SwitchPopUpCell.h"
 
-MiniPopUpCell* makePopUpCell(const QString& cellIdentifier, QWidget* parent) {
+MiniPopUpCell* makePopUpCell(const QString& cellIdentifier, PopUpImageLoader* images, QWidget* parent) {
     if (cellIdentifier == u"MiniPopUpCell") return new MiniPopUpCell(parent);
     if (cellIdentifier == u"MainTextPopUpCell") return new MainTextPopUpCell(parent);
-    if (cellIdentifier == u"MainImagePopUpCell") return new MainImagePopUpCell(parent);
+    if (cellIdentifier == u"MainImagePopUpCell") return new MainImagePopUpCell(images, parent);
     if (cellIdentifier == u"SwitchPopUpCell") return new SwitchPopUpCell(parent);
     return nullptr;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 class MiniPopUpCell;
+class PopUpImageLoader;
 class QWidget;
 
-// Nothing for an identifier no cell class answers to.
-MiniPopUpCell* makePopUpCell(const QString& cellIdentifier, QWidget* parent);
+// Nothing for an identifier no cell class answers to. Image rows load their pictures through `images`.
+MiniPopUpCell* makePopUpCell(const QString& cellIdentifier, PopUpImageLoader* images, QWidget* parent);

@@ -25,11 +25,6 @@ QImage decoded(const QByteArray& bytes, QString* error) {
 
 }  // namespace
 
-PopUpImageLoader& PopUpImageLoader::shared() {
-    static PopUpImageLoader* loader = new PopUpImageLoader();
-    return *loader;
-}
-
 PopUpImageLoader::PopUpImageLoader() : cache_(kCacheKiB) {
     network_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     network_.setTransferTimeout(kTransferTimeoutMs);

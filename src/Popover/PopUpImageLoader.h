@@ -20,7 +20,7 @@ class PopUpImageLoader : public QObject {
     static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 
     // Main thread.
-    static PopUpImageLoader& shared();
+    PopUpImageLoader();
 
     std::optional<QImage> cachedImage(const QUrl& url) const;
     // Calls `done` on the main thread with the picture, or a null image and the
@@ -28,7 +28,6 @@ class PopUpImageLoader : public QObject {
     void load(const QUrl& url, QObject* receiver, std::function<void(const QImage&, const QString& error)> done);
 
   private:
-    PopUpImageLoader();
     void loadFile(const QUrl& url, QObject* receiver, std::function<void(const QImage&, const QString&)> done);
     void loadRemote(const QUrl& url, QObject* receiver, std::function<void(const QImage&, const QString&)> done);
     void finish(const QUrl& url, const QImage& image);

@@ -29,9 +29,10 @@ bool opensLink(const QUrl& url) {
 
 }  // namespace
 
-PopUpQuickLookViewController::PopUpQuickLookViewController(QObject* parent)
-    : PopUpBaseViewController(parent),
-      imageCache(&ImageCache::shared()),
+PopUpQuickLookViewController::PopUpQuickLookViewController(std::shared_ptr<const PopoverServices> services,
+                                                           QObject* parent)
+    : PopUpBaseViewController(std::move(services), parent),
+      imageCache(services_->imageCache),
       openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
 
 // The bindings reach into this page's members: they end before the members go.
@@ -124,7 +125,7 @@ void PopUpQuickLookViewController::showImage(const std::optional<QString>& key) 
     const quint64 generation = ++imageGeneration_;
     imageView_->setImage({});
     imageView_->setVisible(key.has_value());
-    if (!key) return;
+    if (!key || imageCache == nullptr) return;
     const std::optional<QImage> kept = imageCache->imageInMemory(*key);
     const QString file = imageCache->filePathOf(*key);
     const QSize box = kSize - QSize(2 * kMargin, 2 * kMargin);

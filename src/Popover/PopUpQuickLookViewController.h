@@ -20,11 +20,11 @@ class PopUpQuickLookViewController : public PopUpBaseViewController {
   public:
     static constexpr QSize kSize{360, 320};
 
-    explicit PopUpQuickLookViewController(QObject* parent = nullptr);
+    explicit PopUpQuickLookViewController(std::shared_ptr<const PopoverServices> services, QObject* parent = nullptr);
     ~PopUpQuickLookViewController() override;
 
     PopUpQuickLookViewModel viewModel;
-    // Where the entry's image is looked up; the application's cache by default.
+    // Where the entry's image is looked up; the services' cache by default.
     ImageCache* imageCache;
     // Opens a link of the text (http, https, mailto and ftp only); the desktop's by default.
     std::function<void(const QUrl& url)> openURL;

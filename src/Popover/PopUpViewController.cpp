@@ -44,7 +44,11 @@ namespace {
 constexpr double kBackgroundAlpha = 0.5;
 }  // namespace
 
-PopUpViewController::PopUpViewController(QObject* parent) : PopUpBaseViewController(parent) {}
+PopUpViewController::PopUpViewController(std::shared_ptr<const PopoverServices> services, QObject* parent)
+    : PopUpBaseViewController(std::move(services), parent) {
+    viewModel.reloadPlugin = services_->reloadPlugin;
+    viewModel.sandboxed = services_->sandboxed;
+}
 
 // The bindings reach into this page's members: they end before the members go.
 PopUpViewController::~PopUpViewController() { disposeBag_.dispose(); }
@@ -199,7 +203,7 @@ void PopUpViewController::makeVisibleCells() {
         const QModelIndex index = rowsModel_->index(row);
         if (tableView_->indexWidget(index) != nullptr) continue;
         const QString identifier = models[row].displayStyle.cellIdentifier();
-        MiniPopUpCell* made = makePopUpCell(identifier, nullptr);
+        MiniPopUpCell* made = makePopUpCell(identifier, services_->rowImages, nullptr);
         if (made == nullptr) {
             logError(QStringLiteral("Can't make view: ") + identifier);
             continue;

@@ -22,7 +22,7 @@ class PopUpViewController : public PopUpBaseViewController, public MiniPopUpCell
   public:
     static constexpr int kWidth = 320;
 
-    explicit PopUpViewController(QObject* parent = nullptr);
+    explicit PopUpViewController(std::shared_ptr<const PopoverServices> services, QObject* parent = nullptr);
     ~PopUpViewController() override;
 
     VxPopUpViewModel viewModel;

@@ -27,7 +27,8 @@ std::optional<QColor> withAlpha(const std::optional<QColor>& color, double alpha
 
 }  // namespace
 
-PopUpWebViewController::PopUpWebViewController(QObject* parent) : PopUpBaseViewController(parent) {
+PopUpWebViewController::PopUpWebViewController(std::shared_ptr<const PopoverServices> services, QObject* parent)
+    : PopUpBaseViewController(std::move(services), parent), actions(services_->webPageActions) {
     popUpMenu = [](QMenu* menu) { menu->popup(QCursor::pos()); };
     watchdog_.setSingleShot(true);
     watchdog_.setInterval(kLoadTimeoutMs);
@@ -141,7 +142,7 @@ void PopUpWebViewController::realLoad() {
 void PopUpWebViewController::makeWebView() {
     if (webViewMade_) return;
     webViewMade_ = true;
-    webView_ = WebPageViewMaker::shared().makeView(containerView_);
+    webView_ = services_->webViews->makeView(containerView_);
     fitToSuperview(webView_);
     webView_->show();
     webView_->loadStarted = [this](const QUrl& url) { didStartProvisionalNavigation(url); };

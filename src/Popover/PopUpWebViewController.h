@@ -25,22 +25,16 @@ class WebPageView;
 class PopUpWebViewController : public PopUpBaseViewController {
     Q_OBJECT
   public:
-    // What the page does outside itself; tests pass their own.
-    struct Actions {
-        std::function<void(const QString& text)> copyText;
-        std::function<bool(const QUrl& url)> openURL;
-        std::function<void(const QString& text)> showToast;
-        static Actions live();
-    };
     static constexpr QSize kDefaultSize{360, 480};
     // A load that has not ended by then is stopped and counts as failed.
     static constexpr int kLoadTimeoutMs = 60'000;
 
-    explicit PopUpWebViewController(QObject* parent = nullptr);
+    explicit PopUpWebViewController(std::shared_ptr<const PopoverServices> services, QObject* parent = nullptr);
     ~PopUpWebViewController() override;
 
     PopUpWebViewModel viewModel;
-    Actions actions = Actions::live();
+    // What the page does outside itself: the services' by default.
+    WebPageActions actions;
     // Shows the more menu at the pointer; replaceable so that a test can look at it.
     std::function<void(QMenu*)> popUpMenu;
 

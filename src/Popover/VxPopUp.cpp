@@ -12,7 +12,6 @@
 #include "Popover/VxPopUpView.h"
 #include "Popover/VxPopUpWindow.h"
 #include "Popover/WebViewCacheService.h"
-#include "Service/PopoverService.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
@@ -24,9 +23,11 @@ namespace {
 constexpr int kAnchorGap = 4;
 }  // namespace
 
-VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
+VxPopUp::VxPopUp(QString pluginIdentifier, std::shared_ptr<const PopoverServices> services, Style style,
+                 QObject* parent)
     : QObject(parent),
       pluginIdentifier_(std::move(pluginIdentifier)),
+      services_(std::move(services)),
       window_(std::make_unique<VxPopUpWindow>(style == Style::transient ? VxPopUpWindow::Kind::popup
                                                                         : VxPopUpWindow::Kind::besideWindow)) {
     window_->willClose = [this] { post(VxAppNotification::popoverWillClose); };
@@ -42,10 +43,9 @@ VxPopUp::VxPopUp(QString pluginIdentifier, Style style, QObject* parent)
             if (self != nullptr) self->releaseWebPage();
         });
     };
-    disposeBag_.add(PopoverService::shared().popoverUpdated.asObservable().observeOnMain().subscribe(
-        [self](const QString& identifier) {
-            if (self != nullptr) self->reloadOnPopoverUpdate(identifier);
-        }));
+    disposeBag_.add(services_->popoverUpdated.observeOnMain().subscribe([self](const QString& identifier) {
+        if (self != nullptr) self->reloadOnPopoverUpdate(identifier);
+    }));
 }
 
 VxPopUp::~VxPopUp() {
@@ -62,7 +62,7 @@ void VxPopUp::releaseWebPage() {
     if (qobject_cast<PopUpWebViewController*>(page_.get()) == nullptr) return;
     window_->takeContent();
     page_.reset();
-    WebViewCacheService::shared().release(pluginIdentifier_);
+    services_->webPages->release(pluginIdentifier_);
 }
 
 QWidget* VxPopUp::window() const { return window_.get(); }
@@ -88,7 +88,7 @@ void VxPopUp::load(const QList<SurfaceData::PopOverTab>& tabs, const std::option
 
 template <typename Content>
 void VxPopUp::installListPage(const Content& content, const std::optional<QDateTime>& lastUpdatedTime) {
-    auto page = std::make_shared<PopUpViewController>();
+    auto page = std::make_shared<PopUpViewController>(services_);
     page->delegate = this;
     page->additionalMenuItems = additionalMenuItems;
     window_->setContent(page->view());
@@ -100,11 +100,11 @@ void VxPopUp::installListPage(const Content& content, const std::optional<QDateT
 
 void VxPopUp::loadWebView(const SurfaceData::PopOver& popover, bool shouldShowPluginOptions) {
     shouldShowPluginOptions_ = shouldShowPluginOptions;
-    WebViewCacheService& cache = WebViewCacheService::shared();
+    WebViewCacheService& cache = *services_->webPages;
     std::shared_ptr<PopUpWebViewController> page = cache.page(pluginIdentifier_);
     const bool made = page == nullptr;
     if (made) {
-        page = std::make_shared<PopUpWebViewController>();
+        page = std::make_shared<PopUpWebViewController>(services_);
         cache.store(pluginIdentifier_, page);
     }
     page->additionalMenuItems = additionalMenuItems;
@@ -164,7 +164,7 @@ void VxPopUp::resizePopover(const QSize& size) {
 
 void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
     if (identifier != pluginIdentifier_) return;
-    const std::optional<SurfaceData::PopOver> popover = PopoverService::shared().content(identifier);
+    const std::optional<SurfaceData::PopOver> popover = services_->content(identifier);
     if (!popover) {
         logError(QStringLiteral("No popover for: ") + identifier);
         return;

@@ -20,6 +20,7 @@
 #include "MenuBar/PluginContextMenu.h"
 #include "Plugin/SurfaceData/PopOver.h"
 #include "Popover/PopoverResizeDelegate.h"
+#include "Popover/PopoverServices.h"
 #include "Util/Rx/Disposable.h"
 
 class PopUpBaseViewController;
@@ -31,7 +32,8 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
   public:
     enum class Style { transient, besideWindow };
 
-    explicit VxPopUp(QString pluginIdentifier, Style style = Style::transient, QObject* parent = nullptr);
+    VxPopUp(QString pluginIdentifier, std::shared_ptr<const PopoverServices> services, Style style = Style::transient,
+            QObject* parent = nullptr);
     ~VxPopUp() override;
 
     const QString& pluginIdentifier() const { return pluginIdentifier_; }
@@ -80,6 +82,7 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     QPoint besideOrigin(const QRect& anchor, Qt::Edge edge) const;
 
     QString pluginIdentifier_;
+    const std::shared_ptr<const PopoverServices> services_;
     bool closed_ = false;
     bool shouldShowPluginOptions_ = false;
     QElapsedTimer sincePressOutside_;  // started when a press outside closes the window

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "Service/PluginService.h"
 #include "Util/Log.h"
 
-VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier) {
+VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
+                                        const Sandboxed& sandboxed) {
     VxPopUpCellModel model;
     model.pluginIdentifier = pluginIdentifier;
     model.uniqueID = item.uniqueID;
@@ -16,12 +16,13 @@ VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, co
     model.displayStyle = item.display();
     if (model.uniqueID.isEmpty()) logError(QStringLiteral("invalid uniqueID"));
     if (model.displayStyle.kind == SurfaceData::PopOverItemDisplay::Kind::mainImage) {
-        model.imageURL = resolveImageURL(model.displayStyle.url, pluginIdentifier);
+        model.imageURL = resolveImageURL(model.displayStyle.url, pluginIdentifier, sandboxed);
     }
     return model;
 }
 
-std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, const QString& pluginIdentifier) {
+std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, const QString& pluginIdentifier,
+                                                      const Sandboxed& sandboxed) {
     if (location.isEmpty()) return std::nullopt;
     // Case-sensitive on purpose: "HTTP..." is read as a file name.
     if (location.startsWith(QLatin1String("http"))) {
@@ -31,7 +32,8 @@ std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, c
         return std::nullopt;
     }
     // Plugin-supplied paths never leave the plugin's folder.
-    const std::optional<QString> path = PluginService::shared().sandboxed(location, pluginIdentifier);
+    if (!sandboxed) return std::nullopt;
+    const std::optional<QString> path = sandboxed(location, pluginIdentifier);
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return QUrl::fromLocalFile(*path);
 }

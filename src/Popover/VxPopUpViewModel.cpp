@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "Service/PluginService.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/TextFormatting.h"
-
-VxPopUpViewModel::VxPopUpViewModel()
-    : reloadPlugin([](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); }) {}
 
 double VxPopUpViewModel::height(int rows, bool withTab) {
     const int shown = std::min(std::max(rows, 1), kMaxRowsWithoutScrolling);
@@ -66,7 +62,7 @@ QList<VxPopUpCellModel> VxPopUpViewModel::models(const QList<SurfaceData::PopOve
     QList<VxPopUpCellModel> result;
     result.reserve(data.size());
     for (const SurfaceData::PopOverItem& item : data) {
-        result.append(VxPopUpCellModel::make(item, pluginIdentifier));
+        result.append(VxPopUpCellModel::make(item, pluginIdentifier, sandboxed));
     }
     return result;
 }

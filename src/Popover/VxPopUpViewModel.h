@@ -36,10 +36,9 @@ class VxPopUpViewModel {
     QString pluginIdentifier;
 
     // Reloads the plugin and runs it again; completes once the run is queued.
-    // The plugin service's by default.
     std::function<rx::Observable<rx::Unit>(const QString& identifier)> reloadPlugin;
-
-    VxPopUpViewModel();
+    // Where image rows' plugin files are looked up (VxPopUpCellModel::resolveImageURL).
+    VxPopUpCellModel::Sandboxed sandboxed;
 
     void update(const QList<SurfaceData::PopOverItem>& data, const std::optional<QDateTime>& lastUpdatedTime,
                 const QString& identifier);

@@ -30,10 +30,8 @@ bool webEngineCanStart() {
 WebPageViewMaker::WebPageViewMaker(QString programFolder)
     : program_(QDir(programFolder).filePath(QString::fromLatin1(kHelperFileName))) {}
 
-WebPageViewMaker& WebPageViewMaker::shared() {
-    static WebPageViewMaker maker(sharedProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                  : sharedProgramFolder());
-    return maker;
+QString WebPageViewMaker::programFolder() {
+    return sharedProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : sharedProgramFolder();
 }
 
 void WebPageViewMaker::useProgramFolder(const QString& folder) { sharedProgramFolder() = folder; }

@@ -19,10 +19,10 @@ class WebPageViewMaker {
 
     explicit WebPageViewMaker(QString programFolder);
 
-    // The application's maker looks beside the program. Test and benchmark
-    // programs live elsewhere in the build tree and name the folder before
-    // their first web view.
-    static WebPageViewMaker& shared();
+    // Where the application's maker looks: beside the program, unless a
+    // folder was named. Test and benchmark programs live elsewhere in the
+    // build tree and name the folder before their first web view.
+    static QString programFolder();
     static void useProgramFolder(const QString& folder);
 
     WebPageView* makeView(QWidget* parent);

@@ -1,9 +1,7 @@
 #include "Popover/WebViewCacheService.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
-#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/PopUpWebViewController.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -16,11 +14,6 @@ bool idle(const std::shared_ptr<PopUpWebViewController>& page) {
 }
 
 }  // namespace
-
-WebViewCacheService& WebViewCacheService::shared() {
-    static WebViewCacheService service;
-    return service;
-}
 
 WebViewCacheService::WebViewCacheService() {
     idleTimer_.setSingleShot(true);
@@ -111,10 +104,4 @@ void WebViewCacheService::scheduleIdleDrop() {
     } else {
         idleTimer_.start(int(next));
     }
-}
-
-void WebViewCacheService::install() {
-    JSPluginCenter::shared().setWebViewCacheDropper(
-        [](const QString& identifier) { WebViewCacheService::shared().drop(identifier); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { WebViewCacheService::shared().removeAll(); });
 }

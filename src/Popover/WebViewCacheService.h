@@ -24,7 +24,6 @@ class WebViewCacheService {
     static constexpr int kCapacity = 4;
     static constexpr std::chrono::milliseconds kIdleTime{60000};
 
-    static WebViewCacheService& shared();
     WebViewCacheService();
 
     // The plugin's page, now counted as the most recently shown and in use; nothing on a miss.
@@ -42,10 +41,6 @@ class WebViewCacheService {
 
     // How long a page nobody holds is kept; tests and benchmarks shorten it.
     void setIdleTime(std::chrono::milliseconds idleTime) { idleTime_ = idleTime; }
-
-    // Makes the engine registry drop pages through drop(), and empties the
-    // cache at quit, before the web engine's profile goes.
-    static void install();
 
   private:
     struct Entry {

@@ -1,23 +1,11 @@
 #include "Preferences/PluginChoicePane.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "MenuBar/PluginContextMenu.h"
 #include "Preferences/GetPluginsLink.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Preferences/VxPluginCell.h"
-
-PluginChoicePane::Links PluginChoicePane::Links::live() {
-    return {
-        [](const QString& identifier, QMenu* menu) {
-            return generalPluginContextMenuItems(
-                identifier, {OptionalMenuItem::settings, OptionalMenuItem::remove, OptionalMenuItem::disable}, menu);
-        },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
-    };
-}
 
 PluginChoicePane::PluginChoicePane(int leadingRows, Names names, Links links, QObject* parent)
     : VxPreferViewController(parent), leadingRows_(leadingRows), names_(std::move(names)), links_(std::move(links)) {}

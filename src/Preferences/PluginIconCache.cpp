@@ -4,11 +4,6 @@
 
 #include "Util/VxAppNotifications.h"
 
-PluginIconCache& PluginIconCache::shared() {
-    static PluginIconCache cache;
-    return cache;
-}
-
 PluginIconCache::PluginIconCache() {
     reloads_ = NotificationCenter::defaultCenter().addObserver(
         VxAppNotification::pluginReload, [this](const Notification& notification) {

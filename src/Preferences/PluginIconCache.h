@@ -14,7 +14,6 @@ class PluginIconCache {
     // Icons are kept at this size; the panes draw them no larger.
     static constexpr int kIconSize = 64;
 
-    static PluginIconCache& shared();
     PluginIconCache();
     ~PluginIconCache();
     PluginIconCache(const PluginIconCache&) = delete;

@@ -18,16 +18,16 @@ void VxDockCellModel::configure(const WPlugin& plugin, const QStringList& update
 
 VxDockViewModel::VxDockViewModel(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
     // A new choice remakes the rows too, so no row outlives a plugin the choice dropped.
-    disposeBag_.add(
-        rx::combineLatest(dependencies_.plugins.asObservable(), dependencies_.dockPluginID)
-            .observeOnMain()
-            .subscribe([this](const std::tuple<QList<WPlugin>, QVariant>& input) {
-                VxDockCellModels rows;
-                for (const WPlugin& plugin : listed(std::get<0>(input))) {
-                    rows.append(VxPluginCellModel::make<VxDockCellModel>(plugin, {}, dependencies_.selectedIdentifier));
-                }
-                cellModels.accept(rows);
-            }));
+    disposeBag_.add(rx::combineLatest(dependencies_.plugins.asObservable(), dependencies_.dockPluginID)
+                        .observeOnMain()
+                        .subscribe([this](const std::tuple<QList<WPlugin>, QVariant>& input) {
+                            VxDockCellModels rows;
+                            for (const WPlugin& plugin : listed(std::get<0>(input))) {
+                                rows.append(VxPluginCellModel::make<VxDockCellModel>(
+                                    plugin, {}, dependencies_.pluginIcon, dependencies_.selectedIdentifier));
+                            }
+                            cellModels.accept(rows);
+                        }));
 }
 
 QList<WPlugin> VxDockViewModel::listed(const QList<WPlugin>& plugins) {

@@ -34,6 +34,7 @@ class VxDockViewModel {
         rx::Relay<QList<WPlugin>>& plugins;                     // the installed plugins
         rx::Relay<std::optional<QString>>& selectedIdentifier;  // the stored choice as the Dock follows it
         rx::Observable<QVariant> dockPluginID;                  // the stored choice, current value first
+        PluginIcons pluginIcon;                                 // the rows' icons
 
         // The plugin and Dock services of the application.
         static Dependencies live();

@@ -21,7 +21,8 @@ VxMenuBarViewModel::VxMenuBarViewModel(Dependencies dependencies) : dependencies
         dependencies_.plugins.asObservable().observeOnMain().subscribe([this](const QList<WPlugin>& plugins) {
             VxMenuBarCellModels rows;
             for (const WPlugin& plugin : listed(plugins)) {
-                rows.append(VxPluginCellModel::make<VxMenuBarCellModel>(plugin, {}, dependencies_.selectedIdentifiers));
+                rows.append(VxPluginCellModel::make<VxMenuBarCellModel>(plugin, {}, dependencies_.pluginIcon,
+                                                                        dependencies_.selectedIdentifiers));
             }
             cellModels.accept(rows);
             logDebug(QStringLiteral("VxMenuBarCellModel count: %1").arg(rows.size()));

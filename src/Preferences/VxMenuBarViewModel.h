@@ -30,6 +30,7 @@ class VxMenuBarViewModel {
     struct Dependencies {
         rx::Relay<QList<WPlugin>>& plugins;           // the installed plugins
         rx::Relay<QStringList>& selectedIdentifiers;  // the enabled plugins chosen for the menu bar
+        PluginIcons pluginIcon;                       // the rows' icons
 
         // The plugin and menu-bar services of the application.
         static Dependencies live();

@@ -1,12 +1,11 @@
 #include "Preferences/VxPluginCellModel.h"
 
-#include "Preferences/PluginIconCache.h"
 #include "Util/Whitespace.h"
 
 VxPluginCellModel::VxPluginCellModel(const WPlugin& plugin)
     : identifier(plugin.identifier), category(plugin.resolvedCategory()), plugin_(plugin) {}
 
-QPixmap VxPluginCellModel::icon() const { return PluginIconCache::shared().icon(plugin_); }
+QPixmap VxPluginCellModel::icon() const { return icons_ ? icons_(plugin_) : QPixmap(); }
 
 void VxPluginCellModel::configure(const WPlugin& plugin, const QStringList& updateList) {
     title = plugin.name;

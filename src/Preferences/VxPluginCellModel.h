@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "DataModel/Category.h"
@@ -16,14 +17,19 @@
 // Every plugin row of the three panes is this tall.
 inline constexpr int pluginRowHeight = 44;
 
+// A plugin's icon as the panes show it; a null pixmap for none.
+using PluginIcons = std::function<QPixmap(const WPlugin& plugin)>;
+
 class VxPluginCellModel {
   public:
     // A model of that kind, configured from the plugin. `updateList`: the plugins
-    // for which a newer version is known; `parts`: what the kind is made with
-    // besides the plugin.
+    // for which a newer version is known; `icons`: where the row's icon comes
+    // from; `parts`: what the kind is made with besides the plugin.
     template <typename Model = VxPluginCellModel, typename... Parts>
-    static std::shared_ptr<Model> make(const WPlugin& plugin, const QStringList& updateList, Parts&&... parts) {
+    static std::shared_ptr<Model> make(const WPlugin& plugin, const QStringList& updateList, PluginIcons icons,
+                                       Parts&&... parts) {
         auto model = std::make_shared<Model>(plugin, std::forward<Parts>(parts)...);
+        static_cast<VxPluginCellModel&>(*model).icons_ = std::move(icons);
         static_cast<VxPluginCellModel&>(*model).configure(plugin, updateList);
         return model;
     }
@@ -61,6 +67,7 @@ class VxPluginCellModel {
 
   private:
     const WPlugin plugin_;  // where the icon comes from
+    PluginIcons icons_;
 };
 
 // A row whose radio button chooses the plugin for a surface; subclasses bind

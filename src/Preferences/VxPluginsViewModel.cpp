@@ -7,7 +7,6 @@
 #include "DataModel/PluginAuthorLine.h"
 #include "DataModel/Surface.h"
 #include "Extension/VxColor.h"
-#include "Preferences/PluginIconCache.h"
 #include "Preferences/PluginListOrder.h"
 #include "Preferences/ReadmeTextDocument.h"
 #include "Util/Log.h"
@@ -64,7 +63,7 @@ void VxPluginsViewModel::rebuildRows() {
     const QString selected = selectedID.value();
     VxPluginCellModels models;
     for (const WPlugin& plugin : pluginsInListOrder(dependencies_.plugins.value())) {
-        auto model = VxPluginCellModel::make(plugin, updates);
+        auto model = VxPluginCellModel::make(plugin, updates, dependencies_.pluginIcon);
         // The selection outlives the rows: the new row of the selected plugin shows it.
         if (!selected.isEmpty() && model->identifier == selected) {
             model->selected = true;
@@ -102,7 +101,7 @@ void VxPluginsViewModel::select(const QString& identifier) {
 void VxPluginsViewModel::updateSelectedPluginInfo() {
     if (!selectedPlugin) return;
     const WPlugin& plugin = *selectedPlugin;
-    infoLogoImage.accept(PluginIconCache::shared().icon(plugin));
+    infoLogoImage.accept(dependencies_.pluginIcon ? dependencies_.pluginIcon(plugin) : QPixmap());
     infoNameText.accept(plugin.name + QLatin1Char(' ') + plugin.version);
     infoDesc.accept(plugin.pluginDescription.value_or(QString()));
     identifier.accept(plugin.identifier);

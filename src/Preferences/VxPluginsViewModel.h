@@ -34,6 +34,8 @@ class VxPluginsViewModel {
         std::function<std::optional<QString>()> dockPluginID;
         std::function<void(const QString&)> showToast;
         std::function<void(const QUrl&)> openUrl;
+        // The rows' and the info area's icons.
+        PluginIcons pluginIcon;
 
         // The plugin, Dock and toast services of the application.
         static Dependencies live();

@@ -53,7 +53,7 @@ TEST(AppKeyCommands, EveryKeyTheApplicationMenuShowsDoesInAnyWindowWhatItsEntryD
 
     QMenu menu;
     QStringList shown;
-    for (QAction* entry : keyedEntries(mainMenuItems(&menu))) {
+    for (QAction* entry : keyedEntries(mainMenuItems(MenuServices::live(), &menu))) {
         const QString name = entry->shortcut().toString();
         shown << name;
         const QStringList chosen = effectOf([entry] { entry->trigger(); });

@@ -43,7 +43,8 @@ class MenuBarControllerTest : public ::testing::Test {
 
     TempDatabase database;
     MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
-    MenuBarController controller{service, [](const QString&) { return std::make_unique<FakeStatusItem>(); }};
+    MenuBarController controller{service, MenuServices::live(),
+                                 [](const QString&) { return std::make_unique<FakeStatusItem>(); }};
 };
 
 TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {

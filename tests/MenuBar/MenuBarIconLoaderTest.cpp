@@ -7,6 +7,7 @@
 #include "MenuBar/MenuBarIconLoader.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
+#include "support/InstalledPluginFile.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 #include "support/PluginRow.h"
@@ -33,7 +34,7 @@ class MenuBarIconLoaderTest : public ::testing::Test {
 
     TempDatabase database;
     QTemporaryDir root;
-    MenuBarIconLoader loader;
+    MenuBarIconLoader loader{installedPluginFile};
 };
 
 TEST(MenuBarIconLoaderBox, LargeIconsShrinkIntoTheBoxKeepingTheirShape) {

@@ -7,6 +7,7 @@
 #include "MenuBar/MenuBarItem.h"
 #include "Platform/PanelLabels.h"
 #include "support/FakeStatusItem.h"
+#include "support/InstalledPluginFile.h"
 
 using SurfaceData::MenuBarData;
 using SurfaceData::MenuBarText;
@@ -51,7 +52,7 @@ struct ItemOnPanel {
         return {};
     }
 
-    MenuBarIconLoader icons;
+    MenuBarIconLoader icons{installedPluginFile};
     MenuBarItem item;
 };
 

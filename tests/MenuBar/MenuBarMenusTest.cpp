@@ -42,7 +42,7 @@ TEST(MainMenuItems, PasteHistoryKeysAsTheDesktopSeesThem) {
 
 TEST(MainMenuItems, DebugSubmenuSitsBeforeAbout) {
     QMenu menu;
-    const QList<QAction*> items = mainMenuItems(&menu);
+    const QList<QAction*> items = mainMenuItems(MenuServices::live(), &menu);
     const auto debug = std::find_if(items.begin(), items.end(), [](const QAction* item) { return item->menu(); });
     ASSERT_NE(debug, items.end());
     EXPECT_EQ((*debug)->text(), "Debug");
@@ -58,7 +58,7 @@ TEST(MainMenuItems, PluginUpdateEntryFollowsReloadAndCountsTheKnownUpdates) {
     for (const QStringList& known : {QStringList{}, QStringList{"a", "b"}}) {
         PluginService::shared().pluginUpdateList.accept(known);
         QMenu menu;
-        const QStringList titles = titlesOf(mainMenuItems(&menu));
+        const QStringList titles = titlesOf(mainMenuItems(MenuServices::live(), &menu));
         const qsizetype reload = titles.indexOf(qtTrId("Menu-ReloadAll"));
         ASSERT_GE(reload, 0);
         EXPECT_EQ(titles.mid(reload + 1, 2), QStringList({pluginUpdatesMenuTitle(known.size()), "-"}));
@@ -80,7 +80,7 @@ TEST(MainMenuItems, HelpSubmenuSitsAboveAboutAndReachesTheMails) {
     } shell;
     VxApp::shared().installShell(&shell);
     QMenu menu;
-    const QList<QAction*> items = mainMenuItems(&menu);
+    const QList<QAction*> items = mainMenuItems(MenuServices::live(), &menu);
     const auto help = std::ranges::find_if(items, [](const QAction* item) { return item->text() == "Help"; });
     ASSERT_NE(help, items.end());
     EXPECT_EQ((*std::next(help))->text(), qtTrId("Menu-About"));
@@ -129,13 +129,15 @@ TEST(PluginContextMenu, EntriesComeInTheirFixedOrder) {
     };
     for (const auto& [optional, titles] : cases) {
         QMenu menu;
-        EXPECT_EQ(titlesOf(generalPluginContextMenuItems("menu.plugin", optional, &menu)), header + titles);
+        EXPECT_EQ(titlesOf(generalPluginContextMenuItems(MenuServices::live(), "menu.plugin", optional, &menu)),
+                  header + titles);
         // An unknown plugin: no header, the same entries acting on the identifier.
-        EXPECT_EQ(titlesOf(generalPluginContextMenuItems("not.installed", optional, &menu)), titles);
+        EXPECT_EQ(titlesOf(generalPluginContextMenuItems(MenuServices::live(), "not.installed", optional, &menu)),
+                  titles);
     }
 
     QMenu menu;
-    const QList<QAction*> items = generalPluginContextMenuItems("menu.plugin", {}, &menu);
+    const QList<QAction*> items = generalPluginContextMenuItems(MenuServices::live(), "menu.plugin", {}, &menu);
     ASSERT_NE(items.first()->menu(), nullptr);
     EXPECT_EQ(titlesOf(items.first()->menu()->actions()),
               QStringList({"Debug", "Export…", "-", "Website", "by Someone"}));
@@ -154,7 +156,8 @@ TEST(PluginContextMenu, CategoryMarkAndUpdateTitleFollowThePlugin) {
     };
     for (const auto& [identifier, marks] : cases) {
         QMenu menu;
-        const QList<QAction*> items = generalPluginContextMenuItems(identifier, {OptionalMenuItem::category}, &menu);
+        const QList<QAction*> items =
+            generalPluginContextMenuItems(MenuServices::live(), identifier, {OptionalMenuItem::category}, &menu);
         const QAction* category = *std::find_if(
             items.begin(), items.end(), [](const QAction* item) { return item->text() == qtTrId("Menu-Category"); });
         ASSERT_NE(category->menu(), nullptr);
@@ -163,9 +166,11 @@ TEST(PluginContextMenu, CategoryMarkAndUpdateTitleFollowThePlugin) {
 
     PluginService::shared().pluginUpdateList.accept({"quick"});
     QMenu menu;
-    EXPECT_EQ(generalPluginContextMenuItems("quick", {}, &menu).last()->text(), "\u2764\uFE0FUpdate Available");
+    EXPECT_EQ(generalPluginContextMenuItems(MenuServices::live(), "quick", {}, &menu).last()->text(),
+              "\u2764\uFE0FUpdate Available");
     PluginService::shared().pluginUpdateList.accept({});
-    EXPECT_EQ(generalPluginContextMenuItems("quick", {}, &menu).last()->text(), "Check for Update");
+    EXPECT_EQ(generalPluginContextMenuItems(MenuServices::live(), "quick", {}, &menu).last()->text(),
+              "Check for Update");
 }
 
 TEST(PluginContextMenu, ActionsActAndNameTheirMenu) {
@@ -178,7 +183,7 @@ TEST(PluginContextMenu, ActionsActAndNameTheirMenu) {
         return true;
     };
     const auto choose = [](QMenu& menu, const OptionalMenuItems& optional, const QString& title) {
-        for (QAction* item : generalPluginContextMenuItems("acting", optional, &menu)) {
+        for (QAction* item : generalPluginContextMenuItems(MenuServices::live(), "acting", optional, &menu)) {
             if (item->menu() != nullptr) {
                 for (QAction* inner : item->menu()->actions())
                     if (inner->text() == title) inner->trigger();
@@ -216,7 +221,7 @@ TEST(PluginContextMenu, AuthorLineTreatsAnEmptyAuthorAsNone) {
         row.createdBy = createdBy;
         ASSERT_TRUE(WPlugin::insert(row));
         QMenu menu;
-        const QList<QAction*> items = generalPluginContextMenuItems("menu.plugin", {}, &menu);
+        const QList<QAction*> items = generalPluginContextMenuItems(MenuServices::live(), "menu.plugin", {}, &menu);
         ASSERT_NE(items.first()->menu(), nullptr);
         EXPECT_EQ(items.first()->menu()->actions().last()->text(), line);
     }

@@ -100,7 +100,7 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
     TestStatusNotifierWatcher watcher{bus.address()};
     TempDatabase database;
     MenuBarService menuBar{{PluginService::shared(), PopoverService::shared(), [] {}}};
-    MenuBarController controller{menuBar, [this](const QString& identifier) {
+    MenuBarController controller{menuBar, MenuServices::live(), [this](const QString& identifier) {
                                      return std::make_unique<CountingItem>(identifier, bus.address());
                                  }};
     std::unique_ptr<QSignalSpy> changes;

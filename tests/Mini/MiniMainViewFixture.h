@@ -5,9 +5,11 @@
 
 #include <QTest>
 
+#include "MenuBar/MainMenuItems.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
+#include "Popover/PopoverServices.h"
 #include "Service/VxApp.h"
 #include "UI/VxTableView.h"
 #include "Util/NotificationCenter.h"
@@ -75,6 +77,8 @@ class MiniMainViewTest : public testing::Test {
                 if (!popovers.contains(identifier)) return std::nullopt;
                 return popovers.value(identifier);
             },
+            PopoverServices::live(),
+            [](QObject* parent) { return mainMenuItems(MenuServices::live(), parent); },
         };
     }
 

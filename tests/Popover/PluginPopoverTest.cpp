@@ -13,6 +13,7 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Popover/PopUpTabView.h"
 #include "Popover/PopUpViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/SwitchPopUpCell.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/VxPopUpWindow.h"
@@ -50,7 +51,7 @@ class PluginPopoverTest : public ::testing::Test {
 
     InstalledPlugin installed_{kPlugin, fixture("popover-rows")};
     std::shared_ptr<JSEngine> engine_;
-    PluginPopoverPresenter presenter_;
+    PluginPopoverPresenter presenter_{PopoverServices::live()};
 };
 
 TEST_F(PluginPopoverTest, ShowsTheScriptsRowsSizedToThem) {
@@ -150,7 +151,7 @@ TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
 }
 
 TEST(VxPopUp, RunsWhatWaitsForItsSizeOnceAndStaysOnScreen) {
-    VxPopUp popUp("plugin.a");
+    VxPopUp popUp("plugin.a", PopoverServices::live());
     int ready = 0;
     popUp.doAfterSizeReady = [&] { ++ready; };
     popUp.load(QList<SurfaceData::PopOverItem>{{.uniqueID = "a", .title = "a"}}, std::nullopt);

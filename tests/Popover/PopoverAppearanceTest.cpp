@@ -13,6 +13,7 @@
 #include "Popover/PluginPopoverPresenter.h"
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/PopUpViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/VxPopUp.h"
 #include "Service/AppAppearance.h"
 #include "Service/PopoverService.h"
@@ -41,7 +42,7 @@ TEST_F(DarkAtStart, PopoverRowsAndToolbarOpenDark) {
     InstalledPlugin installed(plugin, fixture("popover-rows"));
     auto engine = runPlugin(plugin, fixture("popover-rows"));
     ASSERT_TRUE(engine);
-    PluginPopoverPresenter presenter;
+    PluginPopoverPresenter presenter(PopoverServices::live());
     presenter.showPopover(plugin, QPoint(300, 30));
     auto* page = qobject_cast<PopUpViewController*>(presenter.popUp()->page());
     ASSERT_NE(page, nullptr);
@@ -68,7 +69,7 @@ TEST_F(DarkAtStart, MenusTakeTheAppearanceTheyAreBuiltIn) {
         AppearancePalette palette;
         drainMain();
         QMenu menu;
-        menu.addActions(mainMenuItems(&menu));
+        menu.addActions(mainMenuItems(MenuServices::live(), &menu));
         EXPECT_TRUE(isDark(menu.palette().color(QPalette::Window)));
         EXPECT_FALSE(isDark(menu.palette().color(QPalette::WindowText)));
 

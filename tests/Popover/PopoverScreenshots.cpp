@@ -11,6 +11,7 @@
 #include "Popover/MainImagePopUpCell.h"
 #include "Popover/PluginPopoverPresenter.h"
 #include "Popover/PopUpViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/VxPopUp.h"
 #include "Service/AppAppearance.h"
 #include "Service/PopoverService.h"
@@ -28,7 +29,7 @@ TEST(PopoverScreenshots, LightAndDark) {
 
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        PluginPopoverPresenter presenter;
+        PluginPopoverPresenter presenter(PopoverServices::live());
         presenter.showPopover(plugin, QPoint(400, 40));
         auto* page = qobject_cast<PopUpViewController*>(presenter.popUp()->page());
         ASSERT_NE(page, nullptr);

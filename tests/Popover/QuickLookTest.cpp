@@ -82,7 +82,7 @@ class QuickLookPageTest : public ::testing::Test {
 
     QTemporaryDir folder_;
     ImageCache cache_{folder_.path()};
-    PopUpQuickLookViewController page_;
+    PopUpQuickLookViewController page_{std::make_shared<const PopoverServices>()};
     QStringList opened_;
 };
 

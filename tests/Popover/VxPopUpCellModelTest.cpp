@@ -6,6 +6,7 @@
 
 #include "Popover/VxPopUpCellModel.h"
 #include "support/InstalledPlugin.h"
+#include "support/InstalledPluginFile.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 VxPopUpCellModel model(const char* json) {
     const auto item = SurfaceData::PopOverItem::fromJSON(nlohmann::json::parse(json));
-    return VxPopUpCellModel::make(*item, "plugin.a");
+    return VxPopUpCellModel::make(*item, "plugin.a", installedPluginFile);
 }
 
 TEST(VxPopUpCellModel, TakesTheItemsFieldsAndDropsLineFeeds) {
@@ -64,9 +65,10 @@ TEST(VxPopUpCellModel, ImagesComeFromTheWebOrThePluginFolderOnly) {
         {"/etc/hostname", std::nullopt},
     };
     for (const auto& [location, expected] : cases) {
-        EXPECT_EQ(VxPopUpCellModel::resolveImageURL(location, "plugin.a"), expected) << location.toStdString();
+        EXPECT_EQ(VxPopUpCellModel::resolveImageURL(location, "plugin.a", installedPluginFile), expected)
+            << location.toStdString();
     }
-    EXPECT_EQ(VxPopUpCellModel::resolveImageURL("icons/logo.png", "not.installed"), std::nullopt);
+    EXPECT_EQ(VxPopUpCellModel::resolveImageURL("icons/logo.png", "not.installed", installedPluginFile), std::nullopt);
 }
 
 }  // namespace

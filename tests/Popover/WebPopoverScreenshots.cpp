@@ -16,6 +16,7 @@
 #include "DataModel/WPlugin.h"
 #include "Popover/PopUpQuickLookViewController.h"
 #include "Popover/PopUpWebViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/WebPageView.h"
 #include "Popover/WebViewCacheService.h"
@@ -45,14 +46,14 @@ TEST(WebPopoverScreenshots, LightAndDark) {
     // graphics context fails once), so a page is shown once before the shots.
     for (const bool dark : {false, false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        WebViewCacheService::shared().removeAll();
+        PopoverServices::live()->webPages->removeAll();
         SurfaceData::PopOver content;
         content.type = SurfaceData::PopoverType::webView;
         content.webViewData = SurfaceData::PopOverWebViewData{dark ? "dark.html" : "light.html"};
         content.webViewData->width = 340;
         content.webViewData->height = 300;
         content.plugin = plugin;
-        VxPopUp popUp(plugin->identifier);
+        VxPopUp popUp(plugin->identifier, PopoverServices::live());
         popUp.loadWebView(content, true);
         popUp.show(QPoint(400, 40));
         auto* page = qobject_cast<PopUpWebViewController*>(popUp.page());
@@ -65,7 +66,7 @@ TEST(WebPopoverScreenshots, LightAndDark) {
         saveWindow(popUp.window(), folder + (dark ? "/web-popover-dark.png" : "/web-popover-light.png"), 2000);
         popUp.close();
     }
-    WebViewCacheService::shared().removeAll();
+    PopoverServices::live()->webPages->removeAll();
     AppAppearance::shared().isDarkMode.accept(false);
 }
 
@@ -74,8 +75,8 @@ TEST(ClipboardPreviewScreenshots, LightAndDark) {
     if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        VxPopUp popUp("paste.1", VxPopUp::Style::besideWindow);
-        auto page = std::make_shared<PopUpQuickLookViewController>();
+        VxPopUp popUp("paste.1", PopoverServices::live(), VxPopUp::Style::besideWindow);
+        auto page = std::make_shared<PopUpQuickLookViewController>(PopoverServices::live());
         popUp.setPage(page);
         WPasteboard entry;
         entry.timestamp = QDateTime::currentDateTime().addSecs(-3 * 60);

@@ -19,6 +19,7 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/PopUpToolBarView.h"
 #include "Popover/PopUpWebViewController.h"
+#include "Popover/PopoverServices.h"
 #include "Popover/UnavailableWebPageView.h"
 #include "Popover/VxPopUp.h"
 #include "Popover/WebPageView.h"
@@ -91,11 +92,11 @@ class WebPopoverTest : public ::testing::Test {
         ASSERT_TRUE(picture.save(path("plugin/own.png")) && picture.save(path("sibling/pic.png")));
         ASSERT_TRUE(QFile::link(path("sibling/pic.png"), path("plugin/outward.png")));
         ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), path("plugin/outward.txt")));
-        WebViewCacheService::shared().removeAll();
+        PopoverServices::live()->webPages->removeAll();
     }
     void TearDown() override {
-        WebViewCacheService::shared().removeAll();
-        WebViewCacheService::shared().setIdleTime(WebViewCacheService::kIdleTime);
+        PopoverServices::live()->webPages->removeAll();
+        PopoverServices::live()->webPages->setIdleTime(WebViewCacheService::kIdleTime);
     }
 
     QString path(const QString& relative) const { return QDir(root_.path()).canonicalPath() + '/' + relative; }
@@ -114,7 +115,7 @@ class WebPopoverTest : public ::testing::Test {
 
 TEST_F(WebPopoverTest, AFilePageReadsOnlyItsOwnFolder) {
     LogCapture log;
-    PopUpWebViewController page;
+    PopUpWebViewController page(PopoverServices::live());
     page.load(webContent("test.web.local", path("plugin"), "index.html"));
     ASSERT_TRUE(finished(page));
     ASSERT_NE(page.webView(), nullptr);
@@ -142,7 +143,7 @@ TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage
                  {200, {{"Content-Type", "text/html"}}, "<body style='background: rgb(250, 250, 250)'>hi</body>"});
     const SurfaceData::PopOver content = webContent("test.web.remote", path("plugin"), server.url("/page"));
 
-    auto first = std::make_unique<VxPopUp>("test.web.remote", VxPopUp::Style::besideWindow);
+    auto first = std::make_unique<VxPopUp>("test.web.remote", PopoverServices::live(), VxPopUp::Style::besideWindow);
     first->loadWebView(content, false);
     auto* page = qobject_cast<PopUpWebViewController*>(first->page());
     ASSERT_NE(page, nullptr);
@@ -155,7 +156,7 @@ TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage
     first->close();
     first.reset();
 
-    VxPopUp second("test.web.remote", VxPopUp::Style::besideWindow);
+    VxPopUp second("test.web.remote", PopoverServices::live(), VxPopUp::Style::besideWindow);
     second.loadWebView(content, false);
     EXPECT_EQ(second.page(), page);
     EXPECT_EQ(page->webView(), webView);
@@ -165,10 +166,9 @@ TEST_F(WebPopoverTest, RemotePagesSeeTheUserAgentAndReopeningReusesTheLoadedPage
     EXPECT_EQ(server.requests.size(), 1);
 
     // The plugin's engine goes: the next opening makes a new page.
-    WebViewCacheService::install();
     JSPluginCenter::shared().removeEngine("test.web.remote");
     drainMain();
-    EXPECT_EQ(WebViewCacheService::shared().page("test.web.remote"), nullptr);
+    EXPECT_EQ(PopoverServices::live()->webPages->page("test.web.remote"), nullptr);
     second.close();
 }
 
@@ -182,7 +182,7 @@ TEST_F(WebPopoverTest, ARefusedConnectionFailsBeforeAnyContentAndShowsNothingOfI
     const qsizetype earlyFailures = sentEventCount("webViewDidFailProvisionalNavigation");
     LogCapture log;
 
-    PopUpWebViewController page;
+    PopUpWebViewController page(PopoverServices::live());
     page.load(webContent("test.web.refused", path("plugin"), address));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.viewModel.state.value() == WebViewState::failed; }, 20000));
     EXPECT_EQ(sentEventCount("webViewDidFailProvisionalNavigation"), earlyFailures + 1);
@@ -201,11 +201,11 @@ TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
     LocalHttpServer server;
     server.route("/page", {200, {{"Content-Type", "text/html"}}, "<title>kept</title><body>kept</body>"});
     const SurfaceData::PopOver content = webContent("test.web.idle", path("plugin"), server.url("/page"));
-    WebViewCacheService& cache = WebViewCacheService::shared();
+    WebViewCacheService& cache = *PopoverServices::live()->webPages;
     constexpr std::chrono::milliseconds kIdle{400};
     cache.setIdleTime(kIdle);
     const auto open = [&] {
-        auto popUp = std::make_unique<VxPopUp>("test.web.idle", VxPopUp::Style::besideWindow);
+        auto popUp = std::make_unique<VxPopUp>("test.web.idle", PopoverServices::live(), VxPopUp::Style::besideWindow);
         popUp->loadWebView(content, false);
         popUp->show(QRect(100, 100, 200, 40), Qt::RightEdge);
         return popUp;
@@ -218,7 +218,7 @@ TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
 
     auto first = open();
     ASSERT_EQ(shownPage(*first), "kept");
-    WebViewHelperProcess* helper = WebPageViewMaker::shared().helper();
+    WebViewHelperProcess* helper = PopoverServices::live()->webViews->helper();
     ASSERT_NE(helper, nullptr);
     const qint64 pid = helper->processId();
     QTest::qWait(int(kIdle.count() * 2));
@@ -228,14 +228,14 @@ TEST_F(WebPopoverTest, AnUnusedPageGoesWithItsHelperAndReopeningLoadsItAgain) {
     EXPECT_EQ(cache.count(), 1) << "a closed popover's page is kept for the idle time";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.count() == 0; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WebPageViewMaker::shared().helper() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PopoverServices::live()->webViews->helper() == nullptr; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10000)) << "the helper process ended";
 
     auto second = open();
     EXPECT_EQ(shownPage(*second), "kept");
     EXPECT_EQ(server.requests.size(), 2) << "the page was loaded again";
-    ASSERT_NE(WebPageViewMaker::shared().helper(), nullptr);
-    EXPECT_NE(WebPageViewMaker::shared().helper()->processId(), pid);
+    ASSERT_NE(PopoverServices::live()->webViews->helper(), nullptr);
+    EXPECT_NE(PopoverServices::live()->webViews->helper()->processId(), pid);
     second->close();
 }
 
@@ -250,12 +250,12 @@ TEST_F(WebPopoverTest, MoreMenuOffersLinkEntriesForRemotePagesOnly) {
         page.onMoreButtonClicked();
         return titles;
     };
-    PopUpWebViewController local;
+    PopUpWebViewController local(PopoverServices::live());
     local.load(webContent("test.web.local", path("plugin"), "index.html"));
     const QStringList localTitles = menuTitles(local);
     EXPECT_FALSE(localTitles.contains(qtTrId("Menu-CopyLinkAddress")));
 
-    PopUpWebViewController remote;
+    PopUpWebViewController remote(PopoverServices::live());
     remote.load(webContent("test.web.remote", path("plugin"), "https://example.com/"));
     QStringList expected = localTitles;
     expected.insert(1, "-");
@@ -277,7 +277,7 @@ TEST_F(WebPopoverTest, AsRootWithTheSandboxOnTheViewSaysWhy) {
     if (geteuid() != 0) GTEST_SKIP() << "only root makes the web engine refuse to start";
     LogCapture log;
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    std::unique_ptr<WebPageView> view(WebPageViewMaker::shared().makeView(nullptr));
+    std::unique_ptr<WebPageView> view(PopoverServices::live()->webViews->makeView(nullptr));
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get());
     ASSERT_NE(unavailable, nullptr);

@@ -16,7 +16,7 @@ struct RadioChoice {
 }  // namespace
 
 TEST(RadioPluginCell, ShowsTheChoiceAndReportsAClickRightOfTheButton) {
-    auto model = VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("a").enabled().row(), {});
+    auto model = VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("a").enabled().row(), {}, {});
     model->radioSelected.accept(false);
     RadioPluginCell cell;
     cell.resize(300, pluginRowHeight);
@@ -47,7 +47,7 @@ TEST(RadioPluginCell, ShowsTheChoiceAndReportsAClickRightOfTheButton) {
 
 TEST(RadioPluginCell, DisabledPluginHasADisabledButtonAndTheNoneRowNamesThePlaceholder) {
     RadioPluginCell cell;
-    cell.setViewModel(VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("off").row(), {}));
+    cell.setViewModel(VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("off").row(), {}, {}));
     EXPECT_FALSE(cell.radioButton()->isEnabled());
     cell.setViewModel(nullptr);
     EXPECT_TRUE(cell.titleLabel()->text().isEmpty());

@@ -1,0 +1,15 @@
+#pragma once
+// What the application's menus act on: its commands and the plugins shown in
+// the status items. The application's set is live(), made by the wiring; the
+// surfaces that show the menus are handed it, or functions made from it.
+class MenuBarService;
+class PluginService;
+class VxApp;
+
+struct MenuServices {
+    VxApp& app;
+    PluginService& plugins;
+    MenuBarService& menuBar;
+
+    static const MenuServices& live();
+};
