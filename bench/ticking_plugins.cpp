@@ -125,7 +125,7 @@ void BM_TickingPluginsOneSecond(benchmark::State& state) {
     if (!setPrefer(PreferKey::showMenuBar, true)) std::abort();
     MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
     service.setup().subscribe([](bool) {});
-    MenuBarController controller(service, [&](const QString& identifier) {
+    MenuBarController controller(service, MenuServices::live(), [&](const QString& identifier) {
         return std::make_unique<StatusNotifierItem>(identifier, bus.address());
     });
     const QStringList identifiers = installMenuBarPlugins(count);
