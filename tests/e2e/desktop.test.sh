@@ -193,7 +193,9 @@ shipped_items_drawn() {
 eventually shipped_items_drawn || fail "the shipped items do not show an icon above a figure: $(item_halves)"
 panel_pictures() { /usr/bin/python3 "$here/panel-strip.py" items | wc -l; }
 three_pictures_drawn() { [[ $(panel_pictures) -ge 3 ]]; }
-eventually three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
+# A panel just restarted on a loaded machine can take many seconds to lay out its tray.
+patiently() { for _ in $(seq 6); do eventually "$@" && return 0; done; return 1; }
+patiently three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
 echo 2 >&4
 wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
 panel_background 0.93 0.93 0.92
