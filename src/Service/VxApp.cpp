@@ -4,9 +4,7 @@
 #include "Util/Logger.h"
 
 VxApp::VxApp(Dependencies dependencies)
-    : isDarkMode(dependencies.appearance.isDarkMode),
-      appInfoStore_(dependencies.appInfoStore),
-      dependencies_(std::move(dependencies)) {
+    : isDarkMode(dependencies.appearance.isDarkMode), dependencies_(std::move(dependencies)) {
     setupLogger();
     dependencies_.appearance.followDesktop();
 }

@@ -59,11 +59,11 @@ class VxApp {
     rx::Relay<NetworkType> networkType{NetworkType::unknown};
 
     // --- App-info record (appInfo.dat), kept by `AppInfoStore` ---
-    AppInfo appInfo() { return appInfoStore_.appInfo(); }
-    void setAppInfo(const AppInfo& info) { appInfoStore_.setAppInfo(info); }
-    std::optional<AppInfo> loadAppInfo() const { return appInfoStore_.loadAppInfo(); }
+    AppInfo appInfo() { return dependencies_.appInfoStore.appInfo(); }
+    void setAppInfo(const AppInfo& info) { dependencies_.appInfoStore.setAppInfo(info); }
+    std::optional<AppInfo> loadAppInfo() const { return dependencies_.appInfoStore.loadAppInfo(); }
     // Writes the current record; false (and logged) when it could not be written.
-    [[nodiscard]] bool saveAppInfo() { return appInfoStore_.saveAppInfo(); }
+    [[nodiscard]] bool saveAppInfo() { return dependencies_.appInfoStore.saveAppInfo(); }
 
     // The preloaded plugins installed by this launch's upgrade step. Any thread.
     QStringList upgradedAtLaunchPluginList() const;
@@ -213,7 +213,6 @@ class VxApp {
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
 
-    AppInfoStore& appInfoStore_;
     Dependencies dependencies_;
     mutable std::mutex mutex_;
     QStringList upgradedAtLaunchPluginList_;

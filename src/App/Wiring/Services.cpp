@@ -1,6 +1,6 @@
-// Where the services are made: each accessor makes its service once, on first
-// use, and hands it what it uses. Nothing else in the service tier reaches for
-// another service; the start order is the one below.
+// The accessors of the services that use other services: each makes its service
+// once, on first use, and hands it what it uses, so that no service reaches for
+// another itself. Services that use none keep their accessor beside them.
 #include <QDateTime>
 
 #include "DataModel/MainDB.h"
