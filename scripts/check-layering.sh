@@ -4,7 +4,7 @@
 #   the layers its row names;
 # - only src/Platform/ includes xcb, talks D-Bus or reads /proc;
 # - the user interface's folders and the services fetch no `shared()` instance:
-#   the wiring (App/) hands them on.
+#   the wiring (App/) hands them on; a service's own accessor is declared in Service/.
 # Usage: scripts/check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,8 +97,16 @@ forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQ
 # Only the platform layer reads the process table.
 forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
 # Windows and panes get the services they use handed in by the wiring (App/).
-# Still to follow: the services' own calls among themselves.
 forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar"
+# The services are handed what they use by the wiring too: in Service/ the name is
+# left only in an accessor's own declaration (`static X& shared();`), its definition
+# (`X& X::shared() {`) and comments.
+accessor='^[^:]+:[0-9]+:[[:space:]]*(//|static [A-Za-z_]+& shared\(\);|[A-Za-z_]+& [A-Za-z_]+::shared\(\) \{)'
+while IFS= read -r hit; do
+    relative=${hit#"$root"/}
+    echo "src/${relative%%:*}:$(cut -d: -f2 <<<"$relative"): shared() called in a service"
+    failures=$((failures + 1))
+done < <([[ -d $root/Service ]] && grep -rHnE "${sources[@]}" '\bshared\(\)' "$root/Service" | grep -vE "$accessor" || true)
 
 if ((failures > 0)); then
     echo "layering: $failures line(s) against the layers"

@@ -12,8 +12,7 @@ class AppConsoleDestination final : public spdlog::sinks::base_sink<spdlog::deta
   public:
     using Clock = std::function<QDateTime()>;
 
-    explicit AppConsoleDestination(PluginConsoleData& store = PluginConsoleData::shared(),
-                                   Clock clock = &QDateTime::currentDateTime);
+    explicit AppConsoleDestination(PluginConsoleData& store, Clock clock = &QDateTime::currentDateTime);
 
   protected:
     // Keeps no state, so lines from several threads may pass at once.

@@ -1,25 +1,12 @@
 #include "Service/DockService.h"
 
 #include "DataModel/Surface.h"
-#include "Service/AppAppearance.h"
 #include "Service/PluginService.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 #include "Util/UserDefaults.h"
-
-DockService& DockService::shared() {
-    static DockService* service = new DockService({
-        PluginService::shared(),
-        UserDefaults::standard(),
-        AppAppearance::shared().isDarkMode,
-        [](const std::optional<WDock>& data) { VxApp::shared().showDockTile(data); },
-        [](bool shown) { shown ? VxApp::shared().showDockIcon() : VxApp::shared().hideDockIcon(); },
-    });
-    return *service;
-}
 
 rx::Observable<bool> DockService::setup() {
     logInfo(QStringLiteral("Setup"));

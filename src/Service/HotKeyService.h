@@ -103,15 +103,18 @@ class HotKeyService {
 // The stored choice of an application key while the service holds its key; none
 // while the desktop refuses it, so no menu names a key that does nothing.
 template <typename Choice>
-std::optional<Choice> heldHotKeyChoice(HotKeyService& service = HotKeyService::shared()) {
+std::optional<Choice> heldHotKeyChoice(HotKeyService& service) {
     const QString identifier = std::is_same_v<Choice, TavoAppHotKey> ? QString(HotKeyService::toggleTavoIdentifier)
                                                                      : QString(HotKeyService::pasteHistoryIdentifier);
     return service.holds(identifier) ? currentHotKeyChoice<Choice>(service.userDefaults()) : std::nullopt;
 }
+// The same of the application's hot-key service; made for both choice types by the wiring.
+template <typename Choice>
+std::optional<Choice> heldHotKeyChoice();
 
 // The state of the application key a choice type belongs to.
 template <typename Choice>
-rx::Relay<AppKeyState>& appKeyState(HotKeyService& service = HotKeyService::shared()) {
+rx::Relay<AppKeyState>& appKeyState(HotKeyService& service) {
     if constexpr (std::is_same_v<Choice, TavoAppHotKey>) {
         return service.toggleKeyState;
     } else {
@@ -121,7 +124,7 @@ rx::Relay<AppKeyState>& appKeyState(HotKeyService& service = HotKeyService::shar
 
 // Stores a choice picked in the preferences through the save of its key.
 template <typename Choice>
-void saveHotKeyChoice(Choice choice, HotKeyService& service = HotKeyService::shared()) {
+void saveHotKeyChoice(Choice choice, HotKeyService& service) {
     if constexpr (std::is_same_v<Choice, TavoAppHotKey>) {
         service.saveGlobalToggle(choice);
     } else {

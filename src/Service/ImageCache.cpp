@@ -33,7 +33,7 @@ ImageCache& ImageCache::shared() {
         auto* made = new ImageCache((Path::cacheRoot() + QStringLiteral("images")).string());
         // The shared cache is never destroyed: writes still queued when the application
         // object goes would otherwise run into Qt's teardown (image plugins unloading).
-        qAddPostRoutine([] { shared().disk_.waitForDone(); });
+        qAddPostRoutine([] { cache->disk_.waitForDone(); });
         return made;
     }();
     return *cache;

@@ -5,7 +5,6 @@
 #include "DataModel/Surface.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
@@ -30,12 +29,6 @@ bool hasPopoverToShow(const PopOver& content) {
 }
 
 }  // namespace
-
-MenuBarService& MenuBarService::shared() {
-    static MenuBarService* service = new MenuBarService(
-        {PluginService::shared(), PopoverService::shared(), [] { VxApp::shared().toggleMiniWindow(); }});
-    return *service;
-}
 
 rx::Observable<bool> MenuBarService::setup() {
     disposeBag_.add(dependencies_.plugins.plugins.asObservable()

@@ -5,19 +5,8 @@
 #include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WMiniWin.h"
-#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/PluginService.h"
 #include "Util/Log.h"
-
-MiniWinService& MiniWinService::shared() {
-    // Never destroyed: script threads may still call in while the process exits.
-    static auto* service = [] {
-        auto* made = new MiniWinService({PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()});
-        made->setOnboardingSource([] { return PluginService::shared().onboardingLists(); });
-        return made;
-    }();
-    return *service;
-}
 
 rx::Observable<bool> MiniWinService::setup() {
     logInfo(QStringLiteral("Setup"));

@@ -11,11 +11,6 @@ QString describe(const std::optional<QString>& text) {
 }
 }  // namespace
 
-NotificationService& NotificationService::shared() {
-    static NotificationService* service = new NotificationService({DesktopNotifications::shared()});
-    return *service;
-}
-
 rx::Observable<bool> NotificationService::setup() {
     logInfo(QStringLiteral("Setup"));
     dependencies_.notifications.prepare();

@@ -53,13 +53,6 @@ void deleteRows(const QList<WPasteboard>& entries) {
 
 }  // namespace
 
-PasteboardService& PasteboardService::shared() {
-    static PasteboardService* service =
-        new PasteboardService({generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(),
-                               ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); }});
-    return *service;
-}
-
 PasteboardService::PasteboardService(Dependencies dependencies)
     : cachedHistory(QList<WPasteboard>{}), privacyApps(kPrivacyApps), dependencies_(std::move(dependencies)) {
     timer_.setInterval(kTickMs);

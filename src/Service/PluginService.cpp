@@ -4,16 +4,9 @@
 
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
-#include "Platform/ChildProcesses.h"
 #include "Platform/SleepWakeMonitor.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppConsoleDestination.h"
-#include "Service/AppInfo.h"
-#include "Service/DockService.h"
-#include "Service/MenuBarService.h"
-#include "Service/MiniWinService.h"
-#include "Service/PopoverService.h"
-#include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/Logger.h"
 #include "Util/MainThread.h"
@@ -32,28 +25,6 @@ void forwardStoreEvent(StoreEvent event) {
 
 }  // namespace
 
-PluginService& PluginService::shared() {
-    // Lives for the whole process. The surface services are reached when data is
-    // cleared, not here: they are made with this service.
-    static PluginService* service = new PluginService({
-        MainDB::shared(),
-        JSPluginCenter::shared(),
-        AppInfoStore::shared(),
-        [] { return VxApp::shared().upgradedAtLaunchPluginList(); },
-        [](const QStringList& identifiers) {
-            DockService::shared().clearData(identifiers);
-            MenuBarService::shared().clearData(identifiers);
-            MiniWinService::shared();  // made here so it observes the reload; its items stay
-            PopoverService::shared().clearData(identifiers);
-        },
-        ChildProcesses::shared(),
-        [](const QString& identifier) { PopoverService::shared().closePopover(identifier); },
-        [](const QString& identifier, int place) { return MiniWinService::shared().moveMiniWin(identifier, place); },
-        []() -> VxApp& { return VxApp::shared(); },
-    });
-    return *service;
-}
-
 PluginService::PluginService(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
     runQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.run"));
     updateQueue_.setObjectName(QStringLiteral("app.tavo.pluginService.update"));
@@ -62,7 +33,7 @@ PluginService::PluginService(Dependencies dependencies) : dependencies_(std::mov
 
 rx::Observable<bool> PluginService::setup() {
     logInfo(QStringLiteral("Setup"));
-    addLogDestination(std::make_shared<AppConsoleDestination>(), LogLevel::verbose);
+    addLogDestination(std::make_shared<AppConsoleDestination>(dependencies_.consoleStore()), LogLevel::verbose);
     setStoreEventSink(&forwardStoreEvent);
     runQueue_.setMaxThreadCount(8);
     updateQueue_.setMaxThreadCount(3);

@@ -43,6 +43,7 @@ class AppInfoStore;
 class ChildProcesses;
 class JSPluginCenter;
 class MainDB;
+class PluginConsoleData;
 class QTimer;
 class SleepWakeMonitor;
 class VxApp;
@@ -64,10 +65,12 @@ class PluginService {
         std::function<bool(const QString&, int)> moveMiniWin;
         // Alerts and the save panel; made on first use, as making it sets the logger up.
         std::function<VxApp&()> app;
+        // The plugin console's store, fed the plugins' log lines from set-up on.
+        std::function<PluginConsoleData&()> consoleStore;
     };
 
+    // Made by the wiring with what it uses, once per process (the script runner is process-wide).
     static PluginService& shared();
-    // The application uses `shared()`; made once per process (the script runner is process-wide).
     explicit PluginService(Dependencies dependencies);
     PluginService(const PluginService&) = delete;
     PluginService& operator=(const PluginService&) = delete;

@@ -9,11 +9,6 @@
 using SurfaceData::PopOver;
 using SurfaceData::PopoverType;
 
-PopoverService& PopoverService::shared() {
-    static PopoverService* service = new PopoverService({PluginService::shared()});
-    return *service;
-}
-
 rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits) {
     const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin)

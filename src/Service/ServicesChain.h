@@ -9,6 +9,3 @@
 using ServiceSetup = std::function<rx::Observable<bool>()>;
 
 rx::Observable<bool> chainServiceSetups(const std::vector<ServiceSetup>& setups);
-
-// The application's services in their start order.
-std::vector<ServiceSetup> defaultServiceSetups();

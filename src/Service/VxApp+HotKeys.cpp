@@ -8,7 +8,7 @@
 #include "Util/ReportingClient.h"
 
 void VxApp::connectHotKeys() {
-    HotKeyService& hotKeys = HotKeyService::shared();
+    HotKeyService& hotKeys = dependencies_.hotKeys();
     hotKeys.setActions({
         [this] { toggleMiniWindow(); },
         [this] { toggleMiniWithPasteHistory(); },
@@ -16,13 +16,13 @@ void VxApp::connectHotKeys() {
             if (const std::optional<VxEvent> event = enumFromCaseName<VxEvent>(name)) trackEvent(*event, properties);
         },
         // Desktops often hold the default keys themselves; a log line alone leaves the user guessing.
-        [](const KeyCombination& keys) {
+        [this](const KeyCombination& keys) {
             const QString name = keys.shortcutText();
-            postToMain([name] {
-                NotificationService::shared().postSystemNotification(qtTrId("HotKey-Refused-Title").arg(name),
+            postToMain([this, name] {
+                dependencies_.notifications().postSystemNotification(qtTrId("HotKey-Refused-Title").arg(name),
                                                                      qtTrId("HotKey-Refused-Body").arg(name));
             });
         },
     });
-    JSPluginCenter::shared().setHotKeys(std::make_shared<ScriptHotKeysAdapter>(hotKeys));
+    dependencies_.engines().setHotKeys(std::make_shared<ScriptHotKeysAdapter>(hotKeys));
 }

@@ -19,13 +19,13 @@ void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
     setupUserDefaults();
     logInfo(QStringLiteral("setupUserDefaults done."));
     MonitorHandler::setupReporting(&monitorHandler_, appInfo().userID);
-    ReportingClient& reporting = ReportingClient::shared();
+    ReportingClient& reporting = dependencies_.reporting();
     logInfo(QStringLiteral("installID: ") + reporting.installID());
     logInfo(QStringLiteral("home: ") + QDir::homePath());
     const bool crashed = reporting.hasCrashedInLastSession();
     logInfo(QStringLiteral("hasCrashedInLastSession: ") + trueOrFalse(crashed));
     trackEvent(VxEvent::appLaunched,
-               {{QStringLiteral("theme"), AppAppearance::themeName(AppAppearance::shared().desktopIsDark())},
+               {{QStringLiteral("theme"), AppAppearance::themeName(dependencies_.appearance.desktopIsDark())},
                 {QStringLiteral("hasCrashedInLastSession"), trueOrFalse(crashed)}});
     shell().setupAccessibility();
     enterMainApp(launchedAtLogin);
@@ -39,7 +39,7 @@ void VxApp::enterMainApp(bool launchedAtLogin) {
     }
     forwardNetworkChanges();
     connectHotKeys();
-    upgradeIfNeeded([this, launchedAtLogin] { setupServices(launchedAtLogin); });
+    upgradeIfNeeded([this, launchedAtLogin] { setupServices(launchedAtLogin, dependencies_.serviceSetups); });
     shell().checkForUpdates(true);
 }
 
@@ -74,5 +74,5 @@ void VxApp::applicationShouldHandleReopen(bool hasVisibleWindows) {
 void VxApp::applicationWillTerminate() {
     trackEvent(VxEvent::appWillTerminate);
     // Children run in sessions of their own, so nothing else would end them.
-    ChildProcesses::shared().endAll();
+    dependencies_.children().endAll();
 }

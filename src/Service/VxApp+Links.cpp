@@ -160,7 +160,7 @@ rx::Observable<QString> VxApp::installPluginFromArchive(const QUrl& url, const s
         // Reading, unpacking and copying read and write whole folders: never on the main thread.
         diskQueue_.async([=, this] {
             // Only the manifest is read before the user is asked: nothing is unpacked for a question.
-            PluginService::shared().readPluginArchive(url).subscribe(
+            dependencies_.plugins().readPluginArchive(url).subscribe(
                 [=, this](const VerifyInfo& info) {
                     installVerified(info, url, originIdentifier, replace, source, emitter, fail);
                 },
@@ -178,15 +178,15 @@ void VxApp::installVerified(const VerifyInfo& info, const QUrl& url, const std::
                           QStringLiteral(". Downloaded identifier: ") + info.identifier + QStringLiteral(".")));
         return;
     }
-    const auto unpackIntoPlace = [url, identifier = info.identifier, emitter, fail] {
-        PluginService::shared().verifyPluginArchive(url).subscribe(
-            [identifier, emitter, fail](const VerifyInfo& unpacked) {
+    const auto unpackIntoPlace = [this, url, identifier = info.identifier, emitter, fail] {
+        dependencies_.plugins().verifyPluginArchive(url).subscribe(
+            [this, identifier, emitter, fail](const VerifyInfo& unpacked) {
                 // The file may have been changed while the question was open.
                 if (unpacked.identifier != identifier) {
                     fail(VxError::app(QStringLiteral("The package changed while it was installed.")));
                     return;
                 }
-                PluginService::shared()
+                dependencies_.plugins()
                     .copyAndInstallPlugin(unpacked.pluginFolder, unpacked.identifier)
                     // `unpacked` holds the unpacked folder until the copy has ended.
                     .subscribe([emitter, unpacked](const QString& installed) { emitter->onNext(installed); }, fail,

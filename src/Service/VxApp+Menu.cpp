@@ -49,7 +49,7 @@ void VxApp::quit() {
 void VxApp::exportPlugin(const QString& identifier, const QString& from) {
     // The package's path, from packing until it is moved.
     auto package = std::make_shared<std::optional<Path>>();
-    PluginService& plugins = PluginService::shared();
+    PluginService& plugins = dependencies_.plugins();
     disposeBag_.add(plugins.exportPlugin(identifier)
                         .observeOnMain()
                         .flatMap([&plugins, package](const Path& packed) {

@@ -9,7 +9,7 @@
 #include "Util/VxError.h"
 
 void VxApp::upgradeIfNeeded(const std::function<void()>& completed) {
-    UpgradeStep({appInfoStore_, appBuildNumber(), [this] { installPreloadedPlugins(); }}).run();
+    UpgradeStep({dependencies_.appInfoStore, appBuildNumber(), [this] { installPreloadedPlugins(); }}).run();
     if (completed) completed();
 }
 

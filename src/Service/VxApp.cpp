@@ -3,14 +3,10 @@
 #include "Service/NetworkMonitor.h"
 #include "Util/Logger.h"
 
-VxApp& VxApp::shared() {
-    static VxApp* app = new VxApp();  // lives for the whole process, never released
-    return *app;
-}
-
-VxApp::VxApp() {
+VxApp::VxApp(Dependencies dependencies)
+    : isDarkMode(dependencies.appearance.isDarkMode), dependencies_(std::move(dependencies)) {
     setupLogger();
-    AppAppearance::shared().followDesktop();
+    dependencies_.appearance.followDesktop();
 }
 
 QString VxApp::trueOrFalse(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

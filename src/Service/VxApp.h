@@ -25,23 +25,45 @@
 #include "Util/Rx/Relay.h"
 #include "Util/SerialQueue.h"
 
+class ChildProcesses;
+class HotKeyService;
+class JSPluginCenter;
 class NetworkMonitor;
+class NotificationService;
+class PluginService;
+class ReportingClient;
 
 class VxApp {
   public:
-    // Made on first use, which sets up the logger and has the appearance follow the desktop; never released.
+    // What the application object uses. The services are reached on first use,
+    // so that the logger is set up before any of them is made.
+    struct Dependencies {
+        AppAppearance& appearance;  // followed from the start
+        AppInfoStore& appInfoStore;
+        std::function<PluginService&()> plugins;
+        std::function<HotKeyService&()> hotKeys;
+        std::function<NotificationService&()> notifications;  // the refused hot keys
+        std::function<JSPluginCenter&()> engines;             // scripts bind keys through it
+        std::function<ReportingClient&()> reporting;          // the launch's install and crash facts
+        std::function<ChildProcesses&()> children;            // all ended at termination
+        // The services in their start order.
+        std::vector<ServiceSetup> serviceSetups;
+    };
+
+    // Made by the wiring on first use, which sets up the logger and has the
+    // appearance follow the desktop; never released.
     static VxApp& shared();
 
     // The appearance relay of `AppAppearance`, under the application object's name.
-    rx::Relay<bool>& isDarkMode = AppAppearance::shared().isDarkMode;
+    rx::Relay<bool>& isDarkMode;
     rx::Relay<NetworkType> networkType{NetworkType::unknown};
 
     // --- App-info record (appInfo.dat), kept by `AppInfoStore` ---
-    AppInfo appInfo() { return appInfoStore_.appInfo(); }
-    void setAppInfo(const AppInfo& info) { appInfoStore_.setAppInfo(info); }
-    std::optional<AppInfo> loadAppInfo() const { return appInfoStore_.loadAppInfo(); }
+    AppInfo appInfo() { return dependencies_.appInfoStore.appInfo(); }
+    void setAppInfo(const AppInfo& info) { dependencies_.appInfoStore.setAppInfo(info); }
+    std::optional<AppInfo> loadAppInfo() const { return dependencies_.appInfoStore.loadAppInfo(); }
     // Writes the current record; false (and logged) when it could not be written.
-    [[nodiscard]] bool saveAppInfo() { return appInfoStore_.saveAppInfo(); }
+    [[nodiscard]] bool saveAppInfo() { return dependencies_.appInfoStore.saveAppInfo(); }
 
     // The preloaded plugins installed by this launch's upgrade step. Any thread.
     QStringList upgradedAtLaunchPluginList() const;
@@ -103,7 +125,7 @@ class VxApp {
     void enterMainApp(bool launchedAtLogin);
     // Starts the services in order; on completion starts network monitoring and,
     // unless launched at login, shows the mini window.
-    void setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups = defaultServiceSetups());
+    void setupServices(bool launchedAtLogin, const std::vector<ServiceSetup>& setups);
     // Installs the preloaded plugins on a brand-new install or after an upgrade
     // and records the running build; then calls `completed`, whatever happened.
     void upgradeIfNeeded(const std::function<void()>& completed);
@@ -165,7 +187,7 @@ class VxApp {
     static constexpr const char* kLoginLaunchArgument = "--login-launch";
 
   private:
-    VxApp();
+    explicit VxApp(Dependencies dependencies);
     VxAppShell& shell();
     void forwardNetworkChanges();
     static bool openWithDesktop(const QUrl& url);
@@ -191,7 +213,7 @@ class VxApp {
     // Texts of event properties and log lines.
     static QString trueOrFalse(bool value);
 
-    AppInfoStore& appInfoStore_ = AppInfoStore::shared();
+    Dependencies dependencies_;
     mutable std::mutex mutex_;
     QStringList upgradedAtLaunchPluginList_;
     SerialQueue diskQueue_{QStringLiteral("app.tavo.vxapp.disk")};

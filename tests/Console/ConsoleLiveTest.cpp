@@ -15,7 +15,7 @@ using namespace scripttest;
 
 TEST(ConsoleLive, AScriptsConsoleLinesReachTheWindow) {
     VxApp::shared();  // sets the logger up
-    addLogDestination(std::make_shared<AppConsoleDestination>(), LogLevel::verbose);
+    addLogDestination(std::make_shared<AppConsoleDestination>(PluginConsoleData::shared()), LogLevel::verbose);
     PluginConsoleData::shared().clear();
     rx::Relay<QList<WPlugin>> plugins;
     MiniConsoleWindowController console({&PluginConsoleData::shared(), plugins.asObservable()},

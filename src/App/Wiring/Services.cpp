@@ -1,0 +1,146 @@
+// The accessors of the services that use other services: each makes its service
+// once, on first use, and hands it what it uses, so that no service reaches for
+// another itself. Services that use none keep their accessor beside them.
+#include <QDateTime>
+
+#include "DataModel/MainDB.h"
+#include "Platform/ActiveWindow.h"
+#include "Platform/ChildProcesses.h"
+#include "Platform/Clipboard.h"
+#include "Platform/DesktopNotifications.h"
+#include "Platform/PasteKeystroke.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Service/AppAppearance.h"
+#include "Service/AppInfo.h"
+#include "Service/AppSearchService.h"
+#include "Service/DockService.h"
+#include "Service/HotKeyService.h"
+#include "Service/ImageCache.h"
+#include "Service/MenuBarService.h"
+#include "Service/MessageService.h"
+#include "Service/MiniWinService.h"
+#include "Service/NotificationService.h"
+#include "Service/PasteboardService.h"
+#include "Service/PluginConsoleData.h"
+#include "Service/PluginService.h"
+#include "Service/PopoverService.h"
+#include "Service/VxApp.h"
+#include "Util/ReportingClient.h"
+#include "Util/UserDefaults.h"
+
+namespace {
+
+// The services in their start order; each starts once the one before it has.
+std::vector<ServiceSetup> serviceStartOrder() {
+    const auto done = [] { return rx::Observable<bool>::just(true); };
+    return {
+        [] { return PluginService::shared().setup(); },
+        [] { return NotificationService::shared().setup(); },
+        [done] {
+            HotKeyService::shared().installGlobalToggleHotkeyObserver();
+            return done();
+        },
+        [] { return MiniWinService::shared().setup(); },
+        [done] {
+            PopoverService::shared();
+            return done();
+        },
+        [] { return MenuBarService::shared().setup(); },
+        [] { return DockService::shared().setup(); },
+        [] { return MessageService::shared().setup(); },
+        [] { return AppSearchService::shared().setup(); },
+        [] { return PasteboardService::shared().setup(); },
+    };
+}
+
+}  // namespace
+
+VxApp& VxApp::shared() {
+    // Lives for the whole process, never released.
+    static VxApp* app = new VxApp({
+        AppAppearance::shared(),
+        AppInfoStore::shared(),
+        []() -> PluginService& { return PluginService::shared(); },
+        []() -> HotKeyService& { return HotKeyService::shared(); },
+        []() -> NotificationService& { return NotificationService::shared(); },
+        []() -> JSPluginCenter& { return JSPluginCenter::shared(); },
+        []() -> ReportingClient& { return ReportingClient::shared(); },
+        []() -> ChildProcesses& { return ChildProcesses::shared(); },
+        serviceStartOrder(),
+    });
+    return *app;
+}
+
+PluginService& PluginService::shared() {
+    // Lives for the whole process. The surface services are reached when data is
+    // cleared, not here: they are made with this service.
+    static PluginService* service = new PluginService({
+        MainDB::shared(),
+        JSPluginCenter::shared(),
+        AppInfoStore::shared(),
+        [] { return VxApp::shared().upgradedAtLaunchPluginList(); },
+        [](const QStringList& identifiers) {
+            DockService::shared().clearData(identifiers);
+            MenuBarService::shared().clearData(identifiers);
+            MiniWinService::shared();  // made here so it observes the reload; its items stay
+            PopoverService::shared().clearData(identifiers);
+        },
+        ChildProcesses::shared(),
+        [](const QString& identifier) { PopoverService::shared().closePopover(identifier); },
+        [](const QString& identifier, int place) { return MiniWinService::shared().moveMiniWin(identifier, place); },
+        []() -> VxApp& { return VxApp::shared(); },
+        []() -> PluginConsoleData& { return PluginConsoleData::shared(); },
+    });
+    return *service;
+}
+
+DockService& DockService::shared() {
+    static DockService* service = new DockService({
+        PluginService::shared(),
+        UserDefaults::standard(),
+        AppAppearance::shared().isDarkMode,
+        [](const std::optional<WDock>& data) { VxApp::shared().showDockTile(data); },
+        [](bool shown) { shown ? VxApp::shared().showDockIcon() : VxApp::shared().hideDockIcon(); },
+    });
+    return *service;
+}
+
+MenuBarService& MenuBarService::shared() {
+    static MenuBarService* service = new MenuBarService(
+        {PluginService::shared(), PopoverService::shared(), [] { VxApp::shared().toggleMiniWindow(); }});
+    return *service;
+}
+
+MiniWinService& MiniWinService::shared() {
+    // Never destroyed: script threads may still call in while the process exits.
+    static auto* service = [] {
+        auto* made = new MiniWinService({PluginService::shared(), JSPluginCenter::shared(), MainDB::shared()});
+        made->setOnboardingSource([] { return PluginService::shared().onboardingLists(); });
+        return made;
+    }();
+    return *service;
+}
+
+NotificationService& NotificationService::shared() {
+    static NotificationService* service = new NotificationService({DesktopNotifications::shared()});
+    return *service;
+}
+
+PopoverService& PopoverService::shared() {
+    static PopoverService* service = new PopoverService({PluginService::shared()});
+    return *service;
+}
+
+PasteboardService& PasteboardService::shared() {
+    static PasteboardService* service =
+        new PasteboardService({generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(),
+                               ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); }});
+    return *service;
+}
+
+template <typename Choice>
+std::optional<Choice> heldHotKeyChoice() {
+    return heldHotKeyChoice<Choice>(HotKeyService::shared());
+}
+template std::optional<TavoAppHotKey> heldHotKeyChoice<TavoAppHotKey>();
+template std::optional<PasteHistoryHotKey> heldHotKeyChoice<PasteHistoryHotKey>();
