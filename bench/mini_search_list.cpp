@@ -20,9 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -222,9 +224,11 @@ class KeystrokeRig {
     // Milliseconds from the text, typed `pauseMs` after the last rows showed, to the
     // reload that shows its application results.
     double type(const QString& text, int pauseMs) {
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < pauseMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (pauseMs > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
         answersBefore_ = answerCount_.load();
         rowsHoldTheAnswer_ = false;
         shown_ = false;
