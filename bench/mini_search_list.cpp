@@ -9,7 +9,10 @@
 // application search service over generated desktop entries (its queue, its
 // icons from the icon theme, with a theme that has them or with none), the
 // calculator, and the row list with its reload cushion, shown offscreen, with
-// the log file written. Target: p95 within the cushion + 10 ms.
+// the log file written. Typed at a typist's pace (a key every 150 ms) the list
+// reloads at once: target p95 under 10 ms. Typed as one burst (each key as
+// soon as the last rows show) every key waits for the cushion since the last
+// reload: p95 within the cushion + 10 ms.
 //
 // Each repetition is one keystroke, so the p95 aggregate is the 95th
 // percentile of single keystrokes.
@@ -17,9 +20,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -216,8 +221,14 @@ class KeystrokeRig {
         answers_.dispose();
     }
 
-    // Milliseconds from the text to the reload that shows its application results.
-    double type(const QString& text) {
+    // Milliseconds from the text, typed `pauseMs` after the last rows showed, to the
+    // reload that shows its application results.
+    double type(const QString& text, int pauseMs) {
+        if (pauseMs > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
         answersBefore_ = answerCount_.load();
         rowsHoldTheAnswer_ = false;
         shown_ = false;
@@ -273,9 +284,12 @@ class KeystrokeRig {
 // Typing, deleting and typing again, so every keystroke changes the results.
 const QStringList kTypedTexts{"o", "of", "off", "of", "n", "no", "not", "no", "m", "mu", "mus", "mu"};
 
-void keystrokeToResultsShown(benchmark::State& state, KeystrokeRig& rig) {
+// A brisk typist's pause between keys, and none: a burst.
+constexpr int kTypingPauseMs = 150;
+
+void keystrokeToResultsShown(benchmark::State& state, KeystrokeRig& rig, int pauseMs) {
     static qsizetype next = 0;
-    for (auto _ : state) state.SetIterationTime(rig.type(kTypedTexts[next++ % kTypedTexts.size()]) / 1e3);
+    for (auto _ : state) state.SetIterationTime(rig.type(kTypedTexts[next++ % kTypedTexts.size()], pauseMs) / 1e3);
     state.counters["rows"] = static_cast<double>(rig.rowCount());
     state.counters["cushion_ms"] = MiniRowList::kReloadCushionMs;
 }
@@ -291,14 +305,17 @@ int main(int argc, char** argv) {
     // Made on first use, so a filter that skips a variant skips its set-up too.
     std::map<bool, std::unique_ptr<KeystrokeRig>> rigs;
     for (const bool withIcons : {true, false}) {
-        const std::string name = std::string("BM_KeystrokeToResultsShown/") + (withIcons ? "iconTheme" : "noIconTheme");
-        perKeystroke(benchmark::RegisterBenchmark(name.c_str(),
-                                                  [&rigs, withIcons](benchmark::State& state) {
-                                                      auto& rig = rigs[withIcons];
-                                                      if (!rig) rig = std::make_unique<KeystrokeRig>(withIcons);
-                                                      keystrokeToResultsShown(state, *rig);
-                                                  }),
-                     200);
+        for (const int pauseMs : {kTypingPauseMs, 0}) {
+            const std::string name = std::string("BM_KeystrokeToResultsShown/") +
+                                     (withIcons ? "iconTheme" : "noIconTheme") + (pauseMs > 0 ? "/typing" : "/burst");
+            perKeystroke(benchmark::RegisterBenchmark(name.c_str(),
+                                                      [&rigs, withIcons, pauseMs](benchmark::State& state) {
+                                                          auto& rig = rigs[withIcons];
+                                                          if (!rig) rig = std::make_unique<KeystrokeRig>(withIcons);
+                                                          keystrokeToResultsShown(state, *rig, pauseMs);
+                                                      }),
+                         100);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -635,7 +635,7 @@ def launcher_keystrokes(screen, subject, search, rows_of):
         subject.stop()
 
 
-def tavo_keystrokes(screen):
+def tavo_keystrokes(screen, binary=TAVO):
     def prepare(subject):
         add_applications(subject)
         settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
@@ -644,7 +644,7 @@ def tavo_keystrokes(screen):
             json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
 
     # The mini window shows at a first launch; its rows open below the field as it grows.
-    return launcher_keystrokes(screen, Subject([TAVO], prepare), ["--name", "^Plugins$"],
+    return launcher_keystrokes(screen, Subject([binary], prepare), ["--name", "^Plugins$"],
                                lambda x, y, w, h: (x, y + TYPED_LINE, w, 200))
 
 
@@ -654,16 +654,22 @@ def rofi_keystrokes(screen):
 
 
 def keystroke_figures(runs):
+    """Each round runs every build and then rofi, so a change of load falls on all of them."""
     screen = display.Display()
-    ours, theirs = [], []
+    ours = {name: [] for name, _ in builds()}
+    theirs = []
     for _ in range(runs):
-        ours.extend(tavo_keystrokes(screen))
+        for name, binary in builds():
+            ours[name].extend(tavo_keystrokes(screen, binary))
         theirs.extend(rofi_keystrokes(screen))
     version = subprocess.run(["rofi", "-version"], capture_output=True, text=True).stdout.strip()
-    print(f"keystroke -> first pixel change of the result rows, from outside ({runs} runs, "
-          f"{len(LETTERS)} keys each; peer: {version or 'rofi'}): tavo median {median(ours):.1f} ms, "
-          f"p95 {p95(ours):.1f} ms ({len(ours)} keys); rofi median {median(theirs):.1f} ms, p95 {p95(theirs):.1f} ms "
-          f"({len(theirs)} keys); p95 ratio {p95(ours) / p95(theirs):.2f}", flush=True)
+    for name, times in ours.items():
+        label = f"tavo ({name})" if BASELINE else "tavo"
+        print(f"keystroke -> first pixel change of the result rows, from outside ({runs} runs, "
+              f"{len(LETTERS)} keys each; peer: {version or 'rofi'}): {label} median {median(times):.1f} ms, "
+              f"p95 {p95(times):.1f} ms ({len(times)} keys); rofi median {median(theirs):.1f} ms, "
+              f"p95 {p95(theirs):.1f} ms ({len(theirs)} keys); median ratio {median(times) / median(theirs):.2f}, "
+              f"p95 ratio {p95(times) / p95(theirs):.2f}", flush=True)
 
 
 if __name__ == "__main__":

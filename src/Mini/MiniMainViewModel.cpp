@@ -19,20 +19,23 @@ MiniMainViewModel::MiniMainViewModel(Sources sources) : sources_(std::move(sourc
     disposeBag_.add(tab.subscribe([this](const MiniTabIndex& value) { tabDidChange(value); }));
     disposeBag_.add(sources_.pluginUpdateList.subscribe(
         [this](const QStringList& identifiers) { showDotView.accept(!identifiers.isEmpty()); }));
-    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe([this](const auto&) {
-        buildTabCellModels();
-    }));
     // The calculator answers on the spot, before the application search is asked
     // (textDidChange), so the search list is built once per text: on the
-    // application results, with the calculation already at hand.
+    // application results, with the calculation already at hand. Until they
+    // come, a change of the plugins' items or of the tab builds no search list:
+    // it would show the results of the text before, and the row list shows the
+    // first list after a keystroke at once.
     disposeBag_.add(sources_.calculatorResult.subscribe(
         [this](const std::optional<Decimal>& result) { latestCalculatorResult_ = result; }));
-    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, sources_.appsUpdated, tab)
-                        .observeOnMain()
-                        .subscribe([this](const auto& latest) {
-                            latestApps_ = std::get<1>(latest);
-                            buildSearchCellModels();
-                        }));
+    disposeBag_.add(sources_.appsUpdated.observeOnMain().subscribe([this](const std::vector<MDSearchItem>& apps) {
+        latestApps_ = apps;
+        awaitingApps_ = false;
+        buildSearchCellModels();
+    }));
+    disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe([this](const auto&) {
+        buildTabCellModels();
+        if (!awaitingApps_) buildSearchCellModels();
+    }));
     disposeBag_.add(rx::combineLatest(sources_.cachedHistory, tab, inputViewText.asObservable())
                         .observeOnMain()
                         .subscribe([this](const auto& latest) {
@@ -48,6 +51,7 @@ void MiniMainViewModel::textDidChange(const QString& text) {
     // What was typed stays private: only its length is logged.
     logDebug(QStringLiteral("query forx1 (%1 characters)").arg(text.size()));
     sources_.calc(text);
+    awaitingApps_ = true;
     sources_.searchApps(text);
     if (inputViewIsActivated.value()) hightlightedRow.accept(0);
 }

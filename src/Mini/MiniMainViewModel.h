@@ -4,7 +4,7 @@
 // mode, the search histories and the update dot; and the operations the main
 // view's keys and menus call. The rows are rebuilt whole by the list builders
 // whenever a source publishes; the search list once per typed text, when the
-// application results arrive. Main thread.
+// application results arrive, and on later changes of the plugins' items. Main thread.
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
@@ -120,6 +120,8 @@ class MiniMainViewModel {
     Sources sources_;
     // What the search and clipboard lists were last triggered with.
     std::vector<MDSearchItem> latestApps_;
+    // A text was searched and the application results for it have not come yet.
+    bool awaitingApps_ = false;
     std::optional<Decimal> latestCalculatorResult_;
     QList<WPasteboard> latestHistory_;
     std::unique_ptr<QObject> escapeMonitor_;

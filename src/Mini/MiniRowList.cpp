@@ -25,9 +25,8 @@ MiniRowList::MiniRowList(double defaultRowHeight, QWidget* parent)
     noDataTipLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     noDataTipLabel_->hide();
     cellRefreshCushionTimer_.setSingleShot(true);
-    // The cushion is what the user waits for after a keystroke: a coarse timer may add a twentieth.
+    // The rest of a cushion is what the user waits for while typing fast: a coarse timer may add a twentieth.
     cellRefreshCushionTimer_.setTimerType(Qt::PreciseTimer);
-    cellRefreshCushionTimer_.setInterval(kReloadCushionMs);
     connect(&cellRefreshCushionTimer_, &QTimer::timeout, this, [this] { fireReloadNow(); });
     setupTable();
     applyTheme();
@@ -92,10 +91,15 @@ void MiniRowList::setupTable() {
 }
 
 void MiniRowList::setRows(QList<MiniMainViewCellModelPtr> rows) {
-    // A pending reload shows the new rows. The cushion starts first: the rows
-    // shown so far are let go while it runs.
-    if (!cellRefreshCushionTimer_.isActive()) cellRefreshCushionTimer_.start();
+    // A pending reload shows the new rows. It is set before they are taken:
+    // the rows shown so far are let go while it waits.
+    if (!cellRefreshCushionTimer_.isActive()) cellRefreshCushionTimer_.start(msecsLeftInCushion());
     rows_ = std::move(rows);
+}
+
+int MiniRowList::msecsLeftInCushion() const {
+    if (!sinceReload_.isValid()) return 0;
+    return int(std::max<qint64>(0, kReloadCushionMs - sinceReload_.elapsed()));
 }
 
 void MiniRowList::flushPendingReload() {
@@ -109,6 +113,7 @@ void MiniRowList::fireReloadNow() {
 }
 
 void MiniRowList::reload() {
+    sinceReload_.start();
     // A press waiting to drag belongs to the row that was there, as when every row was replaced.
     tableView_->clearSelection();
     rowsModel_->setCount(int(rows_.size()));

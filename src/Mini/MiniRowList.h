@@ -1,9 +1,13 @@
 #pragma once
 // The mini window's list of rows: a table whose rows each show a cell bound to
 // the row's model. Cells are made for the rows on screen only; a reload binds
-// the cells on screen to the new rows at their places. New rows wait a short cushion, so
-// that the publications of one keystroke give one reload. Rows are reordered by
-// dragging them, and on the clipboard tab an empty list explains itself.
+// the cells on screen to the new rows at their places. The list reloads at most
+// once per cushion: new rows show at the next turn of the event loop when the
+// last reload is a cushion old, else when the cushion since it ends, so the
+// answer to a keystroke shows at once and a burst of publications gives one
+// reload. Rows are reordered by dragging them, and on the clipboard tab an
+// empty list explains itself.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -55,7 +59,7 @@ class MiniRowList : public QWidget {
     };
     Owner owner;
 
-    // The rows to show: the reload pending within the cushion shows them.
+    // The rows to show, at the next turn or, within the cushion after a reload, at its end.
     void setRows(QList<MiniMainViewCellModelPtr> rows);
     // Shows the rows at once; a pending reload still comes.
     void reload();
@@ -75,6 +79,7 @@ class MiniRowList : public QWidget {
   private:
     void setupTable();
     void fireReloadNow();
+    int msecsLeftInCushion() const;
     void makeVisibleCells();
     QWidget* makeCell(int row, const MiniMainViewCellModelPtr& model);
     void rebindCells();
@@ -96,5 +101,6 @@ class MiniRowList : public QWidget {
     QPointer<QLabel> noDataTipLabel_;
     MiniRowTableModel* rowsModel_ = nullptr;
     QTimer cellRefreshCushionTimer_;
+    QElapsedTimer sinceReload_;  // invalid until the first reload
     AppearanceWatch appearance_{[this] { applyTheme(); }};
 };

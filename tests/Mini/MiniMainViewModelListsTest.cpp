@@ -117,6 +117,29 @@ TEST_F(MiniListsTest, ATypedTextBuildsTheSearchListOnceWhenTheApplicationsAnswer
     counting.dispose();
 }
 
+// The row list shows the first list after a keystroke at once: a change of the
+// plugins' items before the application results come must not list the results of
+// the text before.
+TEST_F(MiniListsTest, ItemChangesWaitForTheTypedTextsApplicationResultsThenRebuildTheList) {
+    fake.answersSearches = false;
+    fake.apps.accept({appResult("Earlier", "earlier.desktop")});
+    search("no");
+    int builds = 0;
+    rx::Disposable counting =
+        model.cellModels.asObservable().skip(1).subscribe([&](const QList<MiniMainViewCellModelPtr>&) { ++builds; });
+
+    fake.publishItems({pluginItem({"app.tavo.notes", "Notes"})});
+    EXPECT_EQ(builds, 0);
+    fake.apps.accept({appResult("Nomad", "nomad.desktop")});
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(rows(), (QStringList{"nomad.desktop", "app.tavo.notes", "com.cell.webSearch"}));
+
+    fake.publishItems({pluginItem({"app.tavo.notes", "Notes"}), pluginItem({"app.tavo.nook", "Nook"})});
+    EXPECT_EQ(builds, 2) << "once answered, item changes rebuild the list";
+    EXPECT_EQ(rows(), (QStringList{"nomad.desktop", "app.tavo.notes", "app.tavo.nook", "com.cell.webSearch"}));
+    counting.dispose();
+}
+
 TEST_F(MiniListsTest, BlankSearchGivesNoRowsAtAll) {
     fake.apps.accept({appResult("Calculator", "calc.desktop")});
     search(" \t ");

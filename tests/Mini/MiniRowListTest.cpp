@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -62,6 +63,27 @@ TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward
     list.flushPendingReload();  // nothing pending
     ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads, (QList<qint64>{3, 5}));
+}
+
+// The answer to a keystroke after a pause shows without waiting; rows that follow a
+// reload within the cushion wait for its end and show together.
+TEST_F(MiniRowListTest, RowsAfterAQuietCushionShowAtTheNextTurnAndABurstAfterThemWaitsForItsEnd) {
+    list.setRows(rows(2));
+    EXPECT_TRUE(reloads.isEmpty()) << "rows set in one turn are shown together, after it";
+    ASSERT_TRUE(passTimersDueWithin(0));
+    EXPECT_EQ(reloads, QList<qint64>{2});
+
+    QElapsedTimer sinceReload;
+    sinceReload.start();
+    list.setRows(rows(3));
+    ASSERT_TRUE(passTimersDueWithin(0));
+    list.setRows(rows(4));
+    // Only a machine stalled for most of a cushion between these lines cannot tell.
+    const bool withinCushion = sinceReload.elapsed() < MiniRowList::kReloadCushionMs / 2;
+    if (withinCushion) EXPECT_EQ(reloads, QList<qint64>{2});
+    ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
+    EXPECT_EQ(reloads.last(), 4);
+    if (withinCushion) EXPECT_EQ(reloads, (QList<qint64>{2, 4}));
 }
 
 TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndDrawTheNextRowsThere) {
