@@ -1,6 +1,7 @@
 #include "MenuBar/MenuBarController.h"
 
 #include <QMenu>
+#include <QSet>
 
 #include "MenuBar/MenuBarMenus.h"
 #include "Service/PluginService.h"
@@ -42,9 +43,10 @@ QStringList MenuBarController::itemIdentifiers() const {
 }
 
 void MenuBarController::apply(const MenuBarState& state) {
-    QStringList wanted;
-    if (state.showsPlaceholder) wanted.append(kPlaceholder);
-    for (const MenuBarItemState& shown : state.items) wanted.append(shown.identifier);
+    // Applied on every tick of every plugin: a set keeps this linear in the count of items.
+    QSet<QString> wanted;
+    if (state.showsPlaceholder) wanted.insert(kPlaceholder);
+    for (const MenuBarItemState& shown : state.items) wanted.insert(shown.identifier);
     // Releasing an item takes it off the panel.
     std::erase_if(items_, [&](const auto& entry) { return !wanted.contains(entry.first); });
 

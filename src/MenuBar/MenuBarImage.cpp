@@ -1,6 +1,8 @@
 #include "MenuBar/MenuBarImage.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPair>
 #include <algorithm>
 
 #include "MenuBar/MenuBarText.h"
@@ -30,14 +32,25 @@ int textPixelSize() {
     return size;
 }
 
-qreal lineWidth(const MenuBarText& line) {
-    return menuBarTextWidth(*menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
-}
+// Each line laid out once while the texts are set: laying out is the costly part, and the
+// same line is measured several times over.
+class LineLayouts {
+  public:
+    std::shared_ptr<const QTextLayout> of(const MenuBarText& line) {
+        std::shared_ptr<const QTextLayout>& layout = laidOut_[{line.text, line.useMonospaceFont}];
+        if (!layout) layout = menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont);
+        return layout;
+    }
+    qreal width(const MenuBarText& line) { return menuBarTextWidth(*of(line)); }
+
+  private:
+    QHash<QPair<QString, bool>, std::shared_ptr<const QTextLayout>> laidOut_;
+};
 
 // The share of the text size at which every line fits the square's width.
-qreal fittingShrink(const QList<MenuBarText>& lines) {
+qreal fittingShrink(const QList<MenuBarText>& lines, LineLayouts& layouts) {
     qreal widest = 0;
-    for (const MenuBarText& line : lines) widest = std::max(widest, lineWidth(line));
+    for (const MenuBarText& line : lines) widest = std::max(widest, layouts.width(line));
     return widest <= kTextWidth ? 1.0 : kTextWidth / widest;
 }
 
@@ -63,8 +76,8 @@ std::optional<QList<MenuBarText>> splitInTwoLines(const MenuBarText& title) {
 }
 
 // Whole words off the end until the line fits at the smallest size; its first word stays.
-MenuBarText cutToWholeWords(MenuBarText line) {
-    while (lineWidth(line) * kSmallestShrink > kTextWidth) {
+MenuBarText cutToWholeWords(MenuBarText line, LineLayouts& layouts) {
+    while (layouts.width(line) * kSmallestShrink > kTextWidth) {
         const qsizetype space = line.text.lastIndexOf(u' ');
         if (space <= 0) break;
         line.text = line.text.left(space).trimmed();
@@ -82,23 +95,23 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
 
     // A detail needs the whole square; the icon shows above a lone title only.
     const bool withIcon = !parts.icon.isNull() && !hasDetail;
+    LineLayouts laidOut;
     QList<MenuBarText> lines{title};
     if (hasDetail) {
         lines.append(oneLine(*parts.detail));
-        if (fittingShrink(lines) < kSmallestShrink) lines = {title};
-    } else if (!withIcon && fittingShrink(lines) < 1) {
-        if (const auto halves = splitInTwoLines(title); halves && fittingShrink(*halves) > fittingShrink(lines)) {
+        if (fittingShrink(lines, laidOut) < kSmallestShrink) lines = {title};
+    } else if (!withIcon && fittingShrink(lines, laidOut) < 1) {
+        if (const auto halves = splitInTwoLines(title);
+            halves && fittingShrink(*halves, laidOut) > fittingShrink(lines, laidOut)) {
             lines = *halves;
         }
     }
-    if (fittingShrink(lines) < kSmallestShrink) {
-        for (MenuBarText& line : lines) line = cutToWholeWords(line);
+    if (fittingShrink(lines, laidOut) < kSmallestShrink) {
+        for (MenuBarText& line : lines) line = cutToWholeWords(line, laidOut);
     }
     QList<std::shared_ptr<const QTextLayout>> layouts;
-    for (const MenuBarText& line : lines) {
-        layouts.append(menuBarTextLayout(line.text, textPixelSize(), line.useMonospaceFont));
-    }
-    return {lines, std::max(kSmallestShrink, fittingShrink(lines)), withIcon, layouts};
+    for (const MenuBarText& line : lines) layouts.append(laidOut.of(line));
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, layouts};
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {

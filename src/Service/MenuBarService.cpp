@@ -57,7 +57,7 @@ rx::Observable<bool> MenuBarService::setup() {
 rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier) {
     return rx::Observable<rx::Unit>::create(
         [this, data = std::move(data), identifier](rx::EmitterPtr<rx::Unit> emitter) {
-            if (!dependencies_.plugins.plugin(identifier)) {
+            if (!isKnownPlugin(identifier)) {
                 emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
                 return rx::Disposable();
             }
@@ -81,6 +81,15 @@ rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString&
             emitter->onCompleted();
             return rx::Disposable();
         });
+}
+
+// Asked on every update a script sends: the published list answers without a database query;
+// the database only for a plugin the list does not hold (yet).
+bool MenuBarService::isKnownPlugin(const QString& identifier) const {
+    const QList<WPlugin> listed = dependencies_.plugins.plugins.value();
+    const bool found = std::any_of(listed.cbegin(), listed.cend(),
+                                   [&](const WPlugin& plugin) { return plugin.identifier == identifier; });
+    return found || dependencies_.plugins.plugin(identifier).has_value();
 }
 
 std::optional<MenuBarData> MenuBarService::menuBarData(const QString& identifier) const {

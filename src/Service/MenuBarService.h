@@ -98,6 +98,7 @@ class MenuBarService {
     void setShouldShowMenuBar(bool show);
     // Recomputes and publishes `state`. Main thread.
     void publish();
+    bool isKnownPlugin(const QString& identifier) const;
     SurfaceData::MenuBarData displayData(const std::shared_ptr<const WPlugin>& plugin) const;
     static bool qualifies(const WPlugin& plugin);
 

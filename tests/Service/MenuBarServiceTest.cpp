@@ -198,6 +198,26 @@ TEST_F(MenuBarServiceTest, DataForAnUnknownPluginFailsAndIsNotKept) {
     EXPECT_FALSE(service.menuBarData("missing.plugin").has_value());
 }
 
+// A plugin is known from the published list or, before the list shows it, from its stored row.
+TEST_F(MenuBarServiceTest, DataIsKeptForAPluginListedOrStored) {
+    const struct {
+        const char* name;
+        bool stored;
+        bool listed;
+    } cases[] = {{"listed.and.stored", true, true}, {"stored.only", true, false}, {"listed.only", false, true}};
+    QList<WPlugin> listed;
+    for (const auto& test : cases) {
+        WPlugin row = plugin(test.name, true, kMenuBar);
+        if (test.stored) row = install({row}).first();
+        if (test.listed) listed.append(row);
+    }
+    PluginService::shared().plugins.accept(listed);
+    for (const auto& test : cases) {
+        EXPECT_FALSE(send(titled("Kept"), test.name).has_value()) << test.name;
+        EXPECT_EQ(service.menuBarData(test.name)->title->text, "Kept") << test.name;
+    }
+}
+
 TEST_F(MenuBarServiceTest, ReloadClearsTheDataOfReloadedPluginsOnly) {
     install({plugin("kept", true, kMenuBar), plugin("reloaded", true, kMenuBar)});
     send(titled("A"), "kept");

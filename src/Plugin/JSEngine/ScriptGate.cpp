@@ -23,10 +23,12 @@ using Clock = std::chrono::steady_clock;
 
 // How often the watchdog asks while a script runs.
 constexpr double kWatchdogPeriodSeconds = 0.1;
-// An engine's heap is read again once the process grew this much since its last reading,
-// or once that reading is this old: reading it walks the heap's blocks.
+// Reading an engine's heap walks all its cells, which costs more than a small call itself, so
+// it is read only when there is reason to: the process grew this much since the engine's last
+// reading (a heap cannot pass its bound without that, unless it takes over memory another part
+// of the process gave back at the same time), or that reading is this old.
 constexpr std::int64_t kReadAfterGrowthBytes = std::int64_t(32) << 20;
-constexpr auto kReadAfter = std::chrono::seconds(1);
+constexpr auto kReadAfter = std::chrono::seconds(30);
 constexpr auto kResidentReadInterval = std::chrono::milliseconds(50);
 
 // The gate the calling thread is inside, innermost first.
