@@ -1,5 +1,6 @@
 #include "Platform/XdgOpen.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <optional>
 
@@ -54,7 +55,8 @@ void openWithDesktop(const QString& link, std::function<void(bool opened)> finis
 }
 
 bool openWithDesktop(const QUrl& url) {
-    if (!url.isValid() || url.isRelative()) {
+    // A relative path could read as an option of xdg-open; nothing opens one on purpose.
+    if (!url.isValid() || url.isRelative() || (url.isLocalFile() && !QDir::isAbsolutePath(url.toLocalFile()))) {
         logError(QStringLiteral("Not an address the desktop can open: ") + loggableURL(url.toString()));
         return false;
     }

@@ -14,8 +14,9 @@
 void openWithDesktop(const QString& link, std::function<void(bool opened)> finished);
 
 // The same for an absolute URL (a local file as its path), answering at once
-// whether the desktop was asked: false for a relative or invalid URL and when no
-// `xdg-open` is on PATH. A refusal that comes later is logged. Any thread.
+// whether the desktop was asked: false for an invalid URL, a relative one (or a
+// file URL with a relative path) and when no `xdg-open` is on PATH. A refusal
+// that comes later is logged. Any thread.
 bool openWithDesktop(const QUrl& url);
 
 // While set, openWithDesktop(QUrl) gives every URL it would open to this instead
