@@ -3,6 +3,8 @@
 # - every include goes along the layers: a folder includes only its own layer and
 #   the layers its row names;
 # - only src/Platform/ includes xcb, talks D-Bus or reads /proc;
+# - links are opened with the desktop only through Platform/ (no QDesktopServices
+#   elsewhere), and only Platform/ChildRun starts a process;
 # - the user interface's folders and the services fetch no `shared()` instance:
 #   the wiring (App/) hands them on; a service's own accessor is declared in Service/.
 # Usage: scripts/check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
@@ -96,6 +98,9 @@ forbid "xcb outside Platform/" '#[[:space:]]*include[[:space:]]*<xcb/|\bxcb_[a-z
 forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQDBus[A-Z]' "$everything" -- Platform/
 # Only the platform layer reads the process table.
 forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
+# Every link leaves through the one opener, every child through the one runner.
+forbid "QDesktopServices outside Platform/" '\bQDesktopServices\b' "$everything" -- Platform/
+forbid "process start outside Platform/ChildRun" '\bQProcess\b|\bstartDetached\b' "$everything" -- Platform/ChildRun
 # Windows and panes get the services they use handed in by the wiring (App/).
 forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar"
 # The services are handed what they use by the wiring too: in Service/ the name is

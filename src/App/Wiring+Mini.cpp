@@ -1,12 +1,11 @@
 // The mini window takes the application's services from here.
-#include <QDesktopServices>
-
 #include "MenuBar/MainMenuItems.h"
 #include "MenuBar/PluginContextMenu.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniMainViewModel.h"
 #include "Mini/MiniRowActions.h"
 #include "Mini/MiniRowSources.h"
+#include "Platform/XdgOpen.h"
 #include "Popover/PopoverServices.h"
 #include "Service/AppSearchService.h"
 #include "Service/CalculateService.h"
@@ -89,7 +88,7 @@ std::shared_ptr<const MiniRowActions> MiniRowActions::live() {
     static const auto actions = std::make_shared<const MiniRowActions>(MiniRowActions{
         [](const QString& text) { PasteboardService::shared().copy(text); },
         [](const QString& text) { VxApp::shared().showToast(text); },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QUrl& url) { openWithDesktop(url); },
         [](const MDSearchItem& item) { return AppSearchService::shared().launch(item); },
         [](const SearchItem& item) { WebSearchService::shared().search(item); },
         [](const QList<WPasteboard>& items) { PasteboardService::shared().paste(items); },

@@ -1,9 +1,9 @@
 // The popovers take the application's services from here; the popovers' own
 // helpers (row pictures, kept web pages, web views) are made here once.
 #include <QCoreApplication>
-#include <QDesktopServices>
 
 #include "MenuBar/PluginContextMenu.h"
+#include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Popover/PopUpImageLoader.h"
 #include "Popover/PopoverServices.h"
@@ -47,7 +47,7 @@ std::shared_ptr<const PopoverServices> PopoverServices::live() {
         .webPageActions =
             {
                 [](const QString& text) { PasteboardService::shared().copy(text); },
-                [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                [](const QUrl& url) { return openWithDesktop(url); },
                 [](const QString& text) { VxApp::shared().showToast(text); },
             },
         .imageCache = &ImageCache::shared(),

@@ -1,8 +1,8 @@
 // The preference panes take the application's services from here.
 #include <QCoreApplication>
-#include <QDesktopServices>
 
 #include "MenuBar/PluginContextMenu.h"
+#include "Platform/XdgOpen.h"
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
 #include "Preferences/PluginChoicePane.h"
@@ -57,7 +57,7 @@ PluginChoicePane::Links PluginChoicePane::Links::live() {
                 MenuServices::live(), identifier,
                 {OptionalMenuItem::settings, OptionalMenuItem::remove, OptionalMenuItem::disable}, menu);
         },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QUrl& url) { openWithDesktop(url); },
     };
 }
 
@@ -95,7 +95,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& identifier, QMenu* menu) {
             return generalPluginContextMenuItems(MenuServices::live(), identifier, {OptionalMenuItem::remove}, menu);
         },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QUrl& url) { openWithDesktop(url); },
         [](const QString& message) { VxToast::shared().show(message); },
     };
 }
@@ -112,7 +112,7 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [&plugins](Category category, WPlugin& plugin) { plugins.setCategory(category, plugin); },
         [] { return DockService::shared().selectedIdentifier.value(); },
         [](const QString& message) { VxToast::shared().show(message); },
-        [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        [](const QUrl& url) { openWithDesktop(url); },
         memoisedPluginIcon,
     };
 }

@@ -2,14 +2,14 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "Platform/XdgOpen.h"
 #include "Util/Log.h"
 
 void revealInFileManager(const QString& path, QDBusConnection bus) {
-    const auto openFolder = [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).path())); };
+    const auto openFolder = [path] { openWithDesktop(QUrl::fromLocalFile(QFileInfo(path).path())); };
     if (!bus.isConnected()) {
         openFolder();
         return;

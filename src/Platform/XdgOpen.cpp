@@ -1,16 +1,71 @@
 #include "Platform/XdgOpen.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <optional>
+
 #include "Platform/ChildRun.h"
+#include "Util/Log.h"
+#include "Util/LoggableURL.h"
 #include "Util/MainThread.h"
 
-void openWithDesktop(const QString& link, std::function<void(bool opened)> finished) {
+namespace {
+
+// Why the desktop did not take the link; none when it did.
+std::optional<QString> refusal(const ChildOutcome& outcome) {
+    switch (outcome.end) {
+        case ChildOutcome::End::exited:
+            if (outcome.exitCode == 0) return std::nullopt;
+            return QStringLiteral("xdg-open exited with status %1").arg(outcome.exitCode);
+        case ChildOutcome::End::failedToStart: return QStringLiteral("xdg-open did not start: ") + outcome.startError;
+        case ChildOutcome::End::crashed: return QStringLiteral("xdg-open crashed");
+        default: return QStringLiteral("xdg-open was ended before it answered");
+    }
+}
+
+// Starts `xdg-open` found on PATH with `link`; false, without starting anything,
+// when there is none. `ended` learns on the children's thread whether the desktop
+// took the link; a refusal is logged here, naming the link as `shown`.
+bool handOver(const QString& link, const QString& shown, std::function<void(bool opened)> ended) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        logError(QStringLiteral("No xdg-open on PATH to open ") + shown);
+        return false;
+    }
     // A hand-off: `xdg-open` may wait for the program it starts, which is the user's.
-    ChildRun::start({.program = QStringLiteral("xdg-open"),
+    ChildRun::start({.program = xdgOpen,
                      .arguments = {link},
                      .environment = QProcessEnvironment::systemEnvironment(),
                      .handOff = true},
-                    [finished = std::move(finished)](const ChildOutcome& outcome) {
-                        const bool opened = outcome.end == ChildOutcome::End::exited && outcome.exitCode == 0;
-                        postToMain([finished, opened] { finished(opened); });
+                    [shown, ended = std::move(ended)](const ChildOutcome& outcome) {
+                        const std::optional<QString> reason = refusal(outcome);
+                        if (reason) logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
+                        if (ended) ended(!reason);
                     });
+    return true;
+}
+
+}  // namespace
+
+void openWithDesktop(const QString& link, std::function<void(bool opened)> finished) {
+    const auto report = [finished = std::move(finished)](bool opened) {
+        postToMain([finished, opened] { finished(opened); });
+    };
+    if (!handOver(link, loggableURL(link), report)) report(false);
+}
+
+bool openWithDesktop(const QUrl& url) {
+    // A relative path could read as an option of xdg-open; nothing opens one on purpose.
+    if (!url.isValid() || url.isRelative() || (url.isLocalFile() && !QDir::isAbsolutePath(url.toLocalFile()))) {
+        logError(QStringLiteral("Not an address the desktop can open: ") + loggableURL(url.toString()));
+        return false;
+    }
+    if (const auto& standIn = desktopStandIn()) return standIn(url);
+    const QString link = url.toString(QUrl::FullyEncoded);
+    return handOver(url.isLocalFile() ? url.toLocalFile() : link, loggableURL(link), nullptr);
+}
+
+std::function<bool(const QUrl&)>& desktopStandIn() {
+    static std::function<bool(const QUrl&)> standIn;
+    return standIn;
 }

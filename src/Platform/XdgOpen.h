@@ -1,12 +1,24 @@
 #pragma once
 // Hands a link to the program the desktop chose for its kind (the mail
-// program for "mailto:"), through `xdg-open` found on PATH. A hand-off
-// (Platform/ChildRun.h): the program it opens is the user's and is never ended.
+// program for "mailto:", the file manager for a folder), through `xdg-open`
+// found on PATH. A hand-off (Platform/ChildRun.h): the program it opens is the
+// user's and is never ended. Every link the application opens goes through here.
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 // Starts `xdg-open` with the link as its one argument, no shell in between, and
 // returns at once. Later, on the main thread, `finished` learns whether the
 // desktop took the link: false when `xdg-open` is missing, cannot start, crashes
-// or exits with a failure. Main thread.
+// or exits with a failure. Any thread.
 void openWithDesktop(const QString& link, std::function<void(bool opened)> finished);
+
+// The same for an absolute URL (a local file as its path), answering at once
+// whether the desktop was asked: false for an invalid URL, a relative one (or a
+// file URL with a relative path) and when no `xdg-open` is on PATH. A refusal
+// that comes later is logged. Any thread.
+bool openWithDesktop(const QUrl& url);
+
+// While set, openWithDesktop(QUrl) gives every URL it would open to this instead
+// and answers what it answers: tests see what would open, and nothing starts.
+std::function<bool(const QUrl&)>& desktopStandIn();

@@ -1,12 +1,12 @@
 #include "Popover/PopUpQuickLookViewController.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include "Platform/XdgOpen.h"
 #include "Popover/FilePreviewView.h"
 #include "Popover/QuickLookText.h"
 #include "Service/ImageCache.h"
@@ -33,7 +33,7 @@ PopUpQuickLookViewController::PopUpQuickLookViewController(std::shared_ptr<const
                                                            QObject* parent)
     : PopUpBaseViewController(std::move(services), parent),
       imageCache(services_->imageCache),
-      openURL([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
+      openURL([](const QUrl& url) { openWithDesktop(url); }) {}
 
 // The bindings reach into this page's members: they end before the members go.
 PopUpQuickLookViewController::~PopUpQuickLookViewController() { disposeBag_.dispose(); }

@@ -1,11 +1,11 @@
 #include "Preferences/AboutViewController.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "Extension/NamedImage.h"
 #include "Extension/VxColor.h"
+#include "Platform/XdgOpen.h"
 #include "Preferences/PreferPaneSize.h"
 #include "Preferences/TurningLogo.h"
 #include "Util/BundleInfo.h"
@@ -103,5 +103,5 @@ void AboutViewController::openTwitter() { openLink(VxEvent::aboutOpenTwitterURL,
 void AboutViewController::openLink(VxEvent event, const QString& path) {
     trackEvent(event);
     const std::optional<QUrl> page = path.isEmpty() ? ProductSite::home() : ProductSite::page(path);
-    if (page) QDesktopServices::openUrl(*page);
+    if (page) openWithDesktop(*page);
 }

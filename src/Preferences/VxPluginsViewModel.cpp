@@ -1,6 +1,5 @@
 #include "Preferences/VxPluginsViewModel.h"
 
-#include <QDesktopServices>
 #include <QThreadPool>
 #include <QUrl>
 

@@ -1,7 +1,6 @@
 // The Debug submenu's commands: the plugin console and the logs and plugins folders.
-#include <QDesktopServices>
-
 #include "Platform/FileManagerReveal.h"
+#include "Platform/XdgOpen.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
 #include "Util/ReportingClient.h"
@@ -10,7 +9,7 @@ namespace {
 QMap<QString, QString> fromGlobalMenu() { return {{QStringLiteral("from"), QStringLiteral("globalMenu")}}; }
 }  // namespace
 
-bool VxApp::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool VxApp::openWithDesktop(const QUrl& url) { return ::openWithDesktop(url); }
 
 void VxApp::revealWithFileManager(const QString& path) { revealInFileManager(path); }
 

@@ -1,7 +1,6 @@
 // Commands of the application menu that open the application's own windows,
 // its web pages and folders, or end it, and the plugin menu's export.
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,8 +21,7 @@ void VxApp::showPreferences(PreferTab tab) { shell().showPreferences(tab); }
 
 void VxApp::showHelp() {
     trackEvent(VxEvent::menuShowHelpURL);
-    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs")))
-        QDesktopServices::openUrl(*help);
+    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs"))) openURL(*help);
 }
 
 void VxApp::revealLogsFolder() {

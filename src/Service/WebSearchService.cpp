@@ -1,7 +1,6 @@
 #include "Service/WebSearchService.h"
 
-#include <QDesktopServices>
-
+#include "Platform/XdgOpen.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 #include "Util/Whitespace.h"
@@ -28,7 +27,7 @@ void storeSearchEngine(const QString& value) {
 WebSearchService& WebSearchService::shared() {
     static auto* service =
         new WebSearchService({[] { return preferString(PreferKey::searchEngine); }, storeSearchEngine},
-                             [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                             [](const QUrl& url) { return openWithDesktop(url); });
     return *service;
 }
 

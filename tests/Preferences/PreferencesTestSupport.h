@@ -2,12 +2,12 @@
 // Helpers of the preferences tests: the addresses the panes open, the properties
 // of the usage events they send, and the General pane over private settings with
 // a hot-key service on a fake registry.
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
 #include <memory>
 
+#include "Platform/XdgOpen.h"
 #include "Preferences/GeneralViewController.h"
 #include "Service/HotKeyService.h"
 #include "Service/WebSearchService.h"
@@ -19,24 +19,21 @@
 
 namespace preferencestest {
 
-// Receives every address opened through QDesktopServices with these schemes while it lives.
-class OpenedUrls : public QObject {
-    Q_OBJECT
+// Receives every address opened with the desktop while it lives; nothing starts.
+class OpenedUrls {
   public:
-    explicit OpenedUrls(QStringList schemes = {"file", "http", "https"}) : schemes_(std::move(schemes)) {
-        for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
+    OpenedUrls() : saved_(desktopStandIn()) {
+        desktopStandIn() = [this](const QUrl& url) {
+            urls << url;
+            return true;
+        };
     }
-    ~OpenedUrls() override {
-        for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
-    }
+    ~OpenedUrls() { desktopStandIn() = saved_; }
 
     QList<QUrl> urls;
 
-  public slots:
-    void open(const QUrl& url) { urls << url; }
-
   private:
-    QStringList schemes_;
+    std::function<bool(const QUrl&)> saved_;
 };
 
 // A General pane whose settings, hot keys and login start are the test's own.

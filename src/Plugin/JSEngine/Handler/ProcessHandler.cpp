@@ -1,9 +1,9 @@
 #include "Plugin/JSEngine/Handler/ProcessHandler.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Service/VxApp.h"
 #include "Util/BundleInfo.h"
@@ -22,7 +22,7 @@ const QMap<QString, QString> kFromPlugin{{QStringLiteral("from"), QStringLiteral
 void revealFolder(Path (*folder)()) {
     postToMain([folder] {
         try {
-            QDesktopServices::openUrl(folder().url());
+            openWithDesktop(folder().url());
         } catch (const VxError& error) {
             logError(error.message());
         }

@@ -1,6 +1,5 @@
 #include "Plugin/JSEngine/Handler/TavoHandler.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/Handler/URLToOpen.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
@@ -160,7 +160,7 @@ void TavoHandler::postNotification(const QString& type, const QString& title, co
 }
 
 std::function<bool(const QUrl&)>& TavoHandler::urlOpener() {
-    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> open = [](const QUrl& url) { return openWithDesktop(url); };
     return open;
 }
 
