@@ -97,7 +97,7 @@ forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQ
 # Only the platform layer reads the process table.
 forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
 # Windows and panes get the services they use handed in by the wiring (App/).
-forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar"
+forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar AX"
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.

@@ -10,6 +10,7 @@
 #include "Popover/PopoverServices.h"
 #include "Service/AppSearchService.h"
 #include "Service/CalculateService.h"
+#include "Service/HotKeyService.h"
 #include "Service/ImageCache.h"
 #include "Service/LanguageService.h"
 #include "Service/MiniWinService.h"
@@ -31,10 +32,6 @@ std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
         [](const QString& key) { return ImageCache::shared().filePathOf(key); },
     });
     return sources;
-}
-
-std::function<void()> MiniMainViewModel::Sources::liveHideWindow() {
-    return [] { VxApp::shared().hideMiniWindow(); };
 }
 
 MiniMainViewController::SettingsHint MiniMainViewController::SettingsHint::live() {
@@ -63,6 +60,8 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [](const QString& identifier) { return PopoverService::shared().content(identifier); },
         PopoverServices::live(),
         [](QObject* parent) { return ::mainMenuItems(MenuServices::live(), parent); },
+        [] { return heldHotKeyChoice<PasteHistoryHotKey>(HotKeyService::shared()); },
+        SettingsHint::live(),
     };
 }
 
@@ -82,6 +81,8 @@ MiniMainViewModel::Sources MiniMainViewModel::Sources::live() {
         PasteboardService::shared().cachedHistory.asObservable(),
         PluginService::shared().pluginUpdateList.asObservable(),
         [] { return WebSearchService::shared().currentSearchEngine(); },
+        {MiniRowActions::live(), MiniRowSources::live()},
+        [] { VxApp::shared().hideMiniWindow(); },
     };
 }
 

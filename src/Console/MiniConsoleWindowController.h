@@ -31,8 +31,7 @@ class MiniConsoleWindowController : public VxWindowController {
         static Services live();
     };
 
-    explicit MiniConsoleWindowController(MiniConsoleViewModel::Sources sources = MiniConsoleViewModel::Sources::live(),
-                                         Services services = Services::live(), QObject* parent = nullptr);
+    MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services, QObject* parent = nullptr);
     ~MiniConsoleWindowController() override;
 
     MiniConsoleWindow* consoleWindow() const;
