@@ -26,6 +26,7 @@
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
+#include "Util/UserDefaults.h"
 
 AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) { PopoverService::shared().setPresenter(&popovers_); }
 
@@ -92,7 +93,8 @@ void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
 void AppShell::showDebugConsole(const QString& pluginID) {
     if (debugConsole_ == nullptr) {
         debugConsole_ = std::make_unique<MiniConsoleWindowController>(MiniConsoleViewModel::Sources::live(),
-                                                                      MiniConsoleWindowController::Services::live());
+                                                                      MiniConsoleWindowController::Services::live(),
+                                                                      UserDefaults::standard());
         // Kept until its window closes; the next opening makes a fresh console. The
         // controller goes once the close has been handled, as it owns the window.
         MiniConsoleWindowController* console = debugConsole_.get();

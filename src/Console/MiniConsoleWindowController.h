@@ -14,6 +14,7 @@
 
 class MiniConsoleWindow;
 class MiniConsoleViewController;
+class UserDefaults;
 
 class MiniConsoleWindowController : public VxWindowController {
     Q_OBJECT
@@ -31,7 +32,9 @@ class MiniConsoleWindowController : public VxWindowController {
         static Services live();
     };
 
-    MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services, QObject* parent = nullptr);
+    // The window's frame is kept in `defaults`.
+    MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services, UserDefaults& defaults,
+                                QObject* parent = nullptr);
     ~MiniConsoleWindowController() override;
 
     MiniConsoleWindow* consoleWindow() const;
