@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <thread>
 
 #include "Console/MiniConsoleViewController.h"
 #include "Console/MiniConsoleWindowController.h"
+#include "Util/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -104,15 +106,18 @@ double baselineMs() {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// An open console over a store of its own, shown offscreen.
+// An open console over a store and settings of its own, shown offscreen.
 struct OpenConsole {
     PluginConsoleData store;
     rx::Relay<QList<WPlugin>> plugins;
+    QTemporaryDir settingsFolder;
+    UserDefaults defaults{settingsFolder.filePath("settings.json")};
     std::unique_ptr<MiniConsoleWindowController> console;
 
     OpenConsole() {
-        console = std::make_unique<MiniConsoleWindowController>(
-            MiniConsoleViewModel::Sources{&store, plugins.asObservable()}, MiniConsoleWindowController::Services{});
+        console =
+            std::make_unique<MiniConsoleWindowController>(MiniConsoleViewModel::Sources{&store, plugins.asObservable()},
+                                                          MiniConsoleWindowController::Services{}, defaults);
         console->window()->resize(900, 600);
         console->showWindow();
         spinFor(100);

@@ -124,6 +124,8 @@ struct Sources {
             history.asObservable(),
             updates.asObservable(),
             [] { return SearchEngine::google; },
+            {MiniRowActions::live(), MiniRowSources::live()},
+            [] {},
         };
     }
 };
@@ -259,6 +261,8 @@ class KeystrokeRig {
             history_.asObservable(),
             updates_.asObservable(),
             [] { return SearchEngine::google; },
+            {MiniRowActions::live(), MiniRowSources::live()},
+            [] {},
         };
     }
 

@@ -102,7 +102,7 @@ forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
 forbid "QDesktopServices outside Platform/" '\bQDesktopServices\b' "$everything" -- Platform/
 forbid "process start outside Platform/ChildRun" '\bQProcess\b|\bstartDetached\b' "$everything" -- Platform/ChildRun
 # Windows and panes get the services they use handed in by the wiring (App/).
-forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar"
+forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar AX"
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.

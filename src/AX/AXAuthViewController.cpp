@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Extension/NamedImage.h"
-#include "Service/AppAppearance.h"
+#include "Extension/VxColor.h"
 #include "UI/VxAlert.h"
 #include "UI/VxImageView.h"
 #include "Util/Log.h"
@@ -120,12 +120,10 @@ void AXAuthViewController::viewDidLoad() {
     howLookLabel_->setText(qtTrId("AX-HowLook"));
     ifDisabledLabel_->setText(qtTrId("AX-IfDisabled"));
 
-    // The relay replays its value at once, so the colours are right from the start.
-    const QPointer<AXAuthViewController> weakSelf(this);
-    disposeBag_.add(
-        AppAppearance::shared().isDarkMode.asObservable().observeOnMain().subscribe([weakSelf](const bool& dark) {
-            if (weakSelf) weakSelf->applyAppearance(dark);
-        }));
+    // Coloured for the appearance now, and again at every switch.
+    const auto recolour = [this] { applyAppearance(currentAppearance() == Appearance::dark); };
+    recolour();
+    appearance_ = std::make_unique<AppearanceWatch>(recolour);
 
     checkBox_->setChecked(viewModel_.isTrusted());
     connect(checkBox_, &QCheckBox::clicked, this, &AXAuthViewController::onCheckBoxCilcked);

@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 #include <vector>
 
 #include "AX/AXAuthViewModel.h"
+#include "UI/AppearanceWatch.h"
 #include "UI/VxImageView.h"
 #include "UI/VxViewController.h"
-#include "Util/Rx/Disposable.h"
 
 class AXAuthViewController : public VxViewController {
     Q_OBJECT
@@ -53,5 +54,5 @@ class AXAuthViewController : public VxViewController {
     QPointer<QLabel> ifDisabledLabel_;
     std::vector<std::pair<QLabel*, QLabel*>> featureLabels_;
     AXAuthViewModel viewModel_;
-    rx::DisposeBag disposeBag_;
+    std::unique_ptr<AppearanceWatch> appearance_;  // once the view is loaded
 };

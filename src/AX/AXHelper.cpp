@@ -7,12 +7,6 @@ namespace {
 QString trueOrFalse(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 }  // namespace
 
-AXHelper& AXHelper::shared() {
-    static auto* capabilities = makeInputCapabilities().release();
-    static auto* helper = new AXHelper({*capabilities, HotKeyService::shared()});
-    return *helper;
-}
-
 AXHelper::AXHelper(Dependencies dependencies) : dependencies_(dependencies) {
     timer_.setInterval(kPollIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &AXHelper::pollTick);

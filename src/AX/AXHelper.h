@@ -23,9 +23,6 @@ class AXHelper : public QObject {
         HotKeyService& hotKeys;  // set up again once everything is there
     };
 
-    // With this session's capabilities and the application's hot keys; never released.
-    static AXHelper& shared();
-
     explicit AXHelper(Dependencies dependencies);
     ~AXHelper() override;
 

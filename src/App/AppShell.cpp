@@ -16,6 +16,7 @@
 #include "Preferences/PreferWindowController.h"
 #include "Preferences/VxPluginsViewController.h"
 #include "Service/AppAppearance.h"
+#include "Service/HotKeyService.h"
 #include "Service/LanguageService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
@@ -25,6 +26,7 @@
 #include "UI/VxToast.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
+#include "Util/UserDefaults.h"
 
 AppShell::AppShell(AppDelegate* delegate) : delegate_(delegate) { PopoverService::shared().setPresenter(&popovers_); }
 
@@ -41,7 +43,9 @@ void raiseVisibleWindows() {
 }  // namespace
 
 MiniWindowController& AppShell::miniWindowController() {
-    if (miniWindowController_ == nullptr) miniWindowController_ = std::make_unique<MiniWindowController>();
+    if (miniWindowController_ == nullptr)
+        miniWindowController_ = std::make_unique<MiniWindowController>(std::make_unique<MiniMainViewController>(
+            MiniMainViewModel::Sources::live(), MiniMainViewController::Services::live()));
     return *miniWindowController_;
 }
 
@@ -88,7 +92,9 @@ void AppShell::showToast(const QString& text) { VxToast::shared().show(text); }
 
 void AppShell::showDebugConsole(const QString& pluginID) {
     if (debugConsole_ == nullptr) {
-        debugConsole_ = std::make_unique<MiniConsoleWindowController>();
+        debugConsole_ = std::make_unique<MiniConsoleWindowController>(MiniConsoleViewModel::Sources::live(),
+                                                                      MiniConsoleWindowController::Services::live(),
+                                                                      UserDefaults::standard());
         // Kept until its window closes; the next opening makes a fresh console. The
         // controller goes once the close has been handled, as it owns the window.
         MiniConsoleWindowController* console = debugConsole_.get();
@@ -194,7 +200,12 @@ void AppShell::clearWebKitCache() {
     });
 }
 
-void AppShell::setupAccessibility() { AXHelper::shared().setup(); }
+void AppShell::setupAccessibility() {
+    // Made once, with this session's capabilities and the application's hot keys; never released.
+    static auto* capabilities = makeInputCapabilities().release();
+    static auto* helper = new AXHelper({*capabilities, HotKeyService::shared()});
+    helper->setup();
+}
 
 void AppShell::sendSuggestions() {
     if (delegate_ == nullptr) return VxAppShell::sendSuggestions();

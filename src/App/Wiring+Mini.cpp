@@ -9,6 +9,7 @@
 #include "Popover/PopoverServices.h"
 #include "Service/AppSearchService.h"
 #include "Service/CalculateService.h"
+#include "Service/HotKeyService.h"
 #include "Service/ImageCache.h"
 #include "Service/LanguageService.h"
 #include "Service/MiniWinService.h"
@@ -30,10 +31,6 @@ std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
         [](const QString& key) { return ImageCache::shared().filePathOf(key); },
     });
     return sources;
-}
-
-std::function<void()> MiniMainViewModel::Sources::liveHideWindow() {
-    return [] { VxApp::shared().hideMiniWindow(); };
 }
 
 MiniMainViewController::SettingsHint MiniMainViewController::SettingsHint::live() {
@@ -62,6 +59,8 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [](const QString& identifier) { return PopoverService::shared().content(identifier); },
         PopoverServices::live(),
         [](QObject* parent) { return ::mainMenuItems(MenuServices::live(), parent); },
+        [] { return heldHotKeyChoice<PasteHistoryHotKey>(HotKeyService::shared()); },
+        SettingsHint::live(),
     };
 }
 
@@ -81,6 +80,8 @@ MiniMainViewModel::Sources MiniMainViewModel::Sources::live() {
         PasteboardService::shared().cachedHistory.asObservable(),
         PluginService::shared().pluginUpdateList.asObservable(),
         [] { return WebSearchService::shared().currentSearchEngine(); },
+        {MiniRowActions::live(), MiniRowSources::live()},
+        [] { VxApp::shared().hideMiniWindow(); },
     };
 }
 

@@ -11,8 +11,7 @@
 class MiniConsoleViewController : public VxViewController {
     Q_OBJECT
   public:
-    explicit MiniConsoleViewController(MiniConsoleViewModel::Sources sources = MiniConsoleViewModel::Sources::live(),
-                                       QObject* parent = nullptr);
+    explicit MiniConsoleViewController(MiniConsoleViewModel::Sources sources, QObject* parent = nullptr);
     ~MiniConsoleViewController() override;
 
     MiniConsoleViewModel& viewModel() { return *viewModel_; }

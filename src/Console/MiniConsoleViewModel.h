@@ -32,7 +32,7 @@ class MiniConsoleViewModel {
         static Sources live();
     };
 
-    explicit MiniConsoleViewModel(Sources sources = Sources::live());
+    explicit MiniConsoleViewModel(Sources sources);
 
     rx::Relay<QString> filterText;
     rx::Relay<LogLevel> logLevel{LogLevel::debug};

@@ -10,7 +10,6 @@
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Util/Log.h"
 #include "Util/Rx/Throttle.h"
-#include "Util/UserDefaults.h"
 
 namespace {
 
@@ -45,10 +44,10 @@ rx::Disposable reportReload(const rx::Observable<T>& reload, std::function<void(
 }  // namespace
 
 MiniConsoleWindowController::MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services,
-                                                         QObject* parent)
+                                                         UserDefaults& defaults, QObject* parent)
     : VxWindowController(std::make_unique<MiniConsoleWindow>(), parent),
       services_(std::move(services)),
-      frame_(UserDefaults::standard()) {
+      frame_(defaults) {
     setContentViewController(std::make_unique<MiniConsoleViewController>(std::move(sources)),
                              consoleWindow()->contentArea());
     windowDidLoad();

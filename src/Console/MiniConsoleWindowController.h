@@ -14,6 +14,7 @@
 
 class MiniConsoleWindow;
 class MiniConsoleViewController;
+class UserDefaults;
 
 class MiniConsoleWindowController : public VxWindowController {
     Q_OBJECT
@@ -31,8 +32,9 @@ class MiniConsoleWindowController : public VxWindowController {
         static Services live();
     };
 
-    explicit MiniConsoleWindowController(MiniConsoleViewModel::Sources sources = MiniConsoleViewModel::Sources::live(),
-                                         Services services = Services::live(), QObject* parent = nullptr);
+    // The window's frame is kept in `defaults`.
+    MiniConsoleWindowController(MiniConsoleViewModel::Sources sources, Services services, UserDefaults& defaults,
+                                QObject* parent = nullptr);
     ~MiniConsoleWindowController() override;
 
     MiniConsoleWindow* consoleWindow() const;

@@ -65,10 +65,10 @@ QKeySequence pasteHistoryKeys(std::optional<PasteHistoryHotKey> choice) {
     return {};
 }
 
-QAction* toggleMenuItem(QObject* parent, std::function<void()> action) {
+QAction* toggleMenuItem(const MenuServices& services, QObject* parent, std::function<void()> action) {
     QString title = qtTrId("Menu-ToggleTavo");
     // Text after a tab is shown in the menu's key column.
-    if (const QString keys = toggleKeyLabel(heldHotKeyChoice<TavoAppHotKey>()); !keys.isEmpty()) {
+    if (const QString keys = toggleKeyLabel(heldHotKeyChoice<TavoAppHotKey>(services.hotKeys)); !keys.isEmpty()) {
         title += QLatin1Char('\t') + keys;
     }
     auto* item = new QAction(title, parent);
@@ -90,7 +90,7 @@ QAction* pluginUpdatesMenuItem(const MenuServices& services, QObject* parent) {
 QList<QAction*> mainMenuItems(const MenuServices& services, QObject* parent) {
     VxApp& app = services.app;
     return {
-        toggleMenuItem(parent, [&app] { app.toggleMiniWindow(); }),
+        toggleMenuItem(services, parent, [&app] { app.toggleMiniWindow(); }),
         separator(parent),
         command(app, parent, "Menu-Preferences", &VxApp::showPreference),
         separator(parent),

@@ -14,8 +14,9 @@
 QList<QAction*> mainMenuItems(const MenuServices& services, QObject* parent);
 
 // The show/hide entry: `action` runs on trigger; the hot key is shown beside it while
-// it is held (it only labels the entry; the hot key itself is registered elsewhere).
-QAction* toggleMenuItem(QObject* parent, std::function<void()> action);
+// the services' hot-key service holds it (it only labels the entry; the hot key
+// itself is registered elsewhere).
+QAction* toggleMenuItem(const MenuServices& services, QObject* parent, std::function<void()> action);
 
 // The plugin-update entry: it checks every plugin and tells the result. Its title
 // counts the plugins for which an update is known.

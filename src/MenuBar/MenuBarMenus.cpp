@@ -17,6 +17,6 @@ QMenu* dropDownMenu(const MenuServices& services, const QString& identifier) {
                                                     OptionalMenuItem::removeFromMenubar, OptionalMenuItem::disable},
                                                    menu));
     menu->addSeparator();
-    menu->addAction(toggleMenuItem(menu, [&menuBar = services.menuBar] { menuBar.menuToggle(); }));
+    menu->addAction(toggleMenuItem(services, menu, [&menuBar = services.menuBar] { menuBar.menuToggle(); }));
     return menu;
 }

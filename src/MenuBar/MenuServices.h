@@ -2,6 +2,7 @@
 // What the application's menus act on: its commands and the plugins shown in
 // the status items. The application's set is live(), made by the wiring; the
 // surfaces that show the menus are handed it, or functions made from it.
+class HotKeyService;
 class MenuBarService;
 class PluginService;
 class VxApp;
@@ -10,6 +11,7 @@ struct MenuServices {
     VxApp& app;
     PluginService& plugins;
     MenuBarService& menuBar;
+    HotKeyService& hotKeys;  // which application keys are held, for the entries that name them
 
     static const MenuServices& live();
 };

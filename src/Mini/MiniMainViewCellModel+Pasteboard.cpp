@@ -39,12 +39,13 @@ qint64 imageByteCount(const WPasteboard& entry, const MiniRowSources& sources) {
 }  // namespace
 
 std::shared_ptr<MiniMainViewCellModel> MiniMainViewCellModel::pasteboardRow(const QList<WPasteboard>& items,
-                                                                            qint64 index) {
+                                                                            qint64 index,
+                                                                            const MiniRowServices& services) {
     if (items.isEmpty()) return nullptr;
     const WPasteboard& entry = items.first();
     const double seconds = entry.timestamp ? static_cast<double>(entry.timestamp->toMSecsSinceEpoch()) / 1000.0 : 0;
     const QString key = shortestDecimalText(seconds);
-    auto model = std::make_shared<MiniMainViewCellModel>(key, key, index, Category::paste);
+    auto model = std::make_shared<MiniMainViewCellModel>(key, key, index, Category::paste, services);
     model->iconStyle = IconStyle::default_;
     model->pasteboardItems = items;
 

@@ -51,12 +51,15 @@ void loadIconNextTurn(std::weak_ptr<MiniMainViewCellModel> model, std::shared_pt
 
 }  // namespace
 
-MiniMainViewCellModel::MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category)
+MiniMainViewCellModel::MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category,
+                                             MiniRowServices services)
     : identifier(std::move(identifier)),
       uniqueID(std::move(uniqueID)),
       index(index),
       category(category),
-      titleColor(QGuiApplication::palette().color(QPalette::Text)) {}
+      titleColor(QGuiApplication::palette().color(QPalette::Text)),
+      actions(std::move(services.actions)),
+      sources(std::move(services.sources)) {}
 
 void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinData) {
     if (!miniWinData.plugin) return;

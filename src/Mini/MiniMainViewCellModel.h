@@ -30,6 +30,13 @@
 // The refresh indicator of a row's icon: turning while the plugin runs again.
 enum class MiniMainViewCellImageViewState { standby = 0, onRefresh = 1 };
 
+// What a row acts on and reads outside the mini window; the lists hand theirs to
+// every row they make.
+struct MiniRowServices {
+    std::shared_ptr<const MiniRowActions> actions;
+    std::shared_ptr<const MiniRowSources> sources;
+};
+
 class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCellModel> {
   public:
     // How the cell clips the icon. `default_`: see MiniWinDisplayStyle::Kind.
@@ -43,16 +50,21 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
     static constexpr const char* kFavFooterUniqueID = "app.tavo.fav.button-unique-ID";
     static constexpr qint64 kFavFooterIndex = 2147483647;
 
-    MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category);
+    MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category,
+                          MiniRowServices services);
     MiniMainViewCellModel(const MiniMainViewCellModel&) = delete;
     MiniMainViewCellModel& operator=(const MiniMainViewCellModel&) = delete;
 
     // Row kinds; the lists pass the number of rows already listed as `index`.
-    static std::shared_ptr<MiniMainViewCellModel> openURLRow(const QUrl& url, const QString& title, qint64 index);
-    static std::shared_ptr<MiniMainViewCellModel> calculatorRow(const Decimal& result, qint64 index);
-    static std::shared_ptr<MiniMainViewCellModel> webSearchRow(SearchEngine engine, const QString& term, qint64 index);
+    static std::shared_ptr<MiniMainViewCellModel> openURLRow(const QUrl& url, const QString& title, qint64 index,
+                                                             const MiniRowServices& services);
+    static std::shared_ptr<MiniMainViewCellModel> calculatorRow(const Decimal& result, qint64 index,
+                                                                const MiniRowServices& services);
+    static std::shared_ptr<MiniMainViewCellModel> webSearchRow(SearchEngine engine, const QString& term, qint64 index,
+                                                               const MiniRowServices& services);
     // Nothing for an empty group; the first entry is the one shown.
-    static std::shared_ptr<MiniMainViewCellModel> pasteboardRow(const QList<WPasteboard>& items, qint64 index);
+    static std::shared_ptr<MiniMainViewCellModel> pasteboardRow(const QList<WPasteboard>& items, qint64 index,
+                                                                const MiniRowServices& services);
 
     // Fills a plugin row from the plugin's item; nothing changes for an item without its plugin.
     // Follows the plugin's popover content for `hasPopovers` from then on.
@@ -90,10 +102,10 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
     std::optional<SearchItem> webSearchItem;
     std::optional<QList<WPasteboard>> pasteboardItems;
 
-    // What the built-in action acts on; the lists pass theirs on to the rows they make.
-    std::shared_ptr<const MiniRowActions> actions = MiniRowActions::live();
+    // What the built-in action acts on.
+    std::shared_ptr<const MiniRowActions> actions;
     // What the row shows of popovers and stored images.
-    std::shared_ptr<const MiniRowSources> sources = MiniRowSources::live();
+    std::shared_ptr<const MiniRowSources> sources;
 
     rx::DisposeBag disposeBag;
 

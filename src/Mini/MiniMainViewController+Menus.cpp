@@ -4,7 +4,6 @@
 
 #include "MenuBar/MainMenuItems.h"
 #include "Mini/MiniMainViewController.h"
-#include "Service/HotKeyService.h"
 #include "Util/PreferKey.h"
 
 namespace {
@@ -39,7 +38,7 @@ void MiniMainViewController::showCountViewContextMenu() {
     QMenu* menu = newMenu(view());
     // The keys only name the global hot key; the entry itself hides the window.
     QAction* toggle = menu->addAction(qtTrId("Menu-TogglePasteboard"), [this] { viewModel_->hideWindow(); });
-    toggle->setShortcut(pasteHistoryKeys(heldHotKeyChoice<PasteHistoryHotKey>()));
+    toggle->setShortcut(pasteHistoryKeys(services_.heldPasteHistoryKey()));
     toggle->setShortcutContext(Qt::WidgetShortcut);
     menu->addSeparator();
     const auto clear = [this](int minutes) { return [this, minutes] { services_.clearPasteboard(minutes); }; };

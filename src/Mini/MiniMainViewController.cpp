@@ -23,9 +23,6 @@ constexpr int kMargin = 12;
 
 }  // namespace
 
-MiniMainViewController::MiniMainViewController(QObject* parent)
-    : MiniMainViewController(MiniMainViewModel::Sources::live(), Services::live(), parent) {}
-
 MiniMainViewController::MiniMainViewController(MiniMainViewModel::Sources sources, Services services, QObject* parent)
     : VxViewController(parent),
       viewModel_(std::make_unique<MiniMainViewModel>(std::move(sources))),

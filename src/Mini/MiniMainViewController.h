@@ -27,6 +27,7 @@
 #include "Mini/MiniTabView.h"
 #include "Plugin/SurfaceData/PopOver.h"
 #include "Popover/PopoverServices.h"
+#include "Service/HotKeyChoices.h"
 #include "UI/VxViewController.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
@@ -71,7 +72,9 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
         std::shared_ptr<const PopoverServices> popovers;
         // The application menu's entries, owned by `parent`.
         std::function<QList<QAction*>(QObject* parent)> mainMenuItems;
-        SettingsHint settingsHint = SettingsHint::live();
+        // The clipboard hot key while the application holds it; none otherwise.
+        std::function<std::optional<PasteHistoryHotKey>()> heldPasteHistoryKey;
+        SettingsHint settingsHint;
 
         static Services live();
     };
@@ -87,7 +90,6 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     static constexpr int kPopUpSwitchDelayMs = 50;
     static constexpr int kPopUpSettleDelayMs = 200;
 
-    explicit MiniMainViewController(QObject* parent = nullptr);
     MiniMainViewController(MiniMainViewModel::Sources sources, Services services, QObject* parent = nullptr);
     ~MiniMainViewController() override;
 

@@ -57,14 +57,9 @@ bool MiniMainViewModel::pluginSearchOrder(const MiniWinData& a, const MiniWinDat
 
 MiniMainViewCellModelPtr MiniMainViewModel::pluginRow(const MiniWinData& item) const {
     auto model = std::make_shared<MiniMainViewCellModel>(item.plugin->identifier, item.jsID, item.miniIndex,
-                                                         item.plugin->resolvedCategory());
+                                                         item.plugin->resolvedCategory(), sources_.rows);
     model->configure(item);
     return model;
-}
-
-void MiniMainViewModel::publish(const QList<MiniMainViewCellModelPtr>& models) {
-    for (const MiniMainViewCellModelPtr& model : models) model->actions = sources_.rowActions;
-    cellModels.accept(models);
 }
 
 void MiniMainViewModel::buildTabCellModels() {
@@ -79,12 +74,12 @@ void MiniMainViewModel::buildTabCellModels() {
     }
     if (models.isEmpty()) logError(QStringLiteral("models.count == 0"));
     if (tab == MiniTabIndex::fav) {
-        models.append(
-            std::make_shared<MiniMainViewCellModel>(QString::fromLatin1(MiniMainViewCellModel::kFavFooterIdentifier),
-                                                    QString::fromLatin1(MiniMainViewCellModel::kFavFooterUniqueID),
-                                                    MiniMainViewCellModel::kFavFooterIndex, Category::fav));
+        models.append(std::make_shared<MiniMainViewCellModel>(
+            QString::fromLatin1(MiniMainViewCellModel::kFavFooterIdentifier),
+            QString::fromLatin1(MiniMainViewCellModel::kFavFooterUniqueID), MiniMainViewCellModel::kFavFooterIndex,
+            Category::fav, sources_.rows));
     }
-    publish(models);
+    cellModels.accept(models);
 }
 
 void MiniMainViewModel::buildSearchCellModels() {
@@ -99,8 +94,8 @@ void MiniMainViewModel::buildSearchCellModels() {
     for (qsizetype position = 0; position < static_cast<qsizetype>(latestApps_.size()); ++position) {
         const MDSearchItem& result = latestApps_[position];
         if (!result.bundleID) continue;
-        auto model =
-            std::make_shared<MiniMainViewCellModel>(*result.bundleID, *result.bundleID, position, Category::apps);
+        auto model = std::make_shared<MiniMainViewCellModel>(*result.bundleID, *result.bundleID, position,
+                                                             Category::apps, sources_.rows);
         model->title.accept(result.displayName);
         model->detail.accept(result.path);
         model->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::searchResult));
@@ -123,16 +118,16 @@ void MiniMainViewModel::buildSearchCellModels() {
     for (const auto& match : matches) models.append(pluginRow(*match.second));
 
     if (latestCalculatorResult_) {
-        models.append(MiniMainViewCellModel::calculatorRow(*latestCalculatorResult_, models.size()));
+        models.append(MiniMainViewCellModel::calculatorRow(*latestCalculatorResult_, models.size(), sources_.rows));
     }
     if (const std::optional<QUrl> url = urlFromText(text)) {
-        models.append(MiniMainViewCellModel::openURLRow(*url, text, models.size()));
+        models.append(MiniMainViewCellModel::openURLRow(*url, text, models.size(), sources_.rows));
     }
     SearchEngine engine = sources_.currentSearchEngine();
     QString searched = text;
     if (const auto named = WebSearchService::engineAndTerm(text)) std::tie(engine, searched) = *named;
-    models.append(MiniMainViewCellModel::webSearchRow(engine, searched, models.size()));
-    publish(models);
+    models.append(MiniMainViewCellModel::webSearchRow(engine, searched, models.size(), sources_.rows));
+    cellModels.accept(models);
 }
 
 void MiniMainViewModel::buildPasteboardCellModels() {
@@ -146,7 +141,7 @@ void MiniMainViewModel::buildPasteboardCellModels() {
     QList<WPasteboard> group;
     const auto finishGroup = [&] {
         if (group.isEmpty()) return;
-        if (auto row = MiniMainViewCellModel::pasteboardRow(group, models.size())) models.append(row);
+        if (auto row = MiniMainViewCellModel::pasteboardRow(group, models.size(), sources_.rows)) models.append(row);
         group.clear();
     };
     for (qsizetype i = latestHistory_.size() - 1; i >= 0; --i) {
@@ -161,5 +156,5 @@ void MiniMainViewModel::buildPasteboardCellModels() {
     if (models.size() != cellModels.value().size()) {
         NotificationCenter::defaultCenter().post(VxAppNotification::menuBarClicked);
     }
-    publish(models);
+    cellModels.accept(models);
 }

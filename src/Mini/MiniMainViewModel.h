@@ -46,19 +46,18 @@ class MiniMainViewModel {
         rx::Observable<QList<WPasteboard>> cachedHistory;
         rx::Observable<QStringList> pluginUpdateList;
         std::function<SearchEngine()> currentSearchEngine;
-        // Given to every row made, for its built-in action.
-        std::shared_ptr<const MiniRowActions> rowActions = MiniRowActions::live();
+        // Given to every row made: its built-in action and what it shows of popovers and images.
+        MiniRowServices rows;
         // Closes the mini window.
-        std::function<void()> hideWindow = liveHideWindow();
+        std::function<void()> hideWindow;
 
         static Sources live();
-        static std::function<void()> liveHideWindow();
     };
 
     static constexpr double kMiniRowDefaultHeight = 48.0;
     static constexpr int kMaxHistory = 10;
 
-    explicit MiniMainViewModel(Sources sources = Sources::live());
+    explicit MiniMainViewModel(Sources sources);
     ~MiniMainViewModel();
     MiniMainViewModel(const MiniMainViewModel&) = delete;
     MiniMainViewModel& operator=(const MiniMainViewModel&) = delete;
@@ -114,8 +113,6 @@ class MiniMainViewModel {
     void highlightDidChange(qint64 row);
     void recall(const QStringList& history);
     MiniMainViewCellModelPtr pluginRow(const SurfaceData::MiniWinData& item) const;
-    // Gives every row this state object's actions and puts the list on screen.
-    void publish(const QList<MiniMainViewCellModelPtr>& models);
 
     Sources sources_;
     // What the search and clipboard lists were last triggered with.

@@ -1,8 +1,8 @@
 #pragma once
 // What a row's built-in action does outside the mini window: the clipboard, the
-// toast, the browser and the launched application. Rows use live() unless
-// they are given other actions, so tests never open a browser or touch the
-// real clipboard.
+// toast, the browser and the launched application. Every row is handed its set
+// (the application's is live(), made by the wiring), so tests never open a
+// browser or touch the real clipboard.
 #include <QList>
 #include <QString>
 #include <QUrl>

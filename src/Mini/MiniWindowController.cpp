@@ -22,9 +22,6 @@ bool isClosingWindow(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-MiniWindowController::MiniWindowController(QObject* parent)
-    : MiniWindowController(std::make_unique<MiniMainViewController>(), parent) {}
-
 MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent)
     : VxWindowController(std::make_unique<MiniWindow>(), parent) {
     setContentViewController(std::move(content));

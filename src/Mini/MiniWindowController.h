@@ -15,7 +15,6 @@ class MiniWindowController : public VxWindowController {
     Q_OBJECT
   public:
     // With the main view as content.
-    explicit MiniWindowController(QObject* parent = nullptr);
     explicit MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent = nullptr);
     ~MiniWindowController() override;
 

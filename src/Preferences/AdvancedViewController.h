@@ -20,7 +20,7 @@ class AdvancedViewController : public VxPreferViewController {
         static Actions live();
     };
 
-    explicit AdvancedViewController(Actions actions = Actions::live(), QObject* parent = nullptr);
+    explicit AdvancedViewController(Actions actions, QObject* parent = nullptr);
 
     // The pane's controls; null until the view is loaded.
     QPushButton* showDebugConsoleButton = nullptr;

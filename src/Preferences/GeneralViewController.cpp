@@ -40,8 +40,6 @@ QComboBox* popUp() {
 
 }  // namespace
 
-GeneralViewController::GeneralViewController() : GeneralViewController(Services::live()) {}
-
 GeneralViewController::GeneralViewController(Services services, QObject* parent)
     : VxPreferViewController(parent),
       viewModel(services.defaults, services.launchAtLogin),

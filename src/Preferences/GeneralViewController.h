@@ -34,7 +34,6 @@ class GeneralViewController : public VxPreferViewController {
         static Services live();
     };
 
-    GeneralViewController();
     explicit GeneralViewController(Services services, QObject* parent = nullptr);
     ~GeneralViewController() override;
 

@@ -6,22 +6,40 @@
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxMenuBarViewController.h"
 #include "Preferences/VxPluginsViewController.h"
+#include "Util/UserDefaults.h"
 
 namespace {
-template <typename Pane>
-std::unique_ptr<VxPreferViewController> make() {
-    return std::make_unique<Pane>();
+
+// A pane made with what it is handed: the application's services.
+template <typename Pane, typename... Services>
+std::unique_ptr<VxPreferViewController> pane(Services&&... services) {
+    return std::make_unique<Pane>(std::forward<Services>(services)...);
 }
+
 }  // namespace
 
 const std::vector<PreferPane>& preferPanes() {
     static const std::vector<PreferPane> panes{
-        {PreferTab::general, "Pref-General", QStringLiteral("generalTab"), make<GeneralViewController>},
-        {PreferTab::plugins, "Pref-Plugins", QStringLiteral("pluginsTab"), make<VxPluginsViewController>},
-        {PreferTab::menuBar, "Pref-Menubar", QStringLiteral("menuBarTab"), make<VxMenuBarViewController>},
-        {PreferTab::dock, "Pref-Dock", QStringLiteral("dockTab"), make<VxDockViewController>},
-        {PreferTab::advanced, "Pref-Advanced", QStringLiteral("advanceTab"), make<AdvancedViewController>},
-        {PreferTab::about, "Pref-About", QStringLiteral("aboutTab"), make<AboutViewController>},
+        {PreferTab::general, "Pref-General", QStringLiteral("generalTab"),
+         [] { return pane<GeneralViewController>(GeneralViewController::Services::live()); }},
+        {PreferTab::plugins, "Pref-Plugins", QStringLiteral("pluginsTab"),
+         [] {
+             return pane<VxPluginsViewController>(VxPluginsViewModel::Dependencies::live(),
+                                                  VxPluginsViewController::Actions::live());
+         }},
+        {PreferTab::menuBar, "Pref-Menubar", QStringLiteral("menuBarTab"),
+         [] {
+             return pane<VxMenuBarViewController>(VxMenuBarViewModel::Dependencies::live(),
+                                                  VxMenuBarViewController::Actions::live(), UserDefaults::standard());
+         }},
+        {PreferTab::dock, "Pref-Dock", QStringLiteral("dockTab"),
+         [] {
+             return pane<VxDockViewController>(VxDockViewModel::Dependencies::live(),
+                                               VxDockViewController::Actions::live());
+         }},
+        {PreferTab::advanced, "Pref-Advanced", QStringLiteral("advanceTab"),
+         [] { return pane<AdvancedViewController>(AdvancedViewController::Actions::live()); }},
+        {PreferTab::about, "Pref-About", QStringLiteral("aboutTab"), [] { return pane<AboutViewController>(); }},
     };
     return panes;
 }

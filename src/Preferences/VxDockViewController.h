@@ -21,8 +21,7 @@ class VxDockViewController : public PluginChoicePane {
         static Actions live();
     };
 
-    explicit VxDockViewController(VxDockViewModel::Dependencies dependencies = VxDockViewModel::Dependencies::live(),
-                                  Actions actions = Actions::live(), QObject* parent = nullptr);
+    VxDockViewController(VxDockViewModel::Dependencies dependencies, Actions actions, QObject* parent = nullptr);
     ~VxDockViewController() override;
 
     VxDockViewModel& viewModel() { return *viewModel_; }

@@ -40,7 +40,7 @@ class VxDockViewModel {
         static Dependencies live();
     };
 
-    explicit VxDockViewModel(Dependencies dependencies = Dependencies::live());
+    explicit VxDockViewModel(Dependencies dependencies);
     VxDockViewModel(const VxDockViewModel&) = delete;
     VxDockViewModel& operator=(const VxDockViewModel&) = delete;
 

@@ -3,6 +3,7 @@
 #include "Preferences/VxPluginCell.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
+#include "Util/UserDefaults.h"
 
 VxMenuBarViewController::VxMenuBarViewController(VxMenuBarViewModel::Dependencies dependencies, Actions actions,
                                                  UserDefaults& defaults, QObject* parent)

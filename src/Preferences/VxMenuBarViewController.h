@@ -10,7 +10,8 @@
 
 #include "Preferences/PluginChoicePane.h"
 #include "Preferences/VxMenuBarViewModel.h"
-#include "Util/UserDefaults.h"
+
+class UserDefaults;
 
 class VxMenuBarViewController : public PluginChoicePane {
     Q_OBJECT
@@ -23,10 +24,8 @@ class VxMenuBarViewController : public PluginChoicePane {
         static Actions live();
     };
 
-    explicit VxMenuBarViewController(
-        VxMenuBarViewModel::Dependencies dependencies = VxMenuBarViewModel::Dependencies::live(),
-        Actions actions = Actions::live(), UserDefaults& defaults = UserDefaults::standard(),
-        QObject* parent = nullptr);
+    explicit VxMenuBarViewController(VxMenuBarViewModel::Dependencies dependencies, Actions actions,
+                                     UserDefaults& defaults, QObject* parent = nullptr);
     ~VxMenuBarViewController() override;
 
     VxMenuBarViewModel& viewModel() { return *viewModel_; }

@@ -36,7 +36,7 @@ class VxMenuBarViewModel {
         static Dependencies live();
     };
 
-    explicit VxMenuBarViewModel(Dependencies dependencies = Dependencies::live());
+    explicit VxMenuBarViewModel(Dependencies dependencies);
     VxMenuBarViewModel(const VxMenuBarViewModel&) = delete;
     VxMenuBarViewModel& operator=(const VxMenuBarViewModel&) = delete;
 

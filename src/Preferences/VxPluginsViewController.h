@@ -48,9 +48,8 @@ class VxPluginsViewController : public VxPreferViewController {
         static Actions live();
     };
 
-    explicit VxPluginsViewController(
-        VxPluginsViewModel::Dependencies dependencies = VxPluginsViewModel::Dependencies::live(),
-        Actions actions = Actions::live(), QObject* parent = nullptr);
+    explicit VxPluginsViewController(VxPluginsViewModel::Dependencies dependencies, Actions actions,
+                                     QObject* parent = nullptr);
     ~VxPluginsViewController() override;
 
     VxPluginsViewModel& viewModel() { return *viewModel_; }

@@ -58,7 +58,7 @@ class VxPluginsViewModel {
         QList<PrefItem> pref;
     };
 
-    explicit VxPluginsViewModel(Dependencies dependencies = Dependencies::live());
+    explicit VxPluginsViewModel(Dependencies dependencies);
     VxPluginsViewModel(const VxPluginsViewModel&) = delete;
     VxPluginsViewModel& operator=(const VxPluginsViewModel&) = delete;
 

@@ -108,9 +108,6 @@ std::optional<Choice> heldHotKeyChoice(HotKeyService& service) {
                                                                      : QString(HotKeyService::pasteHistoryIdentifier);
     return service.holds(identifier) ? currentHotKeyChoice<Choice>(service.userDefaults()) : std::nullopt;
 }
-// The same of the application's hot-key service; made for both choice types by the wiring.
-template <typename Choice>
-std::optional<Choice> heldHotKeyChoice();
 
 // The state of the application key a choice type belongs to.
 template <typename Choice>

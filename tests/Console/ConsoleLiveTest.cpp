@@ -2,6 +2,7 @@
 // logger's console destination, the shared store and the window.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Console/MiniConsoleViewController.h"
@@ -10,6 +11,7 @@
 #include "Service/AppConsoleDestination.h"
 #include "Service/VxApp.h"
 #include "Util/Logger.h"
+#include "Util/UserDefaults.h"
 
 using namespace scripttest;
 
@@ -18,8 +20,10 @@ TEST(ConsoleLive, AScriptsConsoleLinesReachTheWindow) {
     addLogDestination(std::make_shared<AppConsoleDestination>(PluginConsoleData::shared()), LogLevel::verbose);
     PluginConsoleData::shared().clear();
     rx::Relay<QList<WPlugin>> plugins;
+    QTemporaryDir settingsFolder;
+    UserDefaults settings(settingsFolder.filePath("settings.json"));
     MiniConsoleWindowController console({&PluginConsoleData::shared(), plugins.asObservable()},
-                                        MiniConsoleWindowController::Services{});
+                                        MiniConsoleWindowController::Services{}, settings);
     console.showWindow();
     console.viewModel().logLevel.accept(LogLevel::verbose);
 

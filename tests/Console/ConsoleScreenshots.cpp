@@ -35,7 +35,7 @@ TEST(ConsoleScreenshots, LightAndDark) {
 
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        MiniConsoleWindowController console(data.sources(), {});
+        MiniConsoleWindowController console(data.sources(), {}, data.defaults);
         console.window()->move(120, 80);
         console.showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console.window()));

@@ -1,9 +1,11 @@
 #pragma once
-// A console on a private store and plugin list, and a reader of the text it shows.
+// A console on a private store, plugin list and settings, and a reader of the text it shows.
 #include <QList>
+#include <QTemporaryDir>
 
 #include "Console/MiniConsoleViewModel.h"
 #include "DataModel/WPlugin.h"
+#include "Util/UserDefaults.h"
 
 namespace consoletest {
 
@@ -25,6 +27,8 @@ inline PluginLog entry(const QString& identifier, LogLevel level, const QString&
 struct ConsoleSources {
     PluginConsoleData store;
     rx::Relay<QList<WPlugin>> plugins;
+    QTemporaryDir settingsFolder;
+    UserDefaults defaults{settingsFolder.filePath("settings.json")};
 
     MiniConsoleViewModel::Sources sources() { return {&store, plugins.asObservable()}; }
 };

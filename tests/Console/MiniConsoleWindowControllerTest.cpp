@@ -20,7 +20,7 @@ class MiniConsoleWindowControllerTest : public testing::Test {
         data.plugins.accept({plugin("clock"), plugin("weather"), plugin("alarm", false)});
         data.store.add(entry("clock", LogLevel::info, "tick"));
         data.store.add(entry("weather", LogLevel::info, "sunny"));
-        console = std::make_unique<MiniConsoleWindowController>(data.sources(), services());
+        console = std::make_unique<MiniConsoleWindowController>(data.sources(), services(), data.defaults);
         console->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console->window()));
     }
@@ -212,6 +212,19 @@ TEST_F(MiniConsoleWindowControllerTest, TheStoreIsNotTrimmedWhileTheConsoleIsOnS
     EXPECT_FALSE(data.store.autoClear);
     console.reset();
     EXPECT_TRUE(data.store.autoClear) << "a console that goes while shown gives trimming back";
+}
+
+TEST_F(MiniConsoleWindowControllerTest, TheNextConsoleOpensWhereTheLastOneLeftTheScreen) {
+    const QRect left(150, 120, 700, 420);
+    console->window()->setGeometry(left);
+    console->window()->hide();
+    MiniConsoleWindowController next(data.sources(), services(), data.defaults);
+    EXPECT_EQ(next.window()->geometry(), left);
+
+    // Settings of their own: a console kept elsewhere opens where it would anyway.
+    ConsoleSources elsewhere;
+    MiniConsoleWindowController other(elsewhere.sources(), services(), elsewhere.defaults);
+    EXPECT_NE(other.window()->geometry(), left);
 }
 
 TEST_F(MiniConsoleWindowControllerTest, DebugItemsAreReloadClearAndASeparatorWithTheWindowsKeys) {

@@ -69,7 +69,7 @@ TEST(MainMenuItems, PluginUpdateEntryFollowsReloadAndCountsTheKnownUpdates) {
 TEST(MainMenuItems, ToggleEntryNamesNoKeyWhileItIsNotHeld) {
     // Without a desktop the application holds no key: the entry is the bare title.
     QObject parent;
-    EXPECT_EQ(toggleMenuItem(&parent, [] {})->text(), qtTrId("Menu-ToggleTavo"));
+    EXPECT_EQ(toggleMenuItem(MenuServices::live(), &parent, [] {})->text(), qtTrId("Menu-ToggleTavo"));
 }
 
 TEST(MainMenuItems, HelpSubmenuSitsAboveAboutAndReachesTheMails) {

@@ -2,11 +2,14 @@
 // Sources and row actions for the mini window's state object that tests drive
 // by hand: relays in place of the services, recorders in place of the
 // clipboard, the browser and the application launcher.
+#include <QHash>
+#include <QSet>
 #include <memory>
 #include <vector>
 
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewModel.h"
+#include "Util/Rx/Subject.h"
 
 // What the rows asked of the world.
 struct RecordedRowActions {
@@ -33,6 +36,40 @@ struct RecordedRowActions {
     }
 };
 
+// What rows read, held by the test: which plugins have popover content and the stored images.
+struct FakeRowSources {
+    rx::Subject<QString> popoverUpdated;
+    QSet<QString> withPopover;
+    QHash<QString, QImage> images;       // by cache key
+    QHash<QString, QString> imagePaths;  // by cache key
+
+    std::shared_ptr<const MiniRowSources> sources() {
+        return std::make_shared<const MiniRowSources>(MiniRowSources{
+            popoverUpdated.asObservable(),
+            [this](const QString& identifier) { return withPopover.contains(identifier); },
+            [this](const QString& key) -> std::optional<QImage> {
+                if (!images.contains(key)) return std::nullopt;
+                return images.value(key);
+            },
+            [this](const QString& key) { return imagePaths.value(key); },
+        });
+    }
+};
+
+// Recorded actions over the test's own sources: what a list hands its rows.
+struct FakeRowServices {
+    RecordedRowActions recorded;
+    FakeRowSources read;
+
+    MiniRowServices services() { return {recorded.actions(), read.sources()}; }
+};
+
+// Services for rows whose actions a test never runs: recorders over empty sources.
+inline MiniRowServices quietRowServices() {
+    static FakeRowServices quiet;
+    return quiet.services();
+}
+
 struct FakeMiniSources {
     rx::Relay<QList<SurfaceData::MiniWinData>> miniWinUpdated;
     QList<SurfaceData::MiniWinData> items;  // what allMiniWinData() answers
@@ -48,6 +85,8 @@ struct FakeMiniSources {
     std::vector<std::pair<QString, qint64>> moves;
     bool moveAccepted = true;
     RecordedRowActions rows;
+    FakeRowSources rowSources;
+    int hides = 0;
 
     MiniMainViewModel::Sources sources() {
         return {
@@ -72,7 +111,8 @@ struct FakeMiniSources {
             history.asObservable(),
             pluginUpdates.asObservable(),
             [this] { return engine; },
-            rows.actions(),
+            {rows.actions(), rowSources.sources()},
+            [this] { ++hides; },
         };
     }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Mini/FakeMiniSources.h"
 #include "Mini/MiniMainViewCell.h"
 
 struct RecordingCellDelegate : MiniMainViewCellDelegate {
@@ -23,8 +24,9 @@ struct RecordingCellDelegate : MiniMainViewCellDelegate {
     void onCellMoveToTop(const QString& identifier) override { movedToTop << identifier; }
 };
 
-inline MiniMainViewCellModelPtr makeRowModel(const QString& identifier, Category category = Category::fav) {
-    return std::make_shared<MiniMainViewCellModel>(identifier, identifier + "-item", 0, category);
+inline MiniMainViewCellModelPtr makeRowModel(const QString& identifier, Category category = Category::fav,
+                                             MiniRowServices services = quietRowServices()) {
+    return std::make_shared<MiniMainViewCellModel>(identifier, identifier + "-item", 0, category, std::move(services));
 }
 
 // A cell of the style's class, bound as the main view binds it.

@@ -86,7 +86,8 @@ TEST(MiniSearchResultCell, HintNamesTheKeyThatRunsTheRowAtItsPosition) {
     RecordingCellDelegate delegate;
     for (const Case& c : cases) {
         // The list's index differs from the position on purpose: the position is what Ctrl+digit runs.
-        const auto model = std::make_shared<MiniMainViewCellModel>("app", "app", 40, Category::apps);
+        const auto model =
+            std::make_shared<MiniMainViewCellModel>("app", "app", 40, Category::apps, quietRowServices());
         model->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::searchResult));
         model->highlighted.accept(c.highlighted);
         const auto cell = boundCell<MiniSearchResultCell>(model, &delegate, c.row);
@@ -97,7 +98,8 @@ TEST(MiniSearchResultCell, HintNamesTheKeyThatRunsTheRowAtItsPosition) {
 
 TEST(MiniSearchResultCell, HintReturnsToTheNumberWhenTheHighlightMovesOn) {
     RecordingCellDelegate delegate;
-    auto model = std::make_shared<MiniMainViewCellModel>("1700000000.5", "1700000000.5", 2, Category::paste);
+    auto model =
+        std::make_shared<MiniMainViewCellModel>("1700000000.5", "1700000000.5", 2, Category::paste, quietRowServices());
     model->displayStyle.accept(MiniWinDisplayStyle::of(MiniWinDisplayStyle::Kind::singleLineSearchResult));
     const auto cell = boundCell<MiniSearchResultCell>(model, &delegate, 2);
     ASSERT_NE(cell, nullptr);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Mini/MiniMainViewCellModel.h"
-#include "Service/ImageCache.h"
+#include "Mini/FakeMiniSources.h"
 
 namespace {
 
@@ -22,7 +21,9 @@ bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue
 
 }  // namespace
 
-TEST(MiniClipboardRow, NoEntriesNoRow) { EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({}, 0), nullptr); }
+TEST(MiniClipboardRow, NoEntriesNoRow) {
+    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({}, 0, quietRowServices()), nullptr);
+}
 
 TEST(MiniClipboardRow, KeyIsTheCaptureTimeWithAFraction) {
     const struct {
@@ -30,7 +31,7 @@ TEST(MiniClipboardRow, KeyIsTheCaptureTimeWithAFraction) {
         QString key;
     } cases[] = {{1'700'000'000'000, "1700000000.0"}, {1'700'000'000'500, "1700000000.5"}, {1'250, "1.25"}};
     for (const auto& c : cases) {
-        const auto row = MiniMainViewCellModel::pasteboardRow({entryAt(c.milliseconds)}, 3);
+        const auto row = MiniMainViewCellModel::pasteboardRow({entryAt(c.milliseconds)}, 3, quietRowServices());
         EXPECT_EQ(row->identifier, c.key);
         EXPECT_EQ(row->uniqueID, c.key);
         EXPECT_EQ(row->index, 3);
@@ -46,7 +47,7 @@ TEST(MiniClipboardRow, TextShowsItsFirstHundredCharactersOnOneLineAndCountsAll) 
     while (text.size() < 150) text += QStringLiteral("x\ny");
     text.truncate(150);
     entry.string = text;
-    const auto row = MiniMainViewCellModel::pasteboardRow({entry}, 0);
+    const auto row = MiniMainViewCellModel::pasteboardRow({entry}, 0, quietRowServices());
     QString expected = text.left(100);
     expected.replace(u'\n', u' ');
     EXPECT_EQ(row->title.value(), expected.trimmed());
@@ -55,12 +56,12 @@ TEST(MiniClipboardRow, TextShowsItsFirstHundredCharactersOnOneLineAndCountsAll) 
 
     // Characters as a reader counts them: an emoji and a letter with its accent are one each.
     entry.string = QStringLiteral("\U0001F600e\u0301");
-    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0)->detail.value(), "2 characters");
+    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0, quietRowServices())->detail.value(), "2 characters");
 
     // The history holds a preview of long texts; the count is the whole text's.
     entry.string = QString(WPasteboard::kPreviewLength, u'x');
     entry.stringLength = 5000;
-    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0)->detail.value(), "5000 characters");
+    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0, quietRowServices())->detail.value(), "5000 characters");
 }
 
 TEST(MiniClipboardRow, FileRowsNameTheFileAndItsFolder) {
@@ -75,7 +76,7 @@ TEST(MiniClipboardRow, FileRowsNameTheFileAndItsFolder) {
     };
     for (const auto& c : cases) {
         // A text beside the file is not shown: the file wins.
-        const auto row = MiniMainViewCellModel::pasteboardRow({fileEntry(c.path, "also text")}, 0);
+        const auto row = MiniMainViewCellModel::pasteboardRow({fileEntry(c.path, "also text")}, 0, quietRowServices());
         EXPECT_EQ(row->title.value(), c.title) << c.path.toStdString();
         EXPECT_EQ(row->detail.value(), c.detail) << c.path.toStdString();
     }
@@ -83,7 +84,7 @@ TEST(MiniClipboardRow, FileRowsNameTheFileAndItsFolder) {
 
 TEST(MiniClipboardRow, SeveralFilesShowTheFirstWithACountAndABadgedIcon) {
     const auto row = MiniMainViewCellModel::pasteboardRow(
-        {fileEntry("/x/y/z.txt"), fileEntry("/x/y/b.txt"), fileEntry("/x/y/c.txt")}, 0);
+        {fileEntry("/x/y/z.txt"), fileEntry("/x/y/b.txt"), fileEntry("/x/y/c.txt")}, 0, quietRowServices());
     EXPECT_EQ(row->title.value(), "z.txt etc.");
     EXPECT_EQ(row->detail.value(), "3 files copied");
     const QImage icon = row->icon.value();
@@ -98,13 +99,14 @@ TEST(MiniClipboardRow, SeveralFilesShowTheFirstWithACountAndABadgedIcon) {
 TEST(MiniClipboardRow, ImageWithoutThumbnailShowsTheSquareCropAndItsSize) {
     QImage image(640, 512, QImage::Format_ARGB32);
     image.fill(Qt::blue);
-    ImageCache::shared().store("PasteboardImage 5.0", image);
+    FakeRowServices rows;
+    rows.read.images.insert("PasteboardImage 5.0", image);
     WPasteboard entry = entryAt(5000);
     entry.imageCacheKey = "PasteboardImage 5.0";
     entry.thumbnailCacheKey = "PasteboardImage 5.0_w200";  // nothing cached under it
     entry.cachedData = {{"image/png", QByteArray(2048, 'x')}};
 
-    const auto row = MiniMainViewCellModel::pasteboardRow({entry}, 0);
+    const auto row = MiniMainViewCellModel::pasteboardRow({entry}, 0, rows.services());
     EXPECT_EQ(row->title.value(), QStringLiteral("Image: 640 \u00D7 512 (2 KB)"));
     EXPECT_EQ(row->detail.value(), QStringLiteral("Size 640.0 \u00D7 512.0"));
     EXPECT_EQ(row->iconStyle, MiniMainViewCellModel::IconStyle::rounded);
@@ -114,11 +116,13 @@ TEST(MiniClipboardRow, ImageWithoutThumbnailShowsTheSquareCropAndItsSize) {
 TEST(MiniClipboardRow, SourceApplicationIconStaysWhenNothingReplacesIt) {
     QImage appIcon(32, 32, QImage::Format_ARGB32);
     appIcon.fill(Qt::green);
-    ImageCache::shared().store("App icon org.example.editor", appIcon);
+    FakeRowServices rows;
+    rows.read.images.insert("App icon org.example.editor", appIcon);
     WPasteboard entry = entryAt(7000);
     entry.string = "hello";
     entry.sourceAppIconCacheKey = "App icon org.example.editor";
-    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0)->icon.value().pixel(5, 5), QColor(Qt::green).rgb());
+    EXPECT_EQ(MiniMainViewCellModel::pasteboardRow({entry}, 0, rows.services())->icon.value().pixel(5, 5),
+              QColor(Qt::green).rgb());
 }
 
 TEST(MiniClipboardRow, BadgeIsDrawnIntoTheUpperRightQuarter) {

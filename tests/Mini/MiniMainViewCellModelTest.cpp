@@ -12,7 +12,8 @@ using Kind = MiniWinDisplayStyle::Kind;
 namespace {
 
 std::shared_ptr<MiniMainViewCellModel> pluginRow(const SurfaceData::MiniWinData& item, const QString& identifier) {
-    auto model = std::make_shared<MiniMainViewCellModel>(identifier, item.jsID, item.miniIndex, Category::unknown);
+    auto model = std::make_shared<MiniMainViewCellModel>(identifier, item.jsID, item.miniIndex, Category::unknown,
+                                                         quietRowServices());
     model->configure(item);
     return model;
 }
@@ -48,6 +49,22 @@ TEST(MiniMainViewCellModel, PluginRowShowsItsItemOnOneLineWithThePluginsCategory
     EXPECT_FALSE(untouched->acUniqueID);
 }
 
+TEST(MiniMainViewCellModel, PluginRowFollowsOnlyItsOwnPluginsPopoverContent) {
+    FakeRowServices rows;
+    rows.read.withPopover = {"app.tavo.clock"};
+    const SurfaceData::MiniWinData item = pluginItem({"app.tavo.clock", "Clock"});
+    auto model =
+        std::make_shared<MiniMainViewCellModel>("app.tavo.clock", item.jsID, 0, Category::fav, rows.services());
+    model->configure(item);
+    EXPECT_TRUE(model->hasPopovers);
+
+    rows.read.withPopover.clear();
+    rows.read.popoverUpdated.onNext("app.tavo.other");
+    EXPECT_TRUE(model->hasPopovers) << "another plugin's change";
+    rows.read.popoverUpdated.onNext("app.tavo.clock");
+    EXPECT_FALSE(model->hasPopovers);
+}
+
 TEST(MiniMainViewCellModel, CalculatorRowShowsUpToNineDecimalsAndCopiesWhatItShows) {
     const struct {
         Decimal value;
@@ -59,12 +76,12 @@ TEST(MiniMainViewCellModel, CalculatorRowShowsUpToNineDecimalsAndCopiesWhatItSho
         {decimalNaN(), "Error"},
     };
     for (const auto& c : cases) {
-        const auto row = MiniMainViewCellModel::calculatorRow(c.value, 4);
+        const auto row = MiniMainViewCellModel::calculatorRow(c.value, 4, quietRowServices());
         EXPECT_EQ(row->title.value(), c.title);
     }
 
     RecordedRowActions recorded;
-    const auto row = MiniMainViewCellModel::calculatorRow(Decimal(1) / Decimal(3), 2);
+    const auto row = MiniMainViewCellModel::calculatorRow(Decimal(1) / Decimal(3), 2, quietRowServices());
     row->actions = recorded.actions();
     EXPECT_EQ(row->identifier, "com.cell.calc");
     EXPECT_EQ(row->detail.value(), "Click to copy");
@@ -91,7 +108,7 @@ TEST(MiniMainViewCellModel, LinkRowOpensAcceptedSchemesAsTypedAndBareLinksOverHt
         const std::optional<QUrl> url = urlFromText(c.typed);
         ASSERT_TRUE(url) << c.typed.toStdString();
         RecordedRowActions recorded;
-        const auto row = MiniMainViewCellModel::openURLRow(*url, c.typed, 0);
+        const auto row = MiniMainViewCellModel::openURLRow(*url, c.typed, 0, quietRowServices());
         row->actions = recorded.actions();
         EXPECT_EQ(row->title.value(), c.typed);
         EXPECT_EQ(row->detail.value(), "Open in browser");
@@ -103,14 +120,14 @@ TEST(MiniMainViewCellModel, LinkRowOpensAcceptedSchemesAsTypedAndBareLinksOverHt
 
 TEST(MiniMainViewCellModel, WebSearchRowNamesEngineAndTermAndNeedsATerm) {
     RecordedRowActions recorded;
-    const auto row = MiniMainViewCellModel::webSearchRow(SearchEngine::duckduckgo, "100% %1", 7);
+    const auto row = MiniMainViewCellModel::webSearchRow(SearchEngine::duckduckgo, "100% %1", 7, quietRowServices());
     row->actions = recorded.actions();
     EXPECT_EQ(row->title.value(), "Search DuckDuckGo for \"100% %1\"");
     EXPECT_EQ(row->index, 7);
     EXPECT_TRUE(row->executeForCurRow());
     EXPECT_EQ(recorded.webSearches, (QList<SearchItem>{{SearchEngine::duckduckgo, "100% %1"}}));
 
-    const auto empty = MiniMainViewCellModel::webSearchRow(SearchEngine::google, "", 0);
+    const auto empty = MiniMainViewCellModel::webSearchRow(SearchEngine::google, "", 0, quietRowServices());
     empty->actions = recorded.actions();
     EXPECT_FALSE(empty->executeForCurRow());
     EXPECT_EQ(recorded.webSearches.size(), 1);
@@ -143,7 +160,7 @@ TEST(MiniMainViewCellModel, SwitchRowFlipsAndReportsTheNewState) {
 TEST(MiniMainViewCellModel, ApplicationRowLaunchesOnALaterTurnAndLogsAFailure) {
     RecordedRowActions recorded;
     recorded.launchSucceeds = false;
-    MiniMainViewCellModel row("term.desktop", "term.desktop", 0, Category::apps);
+    MiniMainViewCellModel row("term.desktop", "term.desktop", 0, Category::apps, quietRowServices());
     row.actions = recorded.actions();
     row.searchItem = appResult("Terminal", "term.desktop");
 
@@ -161,7 +178,7 @@ TEST(MiniMainViewCellModel, ClipboardRowPastesItsWholeGroup) {
     first.timestamp = second.timestamp = QDateTime::fromSecsSinceEpoch(10);
     first.filePath = "/a";
     second.filePath = "/b";
-    const auto row = MiniMainViewCellModel::pasteboardRow({first, second}, 0);
+    const auto row = MiniMainViewCellModel::pasteboardRow({first, second}, 0, quietRowServices());
     row->actions = recorded.actions();
     EXPECT_TRUE(row->executeForCurRow());
     ASSERT_EQ(recorded.pasted.size(), 1);

@@ -150,7 +150,9 @@ TEST(MiniMainViewCell, RowMenuPutsMoveToTopAfterThePluginHeader) {
     TempDatabase database;
     PluginRow("menu.plugin").name("Menu Plugin").version("3").store();
     RecordingCellDelegate delegate;
-    const auto cell = boundCell(makeRowModel("menu.plugin"), &delegate);
+    // The application's plugin menu, over the plugin stored above.
+    const auto cell = boundCell(
+        makeRowModel("menu.plugin", Category::fav, {MiniRowActions::live(), MiniRowSources::live()}), &delegate);
 
     const std::unique_ptr<QMenu> menu = cell->makeContextMenu();
     ASSERT_NE(menu, nullptr);
@@ -196,8 +198,10 @@ void rebind(MiniMainViewCell& cell, const MiniMainViewCellModelPtr& model, qint6
 TEST(MiniMainViewCell, AReusedCellDrawsOnlyItsNewRowAndStartsAsANewCellWould) {
     TempDatabase database;
     RecordingCellDelegate delegate;
-    const auto old = makeRowModel("old.plugin");
-    const auto next = makeRowModel("next.plugin");
+    // The application's plugin menu, whose entries put "Move to Top" third.
+    const MiniRowServices live{MiniRowActions::live(), MiniRowSources::live()};
+    const auto old = makeRowModel("old.plugin", Category::fav, live);
+    const auto next = makeRowModel("next.plugin", Category::fav, live);
     const auto cell = boundCell(old, &delegate, 0);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(cell.get(), &enter);

@@ -89,13 +89,13 @@ TEST_F(MiniMainViewTest, ReturnHandsAPluginRowWithoutActionToItsPlugin) {
     QTest::keyClick(controller->inputView(), Qt::Key_Return);
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0], std::make_pair(QStringLiteral("app.plugin.b"), QStringLiteral("item-2")));
-    EXPECT_EQ(shell.hides, 0);
+    EXPECT_EQ(hides, 0);
 }
 
 TEST_F(MiniMainViewTest, ReturnInAnEmptySearchChangesNothing) {
     QTest::keyClick(controller->inputView(), Qt::Key_Return);
     EXPECT_TRUE(clicks.isEmpty());
-    EXPECT_EQ(shell.hides, 0);
+    EXPECT_EQ(hides, 0);
     EXPECT_TRUE(model().inputViewIsActivated.value());
 }
 
@@ -110,7 +110,7 @@ TEST_F(MiniMainViewTest, CtrlDigitInTheFieldRunsThatRow) {
     EXPECT_EQ(model().hightlightedRow.value(), 1);
     ASSERT_EQ(switches.size(), 1);
     EXPECT_EQ(switches[0].value(VxAppNotification::miniWinKeyPluginID).toString(), "app.plugin.b");
-    EXPECT_EQ(shell.hides, 0);
+    EXPECT_EQ(hides, 0);
 }
 
 TEST_F(MiniMainViewTest, BackspaceInAnEmptyFieldLeavesOnlyTheFullWindow) {
@@ -156,7 +156,7 @@ TEST_F(MiniMainViewTest, EveryClickOnARowTellsItsPlugin) {
     EXPECT_EQ(clicks[1], clicks[0]);
     EXPECT_EQ(clicks[2].first, MiniMainViewCellModel::kFavFooterIdentifier);
     EXPECT_EQ(model().hightlightedRow.value(), 2);
-    EXPECT_EQ(shell.hides, 0);
+    EXPECT_EQ(hides, 0);
 }
 
 TEST_F(MiniMainViewTest, HidingResetsToAnEmptySearch) {

@@ -7,7 +7,6 @@
 #include "Mini/MiniMainViewFixture.h"
 #include "Mini/MiniWindowController.h"
 #include "Service/HotKeyChoices.h"
-#include "Service/HotKeyService.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxPasteboardWriter.h"
 #include "Util/PreferKey.h"
@@ -33,9 +32,9 @@ class Reloads {
     std::function<void(qint64)> previous_;
 };
 
-QList<MiniMainViewCellModelPtr> manyRows(int count) {
+QList<MiniMainViewCellModelPtr> manyRows(MiniMainViewTest& test, int count) {
     QList<MiniMainViewCellModelPtr> rows;
-    for (int i = 0; i < count; ++i) rows.append(MiniMainViewTest::pluginRow(QStringLiteral("p%1").arg(i), "u"));
+    for (int i = 0; i < count; ++i) rows.append(test.pluginRow(QStringLiteral("p%1").arg(i), "u"));
     return rows;
 }
 
@@ -43,7 +42,7 @@ QList<MiniMainViewCellModelPtr> manyRows(int count) {
 
 TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
     Reloads reloads(*controller);
-    for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(i));
+    for (int i = 1; i <= 3; ++i) model().cellModels.accept(manyRows(*this, i));
     ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads.count, 1);
     EXPECT_EQ(controller->rowsModel()->rowCount(), 3);
@@ -51,15 +50,15 @@ TEST_F(MiniMainViewTest, PublicationsWithinTheCushionGiveOneReload) {
 
 TEST_F(MiniMainViewTest, ATabSwitchDoesNotWaitForTheCushion) {
     Reloads reloads(*controller);
-    model().cellModels.accept(manyRows(2));
+    model().cellModels.accept(manyRows(*this, 2));
     controller->showPasteHistory();
     EXPECT_GE(reloads.count, 1);
 }
 
 TEST_F(MiniMainViewTest, WindowHeightFollowsModeAndRows) {
-    showRows(manyRows(3));
+    showRows(manyRows(*this, 3));
     EXPECT_EQ(controller->view()->height(), 184);
-    showRows(manyRows(12));
+    showRows(manyRows(*this, 12));
     EXPECT_EQ(controller->view()->height(), 496);
     showRows({});
     EXPECT_EQ(controller->view()->height(), 40);
@@ -247,8 +246,8 @@ TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
 TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     QMenu* shown = nullptr;
     controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
-    // Without a desktop no key is held, so the entry names none, whatever is chosen.
-    ASSERT_FALSE(HotKeyService::shared().holds(HotKeyService::pasteHistoryIdentifier));
+    // While the application holds no key the entry names none, whatever is chosen.
+    ASSERT_FALSE(heldPasteHistoryKey);
     for (const int choice : {int(PasteHistoryHotKey::commandShiftV), int(PasteHistoryHotKey::optionV)}) {
         EXPECT_TRUE(setPrefer(PreferKey::togglePasteHistory, choice));
         controller->showCountViewContextMenu();
@@ -256,6 +255,12 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
         EXPECT_EQ(shown->actions().value(0)->shortcut(), QKeySequence()) << choice;
         delete shown;
     }
+    // A held key is named.
+    heldPasteHistoryKey = PasteHistoryHotKey::optionV;
+    controller->showCountViewContextMenu();
+    EXPECT_EQ(shown->actions().value(0)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_V));
+    delete shown;
+    heldPasteHistoryKey.reset();
     controller->showCountViewContextMenu();
     const QList<QAction*> items = shown->actions();
     ASSERT_EQ(items.size(), 5);
@@ -263,7 +268,7 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     for (int i : {2, 3, 4}) items[i]->trigger();
     EXPECT_EQ(cleared, (QList<int>{2880, 5, 15}));
     items[0]->trigger();
-    EXPECT_EQ(shell.hides, 1);
+    EXPECT_EQ(hides, 1);
     delete shown;
 }
 

@@ -1,32 +1,27 @@
 #pragma once
-// A mini window main view on a private state: the view model's sources and the
-// view's services are fakes the test controls; the view is shown offscreen.
+// A mini window main view on a private state: the view model's sources, the
+// rows' services and the view's services are fakes the test controls (the
+// rows' popovers and the application menu are the application's); the view is
+// shown offscreen.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "MenuBar/MainMenuItems.h"
+#include "Mini/FakeMiniSources.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
 #include "Mini/MiniRowTableModel.h"
 #include "Popover/PopoverServices.h"
-#include "Service/VxApp.h"
 #include "UI/VxTableView.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
 #include "Util/VxAppNotifications.h"
 #include "support/TimerWaits.h"
 
-class RecordingShell : public VxAppShell {
-  public:
-    void hideMiniWindow() override { ++hides; }
-    int hides = 0;
-};
-
 class MiniMainViewTest : public testing::Test {
   public:
     void SetUp() override {
-        VxApp::shared().installShell(&shell);
         clickToken = NotificationCenter::defaultCenter().addObserver(
             VxAppNotification::miniWinClicked, [this](const Notification& note) {
                 clicks.append({note.userInfo.value(VxAppNotification::miniWinKeyPluginID).toString(),
@@ -41,7 +36,6 @@ class MiniMainViewTest : public testing::Test {
     void TearDown() override {
         controller.reset();
         NotificationCenter::defaultCenter().removeObserver(clickToken);
-        VxApp::shared().installShell(nullptr);
     }
 
     MiniMainViewModel::Sources sources() {
@@ -60,6 +54,8 @@ class MiniMainViewTest : public testing::Test {
             history.asObservable(),
             rx::Observable<QStringList>::just({}),
             [] { return SearchEngine::google; },
+            rowServices.services(),
+            [this] { ++hides; },
         };
     }
 
@@ -79,6 +75,12 @@ class MiniMainViewTest : public testing::Test {
             },
             PopoverServices::live(),
             [](QObject* parent) { return mainMenuItems(MenuServices::live(), parent); },
+            [this] { return heldPasteHistoryKey; },
+            {[this] { return settingsHintShown; },
+             [this] {
+                 settingsHintShown = false;
+                 return true;
+             }},
         };
     }
 
@@ -91,13 +93,14 @@ class MiniMainViewTest : public testing::Test {
         return rows;
     }
 
-    static MiniMainViewCellModelPtr pluginRow(const QString& identifier, const QString& uniqueID, qint64 index = 0) {
-        return std::make_shared<MiniMainViewCellModel>(identifier, uniqueID, index, Category::fav);
+    MiniMainViewCellModelPtr pluginRow(const QString& identifier, const QString& uniqueID, qint64 index = 0) {
+        return std::make_shared<MiniMainViewCellModel>(identifier, uniqueID, index, Category::fav,
+                                                       rowServices.services());
     }
-    static MiniMainViewCellModelPtr footerRow() {
-        return std::make_shared<MiniMainViewCellModel>(MiniMainViewCellModel::kFavFooterIdentifier,
-                                                       MiniMainViewCellModel::kFavFooterUniqueID,
-                                                       MiniMainViewCellModel::kFavFooterIndex, Category::fav);
+    MiniMainViewCellModelPtr footerRow() {
+        return std::make_shared<MiniMainViewCellModel>(
+            MiniMainViewCellModel::kFavFooterIdentifier, MiniMainViewCellModel::kFavFooterUniqueID,
+            MiniMainViewCellModel::kFavFooterIndex, Category::fav, rowServices.services());
     }
 
     // The tab state, as after hovering the settings button with nothing typed.
@@ -105,7 +108,10 @@ class MiniMainViewTest : public testing::Test {
 
     void advanceClock(qint64 ms) { now = now.addMSecs(ms); }
 
-    RecordingShell shell;
+    FakeRowServices rowServices;  // what the rows act on and read
+    int hides = 0;
+    std::optional<PasteHistoryHotKey> heldPasteHistoryKey;  // none: the desktop holds no key for the application
+    bool settingsHintShown = false;
     rx::Relay<QList<SurfaceData::MiniWinData>> items;
     rx::Relay<QList<WPasteboard>> history;
     std::shared_ptr<rx::Subject<rx::Unit>> reloads = std::make_shared<rx::Subject<rx::Unit>>();

@@ -7,19 +7,12 @@
 
 #include "Mini/FakeMiniSources.h"
 #include "Mini/MiniWindow.h"
-#include "Service/VxApp.h"
 #include "Util/EventQueue.h"
 #include "Util/Path.h"
 #include "Util/PreferKey.h"
 #include "support/LogCapture.h"
 
 namespace {
-
-class HidingShell : public VxAppShell {
-  public:
-    void hideMiniWindow() override { ++hidden; }
-    int hidden = 0;
-};
 
 class MiniMainViewModelTest : public ::testing::Test {
   protected:
@@ -212,8 +205,6 @@ TEST_F(MiniMainViewModelTest, SearchTextIsNeverWrittenToTheLog) {
 }
 
 TEST_F(MiniMainViewModelTest, EscapeHidesTheMiniWindowOnlyWhileItIsActive) {
-    HidingShell shell;
-    VxApp::shared().installShell(&shell);
     MiniWindow mini;
     QWidget other;
     const auto pressEscapeIn = [](QWidget& window) {
@@ -224,10 +215,9 @@ TEST_F(MiniMainViewModelTest, EscapeHidesTheMiniWindowOnlyWhileItIsActive) {
     };
 
     pressEscapeIn(other);
-    EXPECT_EQ(shell.hidden, 0);
+    EXPECT_EQ(fake.hides, 0);
     pressEscapeIn(mini);
-    EXPECT_EQ(shell.hidden, 1);
+    EXPECT_EQ(fake.hides, 1);
     QTest::keyClick(mini.windowHandle(), Qt::Key_A);
-    EXPECT_EQ(shell.hidden, 1);
-    VxApp::shared().installShell(nullptr);
+    EXPECT_EQ(fake.hides, 1);
 }

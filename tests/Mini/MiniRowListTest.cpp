@@ -178,9 +178,9 @@ TEST_F(MiniRowListTest, ClicksOnRowsAndTheFooterGoToTheOwner) {
     list.owner.rowClicked = [&](qint64 row) { clicked << row; };
     list.owner.footerClicked = [&] { ++footerClicks; };
     auto shown = rows(2);
-    shown << std::make_shared<MiniMainViewCellModel>(MiniMainViewCellModel::kFavFooterIdentifier,
-                                                     MiniMainViewCellModel::kFavFooterUniqueID,
-                                                     MiniMainViewCellModel::kFavFooterIndex, Category::fav);
+    shown << std::make_shared<MiniMainViewCellModel>(
+        MiniMainViewCellModel::kFavFooterIdentifier, MiniMainViewCellModel::kFavFooterUniqueID,
+        MiniMainViewCellModel::kFavFooterIndex, Category::fav, quietRowServices());
     showRows(shown);
     VxTableView& table = *list.tableView();
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(list.rowsModel()->index(1, 0)).center());

@@ -46,8 +46,9 @@ class MiniRowPopoverTest : public MiniMainViewTest {
         made->hasPopovers = hasPopovers;
         return made;
     }
-    static MiniMainViewCellModelPtr clipboardRow() {
-        auto made = std::make_shared<MiniMainViewCellModel>("paste.1", "paste.1", 0, Category::paste);
+    MiniMainViewCellModelPtr clipboardRow() {
+        auto made =
+            std::make_shared<MiniMainViewCellModel>("paste.1", "paste.1", 0, Category::paste, rowServices.services());
         WPasteboard entry;
         entry.string = "copied text";
         entry.timestamp = QDateTime::currentDateTime();

@@ -20,11 +20,11 @@ WPasteboard copiedText(const QString& text) {
 TEST_F(MiniMainViewTest, SecondaryClickOnAnyRowKindRunsNothing) {
     RecordedRowActions recorded;
     QList<MiniMainViewCellModelPtr> rows{
-        MiniMainViewCellModel::pasteboardRow({copiedText(QStringLiteral("secret draft"))}, 0),
-        MiniMainViewCellModel::openURLRow(QUrl(QStringLiteral("https://example.org")), QStringLiteral("example.org"),
-                                          1),
-        MiniMainViewCellModel::calculatorRow(*parseDecimalPrefix(u"42"), 2),
-        MiniMainViewCellModel::webSearchRow(SearchEngine::google, QStringLiteral("weather"), 3),
+        MiniMainViewCellModel::pasteboardRow({copiedText(QStringLiteral("secret draft"))}, 0, rowServices.services()),
+        MiniMainViewCellModel::openURLRow(QUrl(QStringLiteral("https://example.org")), QStringLiteral("example.org"), 1,
+                                          rowServices.services()),
+        MiniMainViewCellModel::calculatorRow(*parseDecimalPrefix(u"42"), 2, rowServices.services()),
+        MiniMainViewCellModel::webSearchRow(SearchEngine::google, QStringLiteral("weather"), 3, rowServices.services()),
         pluginRow(QStringLiteral("app.plugin.a"), QStringLiteral("1"), 4),
     };
     for (const auto& row : rows) row->actions = recorded.actions();
@@ -54,7 +54,7 @@ TEST_F(MiniMainViewTest, SecondaryClickOnAnyRowKindRunsNothing) {
     EXPECT_TRUE(recorded.opened.isEmpty());
     EXPECT_TRUE(recorded.webSearches.isEmpty());
     EXPECT_TRUE(clicks.isEmpty());
-    EXPECT_EQ(shell.hides, 0);
+    EXPECT_EQ(hides, 0);
 
     // The primary click still pastes: the test's clicks do reach the rows.
     clickRow(0, Qt::LeftButton);

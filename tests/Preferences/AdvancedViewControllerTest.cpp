@@ -44,7 +44,7 @@ TEST_F(AdvancedViewControllerTest, LevelPopUpShowsTheStoredLevel) {
         {QVariant(), "info"}, {"warning", "warning"}, {"bogus", "debug"}, {"Error", "debug"}};
     for (const auto& [stored, shown] : cases) {
         EXPECT_TRUE(setPrefer(PreferKey::logLevel, stored));
-        AdvancedViewController pane;
+        AdvancedViewController pane(AdvancedViewController::Actions::live());
         pane.view();
         EXPECT_EQ(pane.logLevelPopUpButton->currentText(), shown) << stored.toString().toStdString();
         EXPECT_EQ(pane.logLevelPopUpButton->count(), 5);
@@ -53,7 +53,7 @@ TEST_F(AdvancedViewControllerTest, LevelPopUpShowsTheStoredLevel) {
 
 TEST_F(AdvancedViewControllerTest, ChosenLevelIsStoredAndKeepsLowerLinesOutOfTheDayFile) {
     setupLogger();
-    AdvancedViewController pane;
+    AdvancedViewController pane(AdvancedViewController::Actions::live());
     pane.view();
     pane.logLevelPopUpButton->setCurrentText("warning");
     emit pane.logLevelPopUpButton->activated(3);
@@ -72,7 +72,7 @@ TEST_F(AdvancedViewControllerTest, RevealMakesAndOpensTheLogsFolder) {
     OpenedUrls opened;
     const QString logs = Path::data().string() + "/logs";
     QDir(logs).removeRecursively();
-    AdvancedViewController pane;
+    AdvancedViewController pane(AdvancedViewController::Actions::live());
     pane.view();
     pane.revealLogsButton->click();
     EXPECT_TRUE(QFileInfo(logs).isDir());
@@ -91,7 +91,7 @@ TEST_F(AdvancedViewControllerTest, RevealMakesAndOpensTheLogsFolder) {
 }
 
 TEST_F(AdvancedViewControllerTest, ConsoleButtonOpensTheConsoleOnEveryPlugin) {
-    AdvancedViewController pane;
+    AdvancedViewController pane(AdvancedViewController::Actions::live());
     pane.view();
     pane.showDebugConsoleButton->click();
     EXPECT_EQ(shell.consoles, QStringList{QString()});

@@ -137,10 +137,3 @@ PasteboardService& PasteboardService::shared() {
                                ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); }});
     return *service;
 }
-
-template <typename Choice>
-std::optional<Choice> heldHotKeyChoice() {
-    return heldHotKeyChoice<Choice>(HotKeyService::shared());
-}
-template std::optional<TavoAppHotKey> heldHotKeyChoice<TavoAppHotKey>();
-template std::optional<PasteHistoryHotKey> heldHotKeyChoice<PasteHistoryHotKey>();
