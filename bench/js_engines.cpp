@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "App/Wiring/LiveModuleServices.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
@@ -42,7 +43,7 @@ QString writeIdlePlugin(const QTemporaryDir& dir) {
 
 std::shared_ptr<JSEngine> startEngine(const QString& identifier, const QString& folder) {
     auto engine = JSEngine::create({identifier, folder, "index.js", false});
-    if (!engine->setup(nativeModules())) return nullptr;
+    if (!engine->setup(nativeModules(liveModuleServices()))) return nullptr;
     engine->run().subscribe([](const std::optional<QString>&) {});
     return engine;
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "App/Wiring/LiveModuleServices.h"
 #include "DataModel/WPlugin.h"
 #include "Plugin/JSEngine/Handler/CacheStore.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
@@ -54,7 +55,7 @@ struct Fixture {
         row.folder = folder.path();
         WPlugin::insert(row);
         engine = JSEngine::create({kPlugin, folder.path(), "index.js", false});
-        engine->setup(nativeModules());
+        engine->setup(nativeModules(liveModuleServices()));
         engine->run().subscribe([](const std::optional<QString>&) {});
     }
     ~Fixture() { JSPluginCenter::shared().removeEngine(kPlugin); }

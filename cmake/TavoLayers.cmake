@@ -11,10 +11,10 @@ set(TAVO_LAYERS
   # The engine reads the process's memory through the platform layer and names no service.
   "engine   tavo_engine   | Plugin/JSEngine | util base platform"
   "services tavo_services | Service | util base platform engine"
-  # The services' wiring: makes each service with what it uses. Below the modules,
-  # which reach the services through the accessors it defines.
-  "wiring   tavo_wiring   | App/Wiring | util base platform engine services"
   "modules  tavo_modules  | Plugin/JSEngine/Handler | util base platform engine services"
+  # The wiring: makes each service with what it uses, and the services' set the
+  # native modules are handed.
+  "wiring   tavo_wiring   | App/Wiring | util base platform engine services modules"
   # The widget kit knows no surface.
   "kit      tavo_ui       | UI Extension | util base platform engine services modules"
   "surfaces tavo_ui       | MenuBar Popover Console Mini AX Preferences | util base platform engine services modules kit"
@@ -24,7 +24,7 @@ set(TAVO_LAYERS
   "webview  tavo_webview  | WebViewHost | util base platform")
 
 # The libraries, lowest first; each may use only those before it.
-set(TAVO_LIBRARIES tavo_base tavo_platform tavo_engine tavo_services tavo_wiring tavo_modules tavo_ui tavo_webview)
+set(TAVO_LIBRARIES tavo_base tavo_platform tavo_engine tavo_services tavo_modules tavo_wiring tavo_ui tavo_webview)
 foreach(library IN LISTS TAVO_LIBRARIES)
   set(${library}_DIRS)
 endforeach()

@@ -5,8 +5,9 @@
 # - only src/Platform/ includes xcb, talks D-Bus or reads /proc;
 # - links are opened with the desktop only through Platform/ (no QDesktopServices
 #   elsewhere), and only Platform/ChildRun starts a process;
-# - the user interface's folders and the services fetch no `shared()` instance:
-#   the wiring (App/) hands them on; a service's own accessor is declared in Service/.
+# - the user interface's folders, the native modules and the services fetch no
+#   `shared()` instance: the wiring (App/) hands them on; a service's own accessor
+#   is declared in Service/.
 # Usage: scripts/check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -103,6 +104,8 @@ forbid "QDesktopServices outside Platform/" '\bQDesktopServices\b' "$everything"
 forbid "process start outside Platform/ChildRun" '\bQProcess\b|\bstartDetached\b' "$everything" -- Platform/ChildRun
 # Windows and panes get the services they use handed in by the wiring (App/).
 forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar AX"
+# The native modules act on the services their module table was made with.
+forbid "shared() in a native module" '::shared\(\)' "Plugin/JSEngine/Handler"
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.

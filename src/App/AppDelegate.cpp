@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "App/FeedbackMail.h"
+#include "App/Wiring/LiveModuleServices.h"
 #include "MenuBar/MenuBarController.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/Handler/SystemModules.h"
@@ -24,10 +25,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     // Before any plugin runs: the engines know the native modules only through this table.
-    JSPluginCenter::shared().setModules(nativeModules());
+    const std::shared_ptr<const ModuleServices> moduleServices = liveModuleServices();
+    JSPluginCenter::shared().setModules(nativeModules(moduleServices));
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
-    installSystemModuleServices();
+    installSystemModuleServices(*moduleServices);
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared(), MenuServices::live());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);

@@ -28,7 +28,7 @@ TEST(ConsoleLive, AScriptsConsoleLinesReachTheWindow) {
     console.viewModel().logLevel.accept(LogLevel::verbose);
 
     const QString identifier = QStringLiteral("test.console.levels");
-    auto engine = runPlugin(identifier, fixture("console-levels"));
+    auto engine = runPlugin(unservedModules(), identifier, fixture("console-levels"));
     ASSERT_TRUE(engine);
     const QPlainTextEdit* text = console.consoleViewController()->consoleTextView();
     const QStringList expected{

@@ -30,7 +30,7 @@ const QString kPlugin = QStringLiteral("test.popover.rows");
 class PluginPopoverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_ = runPlugin(kPlugin, fixture("popover-rows"));
+        engine_ = runPlugin(liveModules(), kPlugin, fixture("popover-rows"));
         ASSERT_TRUE(engine_);
         presenter_.showPopover(kPlugin, QPoint(300, 30));
         ASSERT_NE(popUp(), nullptr);

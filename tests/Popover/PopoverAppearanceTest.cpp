@@ -40,7 +40,7 @@ class DarkAtStart : public ::testing::Test {
 TEST_F(DarkAtStart, PopoverRowsAndToolbarOpenDark) {
     const QString plugin = QStringLiteral("test.popover.rows");
     InstalledPlugin installed(plugin, fixture("popover-rows"));
-    auto engine = runPlugin(plugin, fixture("popover-rows"));
+    auto engine = runPlugin(liveModules(), plugin, fixture("popover-rows"));
     ASSERT_TRUE(engine);
     PluginPopoverPresenter presenter(PopoverServices::live());
     presenter.showPopover(plugin, QPoint(300, 30));

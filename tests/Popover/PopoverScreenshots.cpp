@@ -24,7 +24,7 @@ TEST(PopoverScreenshots, LightAndDark) {
     if (folder.isEmpty()) GTEST_SKIP() << "TAVO_SCREENSHOT_DIR is not set";
     const QString plugin = QStringLiteral("test.popover.rows");
     InstalledPlugin installed(plugin, fixture("popover-rows"));
-    auto engine = runPlugin(plugin, fixture("popover-rows"));
+    auto engine = runPlugin(liveModules(), plugin, fixture("popover-rows"));
     ASSERT_TRUE(engine);
 
     for (const bool dark : {false, true}) {

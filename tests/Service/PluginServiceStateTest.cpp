@@ -5,6 +5,7 @@
 #include <csignal>
 #include <future>
 
+#include "App/Wiring/LiveModuleServices.h"
 #include "DataModel/WMiniWin.h"
 #include "Platform/ChildProcesses.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
@@ -38,7 +39,7 @@ class PluginServiceStateTest : public PluginServiceFixture {
   protected:
     void SetUp() override {
         PluginServiceFixture::SetUp();
-        JSPluginCenter::shared().setModules(nativeModules());  // as the application does at launch
+        JSPluginCenter::shared().setModules(nativeModules(liveModuleServices()));  // as the application does at launch
         JSPluginCenter::shared().setHotKeys(hotKeys_);
         changes_ = service().pluginChanges.asObservable().subscribe(
             [this](const DBEventBatch<WPlugin>& batch) { batches_.append(batch); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "App/Wiring/LiveModuleServices.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
@@ -116,7 +117,7 @@ TEST_F(PluginServiceTest, JavaScriptPluginRunsInItsOwnEngine) {
     for (const char* name : {"config.json", "index.js"})
         QFile::copy(QStringLiteral(TAVO_TEST_FIXTURES "/plugins/hello-js/") + name, folder + '/' + name);
     // As the application does at launch.
-    JSPluginCenter::shared().setModules(nativeModules());
+    JSPluginCenter::shared().setModules(nativeModules(liveModuleServices()));
 
     reloadAll();
     const auto engine = JSPluginCenter::shared().engine("com.example.hello-js");

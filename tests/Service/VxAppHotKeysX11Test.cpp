@@ -41,7 +41,8 @@ TEST(VxAppHotKeysX11, UnderXvfb) { runTestsUnderXvfb(QStringLiteral("VxAppHotKey
 
 TEST_F(VxAppHotKeysOnX11, KeyBoundByAScriptReachesIt) {
     const QString plugin = QStringLiteral("app.x");
-    auto engine = scripttest::runPlugin(plugin, scripttest::fixture(QStringLiteral("hotkey")));
+    auto engine =
+        scripttest::runPlugin(scripttest::liveModules(), plugin, scripttest::fixture(QStringLiteral("hotkey")));
     ASSERT_TRUE(engine);
     ASSERT_EQ(scripttest::eval(*engine, QStringLiteral("boundID")), QStringLiteral("app.x-hotkey-6148"));
     type(QStringLiteral("ctrl+alt+h"));

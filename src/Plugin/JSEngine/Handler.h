@@ -7,11 +7,14 @@
 //      Handler/ with `static constexpr const char* kName = "foo";` (and
 //      `kScriptFile` when its resource script is not "tavo-foo.js");
 //   2. list its script-callable methods in `static std::span<const HostMethod<FooHandler>> methods()`;
-//   3. add `HandlerType::of<FooHandler>()` to the table in Handler/HandlerTypes.cpp
+//   3. add `HandlerType::of<FooHandler>(services)` to the table in Handler/HandlerTypes.cpp
 //      and put its resource script in resources/scripts/.
-// A module that must start observing something once it exists (it needs its
-// own shared pointer for that) offers `static std::shared_ptr<FooHandler>
-// create(identifier, engine)`, which the table then uses.
+// A module that acts on the application's services derives from
+// `ServedModule<FooHandler>` (Handler/ServedModule.h) instead: it is handed the
+// table's services and never fetches one itself. A module that must start
+// observing something once it exists (it needs its own shared pointer for that)
+// offers `static std::shared_ptr<FooHandler> create(identifier, engine[, services])`,
+// which the table then uses.
 //
 // Threads: a module method runs on the thread of the script code that calls it:
 // the run-queue worker while the entry script first runs, the main thread in
@@ -27,8 +30,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "Plugin/JSEngine/HostObject.h"
@@ -73,20 +78,31 @@ class ScriptModule : public Handler {
 
 // One row of the module table.
 struct HandlerType {
+    using Maker =
+        std::function<std::shared_ptr<Handler>(const QString& identifier, const std::weak_ptr<JSEngine>& engine)>;
+
     QString name;
     QString scriptFile;
     bool bindsUnderOwnName = false;
-    std::shared_ptr<Handler> (*make)(const QString& identifier, const std::weak_ptr<JSEngine>& engine) = nullptr;
+    Maker make;
 
-    template <typename H>
-    static HandlerType of() {
+    // The row of module `H`. `context` (what the table's maker hands its modules,
+    // such as the services they act on) is kept by the row and passed after the
+    // identifier and engine to `H::create` or the constructor of a module that takes it.
+    template <typename H, typename... Context>
+    static HandlerType of(Context... context) {
         const QString name = QString::fromLatin1(H::kName);
         return {
             name,
             H::kScriptFile != nullptr ? QString::fromLatin1(H::kScriptFile) : QStringLiteral("tavo-%1.js").arg(name),
             H::kBindsUnderOwnName,
-            [](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
-                if constexpr (requires { H::create(identifier, engine); }) {
+            [context...](const QString& identifier, const std::weak_ptr<JSEngine>& engine) -> std::shared_ptr<Handler> {
+                if constexpr (requires { H::create(identifier, engine, context...); }) {
+                    return H::create(identifier, engine, context...);
+                } else if constexpr (std::is_constructible_v<H, const QString&, const std::weak_ptr<JSEngine>&,
+                                                             const Context&...>) {
+                    return std::make_shared<H>(identifier, engine, context...);
+                } else if constexpr (requires { H::create(identifier, engine); }) {
                     return H::create(identifier, engine);
                 } else {
                     return std::make_shared<H>(identifier, engine);

@@ -121,8 +121,9 @@ std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::engines() const {
 bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
                                          std::shared_ptr<ScriptCallback> callback) {
     const std::shared_ptr<ScriptHotKeys> hotKeys = this->hotKeys();
-    const auto onPress = [eventID, pluginID] {
-        postToMain([eventID, pluginID] { JSPluginCenter::shared().fireHotKeyEvent(eventID, pluginID); });
+    // The registry is never destroyed, so the key's press may reach it at any time.
+    const auto onPress = [this, eventID, pluginID] {
+        postToMain([this, eventID, pluginID] { fireHotKeyEvent(eventID, pluginID); });
     };
     if (!hotKeys || !hotKeys->registerHotKey(combo, eventID, onPress)) {
         logWarning(QStringLiteral("Failed to register hotkey: ") + combo.description() + QStringLiteral(" for: ") +

@@ -13,7 +13,7 @@ namespace {
 
 TEST(JSEngineTest, SetupDefinesThePluginApi) {
     auto engine = JSEngine::create({"engine.api", {}, {}, false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     const std::pair<QString, QString> globals[] = {
         {"typeof console._log", "function"},          {"typeof console.warn", "function"},
         {"typeof tavo.require", "function"},          {"typeof require", "function"},
@@ -29,7 +29,7 @@ TEST(JSEngineTest, SetupDefinesThePluginApi) {
 
 TEST(JSEngineTest, ConsoleLogsEveryLevelTaggedWithThePlugin) {
     LogCapture log;
-    auto engine = runPlugin("engine.console", fixture("console-levels"));
+    auto engine = runPlugin(unservedModules(), "engine.console", fixture("console-levels"));
     ASSERT_TRUE(engine);
     const std::vector<std::pair<QString, spdlog::level::level_enum>> expected{
         {"v", spdlog::level::trace},     {"d", spdlog::level::debug}, {"i", spdlog::level::info},
@@ -57,7 +57,7 @@ TEST(JSEngineTest, ScriptErrorsAreLoggedWithLocationAndTheHostCarriesOn) {
             VxAppNotification::tavoOnLoad, [&, id = plugin](const Notification& note) {
                 if (note.userInfo.value(VxAppNotification::tavoKeyPluginID) == id) ++loads;
             });
-        auto engine = runPlugin(plugin, fixture(plugin));
+        auto engine = runPlugin(unservedModules(), plugin, fixture(plugin));
         ASSERT_TRUE(engine);
         const auto errors = log.pluginLines(plugin, "exception: ");
         ASSERT_FALSE(errors.empty()) << plugin.toStdString();
@@ -78,7 +78,7 @@ TEST(JSEngineTest, EventsFromNativeCodeReachTheScript) {
         _addEventListener('popover', 'onClick', function (a, b) { seen.push('row1:' + a + b); }, 'row1');
         _addEventListener('popover', 'onClick', function () { seen.push('any'); });
     )");
-    auto engine = runPlugin("engine.events", plugin.folder());
+    auto engine = runPlugin(unservedModules(), "engine.events", plugin.folder());
     ASSERT_TRUE(engine);
     drainMain();
     engine->fireEvent("onClick", {"x", 1}, "popover", "row1");
@@ -99,7 +99,7 @@ TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
         tavo.on('query', function () { throw new Error('listener failed'); });
         tavo.on('query', function (q, k) { ran += 1; });
     )");
-    auto engine = runPlugin("engine.listener-error", plugin.folder());
+    auto engine = runPlugin(unservedModules(), "engine.listener-error", plugin.folder());
     ASSERT_TRUE(engine);
     NotificationCenter::defaultCenter().post(VxAppNotification::tavoOnQuery,
                                              {{VxAppNotification::tavoKeyPluginID, "engine.listener-error"},
@@ -113,7 +113,7 @@ TEST(JSEngineTest, ListenerErrorsAreReportedAndOtherListenersStillRun) {
 TEST(JSEngineTest, MissingEventFunctionIsLoggedAndNothingIsCalled) {
     LogCapture log;
     TempPlugin plugin("_fireEventNamed = undefined;");
-    auto engine = runPlugin("engine.no-dispatch", plugin.folder());
+    auto engine = runPlugin(unservedModules(), "engine.no-dispatch", plugin.folder());
     ASSERT_TRUE(engine);
     engine->fireEvent("onClick", {}, "popover");
     EXPECT_TRUE(log.contains("No function named _fireEventNamed found."));
@@ -123,8 +123,8 @@ TEST(JSEngineTest, MissingEventFunctionIsLoggedAndNothingIsCalled) {
 TEST(JSEngineTest, PluginsCannotSeeEachOthersGlobals) {
     TempPlugin first("var secret = 'first'; globalThis.shared = 1; Object.prototype.leak = 1;");
     TempPlugin second("var mine = 2;");
-    auto a = runPlugin("engine.first", first.folder());
-    auto b = runPlugin("engine.second", second.folder());
+    auto a = runPlugin(unservedModules(), "engine.first", first.folder());
+    auto b = runPlugin(unservedModules(), "engine.second", second.folder());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(eval(*b, "typeof secret + typeof shared + typeof ({}).leak"), "undefinedundefinedundefined");
     EXPECT_EQ(eval(*a, "typeof mine"), "undefined");
@@ -136,7 +136,7 @@ TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEven
     LogCapture log;
     TempPlugin plugin("tavo.on('load', function () { console.info('loaded'); }); console.info('evaluated');");
     std::shared_ptr<JSEngine> engine;
-    std::thread worker([&] { engine = runPlugin("engine.worker", plugin.folder()); });
+    std::thread worker([&] { engine = runPlugin(unservedModules(), "engine.worker", plugin.folder()); });
     worker.join();
     ASSERT_TRUE(engine);
     EXPECT_EQ(log.pluginLines("engine.worker", "evaluated").size(), 1u);
@@ -149,7 +149,7 @@ TEST(JSEngineTest, ARunEmitsNothingAndCompletesWhenItsEngineGoes) {
     // A dropped subscription of a run that never ended would keep its chain of observers forever.
     TempPlugin plugin("var version = 1;");
     auto engine = JSEngine::create({"engine.run.ends", plugin.folder(), "index.js", false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     int values = 0;
     bool completed = false;
     const rx::Disposable subscription =
@@ -164,7 +164,7 @@ TEST(JSEngineTest, ARunEmitsNothingAndCompletesWhenItsEngineGoes) {
 
 TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
     TempPlugin plugin("var version = 1;");
-    auto running = runPlugin("engine.failures", plugin.folder());
+    auto running = runPlugin(unservedModules(), "engine.failures", plugin.folder());
     ASSERT_TRUE(running);
     const std::pair<JSEngineData, QString> cases[] = {
         {{"engine.failures", "", "index.js", false}, "No cwd speicified"},
@@ -174,7 +174,7 @@ TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
     };
     for (const auto& [data, message] : cases) {
         auto engine = JSEngine::create(data);
-        ASSERT_TRUE(engine->setup(nativeModules()));
+        ASSERT_TRUE(engine->setup(unservedModules()));
         std::optional<VxError> failure;
         engine->run().subscribe([](const auto&) {}, [&](const VxError& error) { failure = error; });
         ASSERT_TRUE(failure) << data.script.toStdString();
@@ -186,7 +186,7 @@ TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
 
 TEST(JSEngineTest, ByteBuffersCrossBothWays) {
     auto engine = JSEngine::create({"engine.bytes", {}, {}, false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     JSContextRef ctx = engine->context();
     JSValueRef exception = nullptr;
 

@@ -39,13 +39,13 @@ TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEven
         tavo.on('unload', function () { console.info('unload'); });
         setInterval(function () { console.info('tick'); }, 1);
     )");
-    std::weak_ptr<JSEngine> first = runPlugin(kPlugin, plugin.folder());
+    std::weak_ptr<JSEngine> first = runPlugin(unservedModules(), kPlugin, plugin.folder());
     ASSERT_TRUE(waitFor([&] { return !log.pluginLines(kPlugin, "tick").empty(); }));
     ASSERT_TRUE(center().registerHotkeyEvent({49, 2048}, "center.plugin-hotkey-2097", kPlugin,
                                              callback(first.lock(), "(function () {})")));
     center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {});
 
-    auto second = runPlugin(kPlugin, plugin.folder());
+    auto second = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
     EXPECT_TRUE(first.expired());
     EXPECT_EQ(center().engine(kPlugin), second);
@@ -64,7 +64,7 @@ TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEven
 TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
     LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
-    std::weak_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
+    std::weak_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
     QStringList unloaded;
     const auto token =
@@ -92,7 +92,7 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
 TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
     LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
-    std::weak_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
+    std::weak_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
     center().removeEngine(kPlugin);
     drainMain();
@@ -103,7 +103,7 @@ TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
 TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
     LogCapture log;
     TempPlugin plugin("var presses = 0;");
-    auto engine = runPlugin(kPlugin, plugin.folder());
+    auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     const auto pressed = callback(engine, "(function () { presses += 1; })");
     const QString id = "center.plugin-hotkey-1";
 
@@ -128,7 +128,7 @@ TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
 
 TEST_F(JSPluginCenterTest, EventsWithoutIdAreKeyedByPluginAndName) {
     TempPlugin plugin("");
-    auto engine = runPlugin(kPlugin, plugin.folder());
+    auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {1});
     center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {2});
     const auto events = center().events(kPlugin);
@@ -141,7 +141,7 @@ TEST_F(JSPluginCenterTest, EventsWithoutIdAreKeyedByPluginAndName) {
 
 TEST_F(JSPluginCenterTest, CallbacksIntoAGoneEngineAreDropped) {
     TempPlugin plugin("var calls = 0;");
-    auto engine = runPlugin(kPlugin, plugin.folder());
+    auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     const auto kept = callback(engine, "(function () { calls += 1; })");
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->call());
@@ -154,7 +154,7 @@ TEST_F(JSPluginCenterTest, CallbacksIntoAGoneEngineAreDropped) {
 
 TEST_F(JSPluginCenterTest, ArgumentsTheContextCannotMakeGiveWayToTheFallback) {
     TempPlugin plugin("var got = '';");
-    auto engine = runPlugin(kPlugin, plugin.folder());
+    auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     const auto kept = callback(engine, "(function () { got = [].slice.call(arguments).join('|'); })");
     ASSERT_TRUE(kept);
     const auto make = [](bool succeeds) {

@@ -11,7 +11,7 @@ namespace {
 class RequireTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_ = runPlugin(kPlugin, fixture("require"));
+        engine_ = runPlugin(unservedModules(), kPlugin, fixture("require"));
         ASSERT_TRUE(engine_);
     }
     void TearDown() override { stopPlugin(kPlugin); }

@@ -36,7 +36,7 @@ TEST(ScriptHeapTest, CollectionsComeOncePerIntervalAndNeverTwiceQueued) {
 // (Counted without evaluating anything between the readings: each evaluation keeps a value of its own.)
 TEST(ScriptHeapTest, ACallbackDroppedWhileTheScriptIsBusyElsewhereIsReleasedAfterwards) {
     TempPlugin plugin("function make() { return function () {}; }");
-    const std::shared_ptr<JSEngine> engine = runPlugin("heap.callback", plugin.folder());
+    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), "heap.callback", plugin.folder());
     ASSERT_NE(engine, nullptr);
     drainMain();
     const auto makeCallback = [&] {

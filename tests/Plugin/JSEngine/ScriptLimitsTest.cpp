@@ -28,7 +28,7 @@ class WorkerRun {
   public:
     explicit WorkerRun(const QString& folder)
         : engine(JSEngine::create({kHostile, folder, QStringLiteral("index.js"), false})) {
-        if (!engine->setup(nativeModules())) return;
+        if (!engine->setup(unservedModules())) return;
         thread_ = std::thread([this, engine = engine] {
             engine->run().subscribe([](const std::optional<QString>&) {});
             returned = true;
@@ -50,7 +50,7 @@ class ScriptLimitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         healthy_.write("index.js", "var ticks = 0; setInterval(function () { ticks += 1; }, 10);");
-        healthyEngine_ = runPlugin(kHealthy, healthy_.folder());
+        healthyEngine_ = runPlugin(unservedModules(), kHealthy, healthy_.folder());
         ASSERT_NE(healthyEngine_, nullptr);
     }
     void TearDown() override {
@@ -88,7 +88,7 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         TempPlugin hostile(QString::fromLatin1(c.script));
-        const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
+        const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kHostile, hostile.folder());
         ASSERT_NE(engine, nullptr);
         ASSERT_TRUE(waitFor([&] { return engine->stopped(); }));
         drainMain();
@@ -148,7 +148,7 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     LogCapture log;
     TempPlugin hostile("var kept = []; while (true) kept.push(new Array(100000).fill(1.5));");
     auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     std::thread([engine] { engine->run().subscribe([](const std::optional<QString>&) {}); }).join();
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
@@ -188,7 +188,7 @@ TEST_F(ScriptLimitsTest, DeeplyNestedValuesAreRefused) {
 TEST_F(ScriptLimitsTest, OnePluginsTimersAreBounded) {
     LogCapture log;
     TempPlugin hostile("var calls = 0; for (var i = 0; i < 10000; i++) setInterval(function () { calls += 1; }, 1);");
-    const std::shared_ptr<JSEngine> engine = runPlugin(kHostile, hostile.folder());
+    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kHostile, hostile.folder());
     ASSERT_NE(engine, nullptr);
     drainMain();
     EXPECT_EQ(engine->timerJS()->count(), 64);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "App/Wiring/LiveModuleServices.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
@@ -36,11 +37,23 @@ class TempPlugin {
     QTemporaryDir dir_;
 };
 
-// Set up and run the way the plugin service does; null when set-up failed.
-inline std::shared_ptr<JSEngine> runPlugin(const QString& identifier, const QString& folder,
+// The native modules handed no service: for plugins that use no module acting on one.
+inline const ModuleTable& unservedModules() {
+    static const ModuleTable modules = nativeModules(std::make_shared<const ModuleServices>());
+    return modules;
+}
+
+// The native modules acting on the application's own services.
+inline const ModuleTable& liveModules() {
+    static const ModuleTable modules = nativeModules(liveModuleServices());
+    return modules;
+}
+
+// Set up with `modules` and run the way the plugin service does; null when set-up failed.
+inline std::shared_ptr<JSEngine> runPlugin(const ModuleTable& modules, const QString& identifier, const QString& folder,
                                            const QString& script = QStringLiteral("index.js")) {
     auto engine = JSEngine::create({identifier, folder, script, false});
-    if (!engine->setup(nativeModules())) return nullptr;
+    if (!engine->setup(modules)) return nullptr;
     engine->run().subscribe([](const std::optional<QString>&) {});
     return engine;
 }

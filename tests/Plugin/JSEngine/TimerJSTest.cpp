@@ -12,7 +12,7 @@ class TimerJSTest : public ::testing::Test {
   protected:
     std::shared_ptr<JSEngine> start(const QString& script) {
         plugin_.write("index.js", "var fired = [];\n" + script);
-        return runPlugin(kPlugin, plugin_.folder());
+        return runPlugin(unservedModules(), kPlugin, plugin_.folder());
     }
     void TearDown() override { stopPlugin(kPlugin); }
 

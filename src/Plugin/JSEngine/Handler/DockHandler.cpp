@@ -13,7 +13,7 @@ void DockHandler::setDock(const std::optional<DockData>& data, const std::shared
         answerInvalidJSON(callback, identifier());
         return;
     }
-    answerUpdate(DockService::shared().update(data->title, data->detail, identifier()), callback, identifier());
+    answerUpdate(services().dock().update(data->title, data->detail, identifier()), callback, identifier());
 }
 
 std::span<const HostMethod<DockHandler>> DockHandler::methods() {

@@ -4,16 +4,16 @@
 // The callback takes null on success, else a message, before the call returns.
 #include <optional>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Plugin/SurfaceData/DockData.h"
 
 class ScriptCallback;
 
-class DockHandler final : public ScriptModule<DockHandler> {
+class DockHandler final : public ServedModule<DockHandler> {
   public:
     static constexpr const char* kName = "dock";
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
     static std::span<const HostMethod<DockHandler>> methods();
 

@@ -16,7 +16,7 @@ const QVariant kSuccess = QVariant::fromValue(nullptr);
 }  // namespace
 
 bool FSHandler::existsSync(const QString& path) const {
-    const std::optional<QString> resolved = PluginService::shared().sandboxed(path, identifier());
+    const std::optional<QString> resolved = services().plugins().sandboxed(path, identifier());
     return resolved && QFileInfo::exists(*resolved);
 }
 
@@ -25,7 +25,7 @@ void FSHandler::readFile(const QString& path, const QString& encoding, const Scr
         if (logged) pluginError(message, identifier());
         callback.call({message});
     };
-    const std::optional<QString> resolved = PluginService::shared().sandboxed(path, identifier());
+    const std::optional<QString> resolved = services().plugins().sandboxed(path, identifier());
     if (!resolved) return fail(QStringLiteral("Invalid file path or outside sandbox."), true);
     if (!QFileInfo::exists(*resolved)) return fail(QStringLiteral("No such file at path: ") + path, true);
 

@@ -1,17 +1,17 @@
 #pragma once
 // The file module: a plugin tests for and reads files inside its own folder.
 // Every path goes through the plugin sandbox. Bound as `_fs`.
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 
 class ScriptCallback;
 
-class FSHandler final : public ScriptModule<FSHandler> {
+class FSHandler final : public ServedModule<FSHandler> {
   public:
     static constexpr const char* kName = "fs";
     // Larger files are refused rather than read into memory whole.
     static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
     static std::span<const HostMethod<FSHandler>> methods();
 

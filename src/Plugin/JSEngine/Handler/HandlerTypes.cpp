@@ -20,29 +20,28 @@
 #include "Plugin/JSEngine/Handler/i18nHandler.h"
 
 // A module is added to `handlerTypes` once its class and resource script exist.
-const ModuleTable& nativeModules() {
-    static const ModuleTable table{
-        .root = HandlerType::of<TavoHandler>(),
+ModuleTable nativeModules(const std::shared_ptr<const ModuleServices>& services) {
+    return {
+        .root = HandlerType::of<TavoHandler>(services),
         .handlerTypes =
             {
-                HandlerType::of<ConsoleHandler>(),
-                HandlerType::of<HttpHandler>(),
-                HandlerType::of<CryptoHandler>(),
-                HandlerType::of<PowerManagementHandler>(),
-                HandlerType::of<OSHandler>(),
-                HandlerType::of<FSHandler>(),
-                HandlerType::of<PreferencesHandler>(),
-                HandlerType::of<ProcessHandler>(),
-                HandlerType::of<HotKeyHandler>(),
-                HandlerType::of<CacheHandler>(),
-                HandlerType::of<MiniWindowHandler>(),
-                HandlerType::of<PopoverHandler>(),
-                HandlerType::of<MenuBarHandler>(),
-                HandlerType::of<i18nHandler>(),
-                HandlerType::of<NetHandler>(),
-                HandlerType::of<PasteboardHandler>(),
-                HandlerType::of<DockHandler>(),
+                HandlerType::of<ConsoleHandler>(services),
+                HandlerType::of<HttpHandler>(services),
+                HandlerType::of<CryptoHandler>(services),
+                HandlerType::of<PowerManagementHandler>(services),
+                HandlerType::of<OSHandler>(services),
+                HandlerType::of<FSHandler>(services),
+                HandlerType::of<PreferencesHandler>(services),
+                HandlerType::of<ProcessHandler>(services),
+                HandlerType::of<HotKeyHandler>(services),
+                HandlerType::of<CacheHandler>(services),
+                HandlerType::of<MiniWindowHandler>(services),
+                HandlerType::of<PopoverHandler>(services),
+                HandlerType::of<MenuBarHandler>(services),
+                HandlerType::of<i18nHandler>(services),
+                HandlerType::of<NetHandler>(services),
+                HandlerType::of<PasteboardHandler>(services),
+                HandlerType::of<DockHandler>(services),
             },
     };
-    return table;
 }

@@ -11,8 +11,8 @@ QString HotKeyHandler::bind(const QVariant& combo, std::shared_ptr<ScriptCallbac
     const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
     if (!combination) return {};
     const QString eventID = hotKeyEventID(identifier(), *combination);
-    const bool registered = JSPluginCenter::shared().registerHotkeyEvent(scriptKeyCombo(*combination), eventID,
-                                                                         identifier(), std::move(callback));
+    const bool registered = services().registry().registerHotkeyEvent(scriptKeyCombo(*combination), eventID,
+                                                                      identifier(), std::move(callback));
     return registered ? eventID : QString();
 }
 
@@ -23,7 +23,7 @@ void HotKeyHandler::unbind(const QVariant& combo) const {
         return;
     }
     const QString eventID = hotKeyEventID(identifier(), *combination);
-    JSPluginCenter& center = JSPluginCenter::shared();
+    JSPluginCenter& center = services().registry();
     if (const auto hotKeys = center.hotKeys()) hotKeys->unregisterHotKey(eventID);
     center.removeEvent(eventID);
 }
@@ -31,7 +31,7 @@ void HotKeyHandler::unbind(const QVariant& combo) const {
 bool HotKeyHandler::assignable(const QVariant& combo) const {
     const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
     if (!combination) return false;
-    const auto hotKeys = JSPluginCenter::shared().hotKeys();
+    const auto hotKeys = services().registry().hotKeys();
     // The desktop's own shortcuts are grabs of other programs, so a trial
     // registration finds them along with everything else that holds the keys.
     const QString trialID = QUuid::createUuid().toString(QUuid::WithoutBraces);

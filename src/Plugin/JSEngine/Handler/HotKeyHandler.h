@@ -5,15 +5,15 @@
 // plugin's engine.
 #include <QVariant>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 
 class ScriptCallback;
 
-class HotKeyHandler final : public ScriptModule<HotKeyHandler> {
+class HotKeyHandler final : public ServedModule<HotKeyHandler> {
   public:
     static constexpr const char* kName = "hotkey";
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
     static std::span<const HostMethod<HotKeyHandler>> methods();
 

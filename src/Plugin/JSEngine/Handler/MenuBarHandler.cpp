@@ -11,8 +11,9 @@
 
 using SurfaceData::MenuBarData;
 
-MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine)
-    : ScriptModule(std::move(identifier), std::move(engine)) {
+MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                               std::shared_ptr<const ModuleServices> services)
+    : ServedModule(std::move(identifier), std::move(engine), std::move(services)) {
     // The closure holds only what it needs, so the subscription may outlive nothing but the bag.
     disposeBag_.add(
         NotificationCenter::defaultCenter()
@@ -38,14 +39,14 @@ void MenuBarHandler::setMenuBar(const std::optional<MenuBarData>& data,
 
 void MenuBarHandler::setIcon(const QString& iconPath, const std::shared_ptr<ScriptCallback>& callback) {
     // Read and write are two steps: a concurrent setMenuBar of the same plugin may be overwritten.
-    MenuBarData data = MenuBarService::shared().menuBarData(identifier()).value_or(MenuBarData{});
+    MenuBarData data = services().menuBar().menuBarData(identifier()).value_or(MenuBarData{});
     // The path is checked against the plugin folder when the icon is drawn.
     data.icon = iconPath;
     send(data, callback);
 }
 
 void MenuBarHandler::send(const MenuBarData& data, const std::shared_ptr<ScriptCallback>& callback) {
-    answerUpdate(MenuBarService::shared().update(data, identifier()), callback, identifier());
+    answerUpdate(services().menuBar().update(data, identifier()), callback, identifier());
 }
 
 std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {

@@ -4,17 +4,17 @@
 // id as object id). Callbacks take null on success, else a message.
 #include <optional>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Plugin/SurfaceData/MenuBarData.h"
 #include "Util/Rx/Disposable.h"
 
 class ScriptCallback;
 
-class MenuBarHandler final : public ScriptModule<MenuBarHandler> {
+class MenuBarHandler final : public ServedModule<MenuBarHandler> {
   public:
     static constexpr const char* kName = "menu-bar";
 
-    MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+    MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine, std::shared_ptr<const ModuleServices> services);
 
     static std::span<const HostMethod<MenuBarHandler>> methods();
 

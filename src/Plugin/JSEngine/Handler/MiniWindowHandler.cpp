@@ -46,8 +46,9 @@ rx::Disposable forwardToScript(const QString& notification, const QString& ident
 
 }  // namespace
 
-MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine)
-    : ScriptModule(identifier, engine) {
+MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                                     std::shared_ptr<const ModuleServices> services)
+    : ServedModule(identifier, engine, std::move(services)) {
     using namespace VxAppNotification;
     disposeBag_.add(forwardToScript<MiniWinClicked>(miniWinClicked, this->identifier(), engine));
     disposeBag_.add(forwardToScript<MiniWinSwitchChanged>(miniWinSwitchChanged, this->identifier(), engine));
@@ -66,7 +67,8 @@ void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::sha
         return;
     }
     // The service answers during the subscription, on this thread.
-    MiniWinService::shared()
+    services()
+        .miniWindow()
         .update(*data, identifier(), noUpdateEmits)
         .subscribe([&answer](const rx::Unit&) { answer(QVariant::fromValue(nullptr)); },
                    [&answer](const VxError& error) {
@@ -125,12 +127,12 @@ std::span<const HostMethod<MiniWindowHandler>> MiniWindowHandler::methods() {
              return call.undefined();
          }},
         {"_hideMiniWindow",
-         [](MiniWindowHandler&, ScriptCall& call) {
+         [](MiniWindowHandler& self, ScriptCall& call) {
              // Window work belongs on the main thread; a script's first run is not.
              if (isMainThread()) {
-                 VxApp::shared().hideMiniWindow();
+                 self.services().app().hideMiniWindow();
              } else {
-                 postToMain([] { VxApp::shared().hideMiniWindow(); });
+                 postToMain([services = self.sharedServices()] { services->app().hideMiniWindow(); });
              }
              return call.undefined();
          }},

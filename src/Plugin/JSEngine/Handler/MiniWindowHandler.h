@@ -5,18 +5,19 @@
 // script keeps the current item; the mini-window service pulls it from there.
 #include <optional>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Util/Rx/Disposable.h"
 
 class ScriptCallback;
 
-class MiniWindowHandler final : public ScriptModule<MiniWindowHandler>, public PluginCurrentItem {
+class MiniWindowHandler final : public ServedModule<MiniWindowHandler>, public PluginCurrentItem {
   public:
     static constexpr const char* kName = "mini-window";
 
-    MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+    MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                      std::shared_ptr<const ModuleServices> services);
 
     static std::span<const HostMethod<MiniWindowHandler>> methods();
 

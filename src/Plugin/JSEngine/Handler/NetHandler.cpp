@@ -6,8 +6,9 @@
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 
-NetHandler::NetHandler(QString identifier, std::weak_ptr<JSEngine> engine)
-    : ScriptModule(std::move(identifier), std::move(engine)) {
+NetHandler::NetHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                       std::shared_ptr<const ModuleServices> services)
+    : ServedModule(std::move(identifier), std::move(engine), std::move(services)) {
     // Every notice after this moment is news: the application posts changes only,
     // never the value it already held.
     disposeBag_.add(
@@ -24,14 +25,14 @@ NetHandler::NetHandler(QString identifier, std::weak_ptr<JSEngine> engine)
             }));
 }
 
-QString NetHandler::effectiveType() { return caseName(VxApp::shared().networkType.value()); }
+QString NetHandler::effectiveType() const { return caseName(services().app().networkType.value()); }
 
-bool NetHandler::isReachable() { return static_cast<int>(VxApp::shared().networkType.value()) > 1; }
+bool NetHandler::isReachable() const { return static_cast<int>(services().app().networkType.value()) > 1; }
 
 std::span<const HostMethod<NetHandler>> NetHandler::methods() {
     static const HostMethod<NetHandler> table[] = {
-        {"_effectiveType", [](NetHandler&, ScriptCall& call) { return call.value(effectiveType()); }},
-        {"_isReachable", [](NetHandler&, ScriptCall& call) { return call.value(isReachable()); }},
+        {"_effectiveType", [](NetHandler& self, ScriptCall& call) { return call.value(self.effectiveType()); }},
+        {"_isReachable", [](NetHandler& self, ScriptCall& call) { return call.value(self.isReachable()); }},
     };
     return table;
 }

@@ -3,21 +3,21 @@
 // machine has, and the script event "change" (module "net", object id "")
 // with the new kind's name each time it changes. Every plugin that required
 // the module hears every change.
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Util/Rx/Disposable.h"
 
-class NetHandler final : public ScriptModule<NetHandler> {
+class NetHandler final : public ServedModule<NetHandler> {
   public:
     static constexpr const char* kName = "net";
 
-    NetHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+    NetHandler(QString identifier, std::weak_ptr<JSEngine> engine, std::shared_ptr<const ModuleServices> services);
 
     static std::span<const HostMethod<NetHandler>> methods();
 
     // "unknown", "notReachable", "wifi" or "cellular".
-    static QString effectiveType();
+    QString effectiveType() const;
     // True on "wifi" and "cellular".
-    static bool isReachable();
+    bool isReachable() const;
 
   private:
     rx::DisposeBag disposeBag_;  // the "netChange" subscription

@@ -17,12 +17,14 @@ PasteboardHandler::Dependencies& PasteboardHandler::dependencies() {
 }
 
 std::shared_ptr<PasteboardHandler> PasteboardHandler::create(const QString& identifier,
-                                                             const std::weak_ptr<JSEngine>& engine) {
-    return std::make_shared<PasteboardHandler>(identifier, engine, dependencies());
+                                                             const std::weak_ptr<JSEngine>& engine,
+                                                             std::shared_ptr<const ModuleServices> services) {
+    return std::make_shared<PasteboardHandler>(identifier, engine, std::move(services), dependencies());
 }
 
-PasteboardHandler::PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies)
-    : ScriptModule(std::move(identifier), std::move(engine)), dependencies_(dependencies) {}
+PasteboardHandler::PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                                     std::shared_ptr<const ModuleServices> services, Dependencies dependencies)
+    : ServedModule(std::move(identifier), std::move(engine), std::move(services)), dependencies_(dependencies) {}
 
 bool PasteboardHandler::setText(const std::optional<QString>& text) const {
     Clipboard* clipboard = dependencies_.clipboard;
@@ -58,15 +60,15 @@ void PasteboardHandler::registerEvent(const QString& event, std::shared_ptr<Scri
         return;
     }
     // One id per plugin, so a later registration replaces the earlier one.
-    JSPluginCenter::shared().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, identifier(),
-                                           std::move(callback), {});
+    services().registry().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, identifier(),
+                                        std::move(callback), {});
 }
 
-rx::Disposable forwardClipboardChanges(Clipboard& clipboard) {
+rx::Disposable forwardClipboardChanges(Clipboard& clipboard, JSPluginCenter& registry) {
     // A turn later, never inside the change: a plugin's own write reports its change
     // while that plugin's script still waits for the write (and holds its engine).
     return clipboard.changes().subscribe(
-        [](const rx::Unit&) { postToMain([] { JSPluginCenter::shared().firePasteboardChanged(); }); });
+        [&registry](const rx::Unit&) { postToMain([&registry] { registry.firePasteboardChanged(); }); });
 }
 
 std::span<const HostMethod<PasteboardHandler>> PasteboardHandler::methods() {

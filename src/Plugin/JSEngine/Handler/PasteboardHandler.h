@@ -6,13 +6,14 @@
 #include <chrono>
 #include <optional>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Util/Rx/Disposable.h"
 
 class Clipboard;
+class JSPluginCenter;
 class ScriptCallback;
 
-class PasteboardHandler final : public ScriptModule<PasteboardHandler> {
+class PasteboardHandler final : public ServedModule<PasteboardHandler> {
   public:
     static constexpr const char* kName = "pasteboard";
 
@@ -22,8 +23,10 @@ class PasteboardHandler final : public ScriptModule<PasteboardHandler> {
     // The clipboard of handlers made from now on; the application sets it at start-up.
     static Dependencies& dependencies();
 
-    static std::shared_ptr<PasteboardHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine);
-    PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
+    static std::shared_ptr<PasteboardHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine,
+                                                     std::shared_ptr<const ModuleServices> services);
+    PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                      std::shared_ptr<const ModuleServices> services, Dependencies dependencies);
 
     static std::span<const HostMethod<PasteboardHandler>> methods();
 
@@ -42,6 +45,6 @@ class PasteboardHandler final : public ScriptModule<PasteboardHandler> {
     Dependencies dependencies_;
 };
 
-// Each change of the clipboard reaches the plugins' change callbacks, on the
-// main thread in a later turn of its event loop.
-rx::Disposable forwardClipboardChanges(Clipboard& clipboard);
+// Each change of the clipboard reaches the plugins' change callbacks kept by the
+// registry, on the main thread in a later turn of its event loop.
+rx::Disposable forwardClipboardChanges(Clipboard& clipboard, JSPluginCenter& registry);

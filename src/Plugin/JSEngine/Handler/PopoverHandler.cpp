@@ -36,8 +36,9 @@ void answer(const std::shared_ptr<ScriptCallback>& callback, const QVariant& val
 
 }  // namespace
 
-std::shared_ptr<PopoverHandler> PopoverHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
-    auto handler = std::make_shared<PopoverHandler>(identifier, std::move(engine));
+std::shared_ptr<PopoverHandler> PopoverHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine,
+                                                       std::shared_ptr<const ModuleServices> services) {
+    auto handler = std::make_shared<PopoverHandler>(identifier, std::move(engine), std::move(services));
     handler->registerNotifications();
     return handler;
 }
@@ -55,7 +56,8 @@ void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared
     }
     // The service answers during the subscription, so there is nothing to keep:
     // holding each finished subscription would grow with every update.
-    PopoverService::shared()
+    services()
+        .popovers()
         .update(*popover, identifier(), noUpdateEmits)
         .subscribe([&](const rx::Unit&) { answer(callback, QVariant::fromValue(nullptr)); },
                    [&](const VxError& error) {

@@ -3,19 +3,20 @@
 // popover (a list, tabs or a web page) and learns what the user does in it.
 // Row clicks, switch changes and the popover's opening and closing reach the
 // script as events of the module "popover".
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Util/Rx/Disposable.h"
 
 class ScriptCallback;
 struct Notification;
 
-class PopoverHandler final : public ScriptModule<PopoverHandler> {
+class PopoverHandler final : public ServedModule<PopoverHandler> {
   public:
     static constexpr const char* kName = "popover";
 
     // Made only through here, so that it can observe the popover's notifications.
-    static std::shared_ptr<PopoverHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine);
-    using ScriptModule::ScriptModule;
+    static std::shared_ptr<PopoverHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine,
+                                                  std::shared_ptr<const ModuleServices> services);
+    using ServedModule::ServedModule;
     ~PopoverHandler() override;
 
     static std::span<const HostMethod<PopoverHandler>> methods();

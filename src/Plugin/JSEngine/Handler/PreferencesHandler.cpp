@@ -23,13 +23,15 @@ qsizetype indexOfKey(const QList<PrefItem>& items, const QString& key) {
 }
 
 // Other holders of the plugin list see the new values without a reload.
-void republishSettings(const QString& identifier, const QString& prefsJSON) {
-    postToMain([identifier, prefsJSON] {
-        QList<WPlugin> plugins = PluginService::shared().plugins.value();
+void republishSettings(const std::shared_ptr<const ModuleServices>& services, const QString& identifier,
+                       const QString& prefsJSON) {
+    postToMain([services, identifier, prefsJSON] {
+        PluginService& pluginService = services->plugins();
+        QList<WPlugin> plugins = pluginService.plugins.value();
         for (WPlugin& plugin : plugins) {
             if (plugin.identifier != identifier) continue;
             plugin.prefsJSON = prefsJSON;
-            PluginService::shared().plugins.accept(plugins);
+            pluginService.plugins.accept(plugins);
             return;
         }
     });
@@ -38,7 +40,7 @@ void republishSettings(const QString& identifier, const QString& prefsJSON) {
 }  // namespace
 
 std::optional<QList<PrefItem>> PreferencesHandler::storedItems() const {
-    const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier());
+    const std::optional<WPlugin> plugin = services().plugins().plugin(identifier());
     if (!plugin) {
         logError(QStringLiteral("No plugin found for identifier: ") + identifier());
         return std::nullopt;
@@ -66,8 +68,8 @@ bool PreferencesHandler::setPref(const QString& key, const QString& value) const
     try {
         // Read and write in one transaction, so a save from the settings form
         // lands wholly before or after this one.
-        MainDB::shared().run([&](SQLite::Database&) {
-            const std::optional<WPlugin> plugin = PluginService::shared().plugin(identifier());
+        services().database().run([&](SQLite::Database&) {
+            const std::optional<WPlugin> plugin = services().plugins().plugin(identifier());
             if (!plugin) {
                 logError(QStringLiteral("No plugin found for identifier: ") + identifier());
                 return;
@@ -88,7 +90,7 @@ bool PreferencesHandler::setPref(const QString& key, const QString& value) const
         if (found) logError(QStringLiteral("Failed to store the settings of ") + identifier());
         return false;
     }
-    if (stored) republishSettings(identifier(), written);
+    if (stored) republishSettings(sharedServices(), identifier(), written);
     return stored;
 }
 

@@ -4,14 +4,14 @@
 // call reads the row afresh, so edits in the settings form show at once.
 #include <optional>
 
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Plugin/PrefItem.h"
 
-class PreferencesHandler final : public ScriptModule<PreferencesHandler> {
+class PreferencesHandler final : public ServedModule<PreferencesHandler> {
   public:
     static constexpr const char* kName = "pref";
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
     static std::span<const HostMethod<PreferencesHandler>> methods();
 

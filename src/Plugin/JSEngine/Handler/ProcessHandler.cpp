@@ -36,7 +36,7 @@ QString ProcessHandler::versions() const {
     const QMap<QString, QString> facts = appInfoDictionary();
     for (auto fact = facts.begin(); fact != facts.end(); ++fact) record.insert(fact.key(), fact.value());
     if (identifier() == QLatin1String(kDebugPluginIdentifier)) {
-        record.insert(QStringLiteral("uuid"), VxApp::shared().appInfo().userID);
+        record.insert(QStringLiteral("uuid"), services().app().appInfo().userID);
     }
     return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented));
 }
@@ -67,9 +67,9 @@ bool ProcessHandler::installPreloadPluginsAtLaunch() {
     return preferBool(PreferKey::autoInstallPreloadedPluginsAtLaunch);
 }
 
-void ProcessHandler::checkForUpdates() {
+void ProcessHandler::checkForUpdates() const {
     trackEvent(VxEvent::checkForUpdates, {{QStringLiteral("from"), QStringLiteral("Debug Info")}});
-    postToMain([] { VxApp::shared().checkForUpdates(); });
+    postToMain([services = sharedServices()] { services->app().checkForUpdates(); });
 }
 
 std::span<const HostMethod<ProcessHandler>> ProcessHandler::methods() {
@@ -95,8 +95,8 @@ std::span<const HostMethod<ProcessHandler>> ProcessHandler::methods() {
         {"installPreloadPluginsAtLaunch",
          [](ProcessHandler&, ScriptCall& call) { return call.value(installPreloadPluginsAtLaunch()); }},
         {"checkForUpdates",
-         [](ProcessHandler&, ScriptCall& call) {
-             checkForUpdates();
+         [](ProcessHandler& self, ScriptCall& call) {
+             self.checkForUpdates();
              return call.undefined();
          }},
     };

@@ -3,15 +3,15 @@
 // (version, debug facts, its own folder) and a few application commands
 // (show the logs or plugins folder, the preloaded-plugins setting, the update
 // check). Bound as `_process`; it keeps no state of its own.
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 
-class ProcessHandler final : public ScriptModule<ProcessHandler> {
+class ProcessHandler final : public ServedModule<ProcessHandler> {
   public:
     static constexpr const char* kName = "process";
     // The one plugin that may read the user id, for bug reports.
     static constexpr const char* kDebugPluginIdentifier = "app.tavo.debug";
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
     static std::span<const HostMethod<ProcessHandler>> methods();
 
@@ -25,5 +25,5 @@ class ProcessHandler final : public ScriptModule<ProcessHandler> {
     // Flips the setting read by the next launch's upgrade step.
     static void toggleInstallPreloadPluginsAtLaunch();
     static bool installPreloadPluginsAtLaunch();
-    static void checkForUpdates();
+    void checkForUpdates() const;
 };

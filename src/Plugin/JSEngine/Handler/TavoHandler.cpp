@@ -23,8 +23,9 @@
 #include "Util/TextFormatting.h"
 #include "Util/VxAppNotifications.h"
 
-std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine) {
-    auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine));
+std::shared_ptr<TavoHandler> TavoHandler::create(const QString& identifier, std::weak_ptr<JSEngine> engine,
+                                                 std::shared_ptr<const ModuleServices> services) {
+    auto handler = std::make_shared<TavoHandler>(identifier, std::move(engine), std::move(services));
     handler->registerNotifications();
     return handler;
 }
@@ -135,7 +136,8 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
         return;
     }
     // The JSON text is written on the feed's worker: a large feed must not hold up the main thread.
-    FeedService::shared()
+    services()
+        .feeds()
         .parseRssFeed(url)
         .map([](const RssChannel& channel) { return channel.toJsonText(); })
         .observeOnMain()
@@ -149,12 +151,13 @@ void TavoHandler::parseFeed(const QString& urlText, std::shared_ptr<ScriptCallba
             });
 }
 
-void TavoHandler::postNotification(const QString& type, const QString& title, const std::optional<QString>& body) {
-    postToMain([type, title, body] {
+void TavoHandler::postNotification(const QString& type, const QString& title,
+                                   const std::optional<QString>& body) const {
+    postToMain([services = sharedServices(), type, title, body] {
         if (type == QLatin1String("system")) {
-            NotificationService::shared().postSystemNotification(title, body);
+            services->notifications().postSystemNotification(title, body);
         } else {
-            VxApp::shared().showToast(title);
+            services->app().showToast(title);
         }
     });
 }
@@ -209,11 +212,11 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
              return call.undefined();
          }},
         {"_postNotification",
-         [](TavoHandler&, ScriptCall& call) {
+         [](TavoHandler& self, ScriptCall& call) {
              const QString type = call.string(0);
              const QString title = call.string(1);
              const auto body = call.isAbsent(2) ? std::nullopt : std::optional<QString>(call.string(2));
-             postNotification(type, title, body);
+             self.postNotification(type, title, body);
              return call.undefined();
          }},
         {"_runAppleScript",

@@ -2,7 +2,7 @@
 // The root module object of every plugin context, bound as `tavo`: `require`,
 // results handed back, the plugin identifier, and the lifecycle events
 // "load", "unload" and "query" delivered to the script.
-#include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ServedModule.h"
 #include "Util/Rx/Disposable.h"
 
 #include <QUrl>
@@ -12,13 +12,14 @@
 struct Notification;
 class ScriptCallback;
 
-class TavoHandler final : public ScriptModule<TavoHandler> {
+class TavoHandler final : public ServedModule<TavoHandler> {
   public:
     static constexpr const char* kName = "tavo";
     static constexpr const char* kScriptFile = "common.js";
 
     // Made only through here, so that it can observe the lifecycle notifications.
-    static std::shared_ptr<TavoHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine);
+    static std::shared_ptr<TavoHandler> create(const QString& identifier, std::weak_ptr<JSEngine> engine,
+                                               std::shared_ptr<const ModuleServices> services);
     ~TavoHandler() override;
 
     static std::span<const HostMethod<TavoHandler>> methods();
@@ -32,13 +33,13 @@ class TavoHandler final : public ScriptModule<TavoHandler> {
     // JSON text) or (message) on the main thread.
     void parseFeed(const QString& urlText, std::shared_ptr<ScriptCallback> callback);
     // "system": a desktop notification; anything else: the toast shows the title.
-    static void postNotification(const QString& type, const QString& title, const std::optional<QString>& body);
+    void postNotification(const QString& type, const QString& title, const std::optional<QString>& body) const;
     // Hands the address in the text to the desktop; false for text that gives none.
     static bool openURL(const QString& text);
     // What opens addresses: the desktop's handler unless a test replaced it.
     static std::function<bool(const QUrl&)>& urlOpener();
 
-    using ScriptModule::ScriptModule;
+    using ServedModule::ServedModule;
 
   private:
     void registerNotifications();

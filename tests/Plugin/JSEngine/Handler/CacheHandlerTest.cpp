@@ -36,7 +36,7 @@ class CacheHandlerTest : public ::testing::Test {
 
     // Runs the plugin anew, so the module reads the file again.
     void start() {
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     static QString cacheFile() { return Path::cacheRoot().string() + "/" + kPlugin; }

@@ -12,7 +12,7 @@ constexpr const char* kPlugin = "crypto.handler.plugin";
 class CryptoHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override { stopPlugin(kPlugin); }

@@ -22,7 +22,7 @@ class DockHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         PluginRow(kPlugin).folder(plugin.folder()).enabled().store();
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(liveModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {

@@ -52,7 +52,7 @@ class FSHandlerTest : public ::testing::Test {
         row.name = row.version = "1";
         row.folder = plugin.folder();
         ASSERT_TRUE(WPlugin::insert(row));
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(liveModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override { stopPlugin(kPlugin); }

@@ -22,7 +22,7 @@ class HotKeyHandlerTest : public ::testing::Test {
         registry = fake.get();
         service = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), settings.defaults});
         JSPluginCenter::shared().setHotKeys(std::make_shared<ScriptHotKeysAdapter>(*service));
-        engine = runPlugin(kPlugin, fixture("hotkey"));
+        engine = runPlugin(liveModules(), kPlugin, fixture("hotkey"));
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ TEST_F(HotKeyHandlerTest, KeysHeldByAnotherProgramAreRefused) {
 
 TEST_F(HotKeyHandlerTest, RunningAgainMovesTheKeysToTheNewEngine) {
     const std::weak_ptr<JSEngine> first = engine;
-    engine = runPlugin(kPlugin, fixture("hotkey"));
+    engine = runPlugin(liveModules(), kPlugin, fixture("hotkey"));
     drainMain();
     EXPECT_TRUE(first.expired());
     ASSERT_TRUE(holds(kBoundID)) << "bound again by the new script";
@@ -140,7 +140,7 @@ TEST_F(HotKeyHandlerTest, DisablingOrReloadingUnregistersTheKeys) {
          }},
     };
     for (const auto& [name, end] : endings) {
-        engine = runPlugin(kPlugin, fixture("hotkey"));
+        engine = runPlugin(liveModules(), kPlugin, fixture("hotkey"));
         ASSERT_TRUE(holds(kBoundID)) << name;
         const std::weak_ptr<JSEngine> ending = std::exchange(engine, nullptr);
         end();

@@ -29,7 +29,7 @@ class HttpHandlerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { LocalHttpServer::trustCertificate(); }
     void SetUp() override {
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
         eval(*engine, "require('http')");
     }

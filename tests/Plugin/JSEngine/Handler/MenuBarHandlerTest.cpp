@@ -27,7 +27,7 @@ class MenuBarHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         PluginRow(kPlugin).name("Handler").folder(plugin.folder()).store();
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(liveModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {

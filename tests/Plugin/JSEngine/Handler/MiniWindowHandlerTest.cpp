@@ -32,7 +32,7 @@ void post(const QString& name, const QVariantMap& userInfo) {
 TEST(MiniWindowHandler, aScriptsItemIsListedWithItsRowsPlace) {
     TempDatabase database;
     ASSERT_TRUE(WPlugin::createOrUpdate(fixture("mini-window")));
-    auto engine = runPlugin(kCounterID, fixture("mini-window"));
+    auto engine = runPlugin(liveModules(), kCounterID, fixture("mini-window"));
     ASSERT_TRUE(engine);
 
     const std::optional<MiniWinData> item = listed(kCounterID);
@@ -60,8 +60,8 @@ TEST(MiniWindowHandler, clicksAndSwitchChangesReachOnlyTheirOwnPlugin) {
     const QString second = "mini.events.second";
     miniPluginRow(first).category("quick").store();
     miniPluginRow(second).category("quick").store();
-    auto firstEngine = runPlugin(first, fixture("mini-window"));
-    auto secondEngine = runPlugin(second, fixture("mini-window"));
+    auto firstEngine = runPlugin(liveModules(), first, fixture("mini-window"));
+    auto secondEngine = runPlugin(liveModules(), second, fixture("mini-window"));
     ASSERT_TRUE(firstEngine && secondEngine);
 
     using namespace VxAppNotification;
@@ -93,7 +93,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
     const QStringList plugins{"mini.order.a", "mini.order.b", "mini.order.c"};
     for (const QString& identifier : plugins) {
         miniPluginRow(identifier).category("news").store();
-        ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
+        ASSERT_TRUE(runPlugin(liveModules(), identifier, fixture("mini-window")));
     }
     const auto order = [&plugins] {
         QList<MiniWinData> items;
@@ -114,7 +114,7 @@ TEST(MiniWindowHandler, theOrderOfATabSurvivesMovesAndReloads) {
     drainMain();
     for (const QString& identifier : plugins) EXPECT_FALSE(JSPluginCenter::shared().engine(identifier));
     for (const QString& identifier : QStringList{"mini.order.b", "mini.order.a", "mini.order.c"})
-        ASSERT_TRUE(runPlugin(identifier, fixture("mini-window")));
+        ASSERT_TRUE(runPlugin(liveModules(), identifier, fixture("mini-window")));
     EXPECT_EQ(order(), QStringList({"mini.order.c", "mini.order.a", "mini.order.b"}));
     EXPECT_EQ(WMiniWin::count(), 3);
 
@@ -128,7 +128,7 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     const QString identifier = "mini.callbacks";
     miniPluginRow(identifier).category("quick").store();
     TempPlugin plugin("var outcomes = []; function note(error) { outcomes.push(error); } require('mini-window');");
-    auto engine = runPlugin(identifier, plugin.folder());
+    auto engine = runPlugin(liveModules(), identifier, plugin.folder());
     ASSERT_TRUE(engine);
 
     const std::pair<QString, QString> cases[] = {
@@ -163,9 +163,9 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
 TEST(MiniWindowHandler, theDataPullNeedsARunningScriptWithTheModule) {
     TempDatabase database;
     TempPlugin bare("var x = 1;");
-    auto bareEngine = runPlugin("mini.pull.bare", bare.folder());
+    auto bareEngine = runPlugin(liveModules(), "mini.pull.bare", bare.folder());
     TempPlugin odd("var mini = require('mini-window'); tavo.miniWindow.sendData = function () { return 5; };");
-    auto oddEngine = runPlugin("mini.pull.odd", odd.folder());
+    auto oddEngine = runPlugin(liveModules(), "mini.pull.odd", odd.folder());
     ASSERT_TRUE(bareEngine && oddEngine);
 
     const std::pair<QString, QString> cases[] = {

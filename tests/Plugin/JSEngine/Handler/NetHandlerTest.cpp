@@ -29,7 +29,7 @@ class NetHandlerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(NetHandlerTest, TellsTheTypeAndWhetherItReaches) {
-    auto engine = runPlugin("net.first", plugin.folder());
+    auto engine = runPlugin(liveModules(), "net.first", plugin.folder());
     ASSERT_TRUE(engine);
     const std::pair<NetworkType, QString> cases[] = {
         {NetworkType::unknown, "unknown false"},
@@ -44,8 +44,8 @@ TEST_F(NetHandlerTest, TellsTheTypeAndWhetherItReaches) {
 }
 
 TEST_F(NetHandlerTest, EveryChangeAfterRequireReachesEveryPlugin) {
-    auto first = runPlugin("net.first", plugin.folder());
-    auto second = runPlugin("net.second", plugin.folder());
+    auto first = runPlugin(liveModules(), "net.first", plugin.folder());
+    auto second = runPlugin(liveModules(), "net.second", plugin.folder());
     ASSERT_TRUE(first && second);
 
     VxAppNotification::NetChange{"wifi"}.post();  // the first change is news too

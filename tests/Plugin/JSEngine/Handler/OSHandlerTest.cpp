@@ -36,7 +36,7 @@ class OSHandlerTest : public ::testing::Test {
             .write("/proc/net/dev", procNetDev({{"lo", 1, 1}, {"eth0", 1000, 500}}))
             .write("/proc/net/route", procNetRoute({{"eth0", "00000000", "0003", "100", "00000000"}}));
         OSHandler::dependencies() = {root.files(), nullptr, &darkMode};
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {

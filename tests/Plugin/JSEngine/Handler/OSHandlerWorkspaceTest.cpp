@@ -36,7 +36,7 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         workspace = std::make_shared<WorkspaceEvents>(
             WorkspaceWatchers::on(QDBusConnection::connectToBus(bus.address(), "workspace")));
         OSHandler::dependencies() = {SystemFiles(), workspace, nullptr};
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {

@@ -32,8 +32,8 @@ class PasteboardPlugin {
   public:
     explicit PasteboardPlugin(Clipboard& clipboard) : saved_(PasteboardHandler::dependencies()) {
         PasteboardHandler::dependencies() = {&clipboard};
-        engine = runPlugin(kPlugin, plugin.folder());
-        forwarding_ = forwardClipboardChanges(clipboard);
+        engine = runPlugin(liveModules(), kPlugin, plugin.folder());
+        forwarding_ = forwardClipboardChanges(clipboard, JSPluginCenter::shared());
     }
     ~PasteboardPlugin() {
         forwarding_.dispose();

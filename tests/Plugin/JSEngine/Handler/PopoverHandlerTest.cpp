@@ -17,7 +17,7 @@ const QString kPlugin = QStringLiteral("test.popover.rows");
 class PopoverHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_ = runPlugin(kPlugin, fixture("popover-rows"));
+        engine_ = runPlugin(liveModules(), kPlugin, fixture("popover-rows"));
         ASSERT_TRUE(engine_);
         announcements_ = PopoverService::shared().popoverUpdated.asObservable().subscribe(
             [this](const QString& identifier) { announced_.append(identifier); });
@@ -75,7 +75,7 @@ TEST_F(PopoverHandlerTest, APluginWithoutARowCannotStore) {
     TempPlugin folder(
         QStringLiteral("var got = 'no answer'; require('popover').setPopover("
                        "{type: 'list', data: [{title: 'a'}]}, function (e) { got = e; });"));
-    auto engine = runPlugin(stranger, folder.folder());
+    auto engine = runPlugin(liveModules(), stranger, folder.folder());
     ASSERT_TRUE(engine);
     EXPECT_EQ(eval(*engine, "got"), "Failed to update db.");
     EXPECT_FALSE(PopoverService::shared().content(stranger));

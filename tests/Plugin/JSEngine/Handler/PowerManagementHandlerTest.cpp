@@ -34,7 +34,7 @@ class PowerManagementHandlerTest : public ::testing::Test {
         power = std::make_shared<IOPMService>(QDBusConnection::connectToBus(bus.address(), "pm-client"), root.files(),
                                               ":998");
         PowerManagementHandler::dependencies() = {power};
-        engine = runPlugin(kPlugin, plugin.folder());
+        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {

@@ -19,7 +19,7 @@ class PreferencesHandlerTest : public ::testing::Test {
         const auto row = WPlugin::createOrUpdate(fixture("prefs"));
         ASSERT_TRUE(row);
         PluginService::shared().plugins.accept({*row});
-        engine = runPlugin(kPlugin, fixture("prefs"));
+        engine = runPlugin(liveModules(), kPlugin, fixture("prefs"));
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
@@ -75,7 +75,7 @@ TEST_F(PreferencesHandlerTest, PluginsWithoutSettingsOrRow) {
     TempPlugin folder("var pref = require('pref');");
     for (const char* identifier : {"bare.plugin", "not.installed"}) {
         LogCapture log;
-        const auto other = runPlugin(identifier, folder.folder());
+        const auto other = runPlugin(liveModules(), identifier, folder.folder());
         ASSERT_TRUE(other);
         const bool installed = QLatin1String(identifier) == QLatin1String("bare.plugin");
         EXPECT_EQ(eval(*other, "_pref._all()"), installed ? "[]" : "") << identifier;

@@ -18,7 +18,7 @@ namespace {
 class ProcessHandlerTest : public ::testing::Test {
   protected:
     std::shared_ptr<JSEngine> start(const QString& identifier) const {
-        auto engine = runPlugin(identifier, plugin.folder());
+        auto engine = runPlugin(liveModules(), identifier, plugin.folder());
         EXPECT_TRUE(engine);
         return engine;
     }
@@ -35,7 +35,7 @@ TEST_F(ProcessHandlerTest, VersionAndFolder) {
     EXPECT_EQ(eval(*engine, "process.cwd()"), plugin.folder());
 
     LogCapture log;
-    EXPECT_EQ(ProcessHandler("gone", {}).cwd(), "") << "the engine has gone";
+    EXPECT_EQ(ProcessHandler("gone", {}, std::make_shared<const ModuleServices>()).cwd(), "") << "the engine has gone";
     EXPECT_EQ(log.errors(), QStringList{"engine is nil!"});
 }
 

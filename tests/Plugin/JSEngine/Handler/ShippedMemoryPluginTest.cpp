@@ -51,12 +51,14 @@ TEST(ShippedMemoryPlugin, FiguresAgreeWithEachOtherAndWithFree) {
     QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/preloaded/memory/index.js"), plugin.folder() + "/index.js");
     PluginRow(kPlugin).name("Memory").folder(plugin.folder()).store();
 
-    const std::shared_ptr<JSEngine> engine = runPlugin(kPlugin, plugin.folder());
+    const std::shared_ptr<JSEngine> engine = runPlugin(liveModules(), kPlugin, plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([] { return PopoverService::shared().content(kPlugin).has_value(); }));
 
     QMap<QString, QString> figures;
-    for (const SurfaceData::PopOverItem& row : PopoverService::shared().content(kPlugin)->listData) {
+    // Held here: the rows of a temporary would be gone before the loop read them.
+    const std::optional<SurfaceData::PopOver> content = PopoverService::shared().content(kPlugin);
+    for (const SurfaceData::PopOverItem& row : content->listData) {
         figures.insert(row.title, row.accessory ? row.accessory->title.value_or(QString()) : QString());
     }
     const QMap<QString, QString> expected{

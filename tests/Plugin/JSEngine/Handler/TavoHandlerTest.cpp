@@ -9,7 +9,7 @@ using namespace scripttest;
 
 TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
     auto engine = JSEngine::create({"tavo.commands", {}, {}, false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(liveModules()));
     LogCapture log;
     const std::pair<QString, QString> cases[] = {
         {"tavo._formatBytes(1536)", "2 KB"},
@@ -27,7 +27,7 @@ TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
 
 TEST(TavoHandler, OpensTextAsAnAddressOnlyWithAScheme) {
     auto engine = JSEngine::create({"tavo.open", {}, {}, false});
-    ASSERT_TRUE(engine->setup(nativeModules()));
+    ASSERT_TRUE(engine->setup(liveModules()));
     QStringList opened;
     bool accepts = true;
     const auto saved = TavoHandler::urlOpener();
@@ -63,7 +63,7 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
         "tavo._runCommand('sleep 0.2; pwd', 5, function (error, out) { answers.push([error, out.trim()]); });\n"
         "tavo._runCommand('echo second', -3, function (error, out) { answers.push([error, out.trim()]); });\n"
         "tavo._runCommand('exit 0', 5, function (error, out) { answers.push([error, out]); });\n"));
-    auto engine = runPlugin("tavo.command", plugin.folder());
+    auto engine = runPlugin(liveModules(), "tavo.command", plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "answers.length") == "3"; }));
     EXPECT_EQ(eval(*engine, "answers[0][0] === null"), "true");
@@ -83,7 +83,7 @@ TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
         "tavo._parseFeed('http://[::1', '', keep('invalid'));\n"
         "tavo._parseFeed('https://feeds.test/news.rss', '');\n"));
     LogCapture log;
-    auto engine = runPlugin("tavo.feed", plugin.folder());
+    auto engine = runPlugin(liveModules(), "tavo.feed", plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "Object.keys(answers).length") == "3"; }));
     EXPECT_EQ(eval(*engine, "JSON.stringify(answers.invalid)"), R"(["Invalid url."])");

@@ -38,7 +38,7 @@ struct LocalePlugin {
     }
     // The chosen file, "undefined" when none was read, and the language.
     std::pair<QString, QString> run() {
-        auto engine = runPlugin(kPlugin, plugin.folder());
+        auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
         if (!engine) return {};
         const std::pair<QString, QString> result{eval(*engine, "String(i18n.getValueFor('which'))"),
                                                  eval(*engine, "i18n.currentLanguage()")};

@@ -1,0 +1,41 @@
+#pragma once
+// The services the native modules act on, handed to every module through the
+// module table (`nativeModules()`, HandlerTypes.h). The application's set is made
+// by the wiring (App/Wiring/LiveModuleServices.h); tests pass a set of their own.
+//
+// Each member gives its service when a module first needs it, so no service is
+// made earlier than it was when the modules fetched it themselves. A module calls
+// it on the thread its method runs on. A member left empty must not be reached:
+// a set without it serves only plugins that never use the module needing it.
+#include <functional>
+
+class AppAppearance;
+class DockService;
+class FeedService;
+class JSPluginCenter;
+class MainDB;
+class MenuBarService;
+class MiniWinService;
+class NotificationService;
+class PluginService;
+class PopoverService;
+class VxApp;
+
+struct ModuleServices {
+    // The engine registry: hot-key and clipboard events.
+    std::function<JSPluginCenter&()> registry;
+    // Network state, toasts, the mini window, the update check, the user id.
+    std::function<VxApp&()> app;
+    // The dark appearance the os module reports.
+    std::function<AppAppearance&()> appearance;
+    // Settings are read and written in one of its transactions.
+    std::function<MainDB&()> database;
+    // Installed plugins: the file sandbox and the stored settings.
+    std::function<PluginService&()> plugins;
+    std::function<FeedService&()> feeds;
+    std::function<NotificationService&()> notifications;
+    std::function<MenuBarService&()> menuBar;
+    std::function<MiniWinService&()> miniWindow;
+    std::function<PopoverService&()> popovers;
+    std::function<DockService&()> dock;
+};
