@@ -9,7 +9,7 @@ using namespace scripttest;
 
 TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
     auto engine = JSEngine::create({"tavo.commands", {}, {}, false});
-    ASSERT_TRUE(engine->setup(liveModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     LogCapture log;
     const std::pair<QString, QString> cases[] = {
         {"tavo._formatBytes(1536)", "2 KB"},
@@ -27,7 +27,7 @@ TEST(TavoHandler, FormatsBytesAndRefusesAppleScriptThroughTheCallback) {
 
 TEST(TavoHandler, OpensTextAsAnAddressOnlyWithAScheme) {
     auto engine = JSEngine::create({"tavo.open", {}, {}, false});
-    ASSERT_TRUE(engine->setup(liveModules()));
+    ASSERT_TRUE(engine->setup(unservedModules()));
     QStringList opened;
     bool accepts = true;
     const auto saved = TavoHandler::urlOpener();
@@ -63,7 +63,7 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
         "tavo._runCommand('sleep 0.2; pwd', 5, function (error, out) { answers.push([error, out.trim()]); });\n"
         "tavo._runCommand('echo second', -3, function (error, out) { answers.push([error, out.trim()]); });\n"
         "tavo._runCommand('exit 0', 5, function (error, out) { answers.push([error, out]); });\n"));
-    auto engine = runPlugin(liveModules(), "tavo.command", plugin.folder());
+    auto engine = runPlugin(unservedModules(), "tavo.command", plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "answers.length") == "3"; }));
     EXPECT_EQ(eval(*engine, "answers[0][0] === null"), "true");
@@ -74,7 +74,11 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
 }
 
 TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
-    FeedService::shared().setFetch(fixtureFeeds());
+    // The plugin reads feeds through the service its modules are handed: here one reading fixture files.
+    const auto feeds = std::make_shared<FeedService>(fixtureFeeds());
+    ModuleServices services;
+    services.feeds = [feeds]() -> FeedService& { return *feeds; };
+    const ModuleTable modules = nativeModules(std::make_shared<const ModuleServices>(std::move(services)));
     TempPlugin plugin(QStringLiteral(
         "var answers = {};\n"
         "function keep(name) { return function () { answers[name] = Array.prototype.slice.call(arguments); }; }\n"
@@ -83,7 +87,7 @@ TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
         "tavo._parseFeed('http://[::1', '', keep('invalid'));\n"
         "tavo._parseFeed('https://feeds.test/news.rss', '');\n"));
     LogCapture log;
-    auto engine = runPlugin(liveModules(), "tavo.feed", plugin.folder());
+    auto engine = runPlugin(modules, "tavo.feed", plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([&] { return eval(*engine, "Object.keys(answers).length") == "3"; }));
     EXPECT_EQ(eval(*engine, "JSON.stringify(answers.invalid)"), R"(["Invalid url."])");
@@ -93,5 +97,4 @@ TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
               "Harbour News / tides-2024-06-03");
     EXPECT_EQ(log.pluginLines("tavo.feed", "Error: Not a RSS Feed.").size(), 1u);
     stopPlugin("tavo.feed");
-    FeedService::shared().setFetch(fetchFeedDocument);
 }
