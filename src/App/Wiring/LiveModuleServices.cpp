@@ -1,5 +1,6 @@
 #include "App/Wiring/LiveModuleServices.h"
 
+#include "App/Wiring/SharedInstance.h"
 #include "DataModel/MainDB.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppAppearance.h"
@@ -14,17 +15,17 @@
 
 std::shared_ptr<const ModuleServices> liveModuleServices() {
     static const auto services = std::make_shared<const ModuleServices>(ModuleServices{
-        .registry = []() -> JSPluginCenter& { return JSPluginCenter::shared(); },
-        .app = []() -> VxApp& { return VxApp::shared(); },
-        .appearance = []() -> AppAppearance& { return AppAppearance::shared(); },
-        .database = []() -> MainDB& { return MainDB::shared(); },
-        .plugins = []() -> PluginService& { return PluginService::shared(); },
-        .feeds = []() -> FeedService& { return FeedService::shared(); },
-        .notifications = []() -> NotificationService& { return NotificationService::shared(); },
-        .menuBar = []() -> MenuBarService& { return MenuBarService::shared(); },
-        .miniWindow = []() -> MiniWinService& { return MiniWinService::shared(); },
-        .popovers = []() -> PopoverService& { return PopoverService::shared(); },
-        .dock = []() -> DockService& { return DockService::shared(); },
+        .registry = &sharedInstance<JSPluginCenter>,
+        .app = &sharedInstance<VxApp>,
+        .appearance = &sharedInstance<AppAppearance>,
+        .database = &sharedInstance<MainDB>,
+        .plugins = &sharedInstance<PluginService>,
+        .feeds = &sharedInstance<FeedService>,
+        .notifications = &sharedInstance<NotificationService>,
+        .menuBar = &sharedInstance<MenuBarService>,
+        .miniWindow = &sharedInstance<MiniWinService>,
+        .popovers = &sharedInstance<PopoverService>,
+        .dock = &sharedInstance<DockService>,
     });
     return services;
 }

@@ -3,6 +3,7 @@
 // another itself. Services that use none keep their accessor beside them.
 #include <QDateTime>
 
+#include "App/Wiring/SharedInstance.h"
 #include "DataModel/MainDB.h"
 #include "Platform/ActiveWindow.h"
 #include "Platform/ChildProcesses.h"
@@ -60,12 +61,12 @@ VxApp& VxApp::shared() {
     static VxApp* app = new VxApp({
         AppAppearance::shared(),
         AppInfoStore::shared(),
-        []() -> PluginService& { return PluginService::shared(); },
-        []() -> HotKeyService& { return HotKeyService::shared(); },
-        []() -> NotificationService& { return NotificationService::shared(); },
-        []() -> JSPluginCenter& { return JSPluginCenter::shared(); },
-        []() -> ReportingClient& { return ReportingClient::shared(); },
-        []() -> ChildProcesses& { return ChildProcesses::shared(); },
+        &sharedInstance<PluginService>,
+        &sharedInstance<HotKeyService>,
+        &sharedInstance<NotificationService>,
+        &sharedInstance<JSPluginCenter>,
+        &sharedInstance<ReportingClient>,
+        &sharedInstance<ChildProcesses>,
         serviceStartOrder(),
     });
     return *app;
@@ -88,8 +89,8 @@ PluginService& PluginService::shared() {
         ChildProcesses::shared(),
         [](const QString& identifier) { PopoverService::shared().closePopover(identifier); },
         [](const QString& identifier, int place) { return MiniWinService::shared().moveMiniWin(identifier, place); },
-        []() -> VxApp& { return VxApp::shared(); },
-        []() -> PluginConsoleData& { return PluginConsoleData::shared(); },
+        &sharedInstance<VxApp>,
+        &sharedInstance<PluginConsoleData>,
     });
     return *service;
 }
