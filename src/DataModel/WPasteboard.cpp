@@ -172,5 +172,7 @@ bool WPasteboard::operator==(const WPasteboard& other) const {
 
 QString WPasteboard::equalityKey() const {
     if (filePath) return QStringLiteral("file:") + filePath->normalized(QString::NormalizationForm_C);
-    return QStringLiteral("data:") + contentDigest;
+    // The digest itself, shared rather than copied: the history keeps a key per entry, and a
+    // digest (hexadecimal) never begins as a file's key does.
+    return contentDigest;
 }
