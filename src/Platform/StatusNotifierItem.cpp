@@ -99,7 +99,7 @@ void StatusNotifierItem::drawPicture() {
         for (const int side : undrawn_->sides) images.append(undrawn_->draw(side));
     }
     undrawn_.reset();
-    sendSignals(properties_->update(
+    announce(properties_->update(
         [&](StatusNotifierItemValues& values) {
             values.pixmaps = sni::pixmapsFromImages(images);
             return true;
@@ -108,19 +108,19 @@ void StatusNotifierItem::drawPicture() {
 }
 
 void StatusNotifierItem::setTitle(const QString& title) {
-    sendSignals(properties_->update(
+    announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.title, title) != title; },
         StatusNotifierItemProperties::NewTitle, visible_));
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
-    sendSignals(properties_->update(
+    announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
         StatusNotifierItemProperties::XAyatanaNewLabel, visible_));
 }
 
 void StatusNotifierItem::setToolTip(const QString& title, const QString& description) {
-    sendSignals(properties_->update(
+    announce(properties_->update(
         [&](StatusNotifierItemValues& values) {
             const bool changed = values.toolTipTitle != title || values.toolTipDescription != description;
             values.toolTipTitle = title;
@@ -130,7 +130,7 @@ void StatusNotifierItem::setToolTip(const QString& title, const QString& descrip
         StatusNotifierItemProperties::NewToolTip, visible_));
 }
 
-void StatusNotifierItem::sendSignals(bool first) {
+void StatusNotifierItem::announce(bool first) {
     if (first) QMetaObject::invokeMethod(object_, &StatusNotifierItemObject::sendSignals, Qt::QueuedConnection);
 }
 

@@ -46,7 +46,7 @@ class StatusNotifierItem : public StatusItemHost {
     bool exportMenu();
     void drawPicture();
     // Has the change signals sent when `first` says none were due before.
-    void sendSignals(bool first);
+    void announce(bool first);
     void answerClick(const QDBusMessage& call);
 
     const QString serviceName_;
