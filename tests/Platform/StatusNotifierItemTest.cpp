@@ -36,6 +36,16 @@ class StatusNotifierItemTest : public ::testing::Test {
         call.setArguments(arguments);
         return panel.asyncCall(call, kWaitMs);
     }
+    // Waits for the answer without running the main thread; the property's value.
+    static QVariant answer(QDBusPendingCall read) {
+        read.waitForFinished();
+        return read.reply().arguments().value(0).value<QDBusVariant>().variant();
+    }
+    void showWeather() {
+        item.setTitle(QStringLiteral("Weather"));
+        item.setLabel(QStringLiteral("21°"));
+        item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
+    }
     // The change signals the panel has seen, by name, once `last` is among them.
     QStringList signalsUntil(QSignalSpy& changes, const QString& last) {
         QStringList names;
@@ -155,54 +165,37 @@ TEST_F(StatusNotifierItemTest, ReadsAreAnsweredWithoutTheMainThread) {
     ASSERT_TRUE(waitForItems({item.serviceName()}));
     QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
 
-    item.setTitle(QStringLiteral("Weather"));
-    item.setLabel(QStringLiteral("21°"));
-    item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
+    showWeather();
     item.setPicture({{1}, [](int) { return filled(0xFF102030); }});
     QStringList seen = signalsUntil(changes, "NewIcon");
     seen.sort();
     EXPECT_EQ(seen, QStringList({"NewIcon", "NewTitle", "NewToolTip", "XAyatanaNewLabel"}));
 
-    const QList<QDBusPendingCall> reads{
-        callProperties("Get", {sni::kItemInterface, "Title"}),
-        callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"}),
-        callProperties("Get", {sni::kItemInterface, "ToolTip"}),
-        callProperties("Get", {QString(), "IconPixmap"}),
-        callProperties("GetAll", {sni::kItemInterface}),
-    };
-    for (QDBusPendingCall read : reads) read.waitForFinished();  // holds the main thread up
-
-    const auto value = [&](int read) {
-        return reads.at(read).reply().arguments().value(0).value<QDBusVariant>().variant();
-    };
-    EXPECT_EQ(value(0).toString(), "Weather");
-    EXPECT_EQ(value(1).toString(), "21°");
-    EXPECT_EQ(qdbus_cast<sni::ToolTip>(value(2)).description, "Sunny");
-    const sni::Pixmaps pixmaps = qdbus_cast<sni::Pixmaps>(value(3));
-    ASSERT_EQ(pixmaps.size(), 1) << reads.at(3).error().message().toStdString();
+    QDBusPendingCall all = callProperties("GetAll", {sni::kItemInterface});
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "Title"})).toString(), "Weather");
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"})).toString(), "21°");
+    EXPECT_EQ(qdbus_cast<sni::ToolTip>(answer(callProperties("Get", {sni::kItemInterface, "ToolTip"}))).description,
+              "Sunny");
+    const sni::Pixmaps pixmaps = qdbus_cast<sni::Pixmaps>(answer(callProperties("Get", {QString(), "IconPixmap"})));
+    ASSERT_EQ(pixmaps.size(), 1);
     EXPECT_EQ(pixmaps.first().bytes, QByteArray("\xFF\x10\x20\x30", 4));
-    const QVariantMap all = qdbus_cast<QVariantMap>(reads.at(4).reply().arguments().value(0));
-    EXPECT_EQ(all.value("Title").toString(), "Weather");
-    EXPECT_EQ(all.value("XAyatanaLabel").toString(), "21°");
+    all.waitForFinished();
+    const QVariantMap values = qdbus_cast<QVariantMap>(all.reply().arguments().value(0));
+    EXPECT_EQ(values.value("Title").toString(), "Weather");
+    EXPECT_EQ(values.value("XAyatanaLabel").toString(), "21°");
 
     item.setLabel(QStringLiteral("22°"));
     EXPECT_EQ(signalsUntil(changes, "XAyatanaNewLabel"), QStringList({"XAyatanaNewLabel"}));
-    QDBusPendingCall again = callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"});
-    again.waitForFinished();
-    EXPECT_EQ(again.reply().arguments().value(0).value<QDBusVariant>().variant().toString(), "22°");
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"})).toString(), "22°");
 }
 
 TEST_F(StatusNotifierItemTest, UnchangedPropertiesSendNoSignal) {
-    item.setTitle(QStringLiteral("Weather"));
-    item.setLabel(QStringLiteral("21°"));
-    item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
+    showWeather();
     item.setVisible(true);
     ASSERT_TRUE(waitForItems({item.serviceName()}));
     QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
 
-    item.setTitle(QStringLiteral("Weather"));
-    item.setLabel(QStringLiteral("21°"));
-    item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
+    showWeather();
     item.setToolTip(QStringLiteral("21°"), QStringLiteral("Cloudy"));
 
     EXPECT_EQ(signalsUntil(changes, "NewToolTip"), QStringList({"NewToolTip"}));
@@ -226,7 +219,7 @@ TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNot
     for (const QRegularExpressionMatch& match : property.globalMatch(xml)) listed << match.captured(1);
     QDBusPendingCall all = callProperties("GetAll", {QString()});
     all.waitForFinished();
-    QStringList answered = qdbus_cast<QVariantMap>(all.reply().arguments().value(0)).keys();
+    const QStringList answered = qdbus_cast<QVariantMap>(all.reply().arguments().value(0)).keys();
     listed.sort();
     EXPECT_EQ(answered, listed);
 
