@@ -1,8 +1,8 @@
 #pragma once
 // One item in the desktop panel's status area. The item only shows a square
 // picture (offered at several sizes, the panel picks one), a label and a tooltip;
-// the picture is drawn only when the panel needs it, at the sizes it needs; clicks
-// come back as screen points where the owner opens its own menu or popover.
+// the picture is drawn once per change at most; clicks come back as screen points
+// where the owner opens its own menu or popover.
 // Panels that draw an item's menu themselves get it from the item instead.
 #include <QImage>
 #include <QList>
@@ -24,8 +24,9 @@ class StatusItemHost : public QObject {
   public:
     using QObject::QObject;
 
-    // The picture changed: each size is drawn when the panel first needs it after
-    // this call, and not again until the next one. No sides show nothing.
+    // The picture changed: each size is drawn once for this call, not again until
+    // the next one: either at once while the item is shown, so that the panel's
+    // reads never wait for it, or when the panel first needs it. No sides show nothing.
     virtual void setPicture(StatusItemPicture picture) = 0;
     // The name the panel lists the item under.
     virtual void setTitle(const QString& title) = 0;

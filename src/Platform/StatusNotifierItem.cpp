@@ -3,12 +3,14 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
-#include "Platform/StatusNotifierItemAdaptor.h"
+#include "Platform/StatusNotifierItemObject.h"
+#include "Platform/StatusNotifierItemProperties.h"
 #include "Util/Log.h"
 
 namespace {
@@ -31,15 +33,19 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
 
 StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress, QObject* parent)
     : StatusItemHost(parent),
-      identifier_(identifier),
       serviceName_(nextServiceName()),
       connection_(connectItem(busAddress, serviceName_)),
-      adaptor_(new StatusNotifierItemAdaptor(this)) {
+      properties_(std::make_shared<StatusNotifierItemProperties>(identifier)),
+      object_(new StatusNotifierItemObject(properties_, connection_)) {
     sni::registerTypes();
+    connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
     if (!connection_.isConnected()) {
         logWarning(QStringLiteral("Status item cannot reach the bus: ") + connection_.lastError().message());
         return;
     }
+    // The connection's own interface object lives where Qt receives the bus's
+    // messages; calls to an object there are handled without a thread switch.
+    if (const QDBusConnectionInterface* bus = connection_.interface()) object_->moveToThread(bus->thread());
     auto* watcher =
         new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForRegistration, this);
     // A panel that restarts forgets its items; it learns of ours only when we register again.
@@ -51,6 +57,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
 StatusNotifierItem::~StatusNotifierItem() {
     if (visible_) withdraw();
     QDBusConnection::disconnectFromBus(serviceName_);
+    object_->deleteLater();
 }
 
 bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
@@ -62,8 +69,6 @@ bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
     return connection.interface()->isServiceRegistered(sni::kWatcherService).value();
 }
 
-QString StatusNotifierItem::menuPath() const { return menu_ ? dbusmenu::kPath : sni::kNoMenuPath; }
-
 void StatusNotifierItem::setMenu(MenuSource source) {
     if (menu_) {
         connection_.unregisterObject(dbusmenu::kPath);
@@ -72,48 +77,72 @@ void StatusNotifierItem::setMenu(MenuSource source) {
     menu_ = new DBusMenuExporter(std::move(source), this);
     new DBusMenuAdaptor(menu_);
     connect(menu_, &DBusMenuExporter::opening, this, &StatusItemHost::menuOpening);
+    properties_->update(
+        [](StatusNotifierItemValues& values) {
+            values.menuPath = dbusmenu::kPath;
+            return true;
+        },
+        {}, false);
     if (visible_) exportMenu();
-}
-
-sni::ToolTip StatusNotifierItem::toolTip() const {
-    return sni::ToolTip{QString(), sni::Pixmaps(), toolTipTitle_, toolTipDescription_};
 }
 
 // Panels fetch the whole pixmap again on every change signal: the owner calls this only for a change.
 void StatusNotifierItem::setPicture(StatusItemPicture picture) {
-    picture_ = std::move(picture);
-    pixmaps_.reset();
-    emit adaptor_->NewIcon();
+    undrawn_ = std::move(picture);
+    if (visible_) drawPicture();
 }
 
-sni::Pixmaps StatusNotifierItem::pixmaps() const {
-    if (!pixmaps_) {
-        QList<QImage> images;
-        if (picture_.draw) {
-            for (const int side : picture_.sides) images.append(picture_.draw(side));
-        }
-        pixmaps_ = sni::pixmapsFromImages(images);
+void StatusNotifierItem::drawPicture() {
+    if (!undrawn_) return;
+    QList<QImage> images;
+    if (undrawn_->draw) {
+        for (const int side : undrawn_->sides) images.append(undrawn_->draw(side));
     }
-    return *pixmaps_;
+    undrawn_.reset();
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) {
+            values.pixmaps = sni::pixmapsFromImages(images);
+            return true;
+        },
+        StatusNotifierItemProperties::NewIcon, visible_));
 }
 
 void StatusNotifierItem::setTitle(const QString& title) {
-    if (title == title_) return;
-    title_ = title;
-    emit adaptor_->NewTitle();
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) { return std::exchange(values.title, title) != title; },
+        StatusNotifierItemProperties::NewTitle, visible_));
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
-    if (label == label_) return;
-    label_ = label;
-    emit adaptor_->XAyatanaNewLabel(label_, adaptor_->labelGuide());
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
+        StatusNotifierItemProperties::XAyatanaNewLabel, visible_));
 }
 
 void StatusNotifierItem::setToolTip(const QString& title, const QString& description) {
-    if (title == toolTipTitle_ && description == toolTipDescription_) return;
-    toolTipTitle_ = title;
-    toolTipDescription_ = description;
-    emit adaptor_->NewToolTip();
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) {
+            const bool changed = values.toolTipTitle != title || values.toolTipDescription != description;
+            values.toolTipTitle = title;
+            values.toolTipDescription = description;
+            return changed;
+        },
+        StatusNotifierItemProperties::NewToolTip, visible_));
+}
+
+void StatusNotifierItem::announce(bool first) {
+    if (first) QMetaObject::invokeMethod(object_, &StatusNotifierItemObject::sendSignals, Qt::QueuedConnection);
+}
+
+void StatusNotifierItem::answerClick(const QDBusMessage& call) {
+    const QDBusConnection connection = connection_;  // the owner may delete the item when told
+    const QPoint point(call.arguments().value(0).toInt(), call.arguments().value(1).toInt());
+    if (call.member() == QLatin1String("Activate")) {
+        emit activated(point);
+    } else {
+        emit contextMenuRequested(point);
+    }
+    connection.send(call.createReply());
 }
 
 void StatusNotifierItem::setVisible(bool visible) {
@@ -127,7 +156,8 @@ void StatusNotifierItem::setVisible(bool visible) {
 }
 
 bool StatusNotifierItem::publish() {
-    if (!connection_.registerObject(sni::kItemPath, this, QDBusConnection::ExportAdaptors) || !exportMenu() ||
+    drawPicture();
+    if (!connection_.registerVirtualObject(sni::kItemPath, object_) || !exportMenu() ||
         !connection_.registerService(serviceName_)) {
         logWarning(QStringLiteral("Status item cannot be exported on the bus: ") + connection_.lastError().message());
         withdraw();

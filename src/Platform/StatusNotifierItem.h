@@ -2,16 +2,21 @@
 // A status item shown through the status-notifier protocol: the item exports
 // its image, label and tooltip on the bus and registers with the panel's
 // watcher, again whenever a watcher comes (back) onto the bus. Each change
-// signal names one property that really changed; the picture is drawn when a
-// panel reads it, once per change.
+// signal names one property that really changed. Panels' reads are answered on
+// the bus's own thread from what the item last published, so the picture is
+// drawn on the main thread when it changes (or when a hidden item is shown),
+// once per change, before its signal goes out.
 #include <QDBusConnection>
+#include <memory>
 #include <optional>
 
 #include "Platform/StatusItemHost.h"
 #include "Platform/StatusNotifierTypes.h"
 
 class DBusMenuExporter;
-class StatusNotifierItemAdaptor;
+class QDBusMessage;
+class StatusNotifierItemObject;
+class StatusNotifierItemProperties;
 
 class StatusNotifierItem : public StatusItemHost {
     Q_OBJECT
@@ -34,31 +39,21 @@ class StatusNotifierItem : public StatusItemHost {
     bool isVisible() const override { return visible_; }
     void setMenu(MenuSource source) override;
 
-    QString identifier() const { return identifier_; }
-    QString title() const { return title_; }
-    QString label() const { return label_; }
-    // The picture at every offered size, drawn now unless it was since the last change.
-    sni::Pixmaps pixmaps() const;
-    sni::ToolTip toolTip() const;
-    // Where the menu is exported; the protocol's "no menu" path until there is one.
-    QString menuPath() const;
-
   private:
     bool publish();
     void withdraw();
     void registerWithWatcher();
     bool exportMenu();
+    void drawPicture();
+    // Has the change signals sent when `first` says none were due before.
+    void announce(bool first);
+    void answerClick(const QDBusMessage& call);
 
-    const QString identifier_;
     const QString serviceName_;
     QDBusConnection connection_;
-    StatusNotifierItemAdaptor* adaptor_;
+    const std::shared_ptr<StatusNotifierItemProperties> properties_;
+    StatusNotifierItemObject* object_;  // on the bus's thread; deleted there
     DBusMenuExporter* menu_ = nullptr;
     bool visible_ = false;
-    QString title_;
-    QString label_;
-    QString toolTipTitle_;
-    QString toolTipDescription_;
-    StatusItemPicture picture_;
-    mutable std::optional<sni::Pixmaps> pixmaps_;  // drawn from picture_ at the first read
+    std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown
 };

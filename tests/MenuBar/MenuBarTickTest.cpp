@@ -1,7 +1,7 @@
 // A plugin's title ticking on a real panel item over D-Bus: a tick costs what
 // it changes. Sending the same title again sends no signal and draws nothing;
 // a new title signals only the properties it changed, and the picture is drawn
-// when the panel reads it, once per change.
+// once per change, before its signal goes out, however often the panel reads it.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -126,11 +126,11 @@ TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
                                             : QStringList{"NewIcon", "NewToolTip", "XAyatanaNewLabel"};
     EXPECT_EQ(signalsSent(), changed)
         << "the name did not change; the picture shows the title only where no label does";
-    EXPECT_EQ(item()->draws, draws) << "nothing is drawn before the panel reads the picture";
+    const int drawn = draws + (labelsShown ? 0 : int(MenuBarItem::kPictureSizes.size()));
+    EXPECT_EQ(item()->draws, drawn) << "drawn once per change, at each offered size";
     watcher.iconPixmap(service());
     watcher.iconPixmap(service());
-    EXPECT_EQ(item()->draws, draws + (labelsShown ? 0 : int(MenuBarItem::kPictureSizes.size())))
-        << "drawn once per change, at each offered size";
+    EXPECT_EQ(item()->draws, drawn) << "reading the picture draws nothing";
     EXPECT_EQ(watcher.itemProperty(service(), "XAyatanaLabel"), "12:01");
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "Platform/StatusNotifierItem.h"
 #include "support/PrivateBus.h"
@@ -25,10 +29,47 @@ class StatusNotifierItemTest : public ::testing::Test {
         return QTest::qWaitFor([&] { return watcher->items() == expected; }, kWaitMs);
     }
 
+    // A call on the item's properties as a panel sends it, from a connection of its own.
+    QDBusPendingCall callProperties(const QString& method, const QVariantList& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(item.serviceName(), sni::kItemPath,
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"), method);
+        call.setArguments(arguments);
+        return panel.asyncCall(call, kWaitMs);
+    }
+    // Waits for the answer without running the main thread; the property's value.
+    static QVariant answer(QDBusPendingCall read) {
+        read.waitForFinished();
+        return read.reply().arguments().value(0).value<QDBusVariant>().variant();
+    }
+    void showWeather() {
+        item.setTitle(QStringLiteral("Weather"));
+        item.setLabel(QStringLiteral("21°"));
+        item.setToolTip(QStringLiteral("21°"), QStringLiteral("Sunny"));
+    }
+    // The change signals the panel has seen, by name, once `last` is among them.
+    QStringList signalsUntil(QSignalSpy& changes, const QString& last) {
+        QStringList names;
+        const auto seen = [&] {
+            names.clear();
+            for (const QList<QVariant>& change : changes) names << change.at(1).toString();
+            return names.contains(last);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(seen, kWaitMs)) << last.toStdString();
+        changes.clear();
+        return names;
+    }
+
     PrivateBus bus;
     std::unique_ptr<TestStatusNotifierWatcher> watcher = std::make_unique<TestStatusNotifierWatcher>(bus.address());
     StatusNotifierItem item{QStringLiteral("app.tavo.plugin.weather"), bus.address()};
+    QDBusConnection panel = QDBusConnection::connectToBus(bus.address(), QStringLiteral("panel ") + bus.address());
 };
+
+QImage filled(QRgb colour) {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
 
 TEST(StatusNotifierPixmapTest, ConvertsImagesToBigEndianArgb) {
     EXPECT_TRUE(sni::pixmapsFromImages({QImage()}).isEmpty());
@@ -102,14 +143,103 @@ TEST_F(StatusNotifierItemTest, ClicksReachTheOwnerWithTheScreenPoint) {
     ASSERT_TRUE(waitForItems({item.serviceName()}));
     QSignalSpy activated(&item, &StatusItemHost::activated);
     QSignalSpy menu(&item, &StatusItemHost::contextMenuRequested);
+    QList<QThread*> threads;
+    const auto recordThread = [&] { threads << QThread::currentThread(); };
+    QObject::connect(&item, &StatusItemHost::activated, recordThread);
+    QObject::connect(&item, &StatusItemHost::contextMenuRequested, recordThread);
 
     watcher->activate(item.serviceName(), QPoint(640, 12));
     watcher->contextMenu(item.serviceName(), QPoint(700, 20));
 
-    ASSERT_EQ(activated.size(), 1);
+    ASSERT_EQ(activated.size(), 1) << "told before the panel's call is answered";
     EXPECT_EQ(activated.first().at(0).toPoint(), QPoint(640, 12));
     ASSERT_EQ(menu.size(), 1);
     EXPECT_EQ(menu.first().at(0).toPoint(), QPoint(700, 20));
+    EXPECT_EQ(threads, QList<QThread*>({qApp->thread(), qApp->thread()}));
+}
+
+// The panel reads back each change while the main thread is held up: the reads
+// are answered on the bus's thread, with the values the signals announced.
+TEST_F(StatusNotifierItemTest, ReadsAreAnsweredWithoutTheMainThread) {
+    item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
+    QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
+
+    showWeather();
+    item.setPicture({{1}, [](int) { return filled(0xFF102030); }});
+    QStringList seen = signalsUntil(changes, "NewIcon");
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"NewIcon", "NewTitle", "NewToolTip", "XAyatanaNewLabel"}));
+
+    QDBusPendingCall all = callProperties("GetAll", {sni::kItemInterface});
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "Title"})).toString(), "Weather");
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"})).toString(), "21°");
+    EXPECT_EQ(qdbus_cast<sni::ToolTip>(answer(callProperties("Get", {sni::kItemInterface, "ToolTip"}))).description,
+              "Sunny");
+    const sni::Pixmaps pixmaps = qdbus_cast<sni::Pixmaps>(answer(callProperties("Get", {QString(), "IconPixmap"})));
+    ASSERT_EQ(pixmaps.size(), 1);
+    EXPECT_EQ(pixmaps.first().bytes, QByteArray("\xFF\x10\x20\x30", 4));
+    all.waitForFinished();
+    const QVariantMap values = qdbus_cast<QVariantMap>(all.reply().arguments().value(0));
+    EXPECT_EQ(values.value("Title").toString(), "Weather");
+    EXPECT_EQ(values.value("XAyatanaLabel").toString(), "21°");
+
+    item.setLabel(QStringLiteral("22°"));
+    EXPECT_EQ(signalsUntil(changes, "XAyatanaNewLabel"), QStringList({"XAyatanaNewLabel"}));
+    EXPECT_EQ(answer(callProperties("Get", {sni::kItemInterface, "XAyatanaLabel"})).toString(), "22°");
+}
+
+TEST_F(StatusNotifierItemTest, UnchangedPropertiesSendNoSignal) {
+    showWeather();
+    item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
+    QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
+
+    showWeather();
+    item.setToolTip(QStringLiteral("21°"), QStringLiteral("Cloudy"));
+
+    EXPECT_EQ(signalsUntil(changes, "NewToolTip"), QStringList({"NewToolTip"}));
+}
+
+// Every property the introspection lists is answered, and none it leaves out;
+// what cannot be answered is an error of the kind the protocol names.
+TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNotThere) {
+    item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
+
+    const QDBusMessage introspection =
+        panel.call(QDBusMessage::createMethodCall(item.serviceName(), sni::kItemPath,
+                                                  QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                  QStringLiteral("Introspect")),
+                   QDBus::BlockWithGui);
+    const QString xml = introspection.arguments().value(0).toString();
+    ASSERT_TRUE(xml.contains(QStringLiteral("<interface name=\"org.kde.StatusNotifierItem\">"))) << xml.toStdString();
+    QStringList listed;
+    const QRegularExpression property(QStringLiteral("<property name=\"(\\w+)\""));
+    for (const QRegularExpressionMatch& match : property.globalMatch(xml)) listed << match.captured(1);
+    QDBusPendingCall all = callProperties("GetAll", {QString()});
+    all.waitForFinished();
+    const QStringList answered = qdbus_cast<QVariantMap>(all.reply().arguments().value(0)).keys();
+    listed.sort();
+    EXPECT_EQ(answered, listed);
+
+    const struct {
+        const char* method;
+        QVariantList arguments;
+        QDBusError::ErrorType error;
+    } refused[] = {
+        {"Get", {sni::kItemInterface, "Colour"}, QDBusError::UnknownProperty},
+        {"Get", {"org.kde.Other", "Title"}, QDBusError::UnknownInterface},
+        {"GetAll", {"org.kde.Other"}, QDBusError::UnknownInterface},
+        {"Set",
+         {sni::kItemInterface, "Title", QVariant::fromValue(QDBusVariant("Other"))},
+         QDBusError::PropertyReadOnly},
+    };
+    for (const auto& call : refused) {
+        QDBusPendingCall reply = callProperties(call.method, call.arguments);
+        reply.waitForFinished();
+        EXPECT_EQ(reply.error().type(), call.error) << call.method << " " << reply.error().message().toStdString();
+    }
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAgainWhenThePanelComesBack) {

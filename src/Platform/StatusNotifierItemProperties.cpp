@@ -1,0 +1,14 @@
+#include "Platform/StatusNotifierItemProperties.h"
+
+StatusNotifierItemProperties::StatusNotifierItemProperties(const QString& id) { values_.id = id; }
+
+StatusNotifierItemValues StatusNotifierItemProperties::values() const {
+    const QMutexLocker lock(&mutex_);
+    return values_;
+}
+
+StatusNotifierItemProperties::Signals StatusNotifierItemProperties::takeSignals(StatusNotifierItemValues& values) {
+    const QMutexLocker lock(&mutex_);
+    values = values_;
+    return std::exchange(due_, {});
+}
