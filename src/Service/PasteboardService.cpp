@@ -98,7 +98,11 @@ void PasteboardService::recordChange() {
     if (entries.isEmpty()) return;
 
     if (!WPasteboard::insert(entries)) logError(QStringLiteral("Failed to insert pasteboard items."));
-    QList<WPasteboard> list = filteredCache(entries);
+    // Every copy publishes a new list, so it is made to its size: room to grow would only be kept.
+    const QList<WPasteboard> kept = filteredCache(entries);
+    QList<WPasteboard> list;
+    list.reserve(kept.size() + entries.size());
+    list.append(kept);
     for (const WPasteboard& entry : entries) list.append(entry.summary());
     countListed(entries, 1);
     publishIfChanged(list);
