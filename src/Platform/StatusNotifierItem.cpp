@@ -169,6 +169,9 @@ bool StatusNotifierItem::publish() {
 
 // Watchers drop an item when its bus name goes away; there is no call to unregister.
 void StatusNotifierItem::withdraw() {
+    // A signal from an item whose name is gone makes a panel look up an item it has
+    // dropped (Xfce's tray then crashes); signals queued before this are not sent.
+    properties_->dropSignals();
     connection_.unregisterService(serviceName_);
     connection_.unregisterObject(sni::kItemPath);
     connection_.unregisterObject(dbusmenu::kPath);

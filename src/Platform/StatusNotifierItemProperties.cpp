@@ -12,3 +12,8 @@ StatusNotifierItemProperties::Signals StatusNotifierItemProperties::takeSignals(
     values = values_;
     return std::exchange(due_, {});
 }
+
+void StatusNotifierItemProperties::dropSignals() {
+    const QMutexLocker lock(&mutex_);
+    due_ = {};
+}

@@ -41,6 +41,8 @@ class StatusNotifierItemProperties {
     }
     // The signals due, with the values as they are now; none are due afterwards.
     Signals takeSignals(StatusNotifierItemValues& values);
+    // Forgets the signals due: an item that left the bus announces nothing more.
+    void dropSignals();
 
   private:
     mutable QMutex mutex_;

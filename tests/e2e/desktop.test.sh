@@ -231,4 +231,6 @@ wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the pack
 package_item_shown() { [[ $(item_halves) == *"com.example.panel-package "* ]]; }
 eventually package_item_shown || fail "the installed plugin's item is not in the panel without a reload"
 ! grep -qF "Invalid plugin for menu bar" "$logs"/*.log || fail "the installed plugin's row was refused by the panel"
+# Items come and go with every restart above; the panel's tray must have lived through each.
+! grep -qF "restarted after crash" "$work/panel.out" || fail "the panel's tray crashed: $(grep -F CRITICAL "$work/panel.out" | tail -3)"
 echo "desktop: shipped items with icons at first launch, an installed package's item at once"
