@@ -99,9 +99,11 @@ void StatusNotifierItem::drawPicture() {
         for (const int side : undrawn_->sides) images.append(undrawn_->draw(side));
     }
     undrawn_.reset();
+    // Converted before the values are locked: reads on the bus thread wait for the lock.
+    sni::Pixmaps pixmaps = sni::pixmapsFromImages(images);
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) {
-            values.pixmaps = sni::pixmapsFromImages(images);
+            values.pixmaps = std::move(pixmaps);
             return true;
         },
         StatusNotifierItemProperties::NewIcon, visible_));
