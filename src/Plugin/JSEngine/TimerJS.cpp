@@ -50,7 +50,9 @@ QString TimerJS::schedule(std::shared_ptr<ScriptCallback> callback, double milli
             return;
         }
         auto timer = std::make_unique<QTimer>();
-        timer->setTimerType(Qt::PreciseTimer);
+        // A timeout never comes before its delay. A repeating timer may shift each call by up to
+        // 5 %, so that the ticks of every plugin wake the host together.
+        timer->setTimerType(repeats ? Qt::CoarseTimer : Qt::PreciseTimer);
         timer->setSingleShot(!repeats);
         timer->setInterval(interval);
         QObject::connect(timer.get(), &QTimer::timeout, [self = self.get(), identifier] { self->fire(identifier); });

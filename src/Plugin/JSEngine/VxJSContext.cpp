@@ -1,8 +1,29 @@
 #include "Plugin/JSEngine/VxJSContext.h"
 
+#include <jsc/jsc.h>
+
+#include <mutex>
+
 #include "Util/Log.h"
 
+namespace {
+
+// Process-wide engine settings; JavaScriptCore takes them only before its first heap.
+// Its collector marks with a helper thread per core, woken for every collection of
+// any heap. Plugin heaps are small and collected one at a time, so one marker suffices:
+// the helpers' wake-ups and their per-thread allocation caches cost more than they gain.
+void configureEnginesOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!jsc_options_set_uint("numberOfGCMarkers", 1))
+            logError(QStringLiteral("The script engine refused its settings."));
+    });
+}
+
+}  // namespace
+
 std::unique_ptr<VxJSContext> VxJSContext::create() {
+    configureEnginesOnce();
     JSContextGroupRef group = JSContextGroupCreate();
     if (group == nullptr) return nullptr;
     JSGlobalContextRef context = JSGlobalContextCreateInGroup(group, nullptr);
