@@ -4,7 +4,7 @@
 # resident and unique memory every 30 s, then the growth after the first ten
 # minutes (the warm-up: caches, the clipboard history and the console store
 # fill to their caps there). A test status-notifier watcher on a private bus
-# takes the items, so the panel path is the real one.
+# takes the items and reads every change back, so the panel path is the real one.
 # Usage: bench/soak.sh [MINUTES] [TAVO_BINARY] [ARGUMENTS...]   (default: 60, build/src/tavo)
 #   e.g. bench/soak.sh 60 build/src/tavo --login-launch   (as started at login: no window open)
 # SOAK_COPIES=0 leaves the clipboard alone and SOAK_PLUGINS=0 runs no plugin, to tell the two
@@ -65,6 +65,7 @@ if [[ -x "$watcher" ]]; then
     "$watcher" <"$home/commands" >/dev/null 2>&1 &
     pids+=($!)
     exec 3>"$home/commands"
+    echo follow >&3  # read each change back, as a panel does
 fi
 "$binary" "$@" >/dev/null 2>&1 &
 tavo=$!
