@@ -50,6 +50,9 @@ std::unique_ptr<QTextLayout> menuBarTextLayout(const QString& text, int pixelSiz
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    // Kept shaped: a picture draws the same layout at every size, and without the cache each
+    // drawing would shape the text again.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     qreal y = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
