@@ -12,10 +12,9 @@ Pixmap pixmapFromImage(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     Pixmap pixmap{argb.width(), argb.height(), QByteArray()};
     pixmap.bytes.resize(qsizetype(argb.width()) * argb.height() * 4);
-    auto* out = reinterpret_cast<uchar*>(pixmap.bytes.data());
+    const qsizetype lineBytes = qsizetype(argb.width()) * 4;
     for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x, out += 4) qToBigEndian(line[x], out);
+        qToBigEndian<quint32>(argb.constScanLine(y), argb.width(), pixmap.bytes.data() + y * lineBytes);
     }
     return pixmap;
 }
