@@ -1,7 +1,7 @@
 #include "MenuBar/VxMenuExtraBase.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "Extension/VxColor.h"
 #include "UI/StatusItemFactory.h"
@@ -31,35 +31,69 @@ void VxMenuExtraBase::render() {
 
 namespace {
 
-QImage tinted(const QImage& shape, const QColor& colour) {
-    QImage result = shape;
-    QPainter painter(&result);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(result.rect(), colour);
-    return result;
+struct Inks {
+    QRgb ink;   // the shape, opaque
+    QRgb ring;  // around it, translucent
+};
+
+// One pixel from the shape's coverage (0 to 255) there and at the four neighbours `width`
+// away: the ring is the shape shifted up, down, left and right (a full ring would clog small
+// text), the four laid one over another, under the ink.
+QRgb templatePixel(const uchar* coverage, qsizetype width, qsizetype stride, const Inks& inks) {
+    const uchar neighbours[] = {coverage[-width], coverage[width], coverage[-width * stride], coverage[width * stride]};
+    if ((*coverage | neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3]) == 0) return 0;
+    const float ringAlpha = float(qAlpha(inks.ring)) / (255.0F * 255.0F);
+    float ringClear = 1;  // how much of what lies below the four rings shows through them
+    for (const uchar neighbour : neighbours) ringClear *= 1 - ringAlpha * float(neighbour);
+    const float ink = float(*coverage) / 255.0F;
+    const float ring = (1 - ringClear) * (1 - ink);
+    const float alpha = ink + ring;
+    const float inkShare = ink / alpha;
+    const auto channel = [&](int (*of)(QRgb)) {
+        return qRound(float(of(inks.ring)) + float(of(inks.ink) - of(inks.ring)) * inkShare);
+    };
+    return qRgba(channel(qRed), channel(qGreen), channel(qBlue), qRound(alpha * 255));
 }
 
 }  // namespace
 
+// Drawn pixel by pixel, skipping the empty rows and pixels that make up most of a picture:
+// at every size of every change of a ticking item, tinting copies and painting them over
+// one another cost as much as drawing the text.
 QImage VxMenuExtraBase::templateImage(const QImage& image) {
     if (image.isNull()) return {};
     const bool dark = currentAppearance() == Appearance::dark;
-    QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    shape.setDevicePixelRatio(1);  // the ring is measured in pixels
-    const QImage ink = tinted(shape, dark ? QColor(Qt::white) : QColor(Qt::black));
-    const QImage ring = tinted(shape, dark ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 200));
+    const Inks inks =
+        dark ? Inks{qRgb(255, 255, 255), qRgba(0, 0, 0, 170)} : Inks{qRgb(0, 0, 0), qRgba(255, 255, 255, 200)};
+    const QImage shape = image.convertToFormat(QImage::Format_Alpha8);
+    const int columns = shape.width();
+    const int rows = shape.height();
     // About a pixel at the usual panel size of 22 pixels, more on larger pictures.
-    const int width = std::max(1, qRound(std::min(shape.width(), shape.height()) / 22.0));
+    const int width = std::max(1, qRound(std::min(columns, rows) / 22.0));
 
-    QImage result(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    // Up, down, left and right only: a full ring would clog small text.
-    for (const QPoint offset : {QPoint(-width, 0), QPoint(width, 0), QPoint(0, -width), QPoint(0, width)}) {
-        painter.drawImage(offset, ring);
+    // The coverage with an empty margin of `width` around it, so that no neighbour is out of bounds.
+    const qsizetype stride = columns + 2 * width;
+    std::vector<uchar> coverage(size_t(stride * (rows + 2 * width)), 0);
+    const auto at = [&](int y) { return coverage.data() + (y + width) * stride + width; };
+    // Whether each row (margin included) has any of the shape.
+    std::vector<bool> inked(size_t(rows + 2 * width), false);
+    for (int y = 0; y < rows; ++y) {
+        const uchar* line = shape.constScanLine(y);
+        std::copy_n(line, columns, at(y));
+        inked[size_t(y + width)] = std::any_of(line, line + columns, [](uchar value) { return value != 0; });
     }
-    painter.drawImage(QPoint(0, 0), ink);
-    painter.end();
+    QImage result(shape.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        // The ring reaches `width` rows up and down.
+        const auto near = inked.begin() + y;
+        if (std::none_of(near, near + 2 * width + 1, [](bool any) { return any; })) {
+            std::fill_n(line, columns, 0);
+            continue;
+        }
+        const uchar* row = at(y);
+        for (int x = 0; x < columns; ++x) line[x] = templatePixel(row + x, width, stride, inks);
+    }
     result.setDevicePixelRatio(image.devicePixelRatio());
     return result;
 }

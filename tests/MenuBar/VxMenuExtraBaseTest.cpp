@@ -73,9 +73,12 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
         const QImage picture = VxMenuExtraBase::templateImage(image).convertToFormat(QImage::Format_ARGB32);
 
         EXPECT_EQ(picture.pixel(10, 10), qRgba(qRed(test.ink), qGreen(test.ink), qBlue(test.ink), 255));
-        const QRgb ring = picture.pixel(8, 10);
-        EXPECT_GT(qAlpha(ring), 100) << "the ring surrounds the shape";
-        EXPECT_EQ(qGray(ring) > 128, test.lightRing) << "the ring has the opposite colour";
+        for (const QPoint beside : {QPoint(8, 10), QPoint(12, 10), QPoint(10, 8), QPoint(10, 12)}) {
+            const QRgb ring = picture.pixel(beside);
+            EXPECT_GT(qAlpha(ring), 100) << "the ring surrounds the shape at " << beside.x() << "," << beside.y();
+            EXPECT_EQ(qGray(ring) > 128, test.lightRing) << "the ring has the opposite colour";
+        }
+        EXPECT_EQ(qAlpha(picture.pixel(8, 8)), 0) << "the ring leaves the corners out, so small text stays clear";
         EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0) << "transparent parts stay transparent";
     }
     EXPECT_TRUE(VxMenuExtraBase::templateImage(QImage()).isNull());
