@@ -109,9 +109,12 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
     if (fittingShrink(lines, laidOut) < kSmallestShrink) {
         for (MenuBarText& line : lines) line = cutToWholeWords(line, laidOut);
     }
-    QList<std::shared_ptr<const QTextLayout>> layouts;
-    for (const MenuBarText& line : lines) layouts.append(laidOut.of(line));
-    return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, layouts};
+    QList<MenuBarTileLine> set;
+    for (const MenuBarText& line : lines) {
+        const std::shared_ptr<const QTextLayout> layout = laidOut.of(line);
+        set.append({layout->glyphRuns(), QSizeF(menuBarTextWidth(*layout), layout->boundingRect().height())});
+    }
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, set};
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
@@ -135,14 +138,14 @@ QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int s
         painter.drawImage(QRectF(QPointF((kTileSide - drawn.width()) / 2, 0.5), drawn), icon);
         top = kRowHeight;
     }
-    for (const std::shared_ptr<const QTextLayout>& layout : text.layouts) {
-        const qreal width = menuBarTextWidth(*layout) * text.shrink;
-        const qreal height = layout->boundingRect().height() * text.shrink;
+    // The glyphs themselves: drawing the layout would go through its formats again at every size.
+    for (const MenuBarTileLine& line : text.set) {
+        const QSizeF size = line.size * text.shrink;
         painter.save();
         // Centred when it fits; otherwise its start shows, which is what a reader needs first.
-        painter.translate(std::max(0.0, (kTileSide - width) / 2), top + (kRowHeight - height) / 2);
+        painter.translate(std::max(0.0, (kTileSide - size.width()) / 2), top + (kRowHeight - size.height()) / 2);
         painter.scale(text.shrink, text.shrink);
-        layout->draw(&painter, QPointF(0, 0));
+        for (const QGlyphRun& glyphs : line.glyphs) painter.drawGlyphRun(QPointF(0, 0), glyphs);
         painter.restore();
         top += kRowHeight;
     }

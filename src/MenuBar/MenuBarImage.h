@@ -3,10 +3,9 @@
 // texts, and its icon above a single line, in a square. Panels squeeze every
 // picture into a square, so the texts are set small, at one size for every
 // item, and shrink only when a text would not fit otherwise.
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
-#include <QTextLayout>
-#include <memory>
 #include <optional>
 
 #include "Plugin/SurfaceData/MenuBarData.h"
@@ -17,14 +16,20 @@ struct MenuBarImageParts {
     QImage icon;  // null for none
 };
 
+// One line of text, set: its glyphs where they go from its top left corner, and its size.
+struct MenuBarTileLine {
+    QList<QGlyphRun> glyphs;
+    QSizeF size;
+};
+
 // How the texts are set in a square: the lines, top first, and the share of the
 // one text size they are drawn at (1 unless a line would not fit otherwise).
 struct MenuBarTileText {
     QList<SurfaceData::MenuBarText> lines;
     qreal shrink = 1;
     bool withIcon = false;  // the icon takes the upper half
-    // Each line laid out, in points: the same for every size of square.
-    QList<std::shared_ptr<const QTextLayout>> layouts;
+    // Each line's glyphs and size, in points: the same for every size of square.
+    QList<MenuBarTileLine> set;
 };
 
 // The lines of a square picture. Title and detail take a line each and shrink

@@ -50,8 +50,8 @@ std::unique_ptr<QTextLayout> menuBarTextLayout(const QString& text, int pixelSiz
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
-    // Kept shaped: a picture draws the same layout at every size, and without the cache each
-    // drawing would shape the text again.
+    // Kept shaped: a text is measured, then its glyphs are taken, and without the cache the
+    // engine would shape it again for each.
     layout->setCacheEnabled(true);
     layout->beginLayout();
     qreal y = 0;
