@@ -31,28 +31,28 @@ void VxMenuExtraBase::render() {
 
 namespace {
 
+// The ink and the ring are black and white, one each: a grey level serves all three channels.
 struct Inks {
-    QRgb ink;   // the shape, opaque
-    QRgb ring;  // around it, translucent
+    int ink;          // the shape's level, opaque
+    int ring;         // the ring's level around it
+    float ringAlpha;  // the ring's opacity, per unit of coverage (0 to 255)
 };
 
 // One pixel from the shape's coverage (0 to 255) there and at the four neighbours `width`
 // away: the ring is the shape shifted up, down, left and right (a full ring would clog small
 // text), the four laid one over another, under the ink.
 QRgb templatePixel(const uchar* coverage, qsizetype width, qsizetype stride, const Inks& inks) {
+    const int covered = *coverage;
+    if (covered == 255) return qRgb(inks.ink, inks.ink, inks.ink);
     const uchar neighbours[] = {coverage[-width], coverage[width], coverage[-width * stride], coverage[width * stride]};
-    if ((*coverage | neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3]) == 0) return 0;
-    const float ringAlpha = float(qAlpha(inks.ring)) / (255.0F * 255.0F);
+    if ((covered | neighbours[0] | neighbours[1] | neighbours[2] | neighbours[3]) == 0) return 0;
     float ringClear = 1;  // how much of what lies below the four rings shows through them
-    for (const uchar neighbour : neighbours) ringClear *= 1 - ringAlpha * float(neighbour);
-    const float ink = float(*coverage) / 255.0F;
+    for (const uchar neighbour : neighbours) ringClear *= 1 - inks.ringAlpha * float(neighbour);
+    const float ink = float(covered) / 255.0F;
     const float ring = (1 - ringClear) * (1 - ink);
     const float alpha = ink + ring;
-    const float inkShare = ink / alpha;
-    const auto channel = [&](int (*of)(QRgb)) {
-        return qRound(float(of(inks.ring)) + float(of(inks.ink) - of(inks.ring)) * inkShare);
-    };
-    return qRgba(channel(qRed), channel(qGreen), channel(qBlue), qRound(alpha * 255));
+    const int level = qRound(float(inks.ring) + float(inks.ink - inks.ring) * ink / alpha);
+    return qRgba(level, level, level, qRound(alpha * 255));
 }
 
 }  // namespace
@@ -63,8 +63,7 @@ QRgb templatePixel(const uchar* coverage, qsizetype width, qsizetype stride, con
 QImage VxMenuExtraBase::templateImage(const QImage& image) {
     if (image.isNull()) return {};
     const bool dark = currentAppearance() == Appearance::dark;
-    const Inks inks =
-        dark ? Inks{qRgb(255, 255, 255), qRgba(0, 0, 0, 170)} : Inks{qRgb(0, 0, 0), qRgba(255, 255, 255, 200)};
+    const Inks inks = dark ? Inks{255, 0, 170.0F / (255 * 255)} : Inks{0, 255, 200.0F / (255 * 255)};
     const QImage shape = image.convertToFormat(QImage::Format_Alpha8);
     const int columns = shape.width();
     const int rows = shape.height();
