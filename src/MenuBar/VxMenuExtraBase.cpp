@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Extension/VxColor.h"
+#include "Platform/VectorRegisters.h"
 #include "UI/StatusItemFactory.h"
 
 VxMenuExtraBase::VxMenuExtraBase(QString identifier, HostFactory factory, QObject* parent)
@@ -62,6 +63,8 @@ QRgb templatePixel(const uchar* coverage, qsizetype width, qsizetype stride, con
 // one another cost as much as drawing the text.
 QImage VxMenuExtraBase::templateImage(const QImage& image) {
     if (image.isNull()) return {};
+    // The picture was just painted; the arithmetic below is three times slower without this.
+    clearUpperVectorHalves();
     const bool dark = currentAppearance() == Appearance::dark;
     const Inks inks = dark ? Inks{255, 0, 170.0F / (255 * 255)} : Inks{0, 255, 200.0F / (255 * 255)};
     const QImage shape = image.convertToFormat(QImage::Format_Alpha8);
