@@ -12,13 +12,10 @@ namespace {
 // Its collector marks with a helper thread per core, woken for every collection of
 // any heap. Plugin heaps are small and collected one at a time, so one marker suffices:
 // the helpers' wake-ups and their per-thread allocation caches cost more than they gain.
-// Its traps (how the time limit stops a running script) are flags the compiled code polls:
-// each call's time limit fires a trap a tenth of a second after the call began, and with
-// signalled traps every firing woke a thread of the engine's to signal the script's thread.
 void configureEnginesOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!jsc_options_set_uint("numberOfGCMarkers", 1) || !jsc_options_set_boolean("usePollingTraps", true))
+        if (!jsc_options_set_uint("numberOfGCMarkers", 1))
             logError(QStringLiteral("The script engine refused its settings."));
     });
 }
