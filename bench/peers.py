@@ -388,9 +388,11 @@ def idle_memory(subject, watcher):
     return figure
 
 
-def ticking(watcher, count, binary=TAVO, seconds=20):
+def ticking(watcher, count, binary=TAVO, seconds=60):
     """tavo with `count` plugins whose titles change every second, a panel reading every
-    change back: tree memory, the tree's share of a core, and the read-back times."""
+    change back: tree memory, the tree's share of a core, and the read-back times. The
+    kernel counts CPU time in hundredths of a second: over a minute one of them is about
+    1 % of what 20 plugins cost, over 20 seconds 3 %."""
     subject = tavo(["menubar-tick"], count, binary=binary)
     started = settle(subject, watcher)
     if started is None:
