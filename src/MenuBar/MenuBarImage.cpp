@@ -109,12 +109,12 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
     if (fittingShrink(lines, laidOut) < kSmallestShrink) {
         for (MenuBarText& line : lines) line = cutToWholeWords(line, laidOut);
     }
-    QList<MenuBarTileLine> set;
+    QList<MenuBarTileLine> glyphLines;
     for (const MenuBarText& line : lines) {
         const std::shared_ptr<const QTextLayout> layout = laidOut.of(line);
-        set.append({layout->glyphRuns(), QSizeF(menuBarTextWidth(*layout), layout->boundingRect().height())});
+        glyphLines.append({layout->glyphRuns(), QSizeF(menuBarTextWidth(*layout), layout->boundingRect().height())});
     }
-    return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, set};
+    return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, glyphLines};
 }
 
 QImage composeMenuBarTile(const MenuBarImageParts& parts, int side) {
@@ -139,7 +139,7 @@ QImage composeMenuBarTile(const MenuBarTileText& text, const QImage& icon, int s
         top = kRowHeight;
     }
     // The glyphs themselves: drawing the layout would go through its formats again at every size.
-    for (const MenuBarTileLine& line : text.set) {
+    for (const MenuBarTileLine& line : text.glyphLines) {
         const QSizeF size = line.size * text.shrink;
         painter.save();
         // Centred when it fits; otherwise its start shows, which is what a reader needs first.

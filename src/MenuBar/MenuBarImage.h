@@ -29,7 +29,7 @@ struct MenuBarTileText {
     qreal shrink = 1;
     bool withIcon = false;  // the icon takes the upper half
     // Each line's glyphs and size, in points: the same for every size of square.
-    QList<MenuBarTileLine> set;
+    QList<MenuBarTileLine> glyphLines;
 };
 
 // The lines of a square picture. Title and detail take a line each and shrink
