@@ -107,6 +107,7 @@ show_mini dark
 
 # A fresh start in dark mode: the first popover is dark from its first showing.
 stop_tavo
+restart_panel || fail "the panel did not come back"
 start_tavo
 popover_item=$(item_bus_owner popover.rows)
 [[ -n "$popover_item" ]] || fail "the popover plugin's item is not in the panel"
@@ -176,11 +177,7 @@ echo "desktop: readable text item, refused key told once, mini window, dark popo
 stop_tavo
 rm -rf "$XDG_DATA_HOME/app.tavo.Tavo"
 rm -f "$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"  # the runner keeps the shipped plugins out
-# The panel's tray (xfce4-panel 4.18) can lose its whole list when several items leave
-# at once, as they just did; a user's first launch meets a panel that saw no such exit.
-xfce4-panel -r
-sleep 1
-eventually xdotool search --onlyvisible --class xfce4-panel >/dev/null || fail "the panel did not come back"
+restart_panel || fail "the panel did not come back"
 start_tavo
 item_halves() { /usr/bin/python3 "$here/item-pictures.py" halves; }
 shipped_items_drawn() {

@@ -51,11 +51,26 @@ start_xfce_panel() {  # output file
 XML
     xfce4-panel >"$1" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --class xfce4-panel >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
+    panel_ready
+}
+
+# The panel's window shows and its tray collects status items: an application started
+# before the tray's watcher is on the bus shows its items as plain tray icons instead.
+panel_ready() {
+    eventually xdotool search --onlyvisible --class xfce4-panel >/dev/null 2>&1 && eventually tray_watching
+}
+tray_watching() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q 'boolean true'
+}
+
+# Xfce's tray (4.18) can crash, or lose its whole list, when several items leave at once,
+# as they do when the application quits: a user's next start meets a panel that saw no
+# such exit.
+restart_panel() {
+    xfce4-panel -r
+    sleep 1
+    panel_ready
 }
 
 # The panel asks an item for its menu over the menu interface; item_menus_watched
@@ -67,19 +82,38 @@ item_menus_watched() {  # output file
 }
 
 item_bus_owner() {  # end of an item's Id: the unique bus name of the item's connection
+    # Waits up to ten seconds: Xfce's tray restarts after it crashes (its 4.18 does when
+    # several items leave at once), and its watcher is off the bus meanwhile.
     /usr/bin/python3 - "$1" <<'PY'
 import sys
+import time
 
 import dbus
 
 bus = dbus.SessionBus()
-watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                         dbus_interface="org.freedesktop.DBus.Properties"):
-    service = str(entry).partition("/")[0]
-    item = bus.get_object(service, "/StatusNotifierItem")
-    if str(item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface="org.freedesktop.DBus.Properties")).endswith(sys.argv[1]):
-        print(bus.get_name_owner(service))
+
+
+def owner():
+    watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+    for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                             dbus_interface="org.freedesktop.DBus.Properties"):
+        service = str(entry).partition("/")[0]
+        item = bus.get_object(service, "/StatusNotifierItem")
+        identifier = item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface="org.freedesktop.DBus.Properties")
+        if str(identifier).endswith(sys.argv[1]):
+            return bus.get_name_owner(service)
+    return None
+
+
+for _ in range(100):
+    try:
+        found = owner()
+    except dbus.exceptions.DBusException:
+        found = None
+    if found:
+        print(found)
+        break
+    time.sleep(0.1)
 PY
 }
 
