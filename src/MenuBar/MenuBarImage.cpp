@@ -112,7 +112,7 @@ MenuBarTileText menuBarTileText(const MenuBarImageParts& parts) {
     QList<MenuBarTileLine> glyphLines;
     for (const MenuBarText& line : lines) {
         const std::shared_ptr<const QTextLayout> layout = laidOut.of(line);
-        glyphLines.append({layout->glyphRuns(), QSizeF(menuBarTextWidth(*layout), layout->boundingRect().height())});
+        glyphLines.append({layout->glyphRuns(), QSizeF(laidOut.width(line), layout->boundingRect().height())});
     }
     return {lines, std::max(kSmallestShrink, fittingShrink(lines, laidOut)), withIcon, glyphLines};
 }

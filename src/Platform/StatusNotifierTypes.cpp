@@ -11,8 +11,8 @@ Pixmap pixmapFromImage(const QImage& image) {
     // Straight (not premultiplied) alpha, one 32-bit value per pixel, written big-endian.
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     Pixmap pixmap{argb.width(), argb.height(), QByteArray()};
-    pixmap.bytes.resize(qsizetype(argb.width()) * argb.height() * 4);
     const qsizetype lineBytes = qsizetype(argb.width()) * 4;
+    pixmap.bytes.resize(lineBytes * argb.height());
     for (int y = 0; y < argb.height(); ++y) {
         qToBigEndian<quint32>(argb.constScanLine(y), argb.width(), pixmap.bytes.data() + y * lineBytes);
     }
