@@ -4,8 +4,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QEvent>
-#include <QGuiApplication>
+
+#include "Platform/XSettings.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString kColorSchemeKey = QStringLiteral("color-scheme");
+const QString kThemeNameSetting = QStringLiteral("Net/ThemeName");
 // The launch waits for this answer, so a portal that hangs must not hold it up for long.
 constexpr int kPortalTimeoutMs = 500;
 
@@ -47,31 +48,35 @@ std::optional<bool> prefersDarkFromColorScheme(const QVariant& value) {
     }
 }
 
-bool isDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+bool isDarkThemeName(const QString& name) { return name.contains(QLatin1String("dark"), Qt::CaseInsensitive); }
 
-AppearanceMonitor::AppearanceMonitor() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+AppearanceMonitor::AppearanceMonitor(QDBusConnection bus, xcb_connection_t* x11) {
     // Asking an absent portal would start one through bus activation and stall the launch.
     if (bus.isConnected() && bus.interface()->isServiceRegistered(kPortalService)) {
         if (const auto value = readColorScheme(bus)) portalPrefersDark_ = prefersDarkFromColorScheme(*value);
         bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     }
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool AppearanceMonitor::isDark() const {
-    if (portalPrefersDark_) return *portalPrefersDark_;
-    return QGuiApplication::instance() != nullptr && isDarkPalette(QGuiApplication::palette());
-}
-
-bool AppearanceMonitor::eventFilter(QObject* watched, QEvent* event) {
-    // The palette speaks for the desktop only while the portal states no preference.
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange &&
-        !portalPrefersDark_) {
-        emit changed(QStringLiteral("application palette changed"));
+    if (x11 != nullptr) {
+        xsettings_ = std::make_unique<XSettingsWatch>(x11);
+        themeWasDark_ = desktopThemeIsDark();
+        connect(xsettings_.get(), &XSettingsWatch::changed, this, &AppearanceMonitor::xsettingsChanged);
     }
-    return QObject::eventFilter(watched, event);
+}
+
+AppearanceMonitor::~AppearanceMonitor() = default;
+
+bool AppearanceMonitor::isDark() const { return portalPrefersDark_.value_or(desktopThemeIsDark()); }
+
+bool AppearanceMonitor::desktopThemeIsDark() const {
+    return xsettings_ && isDarkThemeName(xsettings_->string(kThemeNameSetting).value_or(QString()));
+}
+
+void AppearanceMonitor::xsettingsChanged() {
+    // The settings change for fonts and cursors too; only a theme of the other kind is news.
+    const bool dark = desktopThemeIsDark();
+    if (dark == std::exchange(themeWasDark_, dark) || portalPrefersDark_) return;
+    emit changed(QStringLiteral("desktop theme changed"));
 }
 
 void AppearanceMonitor::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {

@@ -10,16 +10,16 @@ namespace {
 
 QColor dark(QStringView name) { return VxColor::named(name).value_or(QColor(Qt::red)).resolved(Appearance::dark); }
 
-bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
-
 // Only a palette of the wrong kind is replaced: a desktop palette that already
 // matches (the user's own theme) stays as it is.
 void applyAppearance(bool wantsDark) {
-    if (isDark(QApplication::palette()) == wantsDark) return;
+    if (isDarkPalette(QApplication::palette()) == wantsDark) return;
     QApplication::setPalette(wantsDark ? AppearancePalette::darkPalette() : QApplication::style()->standardPalette());
 }
 
 }  // namespace
+
+bool isDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 AppearancePalette::AppearancePalette()
     : subscription_(AppAppearance::shared().isDarkMode.asObservable().distinctUntilChanged().observeOnMain().subscribe(

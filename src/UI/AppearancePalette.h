@@ -20,3 +20,6 @@ class AppearancePalette {
   private:
     rx::Disposable subscription_;
 };
+
+// A palette whose window colour is darker than mid-grey is a dark one.
+bool isDarkPalette(const QPalette& palette);
