@@ -12,6 +12,8 @@ struct HotKeyService::AppKey {
     const char* failedLog;
     const char* firedLog;
     const char* firedEvent;
+    // The settings key of the keys last told refused, so a refusal is told once.
+    const char* refusalToldKey;
     std::function<void()> Actions::*action;
     rx::Relay<AppKeyState> HotKeyService::*state;
 };
@@ -44,6 +46,7 @@ const HotKeyService::AppKey HotKeyService::kToggleKey{
     "Failed to register global toggle hot key.",
     "Global toggle hotkey fired.",
     "toggleWithHotKey",
+    "toggleAppRefusalTold",
     &HotKeyService::Actions::toggleMiniWindow,
     &HotKeyService::toggleKeyState,
 };
@@ -57,6 +60,7 @@ const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
     "Failed to register global paste history hot key.",
     "Global paste history hotkey fired.",
     "pasteHistoryWithHotKey",
+    "togglePasteHistoryRefusalTold",
     &HotKeyService::Actions::toggleMiniWithPasteHistory,
     &HotKeyService::pasteHistoryKeyState,
 };
@@ -139,6 +143,7 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
     }
     if (!combination) {
         logInfo(QString::fromLatin1(key.disabledLog));
+        rememberRefusalTold(key, std::nullopt);
         (this->*key.state).accept(AppKeyState::disabled);
         return;
     }
@@ -150,12 +155,27 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
     });
     if (registered) {
         logInfo(QString::fromLatin1(key.registeredLog));
+        rememberRefusalTold(key, std::nullopt);
     } else {
         actions_->sendEvent(key.failedEvent);
         logError(QString::fromLatin1(key.failedLog));
-        if (const auto refused = actions_->get().appKeyRefused) refused(*combination);
+        // A desktop that keeps the key (as at every login) hears of it once, not at every launch.
+        const QString keys = combination->description();
+        if (dependencies_.defaults.object(QString::fromLatin1(key.refusalToldKey)).toString() != keys) {
+            if (const auto refused = actions_->get().appKeyRefused) refused(*combination);
+            rememberRefusalTold(key, keys);
+        }
     }
     (this->*key.state).accept(registered ? AppKeyState::held : AppKeyState::refused);
+}
+
+void HotKeyService::rememberRefusalTold(const AppKey& key, const std::optional<QString>& keys) {
+    const QString settingsKey = QString::fromLatin1(key.refusalToldKey);
+    // Nothing is written when nothing changes: most launches hold their keys.
+    if (!keys && !dependencies_.defaults.contains(settingsKey)) return;
+    if (!dependencies_.defaults.set(settingsKey, keys ? QVariant(*keys) : QVariant())) {
+        logError(QStringLiteral("The told hot-key refusal could not be saved; it may be told again."));
+    }
 }
 
 template <typename Choice>

@@ -36,7 +36,9 @@ class HotKeyService {
         std::function<void()> toggleMiniWithPasteHistory;
         // Sends a usage event by name with its properties.
         std::function<void(const QString& name, const QMap<QString, QString>& properties)> sendEvent;
-        // An application key the desktop refused, once per refusal: the user must learn of it.
+        // An application key the desktop refused: the user must learn of it. Told once per
+        // key and refusal, remembered in the settings across launches: again only for other
+        // keys, or once the key was held or unset in between.
         std::function<void(const KeyCombination& keys)> appKeyRefused;
     };
 
@@ -86,6 +88,8 @@ class HotKeyService {
     static const AppKey kPasteHistoryKey;
 
     void registerAppHotKey(const AppKey& key, const std::optional<KeyCombination>& combination);
+    // Stores the keys last told refused, or forgets them (nothing).
+    void rememberRefusalTold(const AppKey& key, const std::optional<QString>& keys);
     template <typename Choice>
     rx::Disposable observeChoice(void (HotKeyService::*registerChoice)(Choice));
     template <typename Choice>

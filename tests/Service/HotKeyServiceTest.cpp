@@ -13,8 +13,13 @@ const QString pasteID = HotKeyService::pasteHistoryIdentifier;
 
 class HotKeyServiceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { launch(); }
+
+    // A launch on the fixture's settings, with these keys held by other programs.
+    void launch(const QList<KeyCombination>& takenByOthers = {}) {
+        service.reset();
         auto fake = std::make_unique<FakeHotKeyRegistry>();
+        fake->takenByOthers = takenByOthers;
         registry = fake.get();
         service = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), defaults});
         service->setActions({
@@ -108,6 +113,34 @@ TEST_F(HotKeyServiceTest, RefusedKeyLeavesNoneRegistered) {
     EXPECT_EQ(events, (QStringList{"prefSetGlobalPasteHistoryHotkey", "failedToRegisterPasteHistoryHotKey"}));
     EXPECT_TRUE(log.messages().contains("Failed to register global paste history hot key."));
     EXPECT_EQ(integerValue(defaults.object("togglePasteHistory")), 2);
+}
+
+TEST_F(HotKeyServiceTest, ARefusalIsToldOncePerKeyAcrossLaunches) {
+    const KeyCombination altSpace = KeyCombination::key(49, KeyModifier::option);
+    const KeyCombination ctrlSpace = KeyCombination::key(49, KeyModifier::control);
+    const struct Step {
+        const char* what;
+        QList<KeyCombination> takenByOthers;
+        int toggleChoice;
+        QList<KeyCombination> told;
+    } steps[] = {
+        {"the desktop holds Alt+Space", {altSpace}, 3, {altSpace}},
+        {"the next login: still held", {altSpace}, 3, {}},
+        {"another key, held too", {altSpace, ctrlSpace}, 4, {ctrlSpace}},
+        {"back to the first key", {altSpace, ctrlSpace}, 3, {altSpace}},
+        {"the desktop lets the key go", {}, 3, {}},
+        {"and takes it again", {altSpace}, 3, {altSpace}},
+        {"no key chosen", {altSpace}, 0, {}},
+        {"the key chosen again", {altSpace}, 3, {altSpace}},
+    };
+    for (const auto& [what, takenByOthers, toggleChoice, told] : steps) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(defaults.set("toggleApp", toggleChoice));
+        launch(takenByOthers);
+        refusals.clear();
+        service->installGlobalToggleHotkeyObserver();
+        EXPECT_EQ(refusals, told);
+    }
 }
 
 TEST_F(HotKeyServiceTest, HeldChoiceOnlyWhileTheKeyIsHeld) {
