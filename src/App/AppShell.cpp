@@ -22,6 +22,7 @@
 #include "Service/VxApp.h"
 #include "UI/DefaultDockTile.h"
 #include "UI/DockTileIcon.h"
+#include "UI/FloatingDialogs.h"
 #include "UI/VxAlert.h"
 #include "UI/VxToast.h"
 #include "Util/Log.h"
@@ -149,6 +150,7 @@ void AppShell::chooseSaveLocation(const std::optional<QString>& suggestedName, c
     panel->setNameFilter(QStringLiteral("*.") + fileType);
     panel->setDefaultSuffix(fileType);
     if (suggestedName) panel->selectFile(*suggestedName);
+    openAboveFloatingWindows(panel);
     QObject::connect(panel, &QFileDialog::finished, panel, [panel, chosen = std::move(chosen)](int result) {
         const QStringList files = panel->selectedFiles();
         chosen({.confirmed = result == QDialog::Accepted, .path = files.value(0)});

@@ -8,7 +8,12 @@
 #include "Platform/TaskBarPresence.h"
 
 namespace {
-bool isNormalWindow(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Window; }
+// Windows and dialogs (alerts, file choosers) follow the rule; panels, menus and tips
+// never appear in task bars anyway.
+bool followsTheRule(const QWidget* widget) {
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
 }  // namespace
 
 TaskBarListing::TaskBarListing() { QApplication::instance()->installEventFilter(this); }
@@ -16,7 +21,7 @@ TaskBarListing::TaskBarListing() { QApplication::instance()->installEventFilter(
 void TaskBarListing::setListed(bool listed) {
     listed_ = listed;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (isNormalWindow(window) && window->isVisible()) setListedInTaskBar(window->windowHandle(), listed);
+        if (followsTheRule(window) && window->isVisible()) setListedInTaskBar(window->windowHandle(), listed);
     }
 }
 
@@ -24,7 +29,7 @@ bool TaskBarListing::eventFilter(QObject* watched, QEvent* event) {
     // A widget's show event comes before its window is mapped, so the hints go with it.
     if (event->type() == QEvent::Show && !listed_) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && isNormalWindow(widget)) setListedInTaskBar(widget->windowHandle(), false);
+        if (widget != nullptr && followsTheRule(widget)) setListedInTaskBar(widget->windowHandle(), false);
     }
     return QObject::eventFilter(watched, event);
 }

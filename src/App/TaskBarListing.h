@@ -1,7 +1,7 @@
 #pragma once
-// The application's presence in task bars: while hidden, every normal window
-// of ours (not the mini window's utility panel, not menus or dialogs) is kept
-// out of task bars and pagers, from the moment it is shown.
+// The application's presence in task bars: while hidden, every window and
+// dialog of ours (not the mini window's utility panel, not menus) is kept out
+// of task bars and pagers, from the moment it is shown.
 #include <QObject>
 
 class TaskBarListing : public QObject {

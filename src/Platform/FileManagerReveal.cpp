@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "Platform/FloatingWindows.h"
 #include "Platform/XdgOpen.h"
 #include "Util/Log.h"
 
@@ -19,6 +20,7 @@ void revealInFileManager(const QString& path, QDBusConnection bus) {
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    lowerFloatingWindowsUntilActive();  // the file manager's window must not open under ours
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, openFolder] {
         if (watcher->isError()) {
             logInfo(QStringLiteral("No file manager to show the file in; opening its folder."));

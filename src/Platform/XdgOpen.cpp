@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/ChildRun.h"
+#include "Platform/FloatingWindows.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
 #include "Util/MainThread.h"
@@ -42,6 +43,8 @@ bool handOver(const QString& link, const QString& shown, std::function<void(bool
                         if (reason) logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
                         if (ended) ended(!reason);
                     });
+    // The program's window must not open under ours.
+    postToMain(lowerFloatingWindowsUntilActive);
     return true;
 }
 

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "Extension/ImageOps.h"
+#include "UI/FloatingDialogs.h"
+#include "Util/BundleInfo.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 
@@ -39,20 +40,12 @@ void answerWhenFinished(VxAlert* alert, std::function<void(int)> answer) {
     QObject::connect(alert, &QDialog::finished, alert, std::move(answer), Qt::SingleShotConnection);
 }
 
-// An alert without a parent would open behind a window that stays on top (the
-// preferences); transient for the active window, the window manager keeps it above.
-void keepAboveActiveWindow(QWidget* alert) {
-    const QWidget* active = QApplication::activeWindow();
-    if (active == nullptr || active->windowHandle() == nullptr) return;
-    alert->winId();  // makes the alert's native window, so it can name its owner before showing
-    alert->windowHandle()->setTransientParent(active->windowHandle());
-}
-
 }  // namespace
 
 VxAlert::VxAlert(const AlertRequest& request, const QImage& shownIcon, QWidget* parent)
     : QDialog(parent), shownIcon_(shownIcon) {
     setObjectName("VxAlert");
+    setWindowTitle(appName());  // untitled, the window manager would show the program's file name
     auto* columns = new QHBoxLayout(this);
     auto* icon = new QLabel(this);
     icon->setPixmap(
@@ -84,7 +77,7 @@ void showAlertWindow(AlertRequest request) {
         const QImage icon = request.icon.isNull() ? applicationIcon() : circleCropped(request.icon);
         auto* alert = new VxAlert(request, icon);
         alert->setWindowModality(Qt::ApplicationModal);
-        keepAboveActiveWindow(alert);
+        openAboveFloatingWindows(alert);
         answerWhenFinished(alert, [onConfirmed = request.onConfirmed, onCancelled = request.onCancelled](int response) {
             if (response == VxAlert::confirmed && onConfirmed) onConfirmed();
             if (response == VxAlert::cancelled && onCancelled) onCancelled();

@@ -2,8 +2,8 @@
 // Confirmation questions and error reports: a standard alert with a confirm button
 // and an optional cancel button. Callers pass texts that are already localized;
 // they are shown as plain text, never rich text, as they may carry plugin names.
-// A free-standing alert is transient for the window active when it shows, so it
-// stays above a window that keeps itself on top (the preferences).
+// A free-standing alert opens above the application's floating windows (the
+// preferences, the mini window), focused (UI/FloatingDialogs.h).
 #include <QDialog>
 #include <QImage>
 

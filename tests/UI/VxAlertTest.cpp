@@ -140,3 +140,35 @@ TEST(VxAlert, WindowAlertStaysAboveTheActiveWindow) {
     press(alert, "confirmButton");
     settle();
 }
+
+TEST(VxAlert, WindowAlertFloatsAboveTheApplicationsFloatingWindows) {
+    struct Case {
+        const char* what;
+        Qt::WindowFlags shown;  // the application's window open when the alert comes
+        bool floats;            // the alert stays above ordinary windows too
+        bool ownedByIt;         // the alert is transient for that window
+    };
+    const Case cases[] = {
+        {"the preferences, not active (the alert comes from a panel's menu)", Qt::Window | Qt::WindowStaysOnTopHint,
+         true, true},
+        {"the mini window's panel, not active", Qt::Tool | Qt::WindowStaysOnTopHint, true, true},
+        {"an ordinary window, not active", Qt::Window, false, false},
+        {"a popover, which never takes the keyboard",
+         Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus, false, false},
+    };
+    for (const auto& [what, shown, floats, ownedByIt] : cases) {
+        SCOPED_TRACE(what);
+        QWidget window(nullptr, shown);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(nullptr);
+        Answers answers;
+        showAlertWindow(answers.request(std::nullopt));
+        VxAlert* alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floats);
+        EXPECT_EQ(alert->windowHandle()->transientParent() == window.windowHandle(), ownedByIt);
+        press(alert, "confirmButton");
+        settle();
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The application's floating windows (kept above ordinary windows: the
+// preferences, a pinned mini window) and the programs the application hands the
+// user to: a folder opened in the file manager, or the chooser the desktop shows
+// when it has none, opens an ordinary window, which the floating ones would
+// cover. So on a hand-off they step down among ordinary windows, and float again
+// once the application is active again. Off X11 nothing changes. Main thread.
+
+// The floating windows shown now step down until the application is next activated.
+void lowerFloatingWindowsUntilActive();
