@@ -68,8 +68,13 @@ void VxApp::handleURL(const QString& text) {
         return;
     }
     logInfo(QStringLiteral("isInstallationURL"));
-    disposeBag_.add(install(text).subscribe([this](const QString& identifier) { showPluginSettings(identifier); },
-                                            [this](const VxError& error) { installFailed(error); }));
+    disposeBag_.add(install(text).subscribe(
+        [this](const QString& identifier) {
+            // The mini window was opened for the question; it would cover the plugin's settings.
+            hideMiniWindow();
+            showPluginSettings(identifier);
+        },
+        [this](const VxError& error) { installFailed(error); }));
 }
 
 void VxApp::runURLCommand(URLCommand command) {

@@ -141,6 +141,8 @@ TEST_F(VxAppLinksTest, HandledInstallsEndInSettingsOrInOneAlertInPlainWords) {
     app().handleURL(QUrl::fromLocalFile(packageFile("com.example.handled")).toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shell_.settingsShown.isEmpty(); }, 15000));
     EXPECT_EQ(shell_.settingsShown, QStringList{"com.example.handled"});
+    // The mini window opened for the question goes before the settings show, not to cover them.
+    EXPECT_EQ(shell_.windowSteps, QStringList({"mini shown", "mini hidden", "settings com.example.handled"}));
 
     const QString broken = packages_.path() + "/broken.tavoplugin";
     writeFile(broken, "not a zip");

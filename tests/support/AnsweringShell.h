@@ -15,6 +15,8 @@ class AnsweringShell : public VxAppShell {
     std::function<void()> onShown;
     QList<AlertRequest> alerts;
     QStringList settingsShown;
+    // The window commands in their order: "mini shown", "mini hidden", "settings IDENTIFIER".
+    QStringList windowSteps;
     QStringList toasts;
     void showAlert(AlertRequest request) override {
         alerts.append(request);
@@ -27,9 +29,13 @@ class AnsweringShell : public VxAppShell {
             },
             Qt::QueuedConnection);
     }
-    void showPluginSettings(const QString& identifier) override { settingsShown.append(identifier); }
+    void showPluginSettings(const QString& identifier) override {
+        settingsShown.append(identifier);
+        windowSteps.append(QStringLiteral("settings ") + identifier);
+    }
     void showToast(const QString& text) override { toasts.append(text); }
-    void showMiniWindow() override {}
+    void showMiniWindow() override { windowSteps.append(QStringLiteral("mini shown")); }
+    void hideMiniWindow() override { windowSteps.append(QStringLiteral("mini hidden")); }
     QStringList titles() const {
         QStringList result;
         for (const AlertRequest& alert : alerts) result.append(alert.title);
