@@ -3,6 +3,8 @@
 // program for "mailto:", the file manager for a folder), through `xdg-open`
 // found on PATH. A hand-off (Platform/ChildRun.h): the program it opens is the
 // user's and is never ended. Every link the application opens goes through here.
+// The program's window must not open under ours: each hand-off lowers the
+// application's floating windows until it is active again (Platform/FloatingWindows.h).
 #include <QString>
 #include <QUrl>
 #include <functional>
