@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QUuid>
 #include <QtEndian>
@@ -113,6 +115,8 @@ class FakeSettingsPortal : public FakeBusService {
         thread_.wait();
     }
 
+    // The value read from now on, announcing nothing.
+    void setScheme(uint scheme) { scheme_ = scheme; }
     void change(uint scheme) {
         scheme_ = scheme;
         emitSignal(kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"),
@@ -203,12 +207,14 @@ TEST(AppearanceMonitorOnX11, PortalPreferenceElseDesktopThemeNeverTheApplication
     FakeXSettingsManager desktop;
     desktop.takeOver();
     const QPalette original = QGuiApplication::palette();
+    std::optional<FakeSettingsPortal> settingsPortal(std::in_place, privateBus.address(), 0);
     struct Case {
         std::optional<uint> portal;  // nothing: no portal runs
         bool paletteDark;
         const char* theme;
         bool dark;
     };
+    // The rows with a portal come first: the portal goes for the rest.
     const Case cases[] = {
         {1, false, "Adwaita", true},       {1, true, "Adwaita", true},       {1, false, "Adwaita-dark", true},
         {1, true, "Adwaita-dark", true},   {2, false, "Adwaita", false},     {2, true, "Adwaita", false},
@@ -225,9 +231,14 @@ TEST(AppearanceMonitorOnX11, PortalPreferenceElseDesktopThemeNeverTheApplication
                          .toStdString());
         desktop.publish(QString::fromLatin1(theme));
         QGuiApplication::setPalette(paletteOfWindow(paletteDark ? QColor(0x20, 0x20, 0x20) : QColor(0xf0, 0xf0, 0xf0)));
-        std::optional<FakeSettingsPortal> settingsPortal;
-        if (portal) settingsPortal.emplace(privateBus.address(), *portal);
         BusConnection connection(privateBus.address());
+        if (portal) {
+            settingsPortal->setScheme(*portal);
+        } else if (settingsPortal) {
+            settingsPortal.reset();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !connection.bus.interface()->isServiceRegistered(kPortalService); }));
+        }
         const AppearanceMonitor monitor(connection.bus);
         EXPECT_EQ(monitor.isDark(), dark);
     }
