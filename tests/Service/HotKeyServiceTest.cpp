@@ -135,8 +135,8 @@ TEST_F(HotKeyServiceTest, ARefusalIsToldOncePerKeyAcrossLaunches) {
     };
     for (const auto& [what, takenByOthers, toggleChoice, told] : steps) {
         SCOPED_TRACE(what);
-        ASSERT_TRUE(defaults.set("toggleApp", toggleChoice));
         launch(takenByOthers);
+        ASSERT_TRUE(defaults.set("toggleApp", toggleChoice));
         refusals.clear();
         service->installGlobalToggleHotkeyObserver();
         EXPECT_EQ(refusals, told);
