@@ -25,7 +25,10 @@ inline QString logLevelName(LogLevel level) { return caseName(level); }
 // The tag of a line that concerns one plugin; such lines also reach the plugin console.
 struct LogContext {
     QString pluginIdentifier;
+    // The text is what the plugin's script logged, not the application's line about the plugin.
+    bool fromPlugin = false;
     static LogContext plugin(QString identifier) { return {std::move(identifier)}; }
+    static LogContext pluginsOwn(QString identifier) { return {std::move(identifier), true}; }
 };
 
 void logAt(LogLevel level, const QString& message, const std::source_location& where,

@@ -72,8 +72,10 @@ void drainLatestAtExit() {
 }
 }  // namespace
 
-LogStderrSink::LogStderrSink(int fd)
-    : formatter_(std::make_unique<spdlog::pattern_formatter>()), queue_(std::make_shared<Queue>(fd)) {
+LogStderrSink::LogStderrSink(int fd, LogDayCaps caps)
+    : formatter_(std::make_unique<spdlog::pattern_formatter>()),
+      budget_(caps, {QStringLiteral("The day's standard error"), QStringLiteral("standard error")}),
+      queue_(std::make_shared<Queue>(fd)) {
     // Detached: a thread stuck in write(2) must not hold up the process's end.
     std::thread([queue = queue_] { queue->writeOut(); }).detach();
     static const bool registered = std::atexit(drainLatestAtExit) == 0;
@@ -89,18 +91,27 @@ LogStderrSink::~LogStderrSink() {
 }
 
 void LogStderrSink::log(const spdlog::details::log_msg& message) {
-    spdlog::memory_buf_t formatted;
-    {
-        std::lock_guard lock(formatMutex_);
-        formatter_->format(message, formatted);
-    }
+    std::lock_guard lock(mutex_);
+    if (!budget_.covers(message.time)) budget_.startDay(message.time, 0);
+    spdlog::memory_buf_t line;
+    formatter_->format(message, line);
+    const auto writeNote = [&](const QString& text) {
+        spdlog::memory_buf_t note;
+        formatLogNote(*formatter_, message, text, note);
+        enqueue(note);
+        return qint64(note.size());
+    };
+    if (budget_.admit(currentLogContext(), qint64(line.size()), writeNote)) enqueue(line);
+}
+
+void LogStderrSink::enqueue(const spdlog::memory_buf_t& line) {
     std::lock_guard lock(queue_->mutex);
-    if (queue_->bytes + formatted.size() > kQueueBytes) {
+    if (queue_->bytes + line.size() > kQueueBytes) {
         ++queue_->dropped;
         return;
     }
-    queue_->bytes += formatted.size();
-    queue_->lines.emplace_back(formatted.data(), formatted.size());
+    queue_->bytes += line.size();
+    queue_->lines.emplace_back(line.data(), line.size());
     queue_->changed.notify_all();
 }
 
@@ -109,6 +120,6 @@ void LogStderrSink::set_pattern(const std::string& pattern) {
 }
 
 void LogStderrSink::set_formatter(std::unique_ptr<spdlog::formatter> formatter) {
-    std::lock_guard lock(formatMutex_);
+    std::lock_guard lock(mutex_);
     formatter_ = std::move(formatter);
 }

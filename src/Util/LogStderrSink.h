@@ -5,10 +5,16 @@
 // terminal) new lines are dropped and counted, then told in one line once
 // writing goes on. So a blocked standard error can hold neither the main
 // thread nor the quit deadline.
+//
+// Standard error is often a file (a desktop session keeps it in the home
+// folder), so it takes a day's lines under the same caps as the day file
+// (Util/LogDayBudget.h), counted for this destination from the process's start.
 #include <spdlog/sinks/sink.h>
 
 #include <memory>
 #include <mutex>
+
+#include "Util/LogDayBudget.h"
 
 class LogStderrSink final : public spdlog::sinks::sink {
   public:
@@ -16,7 +22,7 @@ class LogStderrSink final : public spdlog::sinks::sink {
     static constexpr size_t kQueueBytes = size_t(4) << 20;
 
     // Writes to `fd` (standard error unless a test gives another).
-    explicit LogStderrSink(int fd = 2);
+    explicit LogStderrSink(int fd = 2, LogDayCaps caps = {});
     ~LogStderrSink() override;
 
     void log(const spdlog::details::log_msg& message) override;
@@ -29,7 +35,10 @@ class LogStderrSink final : public spdlog::sinks::sink {
     struct Queue;
 
   private:
-    std::mutex formatMutex_;  // the formatter is not safe across threads
+    void enqueue(const spdlog::memory_buf_t& line);
+
+    std::mutex mutex_;  // of the formatter (not safe across threads) and the budget
     std::unique_ptr<spdlog::formatter> formatter_;
+    LogDayBudget budget_;
     std::shared_ptr<Queue> queue_;  // shared with the writing thread, which may outlive the sink
 };

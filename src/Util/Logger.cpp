@@ -112,7 +112,7 @@ void setupLogger() {
         file->set_formatter(lineFormatter());
         addLogDestination(file, level);
     } catch (const VxError& error) {
-        // Without the logs folder the console still gets every line.
+        // Without the logs folder the console still gets the lines.
         logError(QStringLiteral("No log file: ") + error.message());
     }
 

@@ -152,39 +152,108 @@ qsizetype linesHolding(const QString& text, const QString& part) {
     return count;
 }
 
+// A line the plugin's script wrote itself, as console.log gives.
+void logPluginsOwn(const QString& text, const QString& identifier) {
+    logAt(LogLevel::info, text, std::source_location::current(), LogContext::pluginsOwn(identifier));
+}
+
+// A destination under test and how its notes name it.
+struct CappedDestination {
+    const char* name;
+    QString from;  // "the log file"
+    QString day;   // "The day's log"
+    // Makes the destination; `written` then gives all it wrote once its day is full.
+    std::function<std::shared_ptr<spdlog::sinks::sink>(const LogDayCaps&)> make;
+    std::function<QString()> written;
+};
+
 }  // namespace
 
-// A plugin logging without end fills neither the disk nor the others' share:
-// its lines stop at its share of the day, everything stops at the day's cap,
-// and where lines start being dropped one line says so.
-TEST(Logger, DayFileKeepsEachPluginToItsShareAndTheDayToItsCap) {
-    setupLogger();
+// A plugin logging without end fills neither the disk nor the others' share, in the
+// day file and on standard error alike: its lines stop at its share of the day, all
+// plugins' lines stop at their part of the day, the application's own lines go on
+// into the reserve kept for them, everything stops at the day's cap, and where lines
+// start being dropped one line says so.
+TEST(Logger, DestinationsKeepPluginsToTheirShareAndTheApplicationsReserve) {
     QTemporaryDir folder;
-    const LogDayCaps caps{.day = 256 * 1024, .pluginShare = 32 * 1024};
-    auto sink = std::make_shared<LogFileSink>(folder.path(), caps);
-    sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
-    addLogDestination(sink, LogLevel::info);
-    const QString kilobyte(1023, 'x');
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    std::future<QByteArray> standardError;
+    const CappedDestination destinations[] = {
+        {"day file", "the log file", "The day's log",
+         [&](const LogDayCaps& caps) { return std::make_shared<LogFileSink>(folder.path(), caps); },
+         [&] { return readAll(folder.filePath(todayLogFileName())); }},
+        {"standard error", "standard error", "The day's standard error",
+         [&](const LogDayCaps& caps) {
+             standardError = std::async(std::launch::async, [readEnd = pipeEnds[0]] {
+                 QByteArray read;
+                 char buffer[65536];
+                 while (!read.endsWith("later lines of the day are dropped.\n")) {
+                     const ssize_t size = ::read(readEnd, buffer, sizeof buffer);
+                     if (size <= 0) break;
+                     read.append(buffer, size);
+                 }
+                 return read;
+             });
+             return std::make_shared<LogStderrSink>(pipeEnds[1], caps);
+         },
+         [&] {
+             return standardError.wait_for(std::chrono::seconds(30)) == std::future_status::ready
+                        ? QString::fromUtf8(standardError.get())
+                        : QString();
+         }},
+    };
+    const LogDayCaps caps{
+        .day = 256 * 1024, .pluginShare = 32 * 1024, .applicationReserve = 64 * 1024, .aboutPluginAllowance = 2048};
+    const QString flood(1023, 'f'), plugins(1023, 'p'), application(1023, 'a');
+    for (const CappedDestination& destination : destinations) {
+        SCOPED_TRACE(destination.name);
+        setupLogger();
+        auto sink = destination.make(caps);
+        sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+        addLogDestination(sink, LogLevel::info);
 
-    for (int i = 0; i < 100; ++i) pluginInfo(kilobyte, "com.example.flood");
-    pluginInfo("healthy tick", "com.example.healthy");
-    logInfo("the application's own line");
-    const QString path = folder.filePath(todayLogFileName());
-    QString text = readAll(path);
-    EXPECT_EQ(linesHolding(text, kilobyte), 32);
-    EXPECT_EQ(linesHolding(text, "Lines of plugin com.example.flood reached 32 KiB today"), 1);
-    EXPECT_TRUE(text.contains("healthy tick\n"));
-    EXPECT_TRUE(text.contains("the application's own line\n"));
+        for (int i = 0; i < 100; ++i) logPluginsOwn(flood, "com.example.flood");
+        pluginInfo("healthy tick", "com.example.healthy");
+        logInfo("the application's own line");
+        pluginError("Stopped the plugin com.example.flood", "com.example.flood");
+        // Many plugins, each within its share, use up the plugins' part of the day.
+        for (int i = 0; i < 400; ++i) logPluginsOwn(plugins, QStringLiteral("com.example.p%1").arg(i / 20));
+        logPluginsOwn("a line of a plugin that logged nothing before", "com.example.late");
+        pluginError("Stopped the plugin com.example.p3", "com.example.p3");
+        logInfo("after the plugins' part");
+        // The application's own lines use up the reserve.
+        for (int i = 0; i < 100; ++i) logInfo(application);
+        logInfo("after the cap");
 
-    // Many plugins, each within its share, reach the day's cap.
-    for (int i = 0; i < 400; ++i) pluginInfo(kilobyte, QStringLiteral("com.example.p%1").arg(i / 20));
-    logInfo("after the cap");
-    text = readAll(path);
-    EXPECT_LE(QFileInfo(path).size(), caps.day);
-    EXPECT_EQ(linesHolding(text, "The day's log reached 256 KiB: later lines of the day are dropped."), 1);
-    EXPECT_FALSE(text.contains("after the cap"));
-    EXPECT_TRUE(text.endsWith("later lines of the day are dropped.\n"));
-    setupLogger();  // drops the test's destination
+        const QString text = destination.written();
+        EXPECT_EQ(linesHolding(text, flood), 32);
+        EXPECT_EQ(linesHolding(text,
+                               "Lines of plugin com.example.flood reached 32 KiB today: its later lines of the "
+                               "day are dropped from " +
+                                   destination.from + "."),
+                  1);
+        EXPECT_TRUE(text.contains("healthy tick\n"));
+        EXPECT_TRUE(text.contains("the application's own line\n"));
+        EXPECT_TRUE(text.contains("Stopped the plugin com.example.flood\n"));
+        EXPECT_EQ(linesHolding(text,
+                               "Plugins' lines reached 192 KiB today: their later lines of the day are dropped "
+                               "from " +
+                                   destination.from + "; the application's own lines go on."),
+                  1);
+        EXPECT_LE(linesHolding(text, plugins) * 1024, 192 * 1024);
+        EXPECT_FALSE(text.contains("a line of a plugin that logged nothing before"));
+        EXPECT_TRUE(text.contains("Stopped the plugin com.example.p3\n"));
+        EXPECT_TRUE(text.contains("after the plugins' part\n"));
+        EXPECT_GE(linesHolding(text, application), 50);
+        EXPECT_EQ(linesHolding(text, destination.day + " reached 256 KiB: later lines of the day are dropped."), 1);
+        EXPECT_FALSE(text.contains("after the cap"));
+        EXPECT_TRUE(text.endsWith("later lines of the day are dropped.\n"));
+        EXPECT_LE(text.toUtf8().size(), caps.day);
+    }
+    setupLogger();         // drops the test's destinations
+    ::close(pipeEnds[1]);  // a reader still waiting sees the end
+    ::close(pipeEnds[0]);
 }
 
 // Nobody reads standard error (a full pipe): logging goes on without waiting,

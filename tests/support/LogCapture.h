@@ -19,6 +19,7 @@ struct CapturedLine {
     spdlog::level::level_enum level;
     QString message;
     std::optional<QString> plugin;  // set for plugin-tagged lines
+    bool fromPlugin = false;        // the plugin's script wrote the text
 };
 
 class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
@@ -33,7 +34,8 @@ class CapturingSink final : public spdlog::sinks::base_sink<std::mutex> {
         const LogContext* context = currentLogContext();
         lines_.push_back({message.level,
                           QString::fromUtf8(message.payload.data(), static_cast<qsizetype>(message.payload.size())),
-                          context ? std::optional<QString>(context->pluginIdentifier) : std::nullopt});
+                          context ? std::optional<QString>(context->pluginIdentifier) : std::nullopt,
+                          context && context->fromPlugin});
     }
     void flush_() override {}
 

@@ -4,7 +4,8 @@
 
 void ConsoleHandler::log(const QString& level, const QString& message) const {
     const std::optional<LogLevel> known = enumFromCaseName<LogLevel>(level);
-    logAt(known.value_or(LogLevel::debug), message, std::source_location::current(), LogContext::plugin(identifier()));
+    logAt(known.value_or(LogLevel::debug), message, std::source_location::current(),
+          LogContext::pluginsOwn(identifier()));
 }
 
 std::span<const HostMethod<ConsoleHandler>> ConsoleHandler::methods() {
