@@ -14,6 +14,7 @@
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Service/FeedService.h"
 #include "Service/NotificationService.h"
+#include "Service/ScriptProcess.h"
 #include "Service/ScriptRunner.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
@@ -88,6 +89,16 @@ SerialQueue& commandQueue(const QString& identifier) {
     if (!queue) queue = std::make_unique<SerialQueue>(QStringLiteral("app.tavo.tavohandler"));
     return *queue;
 }
+
+// How a failed command reads in the log. Its error may be the text the child wrote
+// to standard error, which stays out of the log (the callback still gets it): only
+// its size is told. The runner's own texts stand.
+QString loggableCommandError(const VxError& error) {
+    const bool childsText = error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout &&
+                            error.message() != ScriptRunner::kOutputTooLarge;
+    if (!childsText) return error.message();
+    return QStringLiteral("The command wrote only to standard error (%1 bytes).").arg(error.message().toUtf8().size());
+}
 }  // namespace
 
 void TavoHandler::runCommand(const QString& command, double timeout, std::shared_ptr<ScriptCallback> callback) {
@@ -118,7 +129,7 @@ void TavoHandler::runCommand(const QString& command, double timeout, std::shared
                 },
                 [id, callback, ended](const VxError& error) {
                     postToMain([id, callback, error] {
-                        pluginError(error.message(), id);
+                        pluginError(loggableCommandError(error), id);
                         if (callback) callback->call({error.message()});
                     });
                     ended->set_value();

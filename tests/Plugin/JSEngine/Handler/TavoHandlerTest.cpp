@@ -73,6 +73,35 @@ TEST(TavoHandler, CommandsRunInThePluginFolderInCallOrder) {
     stopPlugin("tavo.command");
 }
 
+// What a command wrote to standard error reaches its callback but not the log, which
+// tells only its size; the runner's own texts are logged as they are.
+TEST(TavoHandler, CommandErrorsKeepTheChildsTextOutOfTheLog) {
+    const struct {
+        const char* command;
+        double timeout;
+        QString callbackError;
+        QString logged;
+    } cases[] = {
+        {"echo PRIVATE-TOKEN-123 >&2", 5, "PRIVATE-TOKEN-123\n",
+         "The command wrote only to standard error (18 bytes)."},
+        {"sleep 5", 0.2, "Task timeout. ", "Task timeout. "},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        TempPlugin plugin(
+            QStringLiteral("var answer; tavo._runCommand('%1', %2, function (error) { answer = error; });\n")
+                .arg(c.command)
+                .arg(c.timeout));
+        auto engine = runPlugin(unservedModules(), "tavo.command-error", plugin.folder());
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(waitFor([&] { return eval(*engine, "typeof answer") == "string"; })) << c.command;
+        EXPECT_EQ(eval(*engine, "answer"), c.callbackError) << c.command;
+        EXPECT_EQ(log.pluginLines("tavo.command-error", c.logged).size(), 1u) << c.command;
+        EXPECT_FALSE(log.contains("PRIVATE-TOKEN")) << c.command;
+        stopPlugin("tavo.command-error");
+    }
+}
+
 TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
     // The plugin reads feeds through the service its modules are handed: here one reading fixture files.
     const auto feeds = std::make_shared<FeedService>(fixtureFeeds());
