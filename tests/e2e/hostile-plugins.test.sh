@@ -163,4 +163,69 @@ day_log_bytes=$(cat "$logs"/*.log | wc -c)
 # --- end of limits
 gone() { [ -z "$(leftovers)" ]; }
 eventually gone || fail "children outlived the application: $(leftovers | tr '\n' ' ')"
+# --- standard error's caps and the application's reserve. Each row runs the application
+# alone, in a data folder of its own, with its standard error counted by `wc -c`.
+alone() {  # row name: the row's data folder, with the plugin helper and log lines pointed at it
+  export XDG_DATA_HOME="$work/$1"
+  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+  mkdir -p "$plugins" "$logs"
+}
+alone_start() {  # row name
+  "$TAVO_BIN" >/dev/null 2> >(wc -c >"$work/$1.stderr-bytes") &
+  tavo_pid=$!
+  wait_for_line "All services intialized." 30 || fail "$1: no start"
+}
+alone_quit() {  # row name: quits; stderr_bytes is then what standard error took
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
+  eventually test -s "$work/$1.stderr-bytes" || fail "$1: standard error was not counted"
+  stderr_bytes=$(cat "$work/$1.stderr-bytes")
+}
+mib_lines="var line = new Array(1048577).join('z'); setInterval(function () { console.log(line); }, 200);"
+
+# Plugins logging 1 MiB lines: standard error takes no more than the day file's caps allow,
+# the lines offered for two seconds after the cap included.
+# row | plugins | the note that tells the cap was met | most bytes standard error may take
+while IFS='|' read -r row count note most <&3; do
+  alone "$row"
+  for i in $(seq "$count"); do plugin "$row-$i" index.js "$mib_lines"; done
+  alone_start "$row"
+  wait_for_line "$note" 60 || fail "$row: the day file's cap was not met"
+  sleep 2
+  alone_quit "$row"
+  [ "$stderr_bytes" -le "$most" ] || fail "$row: standard error took $stderr_bytes bytes, more than $most"
+  [ "$stderr_bytes" -ge $((1 << 20)) ] || fail "$row: standard error took only $stderr_bytes bytes"
+  echo "$row: standard error took $((stderr_bytes >> 10)) KiB"
+done 3<<ROWS
+stderr-one-plugin|1|Lines of plugin app.tavo.test.stderr-one-plugin-1 reached 8 MiB today|$((9 << 20))
+stderr-nine-plugins|9|Plugins' lines reached 60 MiB today|$((64 << 20))
+ROWS
+
+# Plugins stopped once the plugins' part of the day is used up (an earlier run of the day
+# wrote 56 MiB, a flood adds the rest): the application's lines that say so are kept,
+# also for the flooding plugin itself.
+# plugin | its script
+alone reserve
+today_log="$logs/$(date +%F).log"
+perl -e 'print(("e" x 1023 . "\n") x (56 * 1024))' >"$today_log"
+stop_when_told="var fs = require('fs'); setInterval(function () { if (fs.existsSync('go')) while (true) {} }, 100);"
+reserve_rows=$(cat <<ROWS
+late-quiet|$stop_when_told
+late-flood|$mib_lines $stop_when_told
+ROWS
+)
+while IFS='|' read -r name script <&3; do plugin "$name" index.js "$script"; done 3<<<"$reserve_rows"
+alone_start reserve
+wait_for_line "Plugins' lines reached 60 MiB today" 60 || fail "reserve: the plugins' part was not used up"
+while IFS='|' read -r name _ <&3; do
+  touch "$plugins/$name/go"
+  wait_for_line "Stopped the plugin app.tavo.test.$name: a call into its script ran over its time limit (1 s)." 30 ||
+    fail "reserve: the line that stopped $name is missing"
+done 3<<<"$reserve_rows"
+alone_quit reserve
+log_bytes=$(wc -c <"$today_log")
+[ "$log_bytes" -le $((64 << 20)) ] || fail "reserve: the day log holds $log_bytes bytes"
+# --- end of standard error's caps and the application's reserve
 echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"
