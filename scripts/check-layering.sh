@@ -10,7 +10,9 @@
 #   popen(), fork(), the exec family, posix_spawn());
 # - the user interface's folders, the native modules and the services fetch no
 #   `shared()` instance, directly or through `sharedInstance<>()`: the wiring (App/)
-#   hands them on; a service's own accessor is declared in Service/.
+#   hands them on; a service's own accessor is declared in Service/. The native
+#   modules reach no other process-wide accessor either (`defaultCenter()`,
+#   `UserDefaults::standard()`, `generalClipboard()`, `currentAppearance()`).
 # Each finding names the file and line. Usage: scripts/check-layering.sh [SOURCE_ROOT]
 # (default: src/ of this checkout)
 set -euo pipefail
@@ -136,8 +138,11 @@ forbid "process start outside Platform/ChildRun" "$child_start" "$everything" --
 # Windows and panes get the services they use handed in by the wiring (App/).
 fetched='::shared[[:space:]]*\([[:space:]]*\)|\bsharedInstance[[:space:]]*<'
 forbid "shared() outside the wiring" "$fetched" "Console Preferences Mini Popover MenuBar AX"
-# The native modules act on the services their module table was made with.
+# The native modules act on the services their module table was made with, the
+# process-wide notification centre, settings, clipboard and appearance included.
 forbid "shared() in a native module" "$fetched" "Plugin/JSEngine/Handler"
+process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\(|\bcurrentAppearance[[:space:]]*\('
+forbid "process-wide accessor in a native module" "$process_wide" "Plugin/JSEngine/Handler"
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.
