@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QProcess>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "Platform/MachHost.h"
 #include "Platform/MenuMeterNetStats.h"
 #include "Platform/SysConfService.h"
+#include "Util/NotificationCenter.h"
 #include "support/PrivateBus.h"
 #include "support/SystemRoot.h"
 
@@ -108,11 +110,24 @@ struct UPowerStandIn {
     }
 };
 
+// The main source as the pm module reads it: asked, then the answer awaited in the event loop.
+std::optional<QVariantMap> readBattery(IOPMService& service) {
+    std::optional<QVariantMap> info;
+    QEventLoop loop;
+    service.batteryInfo([&](std::optional<QVariantMap> answer) {
+        info = std::move(answer);
+        loop.quit();
+    });
+    loop.exec();
+    return info;
+}
+
 void BM_UPowerBatteryRead(benchmark::State& state) {
     UPowerStandIn upower;
-    const IOPMService service(upower.client());
-    if (!service.batteryInfo()) state.SkipWithError("no stand-in UPower (build fake-upower)");
-    for (auto _ : state) benchmark::DoNotOptimize(service.batteryInfo());
+    NotificationCenter notifications;
+    IOPMService service(notifications, upower.client());
+    if (!readBattery(service)) state.SkipWithError("no stand-in UPower (build fake-upower)");
+    for (auto _ : state) benchmark::DoNotOptimize(readBattery(service));
 }
 BENCHMARK(BM_UPowerBatteryRead)->Unit(benchmark::kMicrosecond);
 
@@ -120,8 +135,9 @@ BENCHMARK(BM_UPowerBatteryRead)->Unit(benchmark::kMicrosecond);
 // counter is the share of one core that costs at 1 Hz.
 void BM_AllSamplersAtOneHertz(benchmark::State& state) {
     UPowerStandIn upower;
-    const IOPMService service(upower.client());
-    if (!service.batteryInfo()) state.SkipWithError("no stand-in UPower (build fake-upower)");
+    NotificationCenter notifications;
+    IOPMService service(notifications, upower.client());
+    if (!readBattery(service)) state.SkipWithError("no stand-in UPower (build fake-upower)");
     const MachHost host;
     MenuMeterNetStats sampler;
     auto previous = host.cpuUsageTick();
@@ -133,7 +149,7 @@ void BM_AllSamplersAtOneHertz(benchmark::State& state) {
         previous = ticks;
         benchmark::DoNotOptimize(memoryReport(host.memoryStats()));
         benchmark::DoNotOptimize(sampler.netStatsForInterval(1.0));
-        benchmark::DoNotOptimize(service.batteryInfo());
+        benchmark::DoNotOptimize(readBattery(service));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["percentOfCoreAt1Hz"] = seconds / double(state.iterations()) * 100.0;

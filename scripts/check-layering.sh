@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Checks src/ against the layers of cmake/TavoLayers.cmake (the one list of them):
 # - every include goes along the layers: a folder includes only its own layer and
-#   the layers its row names;
-# - only src/Platform/ includes xcb, talks D-Bus or reads /proc;
+#   the layers its row names, however the include is written ("..", <...>, or a
+#   path from the including file's folder);
+# - only src/Platform/ includes xcb, talks D-Bus or reads /proc (a "/proc" text
+#   split into pieces is joined first);
 # - links are opened with the desktop only through Platform/ (no QDesktopServices
-#   elsewhere), and only Platform/ChildRun starts a process;
+#   elsewhere), and only Platform/ChildRun starts a process (QProcess, system(),
+#   popen(), fork(), the exec family, posix_spawn());
 # - the user interface's folders, the native modules and the services fetch no
-#   `shared()` instance: the wiring (App/) hands them on; a service's own accessor
-#   is declared in Service/.
-# Usage: scripts/check-layering.sh [SOURCE_ROOT]   (default: src/ of this checkout)
+#   `shared()` instance, directly or through `sharedInstance<>()`: the wiring (App/)
+#   hands them on; a service's own accessor is declared in Service/. The native
+#   modules reach no other process-wide accessor either (`defaultCenter()`,
+#   `UserDefaults::standard()`, `generalClipboard()`, `currentAppearance()`).
+# Each finding names the file and line. Usage: scripts/check-layering.sh [SOURCE_ROOT]
+# (default: src/ of this checkout)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-$here/src}
@@ -51,28 +57,41 @@ find_folder() {
 }
 
 failures=0
-include_pattern='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+include_pattern='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]+)[">]'
 while IFS= read -r hit; do
     [[ $hit =~ $include_pattern ]] || continue
     relative=${BASH_REMATCH[1]#"$root"/}
     line=${BASH_REMATCH[2]}
-    included=${BASH_REMATCH[3]}
-    [[ $included == */* ]] || continue  # same folder, or a generated header of the build
-    find_folder "${relative%/*}"
+    quoted=${BASH_REMATCH[3]}
+    included=${BASH_REMATCH[4]}
+    directory=${relative%/*}
+    # As the compiler finds it: a quoted include from the including file's folder
+    # first, then from src/.
+    if [[ $quoted == '"' && -e $root/$directory/$included ]]; then
+        target=$directory/$included
+    else
+        target=$included
+    fi
+    if [[ /$target/ == */./* || /$target/ == */../* ]]; then
+        target=$(realpath -m --relative-to="$root" "$root/$target")
+        [[ $target == ../* ]] && continue  # outside src/
+    fi
+    [[ $target == */* ]] || continue  # a generated header of the build
+    find_folder "$directory"
     from=$found
     if [[ -z $from ]]; then
-        echo "src/$relative: folder ${relative%/*} has no layer; add it to cmake/TavoLayers.cmake"
+        echo "src/$relative: folder $directory has no layer; add it to cmake/TavoLayers.cmake"
         failures=$((failures + 1))
         continue
     fi
-    find_folder "${included%/*}"
+    find_folder "${target%/*}"
     to=$found
     [[ -n $to ]] || continue  # not one of ours
     if [[ " ${allowed[$from]} " != *" $to "* ]]; then
         echo "src/$relative:$line: $from may not include $included ($to is not below it)"
         failures=$((failures + 1))
     fi
-done < <(grep -rHn --include='*.h' --include='*.cpp' --include='*.c' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root")
+done < <(grep -rHn --include='*.h' --include='*.cpp' --include='*.c' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$root")
 
 sources=(--include='*.h' --include='*.cpp' --include='*.c')
 
@@ -97,15 +116,33 @@ forbid() {
 everything=$(cd "$root" && ls -d */ | tr -d /)
 forbid "xcb outside Platform/" '#[[:space:]]*include[[:space:]]*<xcb/|\bxcb_[a-z]' "$everything" -- Platform/
 forbid "D-Bus outside Platform/" '#[[:space:]]*include[[:space:]]*<Q(t)?DBus|\bQDBus[A-Z]' "$everything" -- Platform/
-# Only the platform layer reads the process table.
-forbid "/proc read outside Platform/" '"/proc/' "$everything" -- Platform/
+# Only the platform layer reads the process table. Adjacent string literals are
+# joined first, so "/pr" "oc/" counts; each finding names the line the text starts on.
+while IFS= read -r hit; do
+    echo "src/${hit#"$root"/}: /proc read outside Platform/"
+    failures=$((failures + 1))
+done < <(find "$root" -path "$root/Platform" -prune -o -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0 |
+    xargs -0 -r perl -0777 -ne '
+        s{\x27(?:[^\x27\\\n]|\\.)+\x27}{"x" x length($&)}ge;  # character literals cannot open a text
+        while (m{"(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*}g) {
+            my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
+            (my $text = $&) =~ s{"\s*"}{}g;
+            print "$ARGV:$line\n" if $text =~ m{^"/proc(?:/|")};
+        }')
 # Every link leaves through the one opener, every child through the one runner.
 forbid "QDesktopServices outside Platform/" '\bQDesktopServices\b' "$everything" -- Platform/
-forbid "process start outside Platform/ChildRun" '\bQProcess\b|\bstartDetached\b' "$everything" -- Platform/ChildRun
+# `system(` counts bare, as `std::system(` or as `::system(`, not as a member (`QLocale::system()`).
+child_start='\bQProcess\b|\bstartDetached\b|(^|[^A-Za-z0-9_:.>]|std::|[^A-Za-z0-9_]::)system[[:space:]]*\('
+child_start+='|\b(popen|fork|vfork|posix_spawnp?|exec(l|lp|le|v|vp|vpe|ve))[[:space:]]*\('
+forbid "process start outside Platform/ChildRun" "$child_start" "$everything" -- Platform/ChildRun
 # Windows and panes get the services they use handed in by the wiring (App/).
-forbid "shared() outside the wiring" '::shared\(\)' "Console Preferences Mini Popover MenuBar AX"
-# The native modules act on the services their module table was made with.
-forbid "shared() in a native module" '::shared\(\)' "Plugin/JSEngine/Handler"
+fetched='::shared[[:space:]]*\([[:space:]]*\)|\bsharedInstance[[:space:]]*<'
+forbid "shared() outside the wiring" "$fetched" "Console Preferences Mini Popover MenuBar AX"
+# The native modules act on the services their module table was made with, the
+# process-wide notification centre, settings, clipboard and appearance included.
+forbid "shared() in a native module" "$fetched" "Plugin/JSEngine/Handler"
+process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\(|\bcurrentAppearance[[:space:]]*\('
+forbid "process-wide accessor in a native module" "$process_wide" "Plugin/JSEngine/Handler"
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.
@@ -114,7 +151,8 @@ while IFS= read -r hit; do
     relative=${hit#"$root"/}
     echo "src/${relative%%:*}:$(cut -d: -f2 <<<"$relative"): shared() called in a service"
     failures=$((failures + 1))
-done < <([[ -d $root/Service ]] && grep -rHnE "${sources[@]}" '\bshared\(\)' "$root/Service" | grep -vE "$accessor" || true)
+done < <([[ -d $root/Service ]] && grep -rHnE "${sources[@]}" '\bshared[[:space:]]*\([[:space:]]*\)|\bsharedInstance[[:space:]]*<' "$root/Service" |
+    grep -vE "$accessor" || true)
 
 if ((failures > 0)); then
     echo "layering: $failures line(s) against the layers"

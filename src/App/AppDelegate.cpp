@@ -7,7 +7,6 @@
 #include "App/Wiring/LiveModuleServices.h"
 #include "MenuBar/MenuBarController.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
-#include "Plugin/JSEngine/Handler/SystemModules.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/VxApp.h"
 
@@ -25,11 +24,9 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     // Before any plugin runs: the engines know the native modules only through this table.
-    const std::shared_ptr<const ModuleServices> moduleServices = liveModuleServices();
-    JSPluginCenter::shared().setModules(nativeModules(moduleServices));
+    JSPluginCenter::shared().setModules(nativeModules(applicationModuleServices()));
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
-    installSystemModuleServices(*moduleServices);
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared(), MenuServices::live());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);

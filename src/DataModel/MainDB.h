@@ -67,6 +67,7 @@ class MainDB {
     MainDB();
     SQLite::Database& connection();
 
+    // Recursive: work run under it reaches the table helpers, which lock it again.
     mutable std::recursive_mutex mutex_;
     QString path_;
     std::unique_ptr<SQLite::Database> database_;

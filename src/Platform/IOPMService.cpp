@@ -42,34 +42,40 @@ QVariantMap mainSourceFromUPower(const QVariantMap& device, bool onBattery) {
 
 }  // namespace
 
-IOPMService::IOPMService(QDBusConnection systemBus, SystemFiles files, QByteArray display)
-    : upower_(std::make_unique<UPowerClient>(std::move(systemBus))),
+IOPMService::IOPMService(NotificationCenter& notifications, QDBusConnection systemBus, SystemFiles files,
+                         QByteArray display)
+    : notifications_(notifications),
+      upower_(std::make_unique<UPowerClient>(std::move(systemBus))),
       powerSupply_(std::move(files)),
       display_(std::move(display)) {}
 
-std::optional<QVariantMap> IOPMService::batteryInfo() const {
-    const auto device = upower_->displayDevice();
-    if (!device) return powerSupply_.batteryInfo();
-    const QVariantMap& properties = device->properties;
-    const bool isBattery = properties.value(QStringLiteral("Type")).toUInt() == kBattery &&
-                           properties.value(QStringLiteral("IsPresent")).toBool();
-    if (!isBattery) return std::nullopt;
-    return mainSourceFromUPower(properties, device->onBattery);
+void IOPMService::batteryInfo(std::function<void(std::optional<QVariantMap>)> answer) {
+    // The client, and with it this question, goes with this service.
+    upower_->askDisplayDevice([this, answer = std::move(answer)](std::optional<UPowerClient::DisplayDevice> device) {
+        if (!device) return answer(powerSupply_.batteryInfo());
+        const QVariantMap& properties = device->properties;
+        const bool isBattery = properties.value(QStringLiteral("Type")).toUInt() == kBattery &&
+                               properties.value(QStringLiteral("IsPresent")).toBool();
+        answer(isBattery ? std::optional(mainSourceFromUPower(properties, device->onBattery)) : std::nullopt);
+    });
 }
 
-QList<QVariantMap> IOPMService::otherBatteryInfo() const {
-    QList<QVariantMap> list;
-    for (const QVariantMap& device : upower_->devices()) {
-        const uint type = device.value(QStringLiteral("Type")).toUInt();
-        // The machine's own supplies are the main power source, not other devices.
-        if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery) continue;
-        if (!device.contains(QStringLiteral("Percentage"))) continue;
-        list.append({{QStringLiteral("Product"), device.value(QStringLiteral("Model"))},
-                     {QStringLiteral("DeviceAddress"), device.value(QStringLiteral("Serial"))},
-                     {QStringLiteral("BatteryPercent"),
-                      qint64(std::lround(device.value(QStringLiteral("Percentage")).toDouble()))}});
-    }
-    return list;
+void IOPMService::otherBatteryInfo(std::function<void(QList<QVariantMap>)> answer) {
+    upower_->askDevices([answer = std::move(answer)](const QList<QVariantMap>& devices) {
+        QList<QVariantMap> list;
+        for (const QVariantMap& device : devices) {
+            const uint type = device.value(QStringLiteral("Type")).toUInt();
+            // The machine's own supplies are the main power source, not other devices.
+            if (device.value(QStringLiteral("PowerSupply")).toBool() || type == kLinePower || type == kBattery)
+                continue;
+            if (!device.contains(QStringLiteral("Percentage"))) continue;
+            list.append({{QStringLiteral("Product"), device.value(QStringLiteral("Model"))},
+                         {QStringLiteral("DeviceAddress"), device.value(QStringLiteral("Serial"))},
+                         {QStringLiteral("BatteryPercent"),
+                          qint64(std::lround(device.value(QStringLiteral("Percentage")).toDouble()))}});
+        }
+        answer(std::move(list));
+    });
 }
 
 bool IOPMService::putDisplayToSleep(bool asleep) const { return setDisplaysAsleep(asleep, display_); }
@@ -77,6 +83,6 @@ bool IOPMService::putDisplayToSleep(bool asleep) const { return setDisplaysAslee
 void IOPMService::registerForPowerChange() {
     if (std::exchange(notificationRegistered_, true)) return;
     QObject::connect(upower_.get(), &UPowerClient::changed, upower_.get(),
-                     [] { NotificationCenter::defaultCenter().post(QLatin1String(kPowerSourceChanged)); });
+                     [this] { notifications_.post(QLatin1String(kPowerSourceChanged)); });
     upower_->watch();
 }

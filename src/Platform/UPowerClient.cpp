@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QTimer>
 
 namespace {
@@ -12,7 +13,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/UPower");
 const QString kDisplayDevice = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
 const QString kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-// Scripts wait for these answers; a daemon that hangs must not hold them long.
+// Scripts wait for these answers; a daemon that hangs must not keep them waiting long.
 constexpr int kTimeout = 1000;
 // Signals of one change (the device, then the daemon's OnBattery) arrive close together.
 constexpr int kBurst = 100;
@@ -27,36 +28,63 @@ QDBusPendingCall UPowerClient::askProperties(const QString& path, const QString&
     return bus_.asyncCall(request, kTimeout);
 }
 
-std::optional<QVariantMap> UPowerClient::properties(QDBusPendingCall call) {
-    call.waitForFinished();
-    const QDBusMessage reply = call.reply();
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-    return qdbus_cast<QVariantMap>(reply.arguments().front());
+void UPowerClient::whenReplied(const QDBusPendingCall& call, std::function<void(std::optional<QVariant>)> answer) {
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, answer = std::move(answer)] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return answer(std::nullopt);
+        answer(reply.arguments().front());
+    });
 }
 
-std::optional<UPowerClient::DisplayDevice> UPowerClient::displayDevice() const {
-    if (!bus_.isConnected()) return std::nullopt;
+void UPowerClient::whenAnswered(const QDBusPendingCall& call, PropertiesAnswer answer) {
+    whenReplied(call, [answer = std::move(answer)](std::optional<QVariant> argument) {
+        answer(argument ? std::optional(qdbus_cast<QVariantMap>(*argument)) : std::nullopt);
+    });
+}
+
+void UPowerClient::askDisplayDevice(DisplayDeviceAnswer answer) {
+    if (!bus_.isConnected()) {
+        QTimer::singleShot(0, this, [answer = std::move(answer)] { answer(std::nullopt); });
+        return;
+    }
     // Both questions travel at once: one round trip, not two.
-    QDBusPendingCall device = askProperties(kDisplayDevice, kDeviceInterface);
-    QDBusPendingCall daemon = askProperties(kPath, kService);
-    auto properties = UPowerClient::properties(device);
-    const auto daemonProperties = UPowerClient::properties(daemon);
-    if (!properties) return std::nullopt;
-    return DisplayDevice{std::move(*properties),
-                         daemonProperties.value_or(QVariantMap()).value(QStringLiteral("OnBattery")).toBool()};
+    const QDBusPendingCall daemon = askProperties(kPath, kService);
+    whenAnswered(askProperties(kDisplayDevice, kDeviceInterface), [this, daemon, answer = std::move(answer)](
+                                                                      std::optional<QVariantMap> device) {
+        if (!device) return answer(std::nullopt);
+        whenAnswered(daemon, [device = std::move(*device), answer](std::optional<QVariantMap> daemon) {
+            answer(DisplayDevice{device, daemon.value_or(QVariantMap()).value(QStringLiteral("OnBattery")).toBool()});
+        });
+    });
 }
 
-QList<QVariantMap> UPowerClient::devices() const {
-    if (!bus_.isConnected()) return {};
+void UPowerClient::askDevices(DevicesAnswer answer) {
+    if (!bus_.isConnected()) {
+        QTimer::singleShot(0, this, [answer = std::move(answer)] { answer({}); });
+        return;
+    }
     const QDBusMessage request =
         QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("EnumerateDevices"));
-    const QDBusMessage reply = bus_.call(request, QDBus::Block, kTimeout);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    QList<QVariantMap> list;
-    for (const QDBusObjectPath& path : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().front())) {
-        if (auto device = properties(askProperties(path.path(), kDeviceInterface))) list.append(std::move(*device));
-    }
-    return list;
+    whenReplied(bus_.asyncCall(request, kTimeout), [this, answer = std::move(answer)](std::optional<QVariant> paths) {
+        if (!paths) return answer({});
+        // Every device is asked at once: one more round trip, however many there are.
+        QList<QDBusPendingCall> calls;
+        for (const QDBusObjectPath& path : qdbus_cast<QList<QDBusObjectPath>>(*paths))
+            calls.append(askProperties(path.path(), kDeviceInterface));
+        gather(std::move(calls), {}, answer);
+    });
+}
+
+void UPowerClient::gather(QList<QDBusPendingCall> calls, QList<QVariantMap> gathered, DevicesAnswer answer) {
+    if (calls.isEmpty()) return answer(std::move(gathered));
+    const QDBusPendingCall next = calls.takeFirst();
+    whenAnswered(next, [this, calls = std::move(calls), gathered = std::move(gathered),
+                        answer = std::move(answer)](std::optional<QVariantMap> device) mutable {
+        if (device) gathered.append(std::move(*device));
+        gather(std::move(calls), std::move(gathered), std::move(answer));
+    });
 }
 
 void UPowerClient::watch() {

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -12,7 +11,8 @@
 namespace {
 
 constexpr int kCacheKiB = 48 * 1024;
-constexpr int kTransferTimeoutMs = 20000;
+constexpr int kSilenceTimeoutMs = 20'000;
+constexpr int kDeadlineMs = 30'000;
 
 QImage decoded(const QByteArray& bytes, QString* error) {
     QBuffer buffer;
@@ -25,10 +25,13 @@ QImage decoded(const QByteArray& bytes, QString* error) {
 
 }  // namespace
 
-PopUpImageLoader::PopUpImageLoader() : cache_(kCacheKiB) {
-    network_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    network_.setTransferTimeout(kTransferTimeoutMs);
+WebFetchRules PopUpImageLoader::webRules() {
+    WebFetchRules rules = downloadRules(QStringLiteral("picture"), kMaxImageBytes, kSilenceTimeoutMs, kDeadlineMs);
+    rules.httpsOnly = false;
+    return rules;
 }
+
+PopUpImageLoader::PopUpImageLoader(WebFetchRules rules) : rules_(std::move(rules)), cache_(kCacheKiB) {}
 
 std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url) const {
     const QImage* image = cache_.object(url.toString(QUrl::FullyEncoded));
@@ -70,19 +73,14 @@ void PopUpImageLoader::loadFile(const QUrl& url, QObject* receiver,
 
 void PopUpImageLoader::loadRemote(const QUrl& url, QObject* receiver,
                                   std::function<void(const QImage&, const QString&)> done) {
-    QNetworkReply* reply = network_.get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxImageBytes || total > kMaxImageBytes) reply->abort();
-    });
     const QPointer<QObject> guard(receiver);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, guard, done = std::move(done)] {
-        reply->deleteLater();
+    startDocumentFetch(network_, url, rules_, [this, url, guard, done = std::move(done)](FetchResult fetched) {
         QString error;
         QImage image;
-        if (reply->error() != QNetworkReply::NoError) {
-            error = reply->errorString();
+        if (fetched.error) {
+            error = *fetched.error;
         } else {
-            image = decoded(reply->readAll(), &error);
+            image = decoded(fetched.body, &error);
         }
         if (!image.isNull()) finish(url, image);
         if (guard != nullptr) done(image, error);

@@ -1,7 +1,16 @@
 #pragma once
 // The panes of the preferences window, one row each in toolbar order: the tab it
-// is, its title's text key, its toolbar image and how a pane is made. Adding a
-// pane is adding a row (and its tab).
+// is, its title's text key, its toolbar image and how a pane is made. A new pane
+// takes about seven files:
+//   - Service/PreferTab.h: its tab (enum case, case name, `allPreferTabs()`'s size);
+//   - Preferences/<Name>ViewController.h/.cpp (and a view model where it keeps
+//     state): the pane, a VxPreferViewController taking its `Dependencies` or
+//     `Actions` as constructor arguments, each with a `static live()`;
+//   - App/Wiring+Preferences.cpp: those `live()` sets, from the application's services;
+//   - this file's .cpp: its row, made with the `live()` sets;
+//   - resources/translations/tavo_en.ts: its title key; resources/images/: its
+//     toolbar image (`<name>Tab.svg`);
+//   - tests/Preferences/PreferPanesTest.cpp: its row in the table, and a test of its own.
 #include <QString>
 #include <functional>
 #include <memory>

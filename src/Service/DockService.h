@@ -75,6 +75,6 @@ class DockService {
     std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);
     std::optional<QString> pluginID_;  // main thread only
 
-    mutable std::recursive_mutex lock_;  // guards allDockData_
+    mutable std::mutex lock_;  // guards allDockData_
     QHash<QString, WDock> allDockData_;
 };

@@ -98,7 +98,9 @@ class HotKeyService {
     Dependencies dependencies_;
     // Shared with the key handlers, which may still be queued when a service goes.
     std::shared_ptr<SharedActions> actions_;
-    std::recursive_mutex lock_;  // guards hotkeys_ and the two subscriptions
+    // Guards hotkeys_ and the two subscriptions. Recursive: observing a choice registers
+    // its key at once (the setting replays its value), which locks again.
+    std::recursive_mutex lock_;
     std::map<QString, KeyCombination> hotkeys_;
     rx::Disposable globalToggleSub_;
     rx::Disposable pasteHistorySub_;

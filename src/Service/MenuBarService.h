@@ -111,6 +111,6 @@ class MenuBarService {
     QList<std::shared_ptr<const WPlugin>> chosenPlugins_;
     bool shouldShowMenuBar_ = true;
 
-    mutable std::recursive_mutex lock_;  // guards menuBarData_
+    mutable std::mutex lock_;  // guards menuBarData_
     QHash<QString, SurfaceData::MenuBarData> menuBarData_;
 };

@@ -88,7 +88,7 @@ class MiniWinService {
     void publish(const DBEvent<MiniWinData>& change);
 
     Dependencies dependencies_;
-    mutable std::recursive_mutex lock_;  // guards the members below
+    mutable std::mutex lock_;  // guards the members below
     QMap<QString, MiniWinData> allMiniWin_;
     MiniWinOrder::OnboardingSource onboarding_;
     std::once_flag setUp_;

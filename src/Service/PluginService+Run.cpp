@@ -77,8 +77,11 @@ void PluginService::run(const WPlugin& plugin) {
             },
             [](const VxError& error) { logError(QStringLiteral("Error: ") + describeRunError(error)); });
         startingRunTicket.reset();
-        // An earlier run's subscription is dropped, not disposed.
+        // An earlier run's subscription is dropped, not disposed, and outside the lock.
+        rx::Disposable earlier;
         std::lock_guard guard(lock_);
-        (plugin.keepAlive ? keepAliveSubscriptions_ : lastRuns_).insert(plugin.identifier, subscription);
+        QHash<QString, rx::Disposable>& runs = plugin.keepAlive ? keepAliveSubscriptions_ : lastRuns_;
+        earlier = runs.value(plugin.identifier);
+        runs.insert(plugin.identifier, subscription);
     });
 }

@@ -229,7 +229,7 @@ class PluginService {
     std::unique_ptr<QTimer> pluginUpdateCheckTimer_;
     std::unique_ptr<SleepWakeMonitor> wakeMonitor_;
     rx::DisposeBag disposeBag_;
-    std::recursive_mutex lock_;  // guards the run subscriptions and unreadablePlugins_
+    std::mutex lock_;  // guards the run subscriptions and unreadablePlugins_
     // The run subscription of each keep-alive plugin, by identifier.
     QHash<QString, rx::Disposable> keepAliveSubscriptions_;
     // The latest run of every other plugin. A script engine's run never ends, so

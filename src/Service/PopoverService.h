@@ -56,7 +56,7 @@ class PopoverService {
 
   private:
     Dependencies dependencies_;
-    mutable std::recursive_mutex lock_;  // guards allPopovers_
+    mutable std::mutex lock_;  // guards allPopovers_
     QHash<QString, SurfaceData::PopOver> allPopovers_;
     PopoverPresenter* presenter_ = nullptr;
 };

@@ -4,8 +4,8 @@
 // a body over the cap, a server silent for the silence time-out or a fetch
 // still running at its deadline is given up. Failures are told in words safe
 // to log: no query, no user info. Every download of the application goes
-// through here: update manifests, packages, the application's update feed and
-// plugins' feeds.
+// through here: update manifests, packages, the application's update feed,
+// plugins' feeds and the pictures of popover rows.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>

@@ -1,5 +1,6 @@
 #include "support/FakeBusService.h"
 
+#include <QTimer>
 #include <QUuid>
 
 FakeBusService::FakeBusService(const QString& address, const QString& service, const QString& rootPath)
@@ -15,9 +16,15 @@ FakeBusService::~FakeBusService() {
 
 bool FakeBusService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
-    const auto reply = handle(message);
-    connection.send(reply ? message.createReply(*reply)
-                          : message.createErrorReply(QDBusError::UnknownMethod, message.member()));
+    ++taken_;
+    const auto arguments = handle(message);
+    const QDBusMessage reply = arguments ? message.createReply(*arguments)
+                                         : message.createErrorReply(QDBusError::UnknownMethod, message.member());
+    if (delay_.count() == 0) {
+        connection.send(reply);
+    } else {
+        QTimer::singleShot(delay_, this, [connection, reply] { connection.send(reply); });
+    }
     return true;
 }
 

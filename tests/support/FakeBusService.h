@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QTest>
+#include <chrono>
 #include <future>
 
 class FakeBusService : public QDBusVirtualObject {
@@ -18,6 +19,11 @@ class FakeBusService : public QDBusVirtualObject {
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
     QDBusConnection& bus() { return bus_; }
+    // From now on each answer leaves `delay` after its call came, the test's
+    // thread serving the bus meanwhile: a daemon that is slow to answer.
+    void delayAnswers(std::chrono::milliseconds delay) { delay_ = delay; }
+    // How many calls it has taken so far.
+    int callsTaken() const { return taken_; }
     void emitSignal(const QString& path, const QString& interface, const QString& name, const QVariantList& arguments);
     // PropertiesChanged for the properties in `changed`.
     void emitPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed);
@@ -29,6 +35,8 @@ class FakeBusService : public QDBusVirtualObject {
   private:
     QString connectionName_;
     QDBusConnection bus_;
+    std::chrono::milliseconds delay_{0};
+    int taken_ = 0;
 };
 
 // Runs `work` on a thread of its own while the test's thread serves the bus,

@@ -146,7 +146,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // that a dropped subscription of the never-emitting run is freed.
     std::weak_ptr<rx::Emitter<std::optional<QString>>> runEmitter_;
 
-    mutable std::recursive_mutex lock_;  // guards the three members below
+    mutable std::mutex lock_;  // guards the three members below
     QStringList injectedLibs_;
     QHash<QString, std::shared_ptr<Handler>> injectedHandlers_;
     QHash<QString, JSValueRef> exports_;  // protected while the engine lives

@@ -83,6 +83,7 @@ class JSPluginCenter {
     // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
 
+    // Recursive: the take helpers above lock it and call one another.
     mutable std::recursive_mutex lock_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up

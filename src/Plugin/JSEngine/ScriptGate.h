@@ -122,6 +122,7 @@ class ScriptGate {
     std::atomic<std::int64_t> nativeBytes_ = 0;
     std::atomic<std::int64_t> heldBytes_ = 0;  // the heap at the last reading
     std::atomic<std::thread::id> owner_;
+    // Recursive: a native method may call back into the script on the thread already inside.
     std::recursive_mutex entry_;
     // Owned by the thread inside the script.
     int depth_ = 0;

@@ -48,6 +48,7 @@ class Relay {
 
   private:
     struct State {
+        // Recursive: a subscriber told under the lock may read, accept or unsubscribe.
         std::recursive_mutex mutex;
         T value;
         quint64 nextID = 0;

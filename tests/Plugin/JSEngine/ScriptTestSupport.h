@@ -12,6 +12,7 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptValue.h"
+#include "Util/NotificationCenter.h"
 #include "support/DrainMain.h"
 
 // Exported by JavaScriptCore without a public header.
@@ -37,9 +38,17 @@ class TempPlugin {
     QTemporaryDir dir_;
 };
 
+// The native modules acting on `services` alone (a test's own facilities, or the
+// live set with some replaced). Every plugin's root module hears its life cycle
+// through a notification centre: the process's one unless `services` names another.
+inline ModuleTable modulesWith(ModuleServices services) {
+    if (!services.notificationCenter) services.notificationCenter = &NotificationCenter::defaultCenter;
+    return nativeModules(std::make_shared<const ModuleServices>(std::move(services)));
+}
+
 // The native modules handed no service: for plugins that use no module acting on one.
 inline const ModuleTable& unservedModules() {
-    static const ModuleTable modules = nativeModules(std::make_shared<const ModuleServices>());
+    static const ModuleTable modules = modulesWith({});
     return modules;
 }
 

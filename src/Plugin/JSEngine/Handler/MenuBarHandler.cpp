@@ -16,7 +16,8 @@ MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engin
     : ServedModule(std::move(identifier), std::move(engine), std::move(services)) {
     // The closure holds only what it needs, so the subscription may outlive nothing but the bag.
     disposeBag_.add(
-        NotificationCenter::defaultCenter()
+        this->services()
+            .notificationCenter()
             .notifications(VxAppNotification::menuBarClicked)
             .subscribe([identifier = this->identifier(),
                         weakEngine = std::weak_ptr<JSEngine>(this->engine())](const Notification& notification) {

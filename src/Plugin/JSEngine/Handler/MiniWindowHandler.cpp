@@ -30,18 +30,16 @@ ScriptEvent scriptEvent(const VxAppNotification::MiniWinSwitchChanged& change) {
 // plugin's script events; notifications about other plugins are left alone.
 // Holds the engine weakly: nothing fires once the plugin has gone.
 template <typename Payload>
-rx::Disposable forwardToScript(const QString& notification, const QString& identifier,
+rx::Disposable forwardToScript(NotificationCenter& center, const QString& notification, const QString& identifier,
                                const std::weak_ptr<JSEngine>& weakEngine) {
-    return NotificationCenter::defaultCenter()
-        .notifications(notification)
-        .subscribe([identifier, weakEngine](const Notification& posted) {
-            const std::optional<Payload> payload = Payload::from(posted);
-            if (!payload || payload->pluginID != identifier) return;
-            const ScriptEvent event = scriptEvent(*payload);
-            logDebug(QStringLiteral("will fire event: ") + posted.name);
-            if (const std::shared_ptr<JSEngine> engine = weakEngine.lock())
-                engine->fireEvent(event.name, event.params, kModuleName, payload->uniqueID);
-        });
+    return center.notifications(notification).subscribe([identifier, weakEngine](const Notification& posted) {
+        const std::optional<Payload> payload = Payload::from(posted);
+        if (!payload || payload->pluginID != identifier) return;
+        const ScriptEvent event = scriptEvent(*payload);
+        logDebug(QStringLiteral("will fire event: ") + posted.name);
+        if (const std::shared_ptr<JSEngine> engine = weakEngine.lock())
+            engine->fireEvent(event.name, event.params, kModuleName, payload->uniqueID);
+    });
 }
 
 }  // namespace
@@ -50,8 +48,9 @@ MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine>
                                      std::shared_ptr<const ModuleServices> services)
     : ServedModule(identifier, engine, std::move(services)) {
     using namespace VxAppNotification;
-    disposeBag_.add(forwardToScript<MiniWinClicked>(miniWinClicked, this->identifier(), engine));
-    disposeBag_.add(forwardToScript<MiniWinSwitchChanged>(miniWinSwitchChanged, this->identifier(), engine));
+    NotificationCenter& center = this->services().notificationCenter();
+    disposeBag_.add(forwardToScript<MiniWinClicked>(center, miniWinClicked, this->identifier(), engine));
+    disposeBag_.add(forwardToScript<MiniWinSwitchChanged>(center, miniWinSwitchChanged, this->identifier(), engine));
 }
 
 void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,

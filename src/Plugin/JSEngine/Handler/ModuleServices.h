@@ -7,19 +7,28 @@
 // made earlier than it was when the modules fetched it themselves. A module calls
 // it on the thread its method runs on. A member left empty must not be reached:
 // a set without it serves only plugins that never use the module needing it.
+// The machine's members at the end are the exception: without one, its module
+// does without (as its header says), and tests leave out what they do not fake.
+#include <QStringList>
 #include <functional>
 
+#include "Platform/SystemFiles.h"
+
 class AppAppearance;
+class Clipboard;
 class DockService;
 class FeedService;
+class IOPMService;
 class JSPluginCenter;
 class MainDB;
 class MenuBarService;
 class MiniWinService;
+class NotificationCenter;
 class NotificationService;
 class PluginService;
 class PopoverService;
 class VxApp;
+class WorkspaceEvents;
 
 struct ModuleServices {
     // The engine registry: hot-key and clipboard events.
@@ -38,4 +47,17 @@ struct ModuleServices {
     std::function<MiniWinService&()> miniWindow;
     std::function<PopoverService&()> popovers;
     std::function<DockService&()> dock;
+    // The in-process notifications: clicks, reloads, network changes, the plugins' life cycle.
+    std::function<NotificationCenter&()> notificationCenter;
+
+    // The machine. The kernel's files the os module samples (processors, memory, network).
+    std::function<SystemFiles()> systemFiles;
+    // The user's interface languages, most wanted first, for the i18n module.
+    std::function<QStringList()> uiLanguages;
+    // Made on the main thread before any plugin runs, and outliving every module:
+    // sleep, wake and volume events for the os module, the power sources of the pm
+    // module, and the desktop's clipboard the pasteboard module writes.
+    std::function<WorkspaceEvents&()> workspace;
+    std::function<IOPMService&()> power;
+    std::function<Clipboard&()> clipboard;
 };

@@ -12,7 +12,8 @@ NetHandler::NetHandler(QString identifier, std::weak_ptr<JSEngine> engine,
     // Every notice after this moment is news: the application posts changes only,
     // never the value it already held.
     disposeBag_.add(
-        NotificationCenter::defaultCenter()
+        this->services()
+            .notificationCenter()
             .notifications(VxAppNotification::netChange)
             .subscribe([weakEngine = std::weak_ptr<JSEngine>(this->engine())](const Notification& notification) {
                 const auto change = VxAppNotification::NetChange::from(notification);

@@ -12,6 +12,7 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCall.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
+#include "Service/AppAppearance.h"
 #include "Service/WorkspaceEvents.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
@@ -46,13 +47,14 @@ void fail(const std::shared_ptr<ScriptCallback>& callback, const QString& messag
 
 }  // namespace
 
-OSHandler::Dependencies& OSHandler::dependencies() {
-    static Dependencies current;
-    return current;
-}
-
-std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier, const std::weak_ptr<JSEngine>& engine) {
-    auto handler = std::make_shared<OSHandler>(identifier, engine, dependencies());
+std::shared_ptr<OSHandler> OSHandler::create(const QString& identifier, const std::weak_ptr<JSEngine>& engine,
+                                             const std::shared_ptr<const ModuleServices>& services) {
+    const Dependencies dependencies{
+        .files = services->systemFiles ? services->systemFiles() : SystemFiles(),
+        .workspace = services->workspace ? &services->workspace() : nullptr,
+        .darkMode = services->appearance ? &services->appearance().isDarkMode : nullptr,
+    };
+    auto handler = std::make_shared<OSHandler>(identifier, engine, dependencies);
     handler->observeEvents();
     return handler;
 }
@@ -71,7 +73,7 @@ void OSHandler::observeEvents() {
             }
         }));
     }
-    if (const auto& workspace = dependencies_.workspace) {
+    if (WorkspaceEvents* workspace = dependencies_.workspace) {
         sleepHold_ = workspace->holdSleep();
         disposeBag_.add(workspace->notices().subscribe([weakSelf](const WorkspaceNotice& notice) {
             if (const auto self = weakSelf.lock()) self->fire(caseName(notice.event), notice.params);

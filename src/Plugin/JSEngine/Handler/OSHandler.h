@@ -8,6 +8,7 @@
 
 #include "Platform/SystemFiles.h"
 #include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ModuleServices.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Relay.h"
 
@@ -20,15 +21,16 @@ class OSHandler final : public ScriptModule<OSHandler> {
 
     struct Dependencies {
         SystemFiles files;
-        // Both optional: without them there are no workspace events, and the
-        // appearance is light and never changes.
-        std::shared_ptr<WorkspaceEvents> workspace;
+        // Both optional, and outliving the module: without them there are no
+        // workspace events, and the appearance is light and never changes.
+        WorkspaceEvents* workspace = nullptr;
         const rx::Relay<bool>* darkMode = nullptr;
     };
-    // The collaborators of handlers made from now on; the application sets them at start-up.
-    static Dependencies& dependencies();
 
-    static std::shared_ptr<OSHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine);
+    // With the table's kernel files (the machine's own without them), workspace
+    // events and appearance, each optional as above.
+    static std::shared_ptr<OSHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine,
+                                             const std::shared_ptr<const ModuleServices>& services);
     OSHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
 
     static std::span<const HostMethod<OSHandler>> methods();

@@ -11,15 +11,11 @@
 #include "Util/MainThread.h"
 #include "Util/RunOnMain.h"
 
-PasteboardHandler::Dependencies& PasteboardHandler::dependencies() {
-    static Dependencies dependencies;
-    return dependencies;
-}
-
 std::shared_ptr<PasteboardHandler> PasteboardHandler::create(const QString& identifier,
                                                              const std::weak_ptr<JSEngine>& engine,
                                                              std::shared_ptr<const ModuleServices> services) {
-    return std::make_shared<PasteboardHandler>(identifier, engine, std::move(services), dependencies());
+    const Dependencies dependencies{services->clipboard ? &services->clipboard() : nullptr};
+    return std::make_shared<PasteboardHandler>(identifier, engine, std::move(services), dependencies);
 }
 
 PasteboardHandler::PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine,

@@ -20,9 +20,8 @@ class PasteboardHandler final : public ServedModule<PasteboardHandler> {
     struct Dependencies {
         Clipboard* clipboard = nullptr;  // none: nothing is written and the count stays 0
     };
-    // The clipboard of handlers made from now on; the application sets it at start-up.
-    static Dependencies& dependencies();
 
+    // With the table's clipboard, if it has one.
     static std::shared_ptr<PasteboardHandler> create(const QString& identifier, const std::weak_ptr<JSEngine>& engine,
                                                      std::shared_ptr<const ModuleServices> services);
     PasteboardHandler(QString identifier, std::weak_ptr<JSEngine> engine,

@@ -69,7 +69,8 @@ void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared
 void PopoverHandler::registerNotifications() {
     const std::weak_ptr<PopoverHandler> weakSelf = std::static_pointer_cast<PopoverHandler>(shared_from_this());
     for (const EventRoute& route : kRoutes) {
-        disposeBag_.add(NotificationCenter::defaultCenter()
+        disposeBag_.add(services()
+                            .notificationCenter()
                             .notifications(route.notification)
                             .subscribe([weakSelf](const Notification& notification) {
                                 if (const auto self = weakSelf.lock()) self->fireEvent(notification);

@@ -18,29 +18,34 @@ void answer(const std::shared_ptr<ScriptCallback>& callback, const QByteArray& j
 
 }  // namespace
 
-PowerManagementHandler::Dependencies& PowerManagementHandler::dependencies() {
-    static Dependencies current;
-    return current;
-}
-
-std::shared_ptr<PowerManagementHandler> PowerManagementHandler::create(const QString& identifier,
-                                                                       const std::weak_ptr<JSEngine>& engine) {
-    return std::make_shared<PowerManagementHandler>(identifier, engine, dependencies());
+std::shared_ptr<PowerManagementHandler> PowerManagementHandler::create(
+    const QString& identifier, const std::weak_ptr<JSEngine>& engine,
+    const std::shared_ptr<const ModuleServices>& services) {
+    return std::make_shared<PowerManagementHandler>(
+        identifier, engine,
+        Dependencies{services->power ? &services->power() : nullptr,
+                     services->notificationCenter ? &services->notificationCenter() : nullptr});
 }
 
 PowerManagementHandler::PowerManagementHandler(QString identifier, std::weak_ptr<JSEngine> engine,
                                                Dependencies dependencies)
-    : ScriptModule(std::move(identifier), std::move(engine)), dependencies_(std::move(dependencies)) {}
+    : ScriptModule(std::move(identifier), std::move(engine)), dependencies_(dependencies) {}
 
 PowerManagementHandler::~PowerManagementHandler() { stopObserving(); }
 
 void PowerManagementHandler::batteryInfo(const std::shared_ptr<ScriptCallback>& callback) const {
-    // A machine without a battery gives the record of its defaults.
-    const auto source = dependencies_.power ? dependencies_.power->batteryInfo() : std::nullopt;
-    const QByteArray json =
-        QJsonDocument(batteryInfoRecord(source.value_or(QVariantMap()))).toJson(QJsonDocument::Compact);
-    pluginDebug(QStringLiteral("Battery Info: ") + QString::fromUtf8(json), identifier());
-    answer(callback, json);
+    // UPower is asked from the main thread and its answer goes through the plugin's queue.
+    postToMain([power = dependencies_.power, identifier = identifier(), callback] {
+        const auto reply = [identifier, callback](const std::optional<QVariantMap>& source) {
+            // A machine without a battery gives the record of its defaults.
+            const QByteArray json =
+                QJsonDocument(batteryInfoRecord(source.value_or(QVariantMap()))).toJson(QJsonDocument::Compact);
+            pluginDebug(QStringLiteral("Battery Info: ") + QString::fromUtf8(json), identifier);
+            answer(callback, json);
+        };
+        if (power) return power->batteryInfo(reply);
+        reply(std::nullopt);
+    });
 }
 
 void PowerManagementHandler::advancedBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const {
@@ -52,9 +57,13 @@ void PowerManagementHandler::advancedBatteryInfo(const std::shared_ptr<ScriptCal
 }
 
 void PowerManagementHandler::otherBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const {
-    const QList<QVariantMap> devices =
-        dependencies_.power ? dependencies_.power->otherBatteryInfo() : QList<QVariantMap>();
-    answer(callback, QJsonDocument(otherBatteryRecords(devices)).toJson(QJsonDocument::Indented));
+    postToMain([power = dependencies_.power, callback] {
+        const auto reply = [callback](const QList<QVariantMap>& devices) {
+            answer(callback, QJsonDocument(otherBatteryRecords(devices)).toJson(QJsonDocument::Indented));
+        };
+        if (power) return power->otherBatteryInfo(reply);
+        reply({});
+    });
 }
 
 void PowerManagementHandler::putDisplayToSleep(bool asleep, const std::shared_ptr<ScriptCallback>& callback) const {
@@ -69,9 +78,10 @@ void PowerManagementHandler::watchPowerChange(std::shared_ptr<ScriptCallback> ca
         const auto self = weakSelf.lock();
         if (!self) return;
         self->watcherCallback_ = callback;
-        if (!self->observer_) {
-            self->observer_ = NotificationCenter::defaultCenter().addObserver(
-                QLatin1String(IOPMService::kPowerSourceChanged), [weakSelf](const Notification&) {
+        NotificationCenter* center = self->dependencies_.notifications;
+        if (!self->observer_ && center != nullptr) {
+            self->observer_ =
+                center->addObserver(QLatin1String(IOPMService::kPowerSourceChanged), [weakSelf](const Notification&) {
                     const auto self = weakSelf.lock();
                     if (self && self->watcherCallback_) self->watcherCallback_->call({QVariant::fromValue(nullptr)});
                 });
@@ -89,8 +99,7 @@ void PowerManagementHandler::unwatchPowerChange() {
 }
 
 void PowerManagementHandler::stopObserving() {
-    if (const auto token = std::exchange(observer_, std::nullopt))
-        NotificationCenter::defaultCenter().removeObserver(*token);
+    if (const auto token = std::exchange(observer_, std::nullopt)) dependencies_.notifications->removeObserver(*token);
 }
 
 std::span<const HostMethod<PowerManagementHandler>> PowerManagementHandler::methods() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ModuleServices.h"
 #include "Util/NotificationCenter.h"
 
 class IOPMService;
@@ -16,22 +17,26 @@ class PowerManagementHandler final : public ScriptModule<PowerManagementHandler>
 
     struct Dependencies {
         // Without it there is no battery, no other device and no display to switch.
-        std::shared_ptr<IOPMService> power;
+        IOPMService* power = nullptr;
+        // Where the power sources' changes are told; needed for a watch.
+        NotificationCenter* notifications = nullptr;
     };
-    // The collaborators of handlers made from now on; the application sets them at start-up.
-    static Dependencies& dependencies();
 
+    // With the table's power sources, if it has them, and its notification centre.
     static std::shared_ptr<PowerManagementHandler> create(const QString& identifier,
-                                                          const std::weak_ptr<JSEngine>& engine);
+                                                          const std::weak_ptr<JSEngine>& engine,
+                                                          const std::shared_ptr<const ModuleServices>& services);
     PowerManagementHandler(QString identifier, std::weak_ptr<JSEngine> engine, Dependencies dependencies);
     ~PowerManagementHandler() override;
 
     static std::span<const HostMethod<PowerManagementHandler>> methods();
 
-    // These call back before they return.
+    // These ask UPower on the main thread without waiting for it and call back
+    // through the plugin's queue once it has answered (or has not, within a second).
     void batteryInfo(const std::shared_ptr<ScriptCallback>& callback) const;
-    void advancedBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const;
     void otherBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const;
+    // These call back before they return.
+    void advancedBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const;
     void putDisplayToSleep(bool asleep, const std::shared_ptr<ScriptCallback>& callback) const;
     // On the main thread, in the order asked: the latest watch's callback is
     // called with null after each change, until unwatched.

@@ -41,7 +41,8 @@ void TavoHandler::registerNotifications() {
         {VxAppNotification::tavoOnQuery, QStringLiteral("query")},
     };
     for (const auto& [notificationName, eventName] : events) {
-        disposeBag_.add(NotificationCenter::defaultCenter()
+        disposeBag_.add(services()
+                            .notificationCenter()
                             .notifications(notificationName)
                             .subscribe([weakSelf, eventName](const Notification& notification) {
                                 if (const auto self = weakSelf.lock())

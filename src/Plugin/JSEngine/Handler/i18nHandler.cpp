@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 
 #include "Plugin/JSEngine/Handler/LocaleFileChoice.h"
 #include "Plugin/JSEngine/JSEngine.h"
@@ -31,18 +30,14 @@ std::optional<QHash<QString, QString>> textTable(const QByteArray& document) {
 
 }  // namespace
 
-i18nHandler::Dependencies& i18nHandler::dependencies() {
-    static Dependencies dependencies{[] { return QLocale::system().uiLanguages(); }};
-    return dependencies;
-}
-
-i18nHandler::i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine)
-    : ScriptModule(std::move(identifier), std::move(engine)) {
+i18nHandler::i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                         const std::shared_ptr<const ModuleServices>& services)
+    : ScriptModule(std::move(identifier), std::move(engine)), uiLanguages_(services->uiLanguages) {
     loadItems();
 }
 
-QString i18nHandler::currentLanguage() {
-    const QString language = localeLanguage(dependencies().uiLanguages());
+QString i18nHandler::currentLanguage() const {
+    const QString language = localeLanguage(uiLanguages_ ? uiLanguages_() : QStringList());
     if (language.isEmpty()) logError(QStringLiteral("Failed to get current locale."));
     return language;
 }
@@ -94,7 +89,7 @@ std::span<const HostMethod<i18nHandler>> i18nHandler::methods() {
              const std::optional<QString> value = call.threw() ? std::nullopt : self.valueFor(key);
              return value ? call.value(*value) : call.undefined();
          }},
-        {"_currentLanguage", [](i18nHandler&, ScriptCall& call) { return call.value(currentLanguage()); }},
+        {"_currentLanguage", [](i18nHandler& self, ScriptCall& call) { return call.value(self.currentLanguage()); }},
     };
     return table;
 }

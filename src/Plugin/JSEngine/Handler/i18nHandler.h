@@ -12,29 +12,26 @@
 #include <optional>
 
 #include "Plugin/JSEngine/Handler.h"
+#include "Plugin/JSEngine/Handler/ModuleServices.h"
 
 class i18nHandler final : public ScriptModule<i18nHandler> {
   public:
     static constexpr const char* kName = "i18n";
 
-    struct Dependencies {
-        // The user's interface languages, most wanted first.
-        std::function<QStringList()> uiLanguages;
-    };
-    // The system's languages unless a test replaced them.
-    static Dependencies& dependencies();
-
-    i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine);
+    // The user's languages come from the table's `uiLanguages`; without it there is none.
+    i18nHandler(QString identifier, std::weak_ptr<JSEngine> engine,
+                const std::shared_ptr<const ModuleServices>& services);
 
     static std::span<const HostMethod<i18nHandler>> methods();
 
     // The translation of the key; nothing when the table lacks it (or none was read).
     std::optional<QString> valueFor(const QString& key) const;
     // Asked afresh each time; empty when the system names no language.
-    static QString currentLanguage();
+    QString currentLanguage() const;
 
   private:
     void loadItems();
 
+    std::function<QStringList()> uiLanguages_;
     QHash<QString, QString> items_;  // read on the script's thread, as the module is required
 };

@@ -6,6 +6,7 @@
 
 #include "Plugin/JSEngine/Handler/OSHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Service/AppAppearance.h"
 #include "support/LogCapture.h"
 #include "support/SystemRoot.h"
 #include "support/TimerWaits.h"
@@ -35,14 +36,14 @@ class OSHandlerTest : public ::testing::Test {
             .write("/proc/meminfo", "MemTotal: 2000000 kB\nAnonPages: 16000 kB\nMemAvailable: 1000000 kB\n")
             .write("/proc/net/dev", procNetDev({{"lo", 1, 1}, {"eth0", 1000, 500}}))
             .write("/proc/net/route", procNetRoute({{"eth0", "00000000", "0003", "100", "00000000"}}));
-        OSHandler::dependencies() = {root.files(), nullptr, &darkMode};
-        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+        engine = runPlugin(modulesWith({.appearance = [this]() -> AppAppearance& { return appearance; },
+                                        .systemFiles = [files = root.files()] { return files; }}),
+                           kPlugin, plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
         engine.reset();
         stopPlugin(kPlugin);
-        OSHandler::dependencies() = {};
     }
 
     QString run(const QString& expression) const { return eval(*engine, expression); }
@@ -55,7 +56,7 @@ class OSHandlerTest : public ::testing::Test {
     }
 
     SystemRoot root;
-    rx::Relay<bool> darkMode{false};
+    AppAppearance appearance;
     TempPlugin plugin{kScript};
     std::shared_ptr<JSEngine> engine;
 };
@@ -132,7 +133,7 @@ TEST_F(OSHandlerTest, NothingIsCalledOnceThePluginHasGone) {
 TEST_F(OSHandlerTest, AppearanceChangesAfterTheFirstValueAreEvents) {
     EXPECT_EQ(run("os.interfaceThemeIsDark()"), "false");
     EXPECT_EQ(run("events.length"), "0") << "the state at the start is no change";
-    darkMode.accept(true);
+    appearance.isDarkMode.accept(true);
     EXPECT_EQ(run("os.interfaceThemeIsDark()"), "true");
     EXPECT_EQ(run("JSON.stringify(events)"), R"([["interfaceThemeChange"]])");
 }

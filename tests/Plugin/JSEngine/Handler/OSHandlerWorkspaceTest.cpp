@@ -35,14 +35,13 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         udisks->mount("/media/user/USB");
         workspace = std::make_shared<WorkspaceEvents>(
             WorkspaceWatchers::on(QDBusConnection::connectToBus(bus.address(), "workspace")));
-        OSHandler::dependencies() = {SystemFiles(), workspace, nullptr};
-        engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+        engine = runPlugin(modulesWith({.workspace = [this]() -> WorkspaceEvents& { return *workspace; }}), kPlugin,
+                           plugin.folder());
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
         engine.reset();
         stopPlugin(kPlugin);
-        OSHandler::dependencies() = {};
         workspace.reset();
         udisks.reset();
         logind.reset();

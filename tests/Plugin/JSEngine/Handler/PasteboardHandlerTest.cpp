@@ -30,15 +30,15 @@ function listener(name) {
 // A plugin that requires the module with `clipboard` as its clipboard.
 class PasteboardPlugin {
   public:
-    explicit PasteboardPlugin(Clipboard& clipboard) : saved_(PasteboardHandler::dependencies()) {
-        PasteboardHandler::dependencies() = {&clipboard};
-        engine = runPlugin(liveModules(), kPlugin, plugin.folder());
+    explicit PasteboardPlugin(Clipboard& clipboard) {
+        ModuleServices services = *liveModuleServices();
+        services.clipboard = [&clipboard]() -> Clipboard& { return clipboard; };
+        engine = runPlugin(modulesWith(services), kPlugin, plugin.folder());
         forwarding_ = forwardClipboardChanges(clipboard, JSPluginCenter::shared());
     }
     ~PasteboardPlugin() {
         forwarding_.dispose();
         stopPlugin(kPlugin);
-        PasteboardHandler::dependencies() = saved_;
     }
 
     QString run(const QString& expression) const { return eval(*engine, expression); }
@@ -47,7 +47,6 @@ class PasteboardPlugin {
     std::shared_ptr<JSEngine> engine;
 
   private:
-    PasteboardHandler::Dependencies saved_;
     rx::Disposable forwarding_;
 };
 

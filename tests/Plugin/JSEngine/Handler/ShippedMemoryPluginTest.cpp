@@ -46,12 +46,13 @@ TEST(ShippedMemoryPlugin, FiguresAgreeWithEachOtherAndWithFree) {
     TempDatabase database;
     SystemRoot root;
     root.write("/proc/meminfo", kMeminfo);
-    OSHandler::dependencies() = {root.files(), nullptr, nullptr};
+    ModuleServices services = *liveModuleServices();
+    services.systemFiles = [files = root.files()] { return files; };
     TempPlugin plugin;
     QFile::copy(QStringLiteral(TAVO_SOURCE_DIR "/resources/preloaded/memory/index.js"), plugin.folder() + "/index.js");
     PluginRow(kPlugin).name("Memory").folder(plugin.folder()).store();
 
-    const std::shared_ptr<JSEngine> engine = runPlugin(liveModules(), kPlugin, plugin.folder());
+    const std::shared_ptr<JSEngine> engine = runPlugin(modulesWith(services), kPlugin, plugin.folder());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(waitFor([] { return PopoverService::shared().content(kPlugin).has_value(); }));
 
@@ -74,7 +75,6 @@ TEST(ShippedMemoryPlugin, FiguresAgreeWithEachOtherAndWithFree) {
     stopPlugin(kPlugin);
     MenuBarService::shared().clearData({kPlugin});
     PopoverService::shared().clearData({kPlugin});
-    OSHandler::dependencies() = {};
 }
 
 }  // namespace

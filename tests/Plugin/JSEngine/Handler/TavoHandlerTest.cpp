@@ -107,7 +107,7 @@ TEST(TavoHandler, FeedsAnswerWithTheChannelAsJsonOrTheError) {
     const auto feeds = std::make_shared<FeedService>(fixtureFeeds());
     ModuleServices services;
     services.feeds = [feeds]() -> FeedService& { return *feeds; };
-    const ModuleTable modules = nativeModules(std::make_shared<const ModuleServices>(std::move(services)));
+    const ModuleTable modules = modulesWith(std::move(services));
     TempPlugin plugin(QStringLiteral(
         "var answers = {};\n"
         "function keep(name) { return function () { answers[name] = Array.prototype.slice.call(arguments); }; }\n"

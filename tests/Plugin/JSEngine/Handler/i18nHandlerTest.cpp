@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Plugin/JSEngine/Handler/i18nHandler.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -16,21 +15,10 @@ constexpr const char* kPlugin = "i18n.handler.plugin";
 
 const QString kScript = QStringLiteral("var i18n = require('i18n');\n");
 
-// The system's languages as the handler sees them, for one test.
-class SystemLanguages {
-  public:
-    explicit SystemLanguages(QStringList languages) : saved_(i18nHandler::dependencies().uiLanguages) {
-        i18nHandler::dependencies().uiLanguages = [languages] { return languages; };
-    }
-    ~SystemLanguages() { i18nHandler::dependencies().uiLanguages = saved_; }
-
-  private:
-    std::function<QStringList()> saved_;
-};
-
-// A plugin whose locale files each answer "which" with their own name; no files, no folder.
+// A plugin whose locale files each answer "which" with their own name (no files, no
+// folder), run for a user of the given languages.
 struct LocalePlugin {
-    explicit LocalePlugin(const QStringList& files) {
+    LocalePlugin(const QStringList& files, QStringList languages) : languages(std::move(languages)) {
         if (!files.isEmpty()) QDir(plugin.folder()).mkdir(QStringLiteral("locales"));
         for (const QString& file : files) {
             plugin.write(QStringLiteral("locales/") + file, QStringLiteral(R"({"which": "%1"})").arg(file));
@@ -38,7 +26,7 @@ struct LocalePlugin {
     }
     // The chosen file, "undefined" when none was read, and the language.
     std::pair<QString, QString> run() {
-        auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+        auto engine = runPlugin(modulesWith({.uiLanguages = [this] { return languages; }}), kPlugin, plugin.folder());
         if (!engine) return {};
         const std::pair<QString, QString> result{eval(*engine, "String(i18n.getValueFor('which'))"),
                                                  eval(*engine, "i18n.currentLanguage()")};
@@ -47,6 +35,7 @@ struct LocalePlugin {
     }
 
     TempPlugin plugin{kScript};
+    QStringList languages;
 };
 
 // A readable table in a folder of its own, outside every plugin.
@@ -87,8 +76,7 @@ TEST(i18nHandler, ChoosesTheFileOfTheUsersLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languages.join(",").toStdString() + " / " + c.files.join(",").toStdString());
-        const SystemLanguages languages(c.languages);
-        LocalePlugin plugin(c.files);
+        LocalePlugin plugin(c.files, c.languages);
         const auto [chosen, language] = plugin.run();
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(language, c.language);
@@ -96,7 +84,6 @@ TEST(i18nHandler, ChoosesTheFileOfTheUsersLanguage) {
 }
 
 TEST(i18nHandler, UnreadableTablesLeaveEveryKeyUndefined) {
-    const SystemLanguages languages({"en-US"});
     const struct {
         const char* name;
         std::function<void(const TempPlugin&)> prepare;
@@ -129,7 +116,7 @@ TEST(i18nHandler, UnreadableTablesLeaveEveryKeyUndefined) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LocalePlugin plugin({});
+        LocalePlugin plugin({}, {"en-US"});
         c.prepare(plugin.plugin);
         LogCapture log;
         EXPECT_EQ(plugin.run().first, "undefined");
