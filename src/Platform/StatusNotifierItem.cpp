@@ -47,26 +47,19 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
     // messages; calls to an object there are handled without a thread switch.
     if (const QDBusConnectionInterface* bus = connection_.interface()) object_->moveToThread(bus->thread());
     auto* watcher =
-        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForRegistration, this);
-    // A panel that restarts forgets its items; it learns of ours only when we register again.
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (visible_) registerWithWatcher();
-    });
+        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    // A panel that restarts, or a watcher that takes over from another, knows none of
+    // the items; it learns of ours only when we register again.
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) {
+                if (visible_ && !owner.isEmpty()) registerWithWatcher();
+            });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
     if (visible_) withdraw();
     QDBusConnection::disconnectFromBus(serviceName_);
     object_->deleteLater();
-}
-
-bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
-    const QDBusConnection connection =
-        busAddress.isEmpty()
-            ? QDBusConnection::sessionBus()
-            : QDBusConnection::connectToBus(busAddress, QStringLiteral("tavo-status-probe ") + busAddress);
-    if (!connection.isConnected() || !connection.interface()) return false;
-    return connection.interface()->isServiceRegistered(sni::kWatcherService).value();
 }
 
 void StatusNotifierItem::setMenu(MenuSource source) {

@@ -25,9 +25,6 @@ class StatusNotifierItem : public StatusItemHost {
     explicit StatusNotifierItem(const QString& identifier, const QString& busAddress = {}, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Whether a panel is collecting status items on that bus.
-    static bool isWatcherPresent(const QString& busAddress = {});
-
     // The bus name the item is exported under: the protocol's prefix, the process id and a counter.
     QString serviceName() const { return serviceName_; }
 
