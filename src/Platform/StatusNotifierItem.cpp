@@ -1,17 +1,21 @@
 #include "Platform/StatusNotifierItem.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
+#include "Platform/StatusItemIconFiles.h"
 #include "Platform/StatusNotifierItemObject.h"
 #include "Platform/StatusNotifierItemProperties.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/SerialQueue.h"
 
 namespace {
 
@@ -29,13 +33,36 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
                                 : QDBusConnection::connectToBus(busAddress, name);
 }
 
+// Pictures' files are written here, off the main thread, in the order the pictures came.
+SerialQueue& pictureFileQueue() {
+    static SerialQueue queue(QStringLiteral("app.tavo.statusItemPictures"));
+    return queue;
+}
+
+// The picture written to a file is the one a panel shows at its usual icon size of
+// 22 pixels on a screen of the application's density; panels only scale it down.
+QImage pictureToName(const QList<int>& sides, const QList<QImage>& images) {
+    const qreal wanted = 22 * (qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    QImage named;
+    qreal nearest = 0;
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const qreal distance = qAbs(sides.value(i) - wanted);
+        if (!images.at(i).isNull() && (named.isNull() || distance < nearest)) {
+            named = images.at(i);
+            nearest = distance;
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
 StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress, QObject* parent)
     : StatusItemHost(parent),
       serviceName_(nextServiceName()),
       connection_(connectItem(busAddress, serviceName_)),
-      properties_(std::make_shared<StatusNotifierItemProperties>(identifier)),
+      properties_(std::make_shared<StatusNotifierItemProperties>(identifier, StatusItemIconFiles::folder())),
+      iconFiles_(std::make_shared<StatusItemIconFiles>()),
       object_(new StatusNotifierItemObject(properties_, connection_)) {
     sni::registerTypes();
     connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
@@ -91,12 +118,29 @@ void StatusNotifierItem::drawPicture() {
     if (undrawn_->draw) {
         for (const int side : undrawn_->sides) images.append(undrawn_->draw(side));
     }
+    const QImage named = pictureToName(undrawn_->sides, images);
     undrawn_.reset();
     // Converted before the values are locked: reads on the bus thread wait for the lock.
     sni::Pixmaps pixmaps = sni::pixmapsFromImages(images);
-    announce(properties_->update(
+    // Announced with the picture's name once its file is written, in one signal: panels
+    // that load the picture by name would show the file before this one until then.
+    properties_->update(
         [&](StatusNotifierItemValues& values) {
             values.pixmaps = std::move(pixmaps);
+            return true;
+        },
+        {}, false);
+    pictureFileQueue().async([files = iconFiles_, named, item = QPointer<StatusNotifierItem>(this)] {
+        postToMain([item, name = files->write(named)] {
+            if (item) item->nameThePicture(name);
+        });
+    });
+}
+
+void StatusNotifierItem::nameThePicture(const QString& name) {
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) {
+            values.iconName = name;
             return true;
         },
         StatusNotifierItemProperties::NewIcon, visible_));

@@ -5,7 +5,9 @@
 // signal names one property that really changed. Panels' reads are answered on
 // the bus's own thread from what the item last published, so the picture is
 // drawn on the main thread when it changes (or when a hidden item is shown),
-// once per change, before its signal goes out.
+// once per change, before its signal goes out. The picture is offered both as
+// pixels and by name, as a file written off the main thread
+// (Platform/StatusItemIconFiles.h); its signal waits for the file.
 #include <QDBusConnection>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 
 class DBusMenuExporter;
 class QDBusMessage;
+class StatusItemIconFiles;
 class StatusNotifierItemObject;
 class StatusNotifierItemProperties;
 
@@ -42,6 +45,8 @@ class StatusNotifierItem : public StatusItemHost {
     void registerWithWatcher();
     bool exportMenu();
     void drawPicture();
+    // The newest picture's file is written: panels are told of the picture.
+    void nameThePicture(const QString& name);
     // Has the change signals sent when `first` says none were due before.
     void announce(bool first);
     void answerClick(const QDBusMessage& call);
@@ -49,7 +54,8 @@ class StatusNotifierItem : public StatusItemHost {
     const QString serviceName_;
     QDBusConnection connection_;
     const std::shared_ptr<StatusNotifierItemProperties> properties_;
-    StatusNotifierItemObject* object_;  // on the bus's thread; deleted there
+    const std::shared_ptr<StatusItemIconFiles> iconFiles_;  // used by the file queue alone
+    StatusNotifierItemObject* object_;                      // on the bus's thread; deleted there
     DBusMenuExporter* menu_ = nullptr;
     bool visible_ = false;
     std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown

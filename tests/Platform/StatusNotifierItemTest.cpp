@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -240,6 +242,67 @@ TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNot
         reply.waitForFinished();
         EXPECT_EQ(reply.error().type(), call.error) << call.method << " " << reply.error().message().toStdString();
     }
+}
+
+// Panels that show no pixels from the bus load the picture by name from the item's
+// icon folder: a file of the picture at the usual panel size, under a new name for
+// each picture, in a folder of the user's alone.
+TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
+    const auto picture = [](QRgb colour) {
+        return StatusItemPicture{{16, 22, 32}, [colour](int side) {
+                                     QImage image(side, side, QImage::Format_ARGB32);
+                                     image.fill(colour);
+                                     return image;
+                                 }};
+    };
+    const auto nameAfter = [&](const QString& before) {
+        QString name;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                name = watcher->itemProperty(item.serviceName(), "IconName").toString();
+                return !name.isEmpty() && name != before;
+            },
+            kWaitMs));
+        return name;
+    };
+    item.setPicture(picture(0xFF102030));
+    item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
+
+    const QString folder = watcher->itemProperty(item.serviceName(), "IconThemePath").toString();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions())
+        << "the user's alone";
+    const auto file = [&](const QString& name) { return folder + u'/' + name + QLatin1String(".png"); };
+    const QString first = nameAfter({});
+    const QImage written(file(first));
+    EXPECT_EQ(written.size(), QSize(22, 22));
+    EXPECT_EQ(written.pixel(0, 0), 0xFF102030);
+
+    QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
+    item.setPicture(picture(0xFF405060));
+    EXPECT_EQ(signalsUntil(changes, "NewIcon"), QStringList({"NewIcon"})) << "one signal for pixels and name";
+    const QString second = watcher->itemProperty(item.serviceName(), "IconName").toString();
+    EXPECT_NE(second, first) << "the signal comes with the new name";
+    EXPECT_EQ(QImage(file(second)).pixel(0, 0), 0xFF405060);
+    EXPECT_TRUE(QFile::exists(file(first))) << "kept for a panel still loading it";
+
+    item.setPicture(picture(0xFF708090));
+    nameAfter(second);
+    EXPECT_FALSE(QFile::exists(file(first)));
+    EXPECT_TRUE(QFile::exists(file(second)));
+
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files); };
+    const QStringList before = files();
+    {
+        StatusNotifierItem other(QStringLiteral("app.tavo.plugin.clock"), bus.address());
+        other.setPicture(picture(0xFF000000));
+        other.setVisible(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() == before.size() + 1; }, kWaitMs));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files() == before; }, kWaitMs)) << "an item's files go with it";
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAgainWhenThePanelComesBack) {
