@@ -22,6 +22,10 @@ bool panelShowsItemLabels(const QString& currentDesktop) { return isAnyOf(curren
 
 bool panelShowsItemLabels() { return panelShowsItemLabels(currentDesktop()); }
 
+bool panelShowsLabelsInPlaceOfPictures(const QString& currentDesktop) { return isAnyOf(currentDesktop, {u"MATE"}); }
+
+bool panelShowsLabelsInPlaceOfPictures() { return panelShowsLabelsInPlaceOfPictures(currentDesktop()); }
+
 PanelKeyNames panelKeyNames(const QString& currentDesktop) {
     return isAnyOf(currentDesktop, {u"LXQt", u"KDE"}) ? PanelKeyNames::qt : PanelKeyNames::x;
 }

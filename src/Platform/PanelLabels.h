@@ -1,7 +1,7 @@
 #pragma once
 // What a desktop's panel shows in its own way, where the protocols leave it open:
-// whether it shows a status item's label beside its picture, and by which names
-// its menus read the keys shown beside an entry.
+// whether it shows a status item's label beside its picture or in its place, and
+// by which names its menus read the keys shown beside an entry.
 #include <QString>
 
 // Whether the panel shows a status item's label. The status-notifier protocol does
@@ -10,6 +10,11 @@
 // to be read at all. From XDG_CURRENT_DESKTOP (a colon-separated list, e.g. "ubuntu:GNOME").
 bool panelShowsItemLabels(const QString& currentDesktop);
 bool panelShowsItemLabels();
+
+// Whether the panel shows an item's label in place of its picture, even an empty
+// label (MATE's). Items there offer no label: their pictures hold their text.
+bool panelShowsLabelsInPlaceOfPictures(const QString& currentDesktop);
+bool panelShowsLabelsInPlaceOfPictures();
 
 // The names a panel's menus read a shortcut's key by. The menu protocol does not
 // say: menus drawn with GTK read X key names ("comma"), menus drawn with Qt read

@@ -166,7 +166,11 @@ bool StatusNotifierItemObject::answerProperties(const QDBusMessage& message, con
     const Values values = properties_->values();
     if (getAll) {
         QVariantMap all;
-        for (const Property& property : kProperties) all.insert(property.name, property.read(values));
+        for (const Property& property : kProperties) {
+            // MATE's panel shows a label it is offered in place of the picture, an empty one too.
+            if (values.label.isEmpty() && property.name.startsWith(QLatin1StringView("XAyatanaLabel"))) continue;
+            all.insert(property.name, property.read(values));
+        }
         return connection.send(message.createReply(all));
     }
     const QString name = arguments.at(1).toString();

@@ -13,4 +13,13 @@ TEST(PanelLabelsTest, QtKeyNamesOnlyForPanelsKnownToDrawMenusWithQt) {
     for (const auto& [desktop, names] : cases) EXPECT_EQ(panelKeyNames(desktop), names) << desktop.toStdString();
 }
 
+TEST(PanelLabelsTest, LabelsInPlaceOfPicturesOnlyOnMate) {
+    const std::pair<QString, bool> cases[] = {
+        {"MATE", true}, {"mate", true}, {"XFCE", false}, {"GNOME", false}, {"LXQt", false}, {"", false},
+    };
+    for (const auto& [desktop, instead] : cases) {
+        EXPECT_EQ(panelShowsLabelsInPlaceOfPictures(desktop), instead) << desktop.toStdString();
+    }
+}
+
 }  // namespace
