@@ -7,14 +7,6 @@
 
 #include "Util/Log.h"
 
-namespace {
-
-QString pathOf(const QString& name) {
-    return StatusItemIconFiles::folder() + QLatin1Char('/') + name + QLatin1String(".png");
-}
-
-}  // namespace
-
 QString StatusItemIconFiles::folder() {
     // Made with the user's permissions alone; removed with everything in it at exit.
     static const QTemporaryDir made(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
@@ -29,20 +21,20 @@ StatusItemIconFiles::StatusItemIconFiles()
       }()) {}
 
 StatusItemIconFiles::~StatusItemIconFiles() {
-    for (const QString& name : std::as_const(kept_)) QFile::remove(pathOf(name));
+    for (const QString& path : std::as_const(kept_)) QFile::remove(path);
 }
 
 QString StatusItemIconFiles::write(const QImage& image) {
     if (image.isNull() || folder().isEmpty()) return {};
-    const QString name = QStringLiteral("tavo-status-%1-%2").arg(item_).arg(++pictures_);
-    if (!image.save(pathOf(name), "PNG")) {
-        QFile::remove(pathOf(name));
+    const QString path = QStringLiteral("%1/tavo-status-%2-%3.png").arg(folder()).arg(item_).arg(++pictures_);
+    if (!image.save(path, "PNG")) {
+        QFile::remove(path);
         if (!std::exchange(failed_, true)) {
             logWarning(QStringLiteral("Status item picture could not be written to ") + folder());
         }
         return {};
     }
-    kept_.append(name);
-    while (kept_.size() > 2) QFile::remove(pathOf(kept_.takeFirst()));
-    return name;
+    kept_.append(path);
+    while (kept_.size() > 2) QFile::remove(kept_.takeFirst());
+    return path;
 }

@@ -10,6 +10,7 @@
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
+#include "Platform/PanelLabels.h"
 #include "Platform/StatusItemIconFiles.h"
 #include "Platform/StatusNotifierItemObject.h"
 #include "Platform/StatusNotifierItemProperties.h"
@@ -63,6 +64,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
       connection_(connectItem(busAddress, serviceName_)),
       properties_(std::make_shared<StatusNotifierItemProperties>(identifier, StatusItemIconFiles::folder())),
       iconFiles_(std::make_shared<StatusItemIconFiles>()),
+      offersLabel_(!panelShowsLabelsInPlaceOfPictures()),
       object_(new StatusNotifierItemObject(properties_, connection_)) {
     sni::registerTypes();
     connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
@@ -131,16 +133,16 @@ void StatusNotifierItem::drawPicture() {
         },
         {}, false);
     pictureFileQueue().async([files = iconFiles_, named, item = QPointer<StatusNotifierItem>(this)] {
-        postToMain([item, name = files->write(named)] {
-            if (item) item->nameThePicture(name);
+        postToMain([item, path = files->write(named)] {
+            if (item) item->nameThePicture(path);
         });
     });
 }
 
-void StatusNotifierItem::nameThePicture(const QString& name) {
+void StatusNotifierItem::nameThePicture(const QString& path) {
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) {
-            values.iconName = name;
+            values.iconName = path;
             return true;
         },
         StatusNotifierItemProperties::NewIcon, visible_));
@@ -153,6 +155,7 @@ void StatusNotifierItem::setTitle(const QString& title) {
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
+    if (!offersLabel_) return;
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
         StatusNotifierItemProperties::XAyatanaNewLabel, visible_));

@@ -45,8 +45,9 @@ class StatusNotifierItem : public StatusItemHost {
     void registerWithWatcher();
     bool exportMenu();
     void drawPicture();
-    // The newest picture's file is written: panels are told of the picture.
-    void nameThePicture(const QString& name);
+    // The newest picture's file is written (an empty path when it could not be):
+    // panels are told of the picture.
+    void nameThePicture(const QString& path);
     // Has the change signals sent when `first` says none were due before.
     void announce(bool first);
     void answerClick(const QDBusMessage& call);
@@ -55,7 +56,8 @@ class StatusNotifierItem : public StatusItemHost {
     QDBusConnection connection_;
     const std::shared_ptr<StatusNotifierItemProperties> properties_;
     const std::shared_ptr<StatusItemIconFiles> iconFiles_;  // used by the file queue alone
-    StatusNotifierItemObject* object_;                      // on the bus's thread; deleted there
+    const bool offersLabel_;            // not where the panel would show the label in place of the picture
+    StatusNotifierItemObject* object_;  // on the bus's thread; deleted there
     DBusMenuExporter* menu_ = nullptr;
     bool visible_ = false;
     std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown

@@ -16,7 +16,7 @@ struct StatusNotifierItemValues {
     QString toolTipTitle;
     QString toolTipDescription;
     sni::Pixmaps pixmaps;
-    QString iconName;  // the picture's file in iconThemePath, without ".png"
+    QString iconName;  // the path of the picture's file, in iconThemePath
     QString iconThemePath;
     QString menuPath = sni::kNoMenuPath;
 };

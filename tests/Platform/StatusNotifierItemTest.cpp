@@ -206,6 +206,7 @@ TEST_F(StatusNotifierItemTest, UnchangedPropertiesSendNoSignal) {
 // Every property the introspection lists is answered, and none it leaves out;
 // what cannot be answered is an error of the kind the protocol names.
 TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNotThere) {
+    item.setLabel(QStringLiteral("21°"));
     item.setVisible(true);
     ASSERT_TRUE(waitForItems({item.serviceName()}));
 
@@ -244,9 +245,9 @@ TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNot
     }
 }
 
-// Panels that show no pixels from the bus load the picture by name from the item's
-// icon folder: a file of the picture at the usual panel size, under a new name for
-// each picture, in a folder of the user's alone.
+// Panels that show no pixels from the bus load the picture by name: the path of a
+// file of the picture at the usual panel size, under a new name for each picture,
+// in the item's icon folder, which is the user's alone.
 TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
     const auto picture = [](QRgb colour) {
         return StatusItemPicture{{16, 22, 32}, [colour](int side) {
@@ -275,9 +276,9 @@ TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
                                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
               QFile::Permissions())
         << "the user's alone";
-    const auto file = [&](const QString& name) { return folder + u'/' + name + QLatin1String(".png"); };
     const QString first = nameAfter({});
-    const QImage written(file(first));
+    EXPECT_EQ(QFileInfo(first).dir(), QDir(folder));
+    const QImage written(first);
     EXPECT_EQ(written.size(), QSize(22, 22));
     EXPECT_EQ(written.pixel(0, 0), 0xFF102030);
 
@@ -286,13 +287,13 @@ TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
     EXPECT_EQ(signalsUntil(changes, "NewIcon"), QStringList({"NewIcon"})) << "one signal for pixels and name";
     const QString second = watcher->itemProperty(item.serviceName(), "IconName").toString();
     EXPECT_NE(second, first) << "the signal comes with the new name";
-    EXPECT_EQ(QImage(file(second)).pixel(0, 0), 0xFF405060);
-    EXPECT_TRUE(QFile::exists(file(first))) << "kept for a panel still loading it";
+    EXPECT_EQ(QImage(second).pixel(0, 0), 0xFF405060);
+    EXPECT_TRUE(QFile::exists(first)) << "kept for a panel still loading it";
 
     item.setPicture(picture(0xFF708090));
     nameAfter(second);
-    EXPECT_FALSE(QFile::exists(file(first)));
-    EXPECT_TRUE(QFile::exists(file(second)));
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
 
     const auto files = [&] { return QDir(folder).entryList(QDir::Files); };
     const QStringList before = files();
@@ -303,6 +304,33 @@ TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() == before.size() + 1; }, kWaitMs));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return files() == before; }, kWaitMs)) << "an item's files go with it";
+}
+
+// MATE's panel shows an offered label in place of the item's picture, even an empty
+// one: a label is offered only while there is one, and never there.
+TEST_F(StatusNotifierItemTest, LabelsAreOfferedOnlyWhereAndWhileThereIsOne) {
+    const auto offered = [&](const StatusNotifierItem& shown) {
+        QDBusMessage call = QDBusMessage::createMethodCall(shown.serviceName(), sni::kItemPath,
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"), "GetAll");
+        call << sni::kItemInterface;
+        const QVariantMap all = qdbus_cast<QVariantMap>(panel.call(call).arguments().value(0));
+        EXPECT_FALSE(all.isEmpty());
+        return all.contains("XAyatanaLabel") && all.contains("XAyatanaLabelGuide");
+    };
+    item.setVisible(true);
+    EXPECT_FALSE(offered(item));
+    item.setLabel(QStringLiteral("42%"));
+    EXPECT_TRUE(offered(item));
+    item.setLabel(QString());
+    EXPECT_FALSE(offered(item));
+
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "MATE");
+    StatusNotifierItem onMate(QStringLiteral("app.tavo.plugin.clock"), bus.address());
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    onMate.setLabel(QStringLiteral("42%"));
+    onMate.setVisible(true);
+    EXPECT_FALSE(offered(onMate));
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAgainWhenThePanelComesBack) {
