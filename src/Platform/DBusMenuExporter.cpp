@@ -2,10 +2,11 @@
 
 #include <QTimer>
 
-DBusMenuExporter::DBusMenuExporter(MenuSource source, QObject* parent) : QObject(parent), source_(std::move(source)) {}
+DBusMenuExporter::DBusMenuExporter(MenuSource source, QObject* parent)
+    : QObject(parent), source_(std::move(source)), keyNames_(panelKeyNames()) {}
 
 const DBusMenuLayout& DBusMenuExporter::layout() {
-    if (!layout_) layout_.emplace(source_());
+    if (!layout_) layout_.emplace(source_(), keyNames_);
     return *layout_;
 }
 
@@ -17,11 +18,11 @@ bool DBusMenuExporter::aboutToShow(int id) {
 
 bool DBusMenuExporter::rebuild() {
     if (!layout_) {
-        layout_.emplace(source_());
+        layout_.emplace(source_(), keyNames_);
         return true;
     }
     const DBusMenuLayout before = std::move(*layout_);
-    layout_.emplace(source_());
+    layout_.emplace(source_(), keyNames_);
     if (!layout_->sameShape(before)) {
         emit layoutUpdated(++revision_, 0);
         return true;

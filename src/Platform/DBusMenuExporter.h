@@ -3,7 +3,8 @@
 // layout, asks for a fresh one before showing it, and reports the entry the user
 // chose, whose action then runs. The menu is built from its source when first
 // read and again whenever the panel is about to show it; a build that differs is
-// announced, as a new layout or as changed properties. Main thread only.
+// announced, as a new layout or as changed properties. Shortcuts' keys are named
+// as the desktop's panel reads them (Platform/PanelLabels.h). Main thread only.
 #include <QDBusContext>
 #include <QObject>
 
@@ -37,6 +38,7 @@ class DBusMenuExporter : public QObject, public QDBusContext {
     bool rebuild();
 
     MenuSource source_;
+    const PanelKeyNames keyNames_;
     std::optional<DBusMenuLayout> layout_;
     uint revision_ = 1;
 };

@@ -18,15 +18,17 @@ QVariantMap only(const QVariantMap& properties, const QStringList& names) {
 DBusMenuLayout::DBusMenuLayout()
     : nodes_{{{{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}, {}}} {}
 
-DBusMenuLayout::DBusMenuLayout(const MenuEntries& entries) : DBusMenuLayout() { add(entries, 0); }
+DBusMenuLayout::DBusMenuLayout(const MenuEntries& entries, PanelKeyNames keyNames) : DBusMenuLayout() {
+    add(entries, 0, keyNames);
+}
 
-void DBusMenuLayout::add(const MenuEntries& entries, int parent) {
+void DBusMenuLayout::add(const MenuEntries& entries, int parent, PanelKeyNames keyNames) {
     for (const MenuEntry& entry : entries) {
         const int id = int(nodes_.size());
         nodes_[parent].children.append(id);
         const bool choosable = !entry.separator && entry.enabled && entry.activate;
-        nodes_.push_back({dbusMenuProperties(entry), {}, choosable ? entry.activate : nullptr});
-        if (entry.hasSubmenu) add(entry.submenu, id);
+        nodes_.push_back({dbusMenuProperties(entry, keyNames), {}, choosable ? entry.activate : nullptr});
+        if (entry.hasSubmenu) add(entry.submenu, id, keyNames);
     }
 }
 

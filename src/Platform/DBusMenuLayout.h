@@ -12,12 +12,14 @@
 
 #include "Platform/DBusMenuTypes.h"
 #include "Platform/MenuEntry.h"
+#include "Platform/PanelLabels.h"
 
 class DBusMenuLayout {
   public:
     // An empty menu: the root alone.
     DBusMenuLayout();
-    explicit DBusMenuLayout(const MenuEntries& entries);
+    // Shortcuts' keys are named as the panel's menus read them.
+    DBusMenuLayout(const MenuEntries& entries, PanelKeyNames keyNames);
 
     bool contains(int id) const { return id >= 0 && id < int(nodes_.size()); }
 
@@ -43,7 +45,7 @@ class DBusMenuLayout {
         QList<int> children;
         std::function<void()> action;
     };
-    void add(const MenuEntries& entries, int parent);
+    void add(const MenuEntries& entries, int parent, PanelKeyNames keyNames);
 
     std::vector<Node> nodes_;
 };

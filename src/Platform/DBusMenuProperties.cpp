@@ -4,6 +4,16 @@
 
 namespace {
 
+// Qt's portable key names that both kinds of menus read by another name: Qt's
+// menus take these X names back to the keys.
+const QHash<QString, QString>& sharedKeyNames() {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("+"), QStringLiteral("plus")},
+        {QStringLiteral("-"), QStringLiteral("minus")},
+    };
+    return names;
+}
+
 // Qt's portable key names where the X key name differs; the others (letters,
 // digits, F1, Return, Tab, Home, Left…) are the same in both.
 const QHash<QString, QString>& xKeyNames() {
@@ -24,9 +34,7 @@ const QHash<QString, QString>& xKeyNames() {
         {QStringLiteral("["), QStringLiteral("bracketleft")},
         {QStringLiteral("]"), QStringLiteral("bracketright")},
         {QStringLiteral("\\"), QStringLiteral("backslash")},
-        {QStringLiteral("-"), QStringLiteral("minus")},
         {QStringLiteral("="), QStringLiteral("equal")},
-        {QStringLiteral("+"), QStringLiteral("plus")},
         {QStringLiteral("`"), QStringLiteral("grave")},
     };
     return names;
@@ -48,8 +56,13 @@ bool isModifierKey(Qt::Key key) {
     }
 }
 
+QString keyName(const QString& portable, PanelKeyNames names) {
+    if (const auto shared = sharedKeyNames().constFind(portable); shared != sharedKeyNames().cend()) return *shared;
+    return names == PanelKeyNames::x ? xKeyNames().value(portable, portable) : portable;
+}
+
 // One key press: its modifiers, then the key; empty when the key has no name.
-QStringList keyPress(QKeyCombination combination) {
+QStringList keyPress(QKeyCombination combination, PanelKeyNames names) {
     if (isModifierKey(combination.key())) return {};
     const QString portable = QKeySequence(combination.key()).toString(QKeySequence::PortableText);
     if (portable.isEmpty()) return {};
@@ -59,7 +72,7 @@ QStringList keyPress(QKeyCombination combination) {
     if (modifiers & Qt::AltModifier) press << QStringLiteral("Alt");
     if (modifiers & Qt::ShiftModifier) press << QStringLiteral("Shift");
     if (modifiers & Qt::MetaModifier) press << QStringLiteral("Super");
-    press << xKeyNames().value(portable, portable);
+    press << keyName(portable, names);
     return press;
 }
 
@@ -92,17 +105,17 @@ QString dbusMenuLabel(const QString& text) {
     return label;
 }
 
-dbusmenu::Shortcut dbusMenuShortcut(const QKeySequence& keys) {
+dbusmenu::Shortcut dbusMenuShortcut(const QKeySequence& keys, PanelKeyNames names) {
     dbusmenu::Shortcut shortcut;
     for (int i = 0; i < keys.count(); ++i) {
-        QStringList press = keyPress(keys[i]);
+        QStringList press = keyPress(keys[i], names);
         if (press.isEmpty()) return {};
         shortcut << press;
     }
     return shortcut;
 }
 
-QVariantMap dbusMenuProperties(const MenuEntry& entry) {
+QVariantMap dbusMenuProperties(const MenuEntry& entry, PanelKeyNames names) {
     QVariantMap properties;
     if (entry.separator) {
         properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
@@ -111,9 +124,9 @@ QVariantMap dbusMenuProperties(const MenuEntry& entry) {
     }
     // The key column's text becomes the shortcut when it names keys; otherwise it stays in the label.
     QString text = entry.text;
-    dbusmenu::Shortcut shortcut = dbusMenuShortcut(entry.shortcut);
+    dbusmenu::Shortcut shortcut = dbusMenuShortcut(entry.shortcut, names);
     if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0 && shortcut.isEmpty()) {
-        shortcut = dbusMenuShortcut(QKeySequence::fromString(text.mid(tab + 1), QKeySequence::NativeText));
+        shortcut = dbusMenuShortcut(QKeySequence::fromString(text.mid(tab + 1), QKeySequence::NativeText), names);
         if (!shortcut.isEmpty()) text.truncate(tab);
     } else if (tab >= 0) {
         text.truncate(tab);

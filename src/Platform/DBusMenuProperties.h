@@ -7,11 +7,16 @@
 
 #include "Platform/DBusMenuTypes.h"
 #include "Platform/MenuEntry.h"
+#include "Platform/PanelLabels.h"
 
-QVariantMap dbusMenuProperties(const MenuEntry& entry);
+// The shortcut's keys are named as the panel's menus read them.
+QVariantMap dbusMenuProperties(const MenuEntry& entry, PanelKeyNames names);
 
 // Qt's access-key marks ("&x", "&&") in the protocol's ("_x", "__"); a literal "_" is doubled.
 QString dbusMenuLabel(const QString& text);
 
-// The keys by their X key names; empty when a key has none (a lone modifier, an unknown key).
-dbusmenu::Shortcut dbusMenuShortcut(const QKeySequence& keys);
+// Per key press its modifiers ("Control", "Alt", "Shift", "Super") and the key by the
+// name the panel's menus read: the one name both kinds read where there is one
+// ("plus", "Q", "F1"), else theirs. Empty when a key has no name (a lone modifier,
+// an unknown key).
+dbusmenu::Shortcut dbusMenuShortcut(const QKeySequence& keys, PanelKeyNames names);

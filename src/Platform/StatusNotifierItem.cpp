@@ -1,17 +1,22 @@
 #include "Platform/StatusNotifierItem.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
+#include "Platform/PanelLabels.h"
+#include "Platform/StatusItemIconFiles.h"
 #include "Platform/StatusNotifierItemObject.h"
 #include "Platform/StatusNotifierItemProperties.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/SerialQueue.h"
 
 namespace {
 
@@ -29,13 +34,37 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
                                 : QDBusConnection::connectToBus(busAddress, name);
 }
 
+// Pictures' files are written here, off the main thread, in the order the pictures came.
+SerialQueue& pictureFileQueue() {
+    static SerialQueue queue(QStringLiteral("app.tavo.statusItemPictures"));
+    return queue;
+}
+
+// The picture written to a file is the one a panel shows at its usual icon size of
+// 22 pixels on a screen of the application's density; panels only scale it down.
+QImage pictureToName(const QList<int>& sides, const QList<QImage>& images) {
+    const qreal wanted = 22 * (qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    QImage named;
+    qreal nearest = 0;
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const qreal distance = qAbs(sides.value(i) - wanted);
+        if (!images.at(i).isNull() && (named.isNull() || distance < nearest)) {
+            named = images.at(i);
+            nearest = distance;
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
 StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress, QObject* parent)
     : StatusItemHost(parent),
       serviceName_(nextServiceName()),
       connection_(connectItem(busAddress, serviceName_)),
-      properties_(std::make_shared<StatusNotifierItemProperties>(identifier)),
+      properties_(std::make_shared<StatusNotifierItemProperties>(identifier, StatusItemIconFiles::folder())),
+      iconFiles_(std::make_shared<StatusItemIconFiles>()),
+      offersLabel_(!panelShowsLabelsInPlaceOfPictures()),
       object_(new StatusNotifierItemObject(properties_, connection_)) {
     sni::registerTypes();
     connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
@@ -47,26 +76,19 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
     // messages; calls to an object there are handled without a thread switch.
     if (const QDBusConnectionInterface* bus = connection_.interface()) object_->moveToThread(bus->thread());
     auto* watcher =
-        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForRegistration, this);
-    // A panel that restarts forgets its items; it learns of ours only when we register again.
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (visible_) registerWithWatcher();
-    });
+        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    // A panel that restarts, or a watcher that takes over from another, knows none of
+    // the items; it learns of ours only when we register again.
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) {
+                if (visible_ && !owner.isEmpty()) registerWithWatcher();
+            });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
     if (visible_) withdraw();
     QDBusConnection::disconnectFromBus(serviceName_);
     object_->deleteLater();
-}
-
-bool StatusNotifierItem::isWatcherPresent(const QString& busAddress) {
-    const QDBusConnection connection =
-        busAddress.isEmpty()
-            ? QDBusConnection::sessionBus()
-            : QDBusConnection::connectToBus(busAddress, QStringLiteral("tavo-status-probe ") + busAddress);
-    if (!connection.isConnected() || !connection.interface()) return false;
-    return connection.interface()->isServiceRegistered(sni::kWatcherService).value();
 }
 
 void StatusNotifierItem::setMenu(MenuSource source) {
@@ -98,12 +120,29 @@ void StatusNotifierItem::drawPicture() {
     if (undrawn_->draw) {
         for (const int side : undrawn_->sides) images.append(undrawn_->draw(side));
     }
+    const QImage named = pictureToName(undrawn_->sides, images);
     undrawn_.reset();
     // Converted before the values are locked: reads on the bus thread wait for the lock.
     sni::Pixmaps pixmaps = sni::pixmapsFromImages(images);
-    announce(properties_->update(
+    // Announced with the picture's name once its file is written, in one signal: panels
+    // that load the picture by name would show the file before this one until then.
+    properties_->update(
         [&](StatusNotifierItemValues& values) {
             values.pixmaps = std::move(pixmaps);
+            return true;
+        },
+        {}, false);
+    pictureFileQueue().async([files = iconFiles_, named, item = QPointer<StatusNotifierItem>(this)] {
+        postToMain([item, path = files->write(named)] {
+            if (item) item->nameThePicture(path);
+        });
+    });
+}
+
+void StatusNotifierItem::nameThePicture(const QString& path) {
+    announce(properties_->update(
+        [&](StatusNotifierItemValues& values) {
+            values.iconName = path;
             return true;
         },
         StatusNotifierItemProperties::NewIcon, visible_));
@@ -116,6 +155,7 @@ void StatusNotifierItem::setTitle(const QString& title) {
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
+    if (!offersLabel_) return;
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
         StatusNotifierItemProperties::XAyatanaNewLabel, visible_));

@@ -5,7 +5,9 @@
 // signal names one property that really changed. Panels' reads are answered on
 // the bus's own thread from what the item last published, so the picture is
 // drawn on the main thread when it changes (or when a hidden item is shown),
-// once per change, before its signal goes out.
+// once per change, before its signal goes out. The picture is offered both as
+// pixels and by name, as a file written off the main thread
+// (Platform/StatusItemIconFiles.h); its signal waits for the file.
 #include <QDBusConnection>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 
 class DBusMenuExporter;
 class QDBusMessage;
+class StatusItemIconFiles;
 class StatusNotifierItemObject;
 class StatusNotifierItemProperties;
 
@@ -24,9 +27,6 @@ class StatusNotifierItem : public StatusItemHost {
     // An empty bus address means the session bus. The item starts hidden.
     explicit StatusNotifierItem(const QString& identifier, const QString& busAddress = {}, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
-
-    // Whether a panel is collecting status items on that bus.
-    static bool isWatcherPresent(const QString& busAddress = {});
 
     // The bus name the item is exported under: the protocol's prefix, the process id and a counter.
     QString serviceName() const { return serviceName_; }
@@ -45,6 +45,9 @@ class StatusNotifierItem : public StatusItemHost {
     void registerWithWatcher();
     bool exportMenu();
     void drawPicture();
+    // The newest picture's file is written (an empty path when it could not be):
+    // panels are told of the picture.
+    void nameThePicture(const QString& path);
     // Has the change signals sent when `first` says none were due before.
     void announce(bool first);
     void answerClick(const QDBusMessage& call);
@@ -52,6 +55,8 @@ class StatusNotifierItem : public StatusItemHost {
     const QString serviceName_;
     QDBusConnection connection_;
     const std::shared_ptr<StatusNotifierItemProperties> properties_;
+    const std::shared_ptr<StatusItemIconFiles> iconFiles_;  // used by the file queue alone
+    const bool offersLabel_;            // not where the panel would show the label in place of the picture
     StatusNotifierItemObject* object_;  // on the bus's thread; deleted there
     DBusMenuExporter* menu_ = nullptr;
     bool visible_ = false;

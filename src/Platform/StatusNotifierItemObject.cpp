@@ -22,8 +22,15 @@ const Property kProperties[] = {
     // Hidden items leave the bus instead of turning passive, so a published item is always active.
     {QLatin1StringView("Status"), [](const Values&) { return QVariant(QStringLiteral("Active")); }},
     {QLatin1StringView("WindowId"), [](const Values&) { return QVariant(0); }},
-    {QLatin1StringView("IconName"), [](const Values&) { return QVariant(QString()); }},
+    {QLatin1StringView("IconName"), [](const Values& values) { return QVariant(values.iconName); }},
+    {QLatin1StringView("IconThemePath"), [](const Values& values) { return QVariant(values.iconThemePath); }},
     {QLatin1StringView("IconPixmap"), [](const Values& values) { return QVariant::fromValue(values.pixmaps); }},
+    // Items show no overlay and never ask for attention; panels read these all the same.
+    {QLatin1StringView("OverlayIconName"), [](const Values&) { return QVariant(QString()); }},
+    {QLatin1StringView("OverlayIconPixmap"), [](const Values&) { return QVariant::fromValue(sni::Pixmaps()); }},
+    {QLatin1StringView("AttentionIconName"), [](const Values&) { return QVariant(QString()); }},
+    {QLatin1StringView("AttentionIconPixmap"), [](const Values&) { return QVariant::fromValue(sni::Pixmaps()); }},
+    {QLatin1StringView("AttentionMovieName"), [](const Values&) { return QVariant(QString()); }},
     {QLatin1StringView("ToolTip"),
      [](const Values& values) {
          return QVariant::fromValue(sni::ToolTip{{}, {}, values.toolTipTitle, values.toolTipDescription});
@@ -45,9 +52,19 @@ constexpr char kInterfaceXml[] = R"xml(  <interface name="org.kde.StatusNotifier
     <property name="Status" type="s" access="read"/>
     <property name="WindowId" type="i" access="read"/>
     <property name="IconName" type="s" access="read"/>
+    <property name="IconThemePath" type="s" access="read"/>
     <property name="IconPixmap" type="a(iiay)" access="read">
       <annotation name="org.qtproject.QtDBus.QtTypeName" value="QList&lt;sni::Pixmap&gt;"/>
     </property>
+    <property name="OverlayIconName" type="s" access="read"/>
+    <property name="OverlayIconPixmap" type="a(iiay)" access="read">
+      <annotation name="org.qtproject.QtDBus.QtTypeName" value="QList&lt;sni::Pixmap&gt;"/>
+    </property>
+    <property name="AttentionIconName" type="s" access="read"/>
+    <property name="AttentionIconPixmap" type="a(iiay)" access="read">
+      <annotation name="org.qtproject.QtDBus.QtTypeName" value="QList&lt;sni::Pixmap&gt;"/>
+    </property>
+    <property name="AttentionMovieName" type="s" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read">
       <annotation name="org.qtproject.QtDBus.QtTypeName" value="sni::ToolTip"/>
     </property>
@@ -149,7 +166,11 @@ bool StatusNotifierItemObject::answerProperties(const QDBusMessage& message, con
     const Values values = properties_->values();
     if (getAll) {
         QVariantMap all;
-        for (const Property& property : kProperties) all.insert(property.name, property.read(values));
+        for (const Property& property : kProperties) {
+            // MATE's panel shows a label it is offered in place of the picture, an empty one too.
+            if (values.label.isEmpty() && property.name.startsWith(QLatin1StringView("XAyatanaLabel"))) continue;
+            all.insert(property.name, property.read(values));
+        }
         return connection.send(message.createReply(all));
     }
     const QString name = arguments.at(1).toString();

@@ -1,6 +1,9 @@
 #include "Platform/StatusNotifierItemProperties.h"
 
-StatusNotifierItemProperties::StatusNotifierItemProperties(const QString& id) { values_.id = id; }
+StatusNotifierItemProperties::StatusNotifierItemProperties(const QString& id, const QString& iconThemePath) {
+    values_.id = id;
+    values_.iconThemePath = iconThemePath;
+}
 
 StatusNotifierItemValues StatusNotifierItemProperties::values() const {
     const QMutexLocker lock(&mutex_);

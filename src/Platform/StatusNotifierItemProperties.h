@@ -16,6 +16,8 @@ struct StatusNotifierItemValues {
     QString toolTipTitle;
     QString toolTipDescription;
     sni::Pixmaps pixmaps;
+    QString iconName;  // the path of the picture's file, in iconThemePath
+    QString iconThemePath;
     QString menuPath = sni::kNoMenuPath;
 };
 
@@ -25,7 +27,7 @@ class StatusNotifierItemProperties {
     enum Signal { NewIcon = 0x1, NewTitle = 0x2, NewToolTip = 0x4, XAyatanaNewLabel = 0x8 };
     Q_DECLARE_FLAGS(Signals, Signal)
 
-    explicit StatusNotifierItemProperties(const QString& id);
+    StatusNotifierItemProperties(const QString& id, const QString& iconThemePath);
 
     StatusNotifierItemValues values() const;
     // Changes the values with `change`, which tells whether anything changed; a

@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -204,6 +206,7 @@ TEST_F(StatusNotifierItemTest, UnchangedPropertiesSendNoSignal) {
 // Every property the introspection lists is answered, and none it leaves out;
 // what cannot be answered is an error of the kind the protocol names.
 TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNotThere) {
+    item.setLabel(QStringLiteral("21°"));
     item.setVisible(true);
     ASSERT_TRUE(waitForItems({item.serviceName()}));
 
@@ -240,6 +243,94 @@ TEST_F(StatusNotifierItemTest, PropertiesMatchTheIntrospectionAndRefuseWhatIsNot
         reply.waitForFinished();
         EXPECT_EQ(reply.error().type(), call.error) << call.method << " " << reply.error().message().toStdString();
     }
+}
+
+// Panels that show no pixels from the bus load the picture by name: the path of a
+// file of the picture at the usual panel size, under a new name for each picture,
+// in the item's icon folder, which is the user's alone.
+TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
+    const auto picture = [](QRgb colour) {
+        return StatusItemPicture{{16, 22, 32}, [colour](int side) {
+                                     QImage image(side, side, QImage::Format_ARGB32);
+                                     image.fill(colour);
+                                     return image;
+                                 }};
+    };
+    const auto nameAfter = [&](const QString& before) {
+        QString name;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                name = watcher->itemProperty(item.serviceName(), "IconName").toString();
+                return !name.isEmpty() && name != before;
+            },
+            kWaitMs));
+        return name;
+    };
+    item.setPicture(picture(0xFF102030));
+    item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
+
+    const QString folder = watcher->itemProperty(item.serviceName(), "IconThemePath").toString();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions())
+        << "the user's alone";
+    const QString first = nameAfter({});
+    EXPECT_EQ(QFileInfo(first).dir(), QDir(folder));
+    const QImage written(first);
+    EXPECT_EQ(written.size(), QSize(22, 22));
+    EXPECT_EQ(written.pixel(0, 0), 0xFF102030);
+
+    QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
+    item.setPicture(picture(0xFF405060));
+    EXPECT_EQ(signalsUntil(changes, "NewIcon"), QStringList({"NewIcon"})) << "one signal for pixels and name";
+    const QString second = watcher->itemProperty(item.serviceName(), "IconName").toString();
+    EXPECT_NE(second, first) << "the signal comes with the new name";
+    EXPECT_EQ(QImage(second).pixel(0, 0), 0xFF405060);
+    EXPECT_TRUE(QFile::exists(first)) << "kept for a panel still loading it";
+
+    item.setPicture(picture(0xFF708090));
+    nameAfter(second);
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
+
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files); };
+    const QStringList before = files();
+    {
+        StatusNotifierItem other(QStringLiteral("app.tavo.plugin.clock"), bus.address());
+        other.setPicture(picture(0xFF000000));
+        other.setVisible(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() == before.size() + 1; }, kWaitMs));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files() == before; }, kWaitMs)) << "an item's files go with it";
+}
+
+// MATE's panel shows an offered label in place of the item's picture, even an empty
+// one: a label is offered only while there is one, and never there.
+TEST_F(StatusNotifierItemTest, LabelsAreOfferedOnlyWhereAndWhileThereIsOne) {
+    const auto offered = [&](const StatusNotifierItem& shown) {
+        QDBusMessage call = QDBusMessage::createMethodCall(shown.serviceName(), sni::kItemPath,
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"), "GetAll");
+        call << sni::kItemInterface;
+        const QVariantMap all = qdbus_cast<QVariantMap>(panel.call(call).arguments().value(0));
+        EXPECT_FALSE(all.isEmpty());
+        return all.contains("XAyatanaLabel") && all.contains("XAyatanaLabelGuide");
+    };
+    item.setVisible(true);
+    EXPECT_FALSE(offered(item));
+    item.setLabel(QStringLiteral("42%"));
+    EXPECT_TRUE(offered(item));
+    item.setLabel(QString());
+    EXPECT_FALSE(offered(item));
+
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "MATE");
+    StatusNotifierItem onMate(QStringLiteral("app.tavo.plugin.clock"), bus.address());
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    onMate.setLabel(QStringLiteral("42%"));
+    onMate.setVisible(true);
+    EXPECT_FALSE(offered(onMate));
 }
 
 TEST_F(StatusNotifierItemTest, RegistersAgainWhenThePanelComesBack) {

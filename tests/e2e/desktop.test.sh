@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The application on a real desktop: Xfce's panel hosting the status items,
 # Xfce's window manager with its compositor, a settings portal and a
-# notification server. Checks that a text-only item's picture is readable, that
+# notification server. Checks that the application started 5 s before the panel
+# (as at a login where both start together) ends with status items that have
+# their menus, not classic tray icons, also after the panel restarts, and that
+# they name their pictures by files the panel loads, so that the panel asks for
+# no property they lack. Checks that a text-only item's picture is readable, that
 # the window manager's hold on the default show key (Alt+Space) is told in one
 # notification, that a popover first opened in dark mode is dark, that the
 # shipped items show their icons at first launch and that an installed
@@ -14,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/xfce-panel.sh"
 
-require_programs xfwm4 import convert
+require_programs xfwm4 import convert xprop
 
 fail() {
     echo "FAIL: $*" >&2
@@ -42,8 +46,10 @@ eventually grep -q '^ready$' "$work/notifications.out" || fail "the notification
 
 xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
-start_xfce_panel "$work/panel.out" || fail "the panel did not show"
-panel_background 0.93 0.93 0.92
+# The window manager holds its keys once it manages the screen: only then is the
+# application's refused show key a fact of the desktop.
+wm_managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+eventually wm_managing || fail "the window manager did not start"
 
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins"
@@ -63,6 +69,19 @@ stop_tavo() {
     rm -f "$logs"/*.log
 }
 start_tavo
+sleep 5
+start_xfce_panel "$work/panel.out" || fail "the panel did not show"
+panel_background 0.93 0.93 0.92
+patiently items_with_menus 3 || fail "the items did not move into the panel with their menus: $(panel_items)"
+no_tray_icons || fail "classic tray icons of the application are still shown"
+picture=$(own_item_picture)
+[[ -n $picture ]] || fail "the application's own item names no readable picture: $(panel_items)"
+[[ $(convert "$picture" -alpha extract -format '%[fx:maxima]' info:) != 0 ]] || fail "its picture is empty"
+restart_panel || fail "the panel did not come back"
+patiently items_with_menus 3 || fail "the items did not come back after the panel restarted: $(panel_items)"
+no_tray_icons || fail "classic tray icons of the application are shown after the panel restarted"
+echo "desktop: status items with menus after a late panel and its restart, pictures by name"
+
 text_item_rows() { /usr/bin/python3 "$here/item-pictures.py" | awk '$1 ~ /menubar-text$/ { print $2 }'; }
 eventually test -n "$(text_item_rows)" || fail "the text-only item did not reach the panel"
 rows=$(text_item_rows)
@@ -190,8 +209,6 @@ shipped_items_drawn() {
 eventually shipped_items_drawn || fail "the shipped items do not show an icon above a figure: $(item_halves)"
 panel_pictures() { /usr/bin/python3 "$here/panel-strip.py" items | wc -l; }
 three_pictures_drawn() { [[ $(panel_pictures) -ge 3 ]]; }
-# A panel just restarted on a loaded machine can take many seconds to lay out its tray.
-patiently() { for _ in $(seq 6); do eventually "$@" && return 0; done; return 1; }
 patiently three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
 echo 2 >&4
 wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
@@ -230,4 +247,5 @@ eventually package_item_shown || fail "the installed plugin's item is not in the
 ! grep -qF "Invalid plugin for menu bar" "$logs"/*.log || fail "the installed plugin's row was refused by the panel"
 # Items come and go with every restart above; the panel's tray must have lived through each.
 ! grep -qF "restarted after crash" "$work/panel.out" || fail "the panel's tray crashed: $(grep -F CRITICAL "$work/panel.out" | tail -3)"
+! grep -F UnknownProperty "$work/panel.out" >&2 || fail "the panel asked the items for properties they lack"
 echo "desktop: shipped items with icons at first launch, an installed package's item at once"
