@@ -474,12 +474,12 @@ From: %2</translation>
         <translation>Menu Bar</translation>
     </message>
     <message id="Pref-NoDock">
-        <source>No plugin draws the Dock tile</source>
-        <translation>No plugin draws the Dock tile</translation>
+        <source>This plugin cannot draw the Dock tile</source>
+        <translation>This plugin cannot draw the Dock tile</translation>
     </message>
     <message id="Pref-NoMenubar">
-        <source>No plugins in the menu bar</source>
-        <translation>No plugins in the menu bar</translation>
+        <source>This plugin cannot show in the menu bar</source>
+        <translation>This plugin cannot show in the menu bar</translation>
     </message>
     <message id="Pref-None">
         <source>None</source>

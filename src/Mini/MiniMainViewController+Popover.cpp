@@ -28,41 +28,43 @@ void MiniMainViewController::presentPopUp(const QString& identifier) {
         return model->identifier == identifier;
     });
     if (found == models.end()) return;
-    const std::optional<QRect> anchor = rowFrameOnScreen(found - models.begin());
-    if (!anchor) return;
+    const std::optional<QRect> row = rowFrameOnScreen(found - models.begin());
+    if (!row) return;
     const MiniMainViewCellModel& model = **found;
+    // Beside the panel, level with the row; never over the panel, whose rows and field stay in view.
+    const QRect panel = tableView()->window()->frameGeometry();
+    const auto showBesideRow = [this, row = *row, panel] {
+        if (popUp_ != nullptr) popUp_->show(row, Qt::RightEdge, panel);
+    };
 
     if (model.category == Category::paste && model.pasteboardItems && !model.pasteboardItems->isEmpty()) {
         popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
         auto page = std::make_shared<PopUpQuickLookViewController>(services_.popovers);
         popUp_->setPage(page);
         page->viewModel.pasteboardItem.accept(model.pasteboardItems->first());
-        popUp_->show(*anchor, Qt::RightEdge);
+        showBesideRow();
         return;
     }
     if (!model.hasPopovers || !services_.popoverContent) return;
     const std::optional<SurfaceData::PopOver> popover = services_.popoverContent(identifier);
     if (!popover) return;
-    const auto showWhenSized = [this, anchor = *anchor] {
-        if (popUp_ != nullptr) popUp_->show(anchor, Qt::RightEdge);
-    };
     switch (popover->type) {
         case PopoverType::list:
             if (popover->listData.isEmpty()) return;
             popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
-            popUp_->doAfterSizeReady = showWhenSized;
+            popUp_->doAfterSizeReady = showBesideRow;
             popUp_->load(popover->listData, VxPopUp::lastUpdatedDate(*popover));
             return;
         case PopoverType::tabs:
             if (popover->tabsData.isEmpty()) return;
             popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
-            popUp_->doAfterSizeReady = showWhenSized;
+            popUp_->doAfterSizeReady = showBesideRow;
             popUp_->load(popover->tabsData, VxPopUp::lastUpdatedDate(*popover));
             return;
         case PopoverType::webView:
             popUp_ = std::make_unique<VxPopUp>(identifier, services_.popovers, VxPopUp::Style::besideWindow);
             popUp_->loadWebView(*popover, false);
-            popUp_->show(*anchor, Qt::RightEdge);
+            showBesideRow();
             return;
     }
 }

@@ -12,6 +12,7 @@
 #include "Popover/VxPopUpView.h"
 #include "Popover/VxPopUpWindow.h"
 #include "Popover/WebViewCacheService.h"
+#include "UI/ScreenFit.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
@@ -60,7 +61,10 @@ VxPopUp::~VxPopUp() {
 // A cached web page outlives this popup: its view leaves with the page, not with the window.
 void VxPopUp::releaseWebPage() {
     if (qobject_cast<PopUpWebViewController*>(page_.get()) == nullptr) return;
+    QWidget* view = window_->content();
     window_->takeContent();
+    // The next popup to show the page takes its size from it: the page's own, not this window's.
+    if (view != nullptr && pageSize_.isValid()) view->resize(pageSize_);
     page_.reset();
     services_->webPages->release(pluginIdentifier_);
 }
@@ -124,13 +128,13 @@ void VxPopUp::setPage(std::shared_ptr<PopUpBaseViewController> page) {
 
 void VxPopUp::show(const QPoint& anchor) {
     anchor_ = anchor;
-    besideAnchor_.reset();
+    beside_.reset();
     showWindow();
 }
 
-void VxPopUp::show(const QRect& anchor, Qt::Edge edge) {
+void VxPopUp::show(const QRect& anchor, Qt::Edge edge, const QRect& keepClear) {
     anchor_.reset();
-    besideAnchor_ = std::pair{anchor, edge};
+    beside_ = Beside{anchor, keepClear.isNull() ? anchor : keepClear, edge};
     showWindow();
 }
 
@@ -157,6 +161,7 @@ void VxPopUp::close(double afterSeconds) {
 }
 
 void VxPopUp::resizePopover(const QSize& size) {
+    pageSize_ = size;
     window_->resize(size);
     if (window_->isVisible()) place();
     if (const auto ready = std::exchange(doAfterSizeReady, nullptr)) ready();
@@ -190,8 +195,9 @@ void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
 void VxPopUp::post(const QString& name) { VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(name); }
 
 void VxPopUp::place() {
-    if (besideAnchor_) {
-        window_->move(besideOrigin(besideAnchor_->first, besideAnchor_->second));
+    if (beside_) {
+        if (!pageSize_.isValid()) pageSize_ = window_->size();
+        window_->setGeometry(besideFrame());
         return;
     }
     if (!anchor_) return;
@@ -210,18 +216,10 @@ void VxPopUp::place() {
     window_->move(origin);
 }
 
-QPoint VxPopUp::besideOrigin(const QRect& anchor, Qt::Edge edge) const {
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+QRect VxPopUp::besideFrame() const {
+    QScreen* screen = QGuiApplication::screenAt(beside_->anchor.center());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    const QSize size = window_->size();
-    const QPoint right(anchor.right() + 1, anchor.center().y() - size.height() / 2);
-    const QPoint left(anchor.left() - size.width(), right.y());
-    QPoint origin = edge == Qt::LeftEdge ? left : right;
-    if (screen == nullptr) return origin;
-    const QRect area = screen->availableGeometry();
-    if (edge == Qt::LeftEdge && origin.x() < area.left()) origin = right;
-    if (edge != Qt::LeftEdge && origin.x() + size.width() > area.right() + 1) origin = left;
-    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    return origin;
+    if (screen == nullptr) return {QPoint(beside_->anchor.right() + 1, beside_->anchor.top()), pageSize_};
+    return placeBesideWithoutCovering(pageSize_, beside_->anchor, beside_->keepClear, beside_->edge,
+                                      screen->availableGeometry());
 }

@@ -57,9 +57,12 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
 
     // Opens the window next to the screen point, below it when there is room.
     void show(const QPoint& anchor);
-    // Opens the window beside the screen rectangle, on its `edge` side where
-    // there is room, else on the opposite side.
-    void show(const QRect& anchor, Qt::Edge edge);
+    // Opens the window level with the screen rectangle `anchor`, never over
+    // `keepClear`, the window the anchor lies in (the anchor itself when null):
+    // beside it on its `edge` side (left or right) where there is room, else on
+    // the opposite side, else narrower or above or below it
+    // (placeBesideWithoutCovering, UI/ScreenFit.h).
+    void show(const QRect& anchor, Qt::Edge edge, const QRect& keepClear = {});
     // 0 closes at once; a delay closes later unless the pointer is then in the page.
     void close(double afterSeconds = 0);
 
@@ -79,7 +82,7 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     void post(const QString& name);
     void showWindow();
     void place();
-    QPoint besideOrigin(const QRect& anchor, Qt::Edge edge) const;
+    QRect besideFrame() const;
 
     QString pluginIdentifier_;
     const std::shared_ptr<const PopoverServices> services_;
@@ -87,7 +90,14 @@ class VxPopUp : public QObject, public PopoverResizeDelegate {
     bool shouldShowPluginOptions_ = false;
     QElapsedTimer sincePressOutside_;  // started when a press outside closes the window
     std::optional<QPoint> anchor_;
-    std::optional<std::pair<QRect, Qt::Edge>> besideAnchor_;
+    struct Beside {
+        QRect anchor;
+        QRect keepClear;
+        Qt::Edge edge;
+    };
+    std::optional<Beside> beside_;
+    // The size the page asked for; the window may be narrower where room is short.
+    QSize pageSize_;
     // Shared with the web page cache when the page is a web page.
     std::shared_ptr<PopUpBaseViewController> page_;
     std::unique_ptr<VxPopUpWindow> window_;  // after the page: it goes first, with a list page's view

@@ -74,6 +74,9 @@ VxPluginCell::VxPluginCell(QWidget* parent)
       }) {
     iconView_->setFixedSize(kIconSize, kIconSize);
     titleLabel_->setTextFormat(Qt::PlainText);
+    // In a list a label would draw with the list's text role; the title is drawn in
+    // the colour updateTitleColor() gives it.
+    titleLabel_->setForegroundRole(QPalette::WindowText);
 }
 
 void VxPluginCell::setViewModel(std::shared_ptr<VxPluginCellModel> model) {

@@ -1,5 +1,6 @@
 // The selected plugin's settings form and readme.
 #include <QLabel>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "Preferences/PluginSettingSection.h"
@@ -12,9 +13,10 @@ void VxPluginsViewController::bindSettings() {
     VxPluginsViewModel& model = *viewModel_;
     disposeBag.add(
         model.selectedSettings.asObservable().subscribe([this](const QList<PrefItem>& prefs) { showSettings(prefs); }));
-    disposeBag.add(model.selectedSettings.asObservable().subscribe([this](const QList<PrefItem>&) { loadReadme(); }));
-    disposeBag.add(
-        model.curTabIndex.asObservable().skip(1).subscribe([this](const VxPluginsTabIndex&) { loadReadme(); }));
+    disposeBag.add(model.selectedSettings.asObservable().subscribe(
+        [this](const QList<PrefItem>&) { loadReadme(ReadmeTab::follows); }));
+    disposeBag.add(model.curTabIndex.asObservable().skip(1).subscribe(
+        [this](const VxPluginsTabIndex&) { loadReadme(ReadmeTab::staysAsChosen); }));
     NotificationCenter& center = NotificationCenter::defaultCenter();
     disposeBag.add(
         center.notifications(VxAppNotification::pluginSettingsRowChanged).subscribe([this](const Notification&) {
@@ -26,10 +28,13 @@ void VxPluginsViewController::bindSettings() {
                        }));
 }
 
+// A plugin without settings opens on its readme once that has come (loadReadme); one
+// without either stays on the settings tab, which then only says there are none.
 void VxPluginsViewController::showSettings(const QList<PrefItem>& prefs) {
     settingsSection_->reloadData(prefs);
+    settingsScroll_->setVisible(!prefs.isEmpty());
     noSettingsLabel_->setVisible(prefs.isEmpty());
-    tabView_->setCurrentIndex(prefs.isEmpty() ? 1 : 0);
+    if (!prefs.isEmpty()) tabView_->setCurrentIndex(0);
 }
 
 // The form holds the settings of the plugin whose information is shown, which stays on
@@ -46,14 +51,24 @@ void VxPluginsViewController::saveChanges(bool showHud) {
     viewModel_->saveSettings(settingsSection_->currentPrefs(), identifier, showHud);
 }
 
-void VxPluginsViewController::loadReadme() {
+void VxPluginsViewController::loadReadme(ReadmeTab tab) {
     readmeLoad_.dispose();
-    const QString identifier = viewModel_->selectedPlugin ? viewModel_->selectedPlugin->identifier : QString();
+    const auto showTab = [this, tab](int index) {
+        if (tab == ReadmeTab::follows && viewModel_->selectedSettings.value().isEmpty()) {
+            tabView_->setCurrentIndex(index);
+        }
+    };
     readmeLoad_.add(viewModel_->readmeHTML().observeOnMain().subscribe(
-        [this, identifier](const ReadmeDocument& document) {
+        [this, showTab](const ReadmeDocument& document) {
             // A page of a plugin no longer selected is dropped.
             if (!viewModel_->selectedPlugin || viewModel_->selectedPlugin->identifier != document.identifier) return;
             readmeView_->showDocument(document);
+            readmeView_->show();
+            showTab(1);
         },
-        [this](const VxError&) { readmeView_->clearDocument(); }));
+        [this, showTab](const VxError&) {
+            readmeView_->clearDocument();
+            readmeView_->hide();
+            showTab(0);
+        }));
 }

@@ -161,19 +161,25 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     auto* settingsPage = new QWidget;
     auto* settingsLayout = new QVBoxLayout(settingsPage);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(settingsPage);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    settingsScroll_ = new QScrollArea(settingsPage);
+    settingsScroll_->setWidgetResizable(true);
+    settingsScroll_->setFrameShape(QFrame::NoFrame);
     settingsSection_ = new PluginSettingSection;
-    scroll->setWidget(settingsSection_);
+    settingsScroll_->setWidget(settingsSection_);
     noSettingsLabel_ = new QLabel(qtTrId("Pref-NoSettings"), settingsPage);
     noSettingsLabel_->setAlignment(Qt::AlignCenter);
-    settingsLayout->addWidget(scroll, 1);
+    settingsLayout->addWidget(settingsScroll_, 1);
     settingsLayout->addWidget(noSettingsLabel_);
     tabView_->addTab(settingsPage, qtTrId("Pref-Settings"));
-    readmeView_ = new ReadmeView;
+    // The page holds the readme view, which is hidden while there is no readme to show.
+    auto* readmePage = new QWidget;
+    auto* readmeLayout = new QVBoxLayout(readmePage);
+    readmeLayout->setContentsMargins(0, 0, 0, 0);
+    readmeView_ = new ReadmeView(readmePage);
     readmeView_->openUrl = actions_.openUrl;
-    tabView_->addTab(readmeView_, qtTrId("Pref-Readme"));
+    readmeView_->hide();
+    readmeLayout->addWidget(readmeView_);
+    tabView_->addTab(readmePage, qtTrId("Pref-Readme"));
     layout->addWidget(tabView_, 1);
     return column;
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <functional>
@@ -99,7 +100,10 @@ class VxPluginsViewController : public VxPreferViewController {
     void showSettings(const QList<PrefItem>& prefs);
     void rowUpdated();
     void saveChanges(bool showHud);
-    void loadReadme();
+    // Whether the readme that comes picks the tab of a plugin without settings: after a
+    // new selection it does; after the user chose a tab it does not.
+    enum class ReadmeTab { follows, staysAsChosen };
+    void loadReadme(ReadmeTab tab);
     void addPlugin();
     void removeSelectedPlugin();
     void openPluginInstallFolder();
@@ -129,6 +133,7 @@ class VxPluginsViewController : public VxPreferViewController {
     QPointer<PluginDisplaySwitch> menubarSwitch_;
     QPointer<PluginDisplaySwitch> dockSwitch_;
     QPointer<QTabWidget> tabView_;
+    QPointer<QScrollArea> settingsScroll_;
     QPointer<PluginSettingSection> settingsSection_;
     QPointer<QLabel> noSettingsLabel_;
     QPointer<ReadmeView> readmeView_;

@@ -51,6 +51,8 @@ void VxSwitchView::toggle() {
 void VxSwitchView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Faded while disabled, so it never passes for a switch that is merely off.
+    if (!isEnabled()) painter.setOpacity(kDisabledOpacity);
     painter.setPen(Qt::NoPen);
     const qreal radius = height() / 2.0;
     painter.setBrush(trackColor());

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's on/off switch: a rounded track with a round knob. Every press toggles it
-// at once, tells the owner and then animates the track colour and the knob.
+// at once, tells the owner and then animates the track colour and the knob. A
+// disabled switch takes no press and is drawn at kDisabledOpacity.
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,8 @@
 class VxSwitchView : public QWidget {
     Q_OBJECT
   public:
+    static constexpr qreal kDisabledOpacity = 0.4;
+
     explicit VxSwitchView(QWidget* parent = nullptr);
 
     VxColor offColor = QColor(Qt::gray);

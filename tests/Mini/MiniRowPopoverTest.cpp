@@ -94,19 +94,51 @@ TEST_F(MiniRowPopoverTest, RowsWithContentOpenTheirPopoverBesideTheRow) {
     }
     controller->presentPopUp("list.a");
     QWidget* window = controller->rowPopUp()->window();
-    // Beside the panel, never grabbing the pointer or taking the keyboard.
+    // Never grabbing the pointer or taking the keyboard.
     EXPECT_NE(window->windowType(), Qt::Popup);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    // Level with the row (the test screen leaves no room beside the panel, so not beside it).
+    // The test screen leaves not half the list's width beside the panel: the list opens
+    // below it, whole, centred under the row. Never over the panel.
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0) != nullptr; }));
     const QRect rowFrame(cell(0)->mapToGlobal(QPoint()), cell(0)->size());
-    EXPECT_NEAR(window->geometry().center().y(), rowFrame.center().y(), 1);
+    const QRect panel = controller->view()->window()->frameGeometry();
+    const QRect listFrame = window->geometry();
+    EXPECT_FALSE(listFrame.intersects(panel));
+    EXPECT_EQ(listFrame.top(), panel.bottom() + 1);
+    EXPECT_NEAR(listFrame.center().x(), rowFrame.center().x(), 1);
+    EXPECT_EQ(listFrame.width(), PopUpViewController::kWidth);
     EXPECT_NE(qobject_cast<PopUpViewController*>(controller->rowPopUp()->page()), nullptr);
 
+    // So does the preview, wider still.
     controller->presentPopUp("paste.1");
     auto* preview = qobject_cast<PopUpQuickLookViewController*>(controller->rowPopUp()->page());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->viewModel.pasteboardItem.value()->string, "copied text");
+    const QRect previewFrame = controller->rowPopUp()->window()->geometry();
+    EXPECT_FALSE(previewFrame.intersects(panel));
+    EXPECT_EQ(previewFrame.top(), panel.bottom() + 1);
+    EXPECT_EQ(previewFrame.size(), PopUpQuickLookViewController::kSize);
+}
+
+TEST_F(MiniRowPopoverTest, APopoverNarrowerBesideThePanelWhereTheSideIsShort) {
+    showPluginRows();
+    QWidget* panelWindow = controller->view()->window();
+    // Dragged partly off the screen's left edge: the right side has room for most of a popover.
+    panelWindow->move(-150, panelWindow->y());
+    const QRect panel = panelWindow->frameGeometry();
+    const int room = panelWindow->screen()->availableGeometry().right() - panel.right();
+    ASSERT_LT(room, PopUpViewController::kWidth);
+    ASSERT_GE(room, PopUpQuickLookViewController::kSize.width() / 2);
+    for (const char* identifier : {"paste.1", "list.a"}) {
+        SCOPED_TRACE(identifier);
+        controller->presentPopUp(identifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !openFor().isEmpty(); }));
+        VxPopUp* popUp = controller->rowPopUp();
+        const QRect frame = popUp->window()->geometry();
+        EXPECT_EQ(frame.left(), panel.right() + 1);
+        EXPECT_EQ(frame.width(), room);
+        EXPECT_EQ(popUp->page()->view()->width(), room);
+    }
 }
 
 TEST_F(MiniRowPopoverTest, HoverSwitchesPluginsOnlyWhenThePointerStays) {

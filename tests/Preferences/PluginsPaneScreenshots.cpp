@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "Preferences/ChoicePanesTestSupport.h"
+#include "Preferences/PluginIconCache.h"
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/PreferWindow.h"
 #include "Service/AppAppearance.h"
@@ -76,6 +77,8 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
                                 R"({"title":"Format","type":"popup","key":"format","options":["24 hours","12 hours"],)"
                                 R"("value":"0"},{"title":"Seconds","type":"checkbox","key":"seconds","value":"1"}])");
     FakePluginStore store;
+    PluginIconCache icons;
+    store.icons = [&icons](const WPlugin& plugin) { return icons.icon(plugin); };
     store.publish({weather, clock, fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
                    fixturePlugin(dir, "com.example.inbox", "Inbox", QColor(0x9B51E0), false),
                    fixturePlugin(dir, "com.example.stocks", "Stocks", QColor(0xEB5757), true)});
@@ -120,8 +123,13 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
     AppearancePalette palette;
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        VxDockViewController dock(choices.dock(), choices.dockActions());
-        VxMenuBarViewController menuBar(choices.menuBar(), choices.menuBarActions(), choices.defaults);
+        PluginIconCache icons;
+        const auto withIcons = [&icons](auto dependencies) {
+            dependencies.pluginIcon = [&icons](const WPlugin& plugin) { return icons.icon(plugin); };
+            return dependencies;
+        };
+        VxDockViewController dock(withIcons(choices.dock()), choices.dockActions());
+        VxMenuBarViewController menuBar(withIcons(choices.menuBar()), choices.menuBarActions(), choices.defaults);
         for (const auto& [pane, name] : {std::pair<VxPreferViewController*, const char*>{&dock, "dock"},
                                          std::pair<VxPreferViewController*, const char*>{&menuBar, "menubar"}}) {
             // In the preferences window, whose colours the pane takes.

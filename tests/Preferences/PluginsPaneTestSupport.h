@@ -33,6 +33,7 @@ struct FakePluginStore {
     QStringList updated;
     int checkAllRuns = 0;
     QList<QUrl> opened;
+    PluginIcons icons;  // none unless a test gives them
 
     void publish(const QList<WPlugin>& rows) { plugins.accept(rows); }
 
@@ -67,6 +68,7 @@ struct FakePluginStore {
             [this] { return dockPlugin; },
             [this](const QString& message) { toasts.append(message); },
             [this](const QUrl& url) { opened.append(url); },
+            icons,
         };
     }
 

@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginSettingRow.h"
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/VxPluginCell.h"
+#include "Service/AppAppearance.h"
+#include "UI/AppearancePalette.h"
 #include "support/DrainMain.h"
 #include "support/LogCapture.h"
 
@@ -73,15 +76,122 @@ TEST_F(VxPluginsViewControllerTest, SelectedTitleIsWhiteOnTheSelectionFillInTheL
     EXPECT_EQ(VxColor::named(u"Vx-Plugin-Bg-Selected")->resolved(Appearance::light).alpha(), 255);
 }
 
-TEST_F(VxPluginsViewControllerTest, SettingsTabOrReadmeTabByTheSettingsThePluginHas) {
-    open({withSettings(PluginRow("s").name("Settings").row()), PluginRow("n").name("None").row()});
-    pane->showPluginSettings("s");
-    EXPECT_EQ(pane->tabView()->currentIndex(), 0);
-    EXPECT_TRUE(pane->noSettingsLabel()->isHidden());
+namespace {
+
+// How far the title's ink stands out from the row behind it, as drawn: the largest
+// lightness difference from the title area's corner, which the text never reaches.
+int titleContrast(VxPluginCell* cell) {
+    QLabel* title = cell->titleLabel();
+    const QImage shot = cell->grab(title->geometry()).toImage();
+    const int background = QColor(shot.pixel(0, 0)).lightness();
+    int contrast = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            contrast = std::max(contrast, std::abs(QColor(shot.pixel(x, y)).lightness() - background));
+        }
+    }
+    return contrast;
+}
+
+// The lightest pixel of the title area as drawn.
+int titleLightest(VxPluginCell* cell) {
+    const QImage shot = cell->grab(cell->titleLabel()->geometry()).toImage();
+    int lightest = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) lightest = std::max(lightest, QColor(shot.pixel(x, y)).lightness());
+    }
+    return lightest;
+}
+
+int iconAlphaAtCentre(VxPluginCell* cell) {
+    const QImage icon = cell->iconView()->pixmap().toImage();
+    return icon.pixelColor(icon.width() / 2, icon.height() / 2).alpha();
+}
+
+}  // namespace
+
+// What the rows draw, not what they hold: a label in the list takes the list's text
+// role, so a colour given to another role never shows.
+TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTitleWhiteInLight) {
+    AppearancePalette applicationPalette;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppAppearance::shared().isDarkMode.accept(dark);
+        store.icons = [](const WPlugin&) {
+            QPixmap icon(64, 64);
+            icon.fill(Qt::red);
+            return icon;
+        };
+        open({PluginRow("a").name("Alpha").enabled().row(), PluginRow("b").name("Beta").enabled().row(),
+              PluginRow("c").name("Gamma").enabled(false).row()});
+        // Selected after the cells were made, as a click does.
+        clickCell(1, 20);
+        ASSERT_EQ(pane->viewModel().selectedID.value(), "b");
+        const int enabled = titleContrast(cell(0));
+        EXPECT_GT(enabled, 120);
+        const int disabled = titleContrast(cell(2));
+        EXPECT_GT(disabled, enabled * 3 / 10);
+        EXPECT_LT(disabled, enabled * 7 / 10);
+        EXPECT_EQ(iconAlphaAtCentre(cell(0)), 255);
+        EXPECT_NEAR(iconAlphaAtCentre(cell(2)), 128, 2);
+        // White in light; in dark the title keeps the text colour, itself light.
+        EXPECT_GE(titleLightest(cell(1)), dark ? 200 : 250);
+        if (!dark) EXPECT_LT(titleLightest(cell(0)), titleLightest(cell(1)));
+    }
+    AppAppearance::shared().isDarkMode.accept(false);
+}
+
+TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {
+    QTemporaryDir withReadme;
+    QTemporaryDir withoutReadme;
+    QFile file(withReadme.path() + "/README.md");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Read me");
+    file.close();
+    const auto plugin = [&](const QString& id, bool settings, bool readme) {
+        WPlugin row = PluginRow(id).name(id).folder(readme ? withReadme.path() : withoutReadme.path()).row();
+        return settings ? withSettings(row) : row;
+    };
+    // Listed by name: the pane opens on "a", which has neither settings nor a readme.
+    open({plugin("a", false, false), plugin("b", false, true), plugin("c", true, false), plugin("d", true, true)});
+    const auto readmeSettled = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        drainMain();
+    };
+    struct Case {
+        QString select;
+        int tab;
+        bool noSettingsLabel;
+        bool readmeShown;
+    };
+    // Each case after one that shows the other tab, so a tab left over shows.
+    for (const Case& c : QList<Case>{{"", 0, true, false},
+                                     {"b", 1, true, true},
+                                     {"a", 0, true, false},
+                                     {"b", 1, true, true},
+                                     {"c", 0, false, false},
+                                     {"b", 1, true, true},
+                                     {"d", 0, false, true}}) {
+        SCOPED_TRACE(c.select.toStdString());
+        if (!c.select.isEmpty()) pane->showPluginSettings(c.select);
+        readmeSettled();
+        EXPECT_EQ(pane->tabView()->currentIndex(), c.tab);
+        EXPECT_EQ(pane->viewModel().curTabIndex.value(),
+                  c.tab == 0 ? VxPluginsTabIndex::settings : VxPluginsTabIndex::readme);
+        EXPECT_EQ(!pane->noSettingsLabel()->isHidden(), c.noSettingsLabel);
+        // Without settings the tab says so and shows no empty form.
+        EXPECT_EQ(pane->settingsSection()->isVisibleTo(pane->noSettingsLabel()->parentWidget()), !c.noSettingsLabel);
+        EXPECT_EQ(!pane->readmeView()->isHidden(), c.readmeShown);
+    }
     EXPECT_EQ(pane->settingsSection()->rows().size(), 4);
-    pane->showPluginSettings("n");
+
+    // A tab the user picks stays, readme or not.
+    pane->showPluginSettings("a");
+    readmeSettled();
+    pane->tabView()->setCurrentIndex(1);
+    readmeSettled();
     EXPECT_EQ(pane->tabView()->currentIndex(), 1);
-    EXPECT_FALSE(pane->noSettingsLabel()->isHidden());
+    EXPECT_TRUE(pane->readmeView()->isHidden());
 }
 
 TEST_F(VxPluginsViewControllerTest, ReturnInANumberFieldSavesItsNormalisedValue) {

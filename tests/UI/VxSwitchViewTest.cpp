@@ -50,3 +50,34 @@ TEST(VxSwitchView, AnimatesFromWhatIsShownAndApplyStateSnaps) {
     EXPECT_EQ(view.knobPosition(), 1.0);
     EXPECT_EQ(view.trackColor(), QColor(Qt::green));
 }
+
+TEST(VxSwitchView, ADisabledSwitchIsFadedAndTakesNoPress) {
+    VxSwitchView view;
+    view.resize(60, 30);
+    view.offColor = QColor(Qt::darkGray);
+    const auto drawn = [&view] {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    // The track where the knob is not, and the knob's middle.
+    const QPoint track(view.width() - 8, view.height() / 2);
+    const QPoint knob = view.offKnobFrame().center().toPoint();
+    const QImage enabled = drawn();
+    EXPECT_EQ(enabled.pixelColor(track), QColor(Qt::darkGray));
+    EXPECT_EQ(enabled.pixelColor(knob), QColor(Qt::white));
+
+    view.setEnabled(false);
+    const QImage disabled = drawn();
+    const QColor faded = disabled.pixelColor(track);
+    EXPECT_NEAR(faded.alphaF(), VxSwitchView::kDisabledOpacity, 0.01);
+    EXPECT_NEAR(faded.red(), QColor(Qt::darkGray).red(), 2);
+    EXPECT_LT(disabled.pixelColor(knob).alpha(), 255);  // the faded knob on the faded track
+
+    std::vector<bool> reported;
+    view.valueChanged = [&](bool on) { reported.push_back(on); };
+    QTest::mouseClick(&view, Qt::LeftButton);
+    EXPECT_FALSE(view.isOn);
+    EXPECT_TRUE(reported.empty());
+}
