@@ -6,7 +6,8 @@
         existsSync: function (path) {
             return native.existsSync(String(path));
         },
-        // Calls back at once with (null, content), or (message) on failure.
+        // Calls back with (null, content), or (message) on failure: at once for
+        // a file of up to 1 MiB, later (through the plugin's queue) for a larger one.
         // With an encoding ('utf-8', 'ISO-8859-1', ...) the content is text;
         // without one it is an ArrayBuffer of the file's bytes.
         readFile: function (path, encoding, callback) {

@@ -32,11 +32,16 @@ QList<const DBTableSchema*> recordTables() {
 }
 
 // Creates the file readable by the user only before SQLite opens it; SQLite
-// gives its journal files the permissions of the database file.
+// gives its journal files the permissions of the database file. A file that
+// cannot be written (read-only, immutable, on a read-only file system) is refused:
+// SQLite would open it for reading alone and fail every write that follows.
 void prepareFile(const QString& path) {
     QFile file(path);
     if (file.exists()) {
         file.setPermissions(kOwnerReadWrite);
+        if (!file.open(QIODevice::ReadWrite)) {
+            throw std::runtime_error(("unable to write database file: " + file.errorString()).toStdString());
+        }
     } else if (!file.open(QIODevice::WriteOnly, kOwnerReadWrite)) {
         throw std::runtime_error(("unable to create database file: " + file.errorString()).toStdString());
     }
@@ -83,16 +88,21 @@ SQLite::Database& MainDB::connection() {
     if (database_) return *database_;
     const QString path = filePath();
     if (path.isEmpty()) throw std::runtime_error("unable to open database file: the data folder is not available");
-    prepareFile(path);
-    auto database = std::make_unique<SQLite::Database>(
-        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
-    database->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
-    // Readers elsewhere never block a commit; a crash may lose the last
-    // moments of writes, never the file's consistency.
-    database->exec("PRAGMA journal_mode = WAL");
-    database->exec("PRAGMA synchronous = NORMAL");
-    database->setBusyTimeout(kBusyTimeoutMs);
-    database_ = std::move(database);
+    try {
+        prepareFile(path);
+        auto database = std::make_unique<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+        database->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
+        // Readers elsewhere never block a commit; a crash may lose the last
+        // moments of writes, never the file's consistency.
+        database->exec("PRAGMA journal_mode = WAL");
+        database->exec("PRAGMA synchronous = NORMAL");
+        database->setBusyTimeout(kBusyTimeoutMs);
+        database_ = std::move(database);
+    } catch (const std::exception& error) {
+        // Whoever is told must learn which file it is.
+        throw std::runtime_error(path.toStdString() + ": " + error.what());
+    }
     return *database_;
 }
 

@@ -46,7 +46,8 @@ class MainDB {
     bool initilaized() const;
 
     // Runs `work` on the open connection under the connection lock. Throws
-    // std::runtime_error when the database cannot be opened, and whatever `work` throws.
+    // std::runtime_error, its message starting with the file's path, when the database
+    // cannot be opened or its file cannot be written; and whatever `work` throws.
     void access(const std::function<void(SQLite::Database&)>& work);
 
     // Runs `work` under the connection lock with the statement for `sql`, prepared

@@ -32,7 +32,9 @@ std::optional<PluginConfig> PluginConfig::fromJSON(const json& object) {
     JSONFields::read(object, "version", config.version);
     JSONFields::read(object, "identifier", config.identifier);
     if (!isSafePluginIdentifier(config.identifier)) {
-        logError(QStringLiteral("identifier must be a plain name of letters, digits, \".\", \"_\" and \"-\"."));
+        logError(QStringLiteral("identifier must be a plain name of letters, digits, \".\", \"_\" and \"-\", of at "
+                                "most %1 characters.")
+                     .arg(kMaxPluginIdentifierLength));
         return std::nullopt;
     }
     JSONFields::read(object, "createdBy", config.createdBy);

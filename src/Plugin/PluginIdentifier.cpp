@@ -4,5 +4,6 @@
 
 bool isSafePluginIdentifier(QStringView identifier) {
     static const QRegularExpression kPattern(QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9._-]*\\z"));
-    return kPattern.match(identifier).hasMatch() && !identifier.contains(QStringLiteral(".."));
+    return identifier.size() <= kMaxPluginIdentifierLength && kPattern.match(identifier).hasMatch() &&
+           !identifier.contains(QStringLiteral(".."));
 }

@@ -109,7 +109,10 @@ rx::Observable<QStringList> PluginService::loadPlugins() {
                 }
             });
         } catch (const std::exception& error) {
-            emitter->onError(VxError::db(QString::fromUtf8(error.what())));
+            // A disk that filled up fails the commit: the alert it leads to names the database.
+            emitter->onError(VxError::db(QStringLiteral("The plugins could not be saved in ") +
+                                         dependencies_.db.filePath() + QStringLiteral(": ") +
+                                         QString::fromUtf8(error.what())));
             return rx::Disposable();
         }
         {

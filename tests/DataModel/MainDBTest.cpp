@@ -1,6 +1,10 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +66,20 @@ class EventRecorder {
     ~EventRecorder() { setStoreEventSink({}); }
     QList<StoreEvent> events;
 };
+
+// Sets or clears the file's immutable flag; false where this process may not.
+bool setImmutable(const QString& path, bool immutable) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
 
 }  // namespace
 
@@ -129,9 +147,32 @@ TEST(MainDB, reportsAFileThatCannotBeOpened) {
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), VxError::Kind::db);
+    EXPECT_TRUE(failure->message().startsWith(dir.path() + "/missing-folder/db.v2.sqlite: "))
+        << failure->message().toStdString();
     EXPECT_EQ(recorder.events, QList<StoreEvent>{StoreEvent::failedToOpenDB});
     EXPECT_EQ(WPlugin::count(), 0);
     MainDB::shared().useFile({});
+}
+
+// SQLite would open such a file for reading alone, and every write after would fail.
+TEST(MainDB, refusesAFileThatCannotBeWrittenNamingIt) {
+    TempDatabase db;
+    MainDB::shared().useFile(db.path());  // closes the connection
+    if (!setImmutable(db.path(), true)) GTEST_SKIP() << "this process may not make a file immutable";
+    struct Mutable {
+        QString path;
+        ~Mutable() { setImmutable(path, false); }
+    } undo{db.path()};
+    EventRecorder recorder;
+
+    const auto failure = TempDatabase::setupTables();
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), VxError::Kind::db);
+    EXPECT_TRUE(failure->message().startsWith(db.path() + ": unable to write database file: "))
+        << failure->message().toStdString();
+    EXPECT_EQ(recorder.events, QList<StoreEvent>{StoreEvent::failedToOpenDB});
+    EXPECT_FALSE(MainDB::shared().initilaized());
 }
 
 TEST(MainDB, everyConnectionLimitsItsJournal) {

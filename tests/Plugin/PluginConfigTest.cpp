@@ -76,6 +76,11 @@ TEST(PluginConfig, refusesIdentifiersThatAreNotPlainNames) {
         SCOPED_TRACE(identifier);
         EXPECT_TRUE(PluginConfig::fromJSON(with(minimal(), "identifier", identifier)));
     }
+    // It names files, so it must leave room in a file name for what is added to it.
+    const std::string longest = "com." + std::string(kMaxPluginIdentifierLength - 4, 'x');
+    EXPECT_TRUE(PluginConfig::fromJSON(with(minimal(), "identifier", longest)));
+    EXPECT_FALSE(PluginConfig::fromJSON(with(minimal(), "identifier", longest + "x")));
+    EXPECT_FALSE(PluginConfig::fromJSON(with(minimal(), "identifier", std::string(300, 'x'))));
 }
 
 TEST(PluginConfig, membersOfAnotherTypeKeepTheirDefaults) {

@@ -144,6 +144,12 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
          {},
          "Can't load config file from plugin folder. Path: ",
          "Can't load config file from the package."},
+        // Refused before the user is asked: installing it would fail at its folder's name.
+        {"identifier too long for a file name",
+         [](ZipBuilder& z) { z.file("config.json", manifest("com.example." + QString(288, 'p'))); },
+         {},
+         "Can't load config file from plugin folder. Path: ",
+         "Can't load config file from the package."},
         {"hostile entry",
          [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); },
          {},

@@ -228,4 +228,83 @@ alone_quit reserve
 log_bytes=$(wc -c <"$today_log")
 [ "$log_bytes" -le $((64 << 20)) ] || fail "reserve: the day log holds $log_bytes bytes"
 # --- end of standard error's caps and the application's reserve
+
+# --- native work and the database: each row starts the application anew in a data folder of its own.
+# Points the application, the day log and `plugin` at a fresh data folder for the row.
+fresh_data() {  # row name
+  export XDG_DATA_HOME="$work/$1/data"
+  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+}
+start_row() {  # row name
+  "$TAVO_BIN" >"$work/$1.out" 2>&1 &
+  tavo_pid=$!
+  wait_for_line "All services intialized." 30 || fail "$1: no start"
+}
+stop_row() {
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
+}
+
+# Native work a plugin of the row's data folder asks for beside a 100 ms ticker: the
+# ticker's largest gap, the main thread held the longest, stays within 1.5 s.
+beside_ticker() {  # row name, the line that tells the work is over
+  local row=$1 ticks largest
+  plugin ticker index.js "setInterval(function () { console.log('ticker $row ' + Date.now()); }, 100);"
+  start_row "$row"
+  wait_for_line "$2" 60 || fail "$row: the native work did not end"
+  ticks() { grep -ohE "ticker $row [0-9]+" "$logs"/*.log | awk '{ print $3 }'; }
+  ticks=$(ticks | wc -l)
+  twenty_more() { [ "$(ticks | wc -l)" -ge $((ticks + 20)) ]; }
+  eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
+  stop_row
+  largest=$(ticks | awk 'NR > 1 && $1 - last > most { most = $1 - last } { last = $1 } END { print most + 0 }')
+  [ "$largest" -le 1500 ] || fail "$row: the ticker's ticks were $largest ms apart"
+  echo "$row: the ticker's ticks were at most $largest ms apart"
+}
+# 150 MiB as bytes, and the largest file read as text (8 MiB).
+read_beside_ticker() {  # row name, file size, encoding, what the callback logs of the content
+  fresh_data "$1"
+  plugin "$1" index.js "setTimeout(function () {
+  require('fs').readFile('big', '$3', function (error, content) { console.log('$1: ' + (error || content.$4)); });
+}, 500);"
+  truncate -s "$2" "$plugins/$1/big"
+  beside_ticker "$1" "$1: $(($2))"
+}
+read_beside_ticker read-150mib $((150 << 20)) "" byteLength
+read_beside_ticker read-8mib-text $((8 << 20)) utf-8 length
+fresh_data cache-loop-ticker
+plugin cache-loop-ticker index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 500);"
+beside_ticker cache-loop-ticker \
+  "Stopped the plugin app.tavo.test.cache-loop-ticker: a call into its script ran over its time limit (1 s)"
+
+# A database file that cannot be written: the start-up alert names it, and no plugin is
+# taken for unreadable. Root and CAP_LINUX_IMMUTABLE can make a file immutable; others skip.
+database=""
+immutable_database() {
+  fresh_data readonly-db
+  plugin kept index.js "console.log('kept ran');"
+  start_row readonly-db
+  stop_row
+  database="$XDG_DATA_HOME/app.tavo.Tavo/data/db.v2.sqlite"
+  chattr +i "$database" 2>/dev/null || { database=""; return 1; }
+}
+if immutable_database; then
+  trap 'chattr -i "$database" 2>/dev/null || true; cleanup' EXIT
+  "$TAVO_BIN" >"$work/readonly-db-again.out" 2>&1 &
+  tavo_pid=$!
+  wait_for_line "Failed to setup services. Error: $database: unable to write database file: " 30 ||
+    fail "a database that cannot be written was not named"
+  wait_for_line "Show alert: Tavo Could Not Start" 10 || fail "no alert told of the database"
+  alert_window() { [ -n "$(xdotool search --onlyvisible --class tavo 2>/dev/null)" ]; }
+  eventually alert_window || fail "the alert naming the database was not shown"
+  ! grep -qF "its folder's manifest could not be read" "$logs"/*.log || fail "a plugin was taken for unreadable"
+  stop_row
+  chattr -i "$database"
+  echo "readonly-db: the start-up alert named $database"
+else
+  echo "readonly-db: skipped, this user may not make a file immutable"
+fi
+# --- end of native work and the database
 echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"

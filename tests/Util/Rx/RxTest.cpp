@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
+#include <barrier>
 #include <thread>
 
 #include "Util/Rx/Observable.h"
@@ -49,6 +51,57 @@ TEST(Relay, ReplaysCurrentValueThenFollowsChanges) {
     relay.accept(4);
     EXPECT_EQ(recorder.values, (std::vector<int>{2, 3}));
     EXPECT_EQ(recorder.completions, 0);
+}
+
+// Two threads accept at once, round after round: whatever order their values went in,
+// the subscriber's last one is the relay's value.
+TEST(Relay, ConcurrentAcceptsReachSubscribersInAcceptOrder) {
+    rx::Relay<int> relay(0);
+    std::atomic<int> lastSeen{0};
+    rx::Disposable subscription = relay.asObservable().subscribe([&lastSeen](const int& value) {
+        // Gives the other accepting thread its chance to overtake this delivery.
+        std::this_thread::yield();
+        lastSeen.store(value);
+    });
+    constexpr int kRounds = 10000;
+    std::barrier roundStart(3);
+    std::barrier roundEnd(3);
+    const auto acceptEveryRound = [&](int offset) {
+        for (int round = 0; round < kRounds; ++round) {
+            roundStart.arrive_and_wait();
+            relay.accept(round * 2 + offset);
+            roundEnd.arrive_and_wait();
+        }
+    };
+    std::thread first(acceptEveryRound, 1);
+    std::thread second(acceptEveryRound, 2);
+    int mismatches = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        roundStart.arrive_and_wait();
+        roundEnd.arrive_and_wait();
+        if (lastSeen.load() != relay.value()) ++mismatches;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(mismatches, 0);
+    subscription.dispose();
+}
+
+// A subscriber that accepts a new value while one is delivered: no one is told the
+// older value after the newer one.
+TEST(Relay, AValueAcceptedDuringDeliveryOvertakesTheOlderOne) {
+    rx::Relay<int> relay(0);
+    std::vector<int> first;
+    std::vector<int> second;
+    rx::Disposable correcting = relay.asObservable().subscribe([&](const int& value) {
+        first.push_back(value);
+        if (value < 0) relay.accept(-value);
+    });
+    rx::Disposable following = relay.asObservable().subscribe([&](const int& value) { second.push_back(value); });
+    relay.accept(-5);
+    EXPECT_EQ(first, (std::vector<int>{0, -5, 5}));
+    EXPECT_EQ(second, (std::vector<int>{0, 5}));
+    EXPECT_EQ(relay.value(), 5);
 }
 
 TEST(Subject, DeliversOnlyToCurrentSubscribersAndReplaysItsEnd) {

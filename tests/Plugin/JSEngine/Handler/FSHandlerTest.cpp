@@ -16,17 +16,24 @@ namespace {
 
 constexpr const char* kPlugin = "fs.handler.plugin";
 
-// `read(path, encoding)` gives what the callback received: "text:...",
-// "bytes:<length>" or "error:<message>".
+// `read(path, encoding)` gives what the callback received when it was called at once:
+// "text:...", "bytes:<length>" or "error:<message>"; "no callback" when it was not.
+// `readLater(path, encoding)` adds what its callback receives to `answers` when it comes.
 const QString kScript = QStringLiteral(R"(
 var fs = require('fs');
+var answers = [];
+function describe(error, content, count) {
+    if (error !== null) return 'error:' + error + ' (' + count + ' argument)';
+    if (typeof content !== 'string') return 'bytes:' + content.byteLength;
+    return content.length > 100 ? 'text of ' + content.length + ' characters' : 'text:' + content;
+}
 function read(path, encoding) {
     var out = 'no callback';
-    fs.readFile(path, encoding, function (error, content) {
-        if (error !== null) out = 'error:' + error + ' (' + arguments.length + ' argument)';
-        else out = typeof content === 'string' ? 'text:' + content : 'bytes:' + content.byteLength;
-    });
+    fs.readFile(path, encoding, function (error, content) { out = describe(error, content, arguments.length); });
     return out;
+}
+function readLater(path, encoding) {
+    fs.readFile(path, encoding, function (error, content) { answers.push(describe(error, content, arguments.length)); });
 }
 )");
 
@@ -63,6 +70,14 @@ class FSHandlerTest : public ::testing::Test {
         file.write(bytes);
     }
     QString run(const QString& expression) const { return eval(*engine, expression); }
+    // What the callbacks of `calls` received, in the order they came.
+    QStringList answersTo(const QStringList& calls) const {
+        run("answers = []");
+        for (const QString& call : calls) run(call);
+        const QString count = QString::number(calls.size());
+        EXPECT_TRUE(waitFor([&] { return run("answers.length") == count; })) << run("answers").toStdString();
+        return run("answers.join('\\n')").split('\n');
+    }
 
     TempDatabase database;
     TempPlugin plugin{kScript};
@@ -121,7 +136,66 @@ TEST_F(FSHandlerTest, FilesOverTheLimitAreNotRead) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(FSHandler::kMaxFileSize + 1));  // sparse: no disk space used
     big.close();
-    EXPECT_EQ(run("read('big.bin', '')"), "error:Failed to read file at path: big.bin (1 argument)");
+    EXPECT_EQ(answersTo({"readLater('big.bin', '')"}),
+              QStringList{"error:Failed to read file at path: big.bin (1 argument)"});
+}
+
+// Files larger than what is read at once are answered later, through the plugin's queue, in the
+// order asked.
+TEST_F(FSHandlerTest, LargeFilesAnswerLaterInTheOrderAsked) {
+    constexpr qint64 kLarge = FSHandler::kReadAtOnceSize + 1;
+    constexpr qint64 kOverText = FSHandler::kMaxTextFileSize + 1;
+    writeBytes("at-once.bin", QByteArray(FSHandler::kReadAtOnceSize, 'a'));
+    writeBytes("large.txt", QByteArray(kLarge, 'a'));
+    writeBytes("large-bad.txt", QByteArray(kLarge - 1, 'a') + '\xff');
+    QFile overText(plugin.folder() + "/over-text.txt");
+    ASSERT_TRUE(overText.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(overText.resize(kOverText));  // sparse: no disk space used
+    overText.close();
+
+    EXPECT_EQ(run("read('at-once.bin')"), QStringLiteral("bytes:%1").arg(FSHandler::kReadAtOnceSize));
+    EXPECT_EQ(run("read('large.txt', '')"), "no callback");
+    const QString largeText = QStringLiteral("text of %1 characters").arg(kLarge);
+    const struct {
+        const char* call;
+        QString answer;
+    } cases[] = {
+        {"readLater('large.txt', '')", QStringLiteral("bytes:%1").arg(kLarge)},
+        {"readLater('large.txt', 'utf-8')", largeText},
+        {"readLater('large-bad.txt', 'utf-8')",
+         "error:Failed to initialze string from file: large-bad.txt (1 argument)"},
+        {"readLater('over-text.txt', 'utf-8')", "error:Failed to read file at path: over-text.txt (1 argument)"},
+        {"readLater('over-text.txt', '')", QStringLiteral("bytes:%1").arg(kOverText)},
+        {"readLater('large.txt', 'iso-8859-1')", largeText},
+    };
+    QStringList calls;
+    QStringList expected;
+    for (const auto& c : cases) {
+        calls.append(c.call);
+        expected.append(c.answer);
+    }
+    LogCapture log;
+    EXPECT_EQ(answersTo(calls), expected);
+    EXPECT_TRUE(log.pluginLines(kPlugin).empty());
+}
+
+// What a large file's answer takes counts against the plugin's memory: one that would take the
+// plugin past its bound is not read, and the plugin is not stopped for it.
+TEST_F(FSHandlerTest, LargeFilesCountAgainstThePluginsMemory) {
+    QFile huge(plugin.folder() + "/huge.bin");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(250 * 1024 * 1024));  // sparse: no disk space used
+    huge.close();
+    // 300 MiB held, made a little in each call of the plugin's queue: the heap is measured as a
+    // call that grew the process ends, and a call must stay within its time limit on a loaded machine.
+    ASSERT_EQ(answersTo({"var ballast = [], filling = setInterval(function () {"
+                         "  ballast.push(new Uint8Array(new ArrayBuffer(25 * 1024 * 1024)).fill(1));"
+                         "  if (ballast.length === 12) { clearTimeout(filling); answers.push('held'); }"
+                         "}, 10)"}),
+              QStringList{"held"});
+    EXPECT_EQ(answersTo({"readLater('huge.bin', '')"}),
+              QStringList{"error:The file does not fit in the memory the plugin may hold: huge.bin (1 argument)"});
+    EXPECT_FALSE(engine->stopped());
 }
 
 TEST_F(FSHandlerTest, WithoutCallbackNothingHappens) {
