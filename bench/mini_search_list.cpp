@@ -252,10 +252,7 @@ class KeystrokeRig {
             [](const QString&, qint64) { return true; },
             search_.appsUpdated.asObservable(),
             [this](const QString& terms) { search_.search(terms); },
-            [this](const MDSearchItem& item) {
-                const QIcon icon = search_.icon(item);
-                return icon.isNull() ? QImage() : icon.pixmap(64, 64).toImage();
-            },
+            [this](const MDSearchItem& item) { return search_.icon(item); },
             calculator_.asObservable(),
             [this](const QString& text) { calculator_.accept(evaluateCalculation(text)); },
             history_.asObservable(),

@@ -9,13 +9,16 @@ Memory is the whole process tree's unique physical pages (each page mapped by an
 its processes counted once, from /proc/PID/pagemap), so libraries two processes of one
 program share count once and pages shared with other programs count in full; CPU is
 the whole tree's user and system time from /proc/PID/stat. A panel-like watcher reads
-every changed item property back, as a panel does.
+an item's title, tool tip and picture back on every change signal, as panels do. Keys
+are sent through XTest from this process, and the launchers' rows are read back whole
+from the screen. Every figure carries the load averages it was taken under.
 
-Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|keystroke]   (one figure alone)
+Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|keystroke|history]   (one figure alone)
 With TAVO_BASELINE_BUILD set to another build folder, the single figures are taken
 for both builds in turns ("before" and "after").
 """
 import array
+import hashlib
 import json
 import os
 import select
@@ -28,8 +31,10 @@ import sys
 import tempfile
 import threading
 import time
+import uuid
 
-from Xlib import X, Xatom, display
+from Xlib import X, XK, Xatom, display
+from Xlib.ext import xtest
 from Xlib.protocol import event
 
 BUILD = sys.argv[1]
@@ -114,6 +119,7 @@ class Subject:
         if prepare:
             prepare(self)
         self.started = time.monotonic()
+        self.started_wall = time.time()
         self.process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
 
@@ -289,36 +295,71 @@ class ClipboardOwner:
         self.display.flush()
 
 
-def first_seen(texts_of, subject, text, since, timeout=5):
-    """When `text` first shows among the subject's stored texts, polled every 2 ms."""
-    deadline = since + timeout
-    while time.monotonic() < deadline:
-        try:
-            if text in texts_of(subject):
-                return time.monotonic()
-        except sqlite3.Error:
-            pass
-        time.sleep(0.002)
-    return None
+class TavoStored:
+    """When a copied text shows among tavo's stored rows, the store polled every 2 ms."""
+
+    def __init__(self, subject, text, timeout=5):
+        self.at = None
+        self.thread = threading.Thread(target=self._poll, args=(subject, text, timeout))
+        self.thread.start()
+
+    def _poll(self, subject, text, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                if text in tavo_texts(subject):
+                    self.at = time.monotonic()
+                    return
+            except sqlite3.Error:
+                pass
+            time.sleep(0.002)
+
+    def done(self):
+        return not self.thread.is_alive()
 
 
-def copy_latencies(owner, subject, run, stored_texts=None, copies=15):
-    """Milliseconds from each copy to its fetch, and to its row where the store can be read."""
+class CopyQStored:
+    """When a copied text shows at the top of CopyQ's history: a script inside CopyQ
+    reads its first item every millisecond and prints the time it found the text."""
+
+    def __init__(self, subject, text, timeout=5):
+        script = (f"print('ready\\n'); var wanted = {json.dumps(text)}; "
+                  "while (str(read(0)) != wanted) sleep(1); print(Date.now() + '\\n');")
+        self.waiter = subprocess.Popen(["copyq", "eval", "--", script], env=subject.env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.DEVNULL, text=True)
+        self.waiter.stdout.readline()  # it reads before the copy is made
+        self.deadline = time.monotonic() + timeout
+        self.at = None
+
+    def done(self):
+        if self.waiter.poll() is None and time.monotonic() < self.deadline:
+            return False
+        if self.waiter.returncode is None:
+            self.waiter.kill()
+            self.waiter.wait()
+            return True
+        found = self.waiter.stdout.read().split()
+        if found:
+            # CopyQ's clock is the wall clock: moved onto this process's monotonic one.
+            self.at = time.monotonic() - (time.time() - float(found[0]) / 1000)
+        return True
+
+
+def copy_latencies(owner, subject, run, stored, copies=15):
+    """Milliseconds from each copy to its fetch, and to its place in the subject's history
+    (`stored` watches for it)."""
     fetched, recorded = [], []
     for index in range(copies):
         text = f"peers {run} latency {index} {time.time_ns()}"
+        watch = stored(subject, text)
         copied = owner.copy(text)
-        if stored_texts:
-            holder = {}
-            poll = threading.Thread(target=lambda: holder.update(at=first_seen(stored_texts, subject, text, copied)))
-            poll.start()
         owner.serve(0.4)
+        while not watch.done():
+            owner.serve(0.02)
         if owner.fetched is not None:
             fetched.append((owner.fetched - copied) * 1000)
-        if stored_texts:
-            poll.join()
-            if holder.get("at") is not None:
-                recorded.append((holder["at"] - copied) * 1000)
+        if watch.at is not None:
+            recorded.append((watch.at - copied) * 1000)
     return fetched, recorded
 
 
@@ -340,13 +381,24 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
-def ratio_line(name, ours, theirs, unit, target=None):
-    """Medians of both and the median of per-run ratios."""
+def load_now():
+    """The one-minute load average."""
+    with open("/proc/loadavg") as loadavg:
+        return float(loadavg.read().split()[0])
+
+
+def load_text(loads):
+    """The load averages seen while a figure was taken."""
+    return f"load {min(loads):.2f}-{max(loads):.2f}" if loads else "load ?"
+
+
+def ratio_line(name, ours, theirs, unit, loads, target=None):
+    """Medians of both and the median of per-run ratios, with the load they were taken under."""
     ratios = [a / b for a, b in zip(ours, theirs) if b]
     line = f"{name}: tavo {median(ours):.1f} {unit}, peer {median(theirs):.1f} {unit}, ratio {median(ratios):.2f}"
     if target is not None:
         line += f" (target <= {target}: {'met' if median(ratios) <= target else 'not met'})"
-    print(line, flush=True)
+    print(f"{line} [{load_text(loads)}]", flush=True)
 
 
 def settle(subject, watcher, seconds=3):
@@ -367,15 +419,15 @@ def settle(subject, watcher, seconds=3):
     return (shown - subject.started) * 1000
 
 
-def clipboard_manager(subject, watcher, owner, run, texts_of, row_texts=None):
+def clipboard_manager(subject, watcher, owner, run, texts_of, stored):
     """A clipboard manager's start to its item, idle memory, copy latencies and burst; then stops it."""
     started = settle(subject, watcher)
     if started is None:
         sys.exit("a tray item did not show")
     idle = subject.tree_mb()
-    fetched, recorded = copy_latencies(owner, subject, run, row_texts)
-    figures = {"start": started, "mem": idle, "fetch": fetched, "row": recorded,
-               "kept": burst_kept(owner, texts_of, subject, run)}
+    fetched, recorded = copy_latencies(owner, subject, run, stored)
+    figures = {"start": started, "mem": idle, "fetch": fetched, "stored": recorded,
+               "kept": burst_kept(owner, texts_of, subject, run), "load": load_now()}
     subject.stop()
     return figures
 
@@ -383,7 +435,7 @@ def clipboard_manager(subject, watcher, owner, run, texts_of, row_texts=None):
 def idle_memory(subject, watcher):
     if settle(subject, watcher) is None:
         sys.exit("tavo's items did not show")
-    figure = subject.tree_mb()
+    figure = {"mem": subject.tree_mb(), "load": load_now()}
     subject.stop()
     return figure
 
@@ -405,7 +457,8 @@ def ticking(watcher, count, binary=TAVO, seconds=60):
     share = (subject.cpu_seconds() - cpu) / (time.monotonic() - began) * 100
     reads = watcher.readback()
     subject.stop()
-    return {"start": started, "mem": memory, "cpu": share, "reads": reads[0], "p95": reads[2], "max": reads[3]}
+    return {"start": started, "mem": memory, "cpu": share, "reads": reads[0], "p95": reads[2], "max": reads[3],
+            "load": load_now()}
 
 
 def builds():
@@ -427,11 +480,13 @@ def ticking_figures(watcher, runs):
             each_run = ", ".join(f"{value:.2f}" for value in cpu)
             print(f"{count} ticking plugins ({name}, {runs} runs): CPU {median(cpu):.2f} % of a core "
                   f"(each run: {each_run}), read-back p95 {median([f['p95'] for f in figures]):.1f} ms, "
-                  f"max {max(f['max'] for f in figures):.1f} ms ({sum(f['reads'] for f in figures)} reads), "
-                  f"memory {median([f['mem'] for f in figures]):.1f} MB", flush=True)
+                  f"max {max(f['max'] for f in figures):.1f} ms ({sum(f['reads'] for f in figures)} reads "
+                  f"of three properties each), memory {median([f['mem'] for f in figures]):.1f} MB "
+                  f"[{load_text([f['load'] for f in figures])}]", flush=True)
         if BASELINE:
             ratio = median([a["cpu"] / b["cpu"] for a, b in zip(results["after"], results["before"])])
-            print(f"{count} ticking plugins: CPU after/before {ratio:.2f}", flush=True)
+            loads = [f["load"] for figures in results.values() for f in figures]
+            print(f"{count} ticking plugins: CPU after/before {ratio:.2f} [{load_text(loads)}]", flush=True)
 
 
 def main():
@@ -445,6 +500,8 @@ def main():
             ticking_figures(watcher, RUNS)
         elif ONLY == "keystroke":
             keystroke_figures(RUNS)
+        elif ONLY == "history":
+            history_figures(RUNS)
         else:
             compare(watcher)
     finally:
@@ -458,9 +515,9 @@ def compare(watcher):
     owner = ClipboardOwner()
     ours, theirs, shipped, tick20 = [], [], [], []
     for run in range(RUNS):
-        ours.append(clipboard_manager(tavo(), watcher, owner, run, tavo_texts, tavo_texts))
+        ours.append(clipboard_manager(tavo(), watcher, owner, run, tavo_texts, TavoStored))
         shipped.append(idle_memory(tavo(shipped=True), watcher))
-        theirs.append(clipboard_manager(copyq(), watcher, owner, run, copyq_texts))
+        theirs.append(clipboard_manager(copyq(), watcher, owner, run, copyq_texts, CopyQStored))
         tick20.append(ticking(watcher, 20))
         print(f"run {run + 1}/{RUNS} done; load average {open('/proc/loadavg').read().strip()}", flush=True)
 
@@ -473,28 +530,33 @@ def compare(watcher):
     version = subprocess.run(["copyq", "--version"], capture_output=True, text=True).stdout.splitlines()[:1]
     print(f"\n{RUNS} interleaved runs; peer: {' '.join(version) or 'CopyQ'}; memory: unique pages of the "
           f"whole process tree")
-    ratio_line("start to tray item, 0 plugins", each(ours, "start"), each(theirs, "start"), "ms", 0.6)
-    ratio_line("start to all 21 items, 20 JS plugins", each(tick20, "start"), each(theirs, "start"), "ms", 1.0)
-    ratio_line("idle memory, bare (shipped plugins off)", each(ours, "mem"), each(theirs, "mem"), "MB", 0.7)
-    ratio_line("idle memory, as first met (shipped plugins on)", shipped, each(theirs, "mem"), "MB", 1.0)
-    ratio_line("memory, 20 JS plugins ticking every second", each(tick20, "mem"), each(theirs, "mem"), "MB", 1.0)
+    with_peer = each(ours, "load") + each(theirs, "load")
+    ratio_line("start to tray item, 0 plugins", each(ours, "start"), each(theirs, "start"), "ms", with_peer, 0.6)
+    ratio_line("start to all 21 items, 20 JS plugins", each(tick20, "start"), each(theirs, "start"), "ms",
+               each(tick20, "load") + each(theirs, "load"), 1.0)
+    ratio_line("idle memory, bare (shipped plugins off)", each(ours, "mem"), each(theirs, "mem"), "MB", with_peer,
+               0.7)
+    ratio_line("idle memory, as first met (shipped plugins on)", each(shipped, "mem"), each(theirs, "mem"), "MB",
+               each(shipped, "load") + each(theirs, "load"), 1.0)
+    ratio_line("memory, 20 JS plugins ticking every second", each(tick20, "mem"), each(theirs, "mem"), "MB",
+               each(tick20, "load") + each(theirs, "load"), 1.0)
     cpu20 = each(tick20, "cpu")
-    print(f"20 ticking plugins, panel reading back: CPU median {median(cpu20):.2f} % of a core "
-          f"(each run: {', '.join(f'{value:.2f}' for value in cpu20)}; target <= 0.7), read-back p95 "
-          f"{median(each(tick20, 'p95')):.1f} ms")
-    for name, results in (("tavo", ours), ("CopyQ", theirs)):
-        fetched = every(results, "fetch")
-        print(f"copy -> fetched by {name}: median {median(fetched):.1f} ms, p95 {p95(fetched):.1f} ms "
-              f"({len(fetched)} copies)")
-    rows = every(ours, "row")
-    print(f"copy -> row stored by tavo: median {median(rows):.1f} ms, p95 {p95(rows):.1f} ms "
-          f"({len(rows)} copies, polled every 2 ms)")
-    print(f"p95 copy -> recorded, tavo's stored row against CopyQ's fetch: ratio "
-          f"{p95(rows) / p95(every(theirs, 'fetch')):.2f} (target <= 1.0)")
-    print(f"30 copies 200 ms apart, kept: tavo {each(ours, 'kept')}, CopyQ {each(theirs, 'kept')}")
+    print(f"20 ticking plugins, panel reading title, tool tip and picture back: CPU median {median(cpu20):.2f} % "
+          f"of a core (each run: {', '.join(f'{value:.2f}' for value in cpu20)}; target <= 0.7), read-back p95 "
+          f"{median(each(tick20, 'p95')):.1f} ms [{load_text(each(tick20, 'load'))}]")
+    # Like for like: the moment each asked for the copy's bytes, and the moment the copy
+    # took its place in the history (tavo: its row in the store; CopyQ: its first item).
+    for step, key in (("fetched", "fetch"), ("in the history", "stored")):
+        mine, peer = every(ours, key), every(theirs, key)
+        print(f"copy -> {step}: tavo median {median(mine):.1f} ms, p95 {p95(mine):.1f} ms ({len(mine)} copies); "
+              f"CopyQ median {median(peer):.1f} ms, p95 {p95(peer):.1f} ms ({len(peer)} copies); p95 ratio "
+              f"{p95(mine) / p95(peer):.2f} (target <= 1.0) [{load_text(with_peer)}]", flush=True)
+    print(f"30 copies 200 ms apart, kept: tavo {each(ours, 'kept')}, CopyQ {each(theirs, 'kept')} "
+          f"[{load_text(with_peer)}]")
 
     web_popover_memory(watcher, median(each(theirs, "mem")))
     keystroke_figures(RUNS)
+    history_figures(RUNS)
 
 
 def plugin_item(watcher, subject, title):
@@ -539,6 +601,7 @@ def web_popover_run(watcher, binary):
     figures["ended_s"] = None if helper_running(subject) else time.monotonic() - closed
     time.sleep(2)
     figures["later"] = subject.tree_mb()
+    figures["load"] = load_now()
     subject.stop()
     return figures
 
@@ -557,9 +620,10 @@ def web_popover_memory(watcher, copyq_mb=None, runs=3):
               f"shown {at('shown'):.1f} MB, closed {at('closed'):.1f} MB ({at('closed') / at('before'):.2f}x before), "
               f"after the helper's idle end (or 120 s) {at('later'):.1f} MB ({at('later') / at('before'):.2f}x "
               f"before; target <= 1.10: {'met' if at('later') <= 1.1 * at('before') else 'not met'}); "
-              f"helper ended after closing: {ended_text}", flush=True)
+              f"helper ended after closing: {ended_text} [{load_text([f['load'] for f in figures])}]", flush=True)
         if copyq_mb and name == "after":
-            print(f"web popover closed, after the idle end, against CopyQ's idle memory: {at('later') / copyq_mb:.2f}x")
+            print(f"web popover closed, after the idle end, against CopyQ's idle memory: {at('later') / copyq_mb:.2f}x "
+                  f"[{load_text([f['load'] for f in figures])}]")
 
 
 def window_geometry(window):
@@ -585,26 +649,68 @@ def find_window(arguments, timeout=20):
     return None
 
 
-def key_to_rows(screen, rows, letters):
-    """Milliseconds from each key press (xdotool, from outside) to the first changed
-    pixel of the result rows: the rectangle `rows` of the screen, below the typed text."""
-    x, y, w, h = rows
-    root = screen.screen().root
+class Keyboard:
+    """Presses keys through XTest on one connection kept for the whole run, so no process
+    starts between a key and what it shows."""
 
-    def picture():
-        return root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+    def __init__(self):
+        self.display = display.Display()
 
+    def tap(self, name):
+        """Presses and releases a key; the moment it was sent."""
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
+        sent = time.monotonic()
+        xtest.fake_input(self.display, X.KeyPress, code)
+        xtest.fake_input(self.display, X.KeyRelease, code)
+        self.display.flush()
+        return sent
+
+
+class Rows:
+    """A rectangle of the screen, read back whole."""
+
+    def __init__(self, screen, x, y, width, height):
+        self.root = screen.screen().root
+        self.area = (x, y, width, height)
+
+    def picture(self):
+        return self.root.get_image(*self.area, X.ZPixmap, 0xFFFFFFFF).data
+
+    def changes(self, before, since, quiet=0.3, limit=3.0):
+        """(first, last, count): the first and last moments the area differed from what
+        it showed before, each picture read against the one before it, and how many
+        pictures it went through, until it stayed still for `quiet` after a change;
+        (None, None, 0) when nothing changed within `limit`."""
+        first = last = None
+        count = 0
+        current = before
+        while True:
+            picture = self.picture()
+            now = time.monotonic()
+            if picture != current:
+                current = picture
+                first = first or now
+                last = now
+                count += 1
+            if now - (last or since) >= (quiet if last else limit):
+                return first, last, count
+
+
+def key_to_rows(keyboard, rows, letters, settle=1.0):
+    """For each key: milliseconds to the first and to the last changed pixel of the rows
+    (the rows complete: nothing changes for a while after it), and the pictures seen
+    between; each letter is typed into an empty field and taken back. The launcher
+    first gets a moment to finish starting, as it has when a user types."""
+    time.sleep(settle)
     times = []
     for letter in letters:
-        time.sleep(0.5)  # the rows of the last key are drawn
-        before = picture()
-        pressed = time.monotonic()
-        subprocess.run(["xdotool", "key", letter], check=True)
-        while time.monotonic() - pressed < 3:
-            if picture() != before:
-                times.append((time.monotonic() - pressed) * 1000)
-                break
-        subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+        before = rows.picture()
+        pressed = keyboard.tap(letter)
+        first, last, pictures = rows.changes(before, pressed)
+        if first is not None:
+            times.append(((first - pressed) * 1000, (last - pressed) * 1000, pictures))
+        undone = rows.picture()
+        rows.changes(undone, keyboard.tap("BackSpace"))
     return times
 
 
@@ -618,26 +724,17 @@ def add_applications(subject):
             entry.write(f"[Desktop Entry]\nType=Application\nName={name}\nExec=true\n")
 
 
-# Below the line the typed text shows in: tavo's field is 40 pixels high; rofi's
-# prompt line, with its padding, about as high.
-TYPED_LINE = 45
+# tavo's field is 40 pixels high and its rows reach down to the full height, 496.
+TAVO_FIELD = 40
+TAVO_FULL_HEIGHT = 496
+# rofi's prompt line, with its padding.
+ROFI_PROMPT = 45
 LETTERS = ["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"]
+# rofi with icons, as tavo's rows have them, and without, as it starts by default.
+ROFIS = {"rofi with icons": ["rofi", "-show", "drun", "-show-icons"], "rofi": ["rofi", "-show", "drun"]}
 
 
-def launcher_keystrokes(screen, subject, search, rows_of):
-    """Key-to-rows times of a launcher whose window `search` (xdotool's) finds; `rows_of`
-    gives the rectangle of its result rows from the window's x, y, width and height."""
-    try:
-        window = find_window(search)
-        if window is None:
-            print(f"no window {' '.join(search)}", flush=True)
-            return []
-        return key_to_rows(screen, rows_of(*window_geometry(window)), LETTERS)
-    finally:
-        subject.stop()
-
-
-def tavo_keystrokes(screen, binary=TAVO):
+def tavo_launcher(binary):
     def prepare(subject):
         add_applications(subject)
         settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
@@ -645,33 +742,209 @@ def tavo_keystrokes(screen, binary=TAVO):
         with open(os.path.join(settings, "settings.json"), "w") as file:
             json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
 
-    # The mini window shows at a first launch; its rows open below the field as it grows.
-    return launcher_keystrokes(screen, Subject([binary], prepare), ["--name", "^Plugins$"],
-                               lambda x, y, w, h: (x, y + TYPED_LINE, w, 200))
+    return Subject([binary], prepare)
 
 
-def rofi_keystrokes(screen):
-    return launcher_keystrokes(screen, Subject(["rofi", "-show", "drun"], add_applications), ["--class", "rofi"],
-                               lambda x, y, w, h: (x, y + TYPED_LINE, w, h - TYPED_LINE))
+def launcher_showings(keyboard, subject, binary, search, showings=6):
+    """How many X windows the launcher used over a number of showings: Escape hides it,
+    a second start of the program shows it again."""
+    windows = set()
+    for _ in range(showings):
+        window = find_window(search)
+        if window is None:
+            break
+        windows.add(window)
+        keyboard.tap("Escape")
+        deadline = time.monotonic() + 5
+        while find_window(search, timeout=0.2) is not None and time.monotonic() < deadline:
+            pass
+        subprocess.run([binary], env=subject.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+    return len(windows)
+
+
+def tavo_keystrokes(screen, keyboard, binary):
+    """Key-to-rows times of tavo's launcher as it shows at a first launch, and the
+    windows it used over its next showings."""
+    subject = tavo_launcher(binary)
+    search = ["--name", "^Plugins$"]
+    try:
+        window = find_window(search)
+        if window is None:
+            print("no launcher window", flush=True)
+            return [], 0
+        x, y, width, _ = window_geometry(window)
+        rows = Rows(screen, x, y + TAVO_FIELD, width, TAVO_FULL_HEIGHT - TAVO_FIELD)
+        times = key_to_rows(keyboard, rows, LETTERS)
+        return times, launcher_showings(keyboard, subject, binary, search)
+    finally:
+        subject.stop()
+
+
+def rofi_keystrokes(screen, keyboard, argv):
+    subject = Subject(argv, add_applications)
+    try:
+        window = find_window(["--class", "rofi"])
+        if window is None:
+            print("no rofi window", flush=True)
+            return []
+        x, y, width, height = window_geometry(window)
+        return key_to_rows(keyboard, Rows(screen, x, y + ROFI_PROMPT, width, height - ROFI_PROMPT), LETTERS)
+    finally:
+        subject.stop()
 
 
 def keystroke_figures(runs):
     """Each round runs every build and then rofi, so a change of load falls on all of them."""
     screen = display.Display()
+    keyboard = Keyboard()
     ours = {name: [] for name, _ in builds()}
-    theirs = []
+    windows = {name: [] for name, _ in builds()}
+    theirs = {name: [] for name in ROFIS}
+    loads = []
     for _ in range(runs):
         for name, binary in builds():
-            ours[name].extend(tavo_keystrokes(screen, binary))
-        theirs.extend(rofi_keystrokes(screen))
+            times, used = tavo_keystrokes(screen, keyboard, binary)
+            ours[name].extend(times)
+            windows[name].append(used)
+        for name, argv in ROFIS.items():
+            theirs[name].extend(rofi_keystrokes(screen, keyboard, argv))
+        loads.append(load_now())
     version = subprocess.run(["rofi", "-version"], capture_output=True, text=True).stdout.strip()
-    for name, times in ours.items():
+    print(f"\nkeystroke -> result rows, keys through XTest from this process, {runs} interleaved rounds of "
+          f"{len(LETTERS)} letters; peer: {version or 'rofi'} [{load_text(loads)}]")
+    for stage, at in (("first change", 0), ("complete", 1)):
+        for name, times in ours.items():
+            mine = [each[at] for each in times]
+            label = f"tavo ({name})" if BASELINE else "tavo"
+            line = f"  rows {stage}: {label} median {median(mine):.1f} ms, p95 {p95(mine):.1f} ms ({len(mine)} keys)"
+            for peer_name, peer_times in theirs.items():
+                peer = [each[at] for each in peer_times]
+                line += (f"; {peer_name} median {median(peer):.1f} ms, p95 {p95(peer):.1f} ms, p95 ratio "
+                         f"{p95(mine) / p95(peer):.2f}")
+            print(f"{line} [{load_text(loads)}]", flush=True)
+    for name, times in list(ours.items()) + list(theirs.items()):
+        label = name if name in theirs else (f"tavo ({name})" if BASELINE else "tavo")
+        pictures = [each[2] for each in times]
+        print(f"  pictures of the rows per key: {label} median {median(pictures):.0f}, most {max(pictures, default=0)} "
+              f"[{load_text(loads)}]", flush=True)
+    for name, used in windows.items():
         label = f"tavo ({name})" if BASELINE else "tavo"
-        print(f"keystroke -> first pixel change of the result rows, from outside ({runs} runs, "
-              f"{len(LETTERS)} keys each; peer: {version or 'rofi'}): {label} median {median(times):.1f} ms, "
-              f"p95 {p95(times):.1f} ms ({len(times)} keys); rofi median {median(theirs):.1f} ms, "
-              f"p95 {p95(theirs):.1f} ms ({len(theirs)} keys); median ratio {median(times) / median(theirs):.2f}, "
-              f"p95 ratio {p95(times) / p95(theirs):.2f}", flush=True)
+        print(f"  launcher windows over 6 showings, each round: {label} {used} [{load_text(loads)}]", flush=True)
+
+
+HISTORY_SIZES = [0, 5000, 50000]
+HISTORY_CHARACTERS = 200
+
+
+def cbor_text_map(key, value):
+    """A one-entry CBOR map of a text key to bytes, as the store keeps an entry's types."""
+
+    def head(major, length):
+        if length < 24:
+            return bytes([major << 5 | length])
+        if length < 256:
+            return bytes([major << 5 | 24, length])
+        return bytes([major << 5 | 25]) + length.to_bytes(2, "big")
+
+    name = key.encode()
+    return head(5, 1) + head(3, len(name)) + name + head(2, len(value)) + value
+
+
+def seeded_store(binary, entries):
+    """A store holding `entries` copies of 200 characters each, one a second up to now,
+    from one editor; made by letting tavo create it, then adding the rows."""
+    subject = tavo(binary=binary)
+    if started_at(subject) is None:
+        sys.exit("tavo did not start")
+    subject.process.terminate()
+    subject.process.wait()
+    store = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "data", "db.v2.sqlite")
+    seeded = tempfile.mktemp(prefix=f"peers-history-{entries}-", suffix=".sqlite")
+    for suffix in ("", "-wal"):
+        if os.path.exists(store + suffix):
+            shutil.copy(store + suffix, seeded + suffix)
+    shutil.rmtree(subject.home, ignore_errors=True)
+    now_ms = int(time.time() * 1000)
+    rows = []
+    for index in range(entries):
+        text = f"copied text {index} "
+        text += ("lorem ipsum dolor sit amet " * 8)[: HISTORY_CHARACTERS - len(text)]
+        data = text.encode()
+        digest = hashlib.sha256(b"10:text/plain" + str(len(data)).encode() + b":" + data).hexdigest()
+        rows.append((str(uuid.uuid4()), now_ms - (entries - index) * 1000, digest, text, len(text), "Editor",
+                     "org.example.Editor", "App icon org.example.Editor", text,
+                     cbor_text_map("text/plain", data)))
+    connection = sqlite3.connect(seeded)
+    connection.executemany(
+        "insert into WPasteboard (entryID, timestamp, contentDigest, preview, stringLength, sourceAppName, "
+        "sourceAppId, sourceAppIconCacheKey, string, cachedData) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+    connection.commit()
+    connection.execute("pragma wal_checkpoint(truncate)")
+    connection.close()
+    return seeded
+
+
+def started_at(subject, timeout=30):
+    """Milliseconds from the subject's start to the end of its start-up ("All services
+    intialized." by the log line's own time stamp), or None."""
+    logs = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "data", "logs")
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for name in os.listdir(logs) if os.path.isdir(logs) else []:
+            with open(os.path.join(logs, name), errors="replace") as log:
+                for line in log:
+                    if "All services intialized." in line:
+                        stamp = time.mktime(time.strptime(line[:19], "%Y-%m-%d %H:%M:%S")) + float(line[19:23])
+                        return (stamp - subject.started_wall) * 1000
+        time.sleep(0.02)
+    return None
+
+
+def history_run(binary, store):
+    def prepare(subject):
+        settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "settings.json"), "w") as file:
+            json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
+        data = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "data")
+        os.makedirs(data)
+        shutil.copy(store, os.path.join(data, "db.v2.sqlite"))
+
+    subject = Subject([binary], prepare)
+    started = started_at(subject)
+    time.sleep(5)  # the history is read and listed
+    figure = {"start": started, "mem": subject.tree_mb(), "load": load_now()}
+    subject.stop()
+    return figure
+
+
+def history_figures(runs):
+    """Start-up with a clipboard history of 0, 5,000 and 50,000 entries: to the end of
+    start-up and the memory once it is read, each build in turn."""
+    stores = {entries: seeded_store(TAVO, entries) for entries in HISTORY_SIZES}
+    results = {(name, entries): [] for name, _ in builds() for entries in HISTORY_SIZES}
+    try:
+        for _ in range(runs):
+            for entries in HISTORY_SIZES:
+                for name, binary in builds():
+                    results[(name, entries)].append(history_run(binary, stores[entries]))
+    finally:
+        for store in stores.values():
+            for suffix in ("", "-wal", "-shm"):
+                if os.path.exists(store + suffix):
+                    os.remove(store + suffix)
+    print(f"\nstart-up with a clipboard history of {HISTORY_CHARACTERS}-character copies, {runs} interleaved "
+          f"rounds; start: process start to \"All services intialized.\" (medians)")
+    print("  build   | entries | start ms | memory MB | more than none, per entry | load")
+    for name, _ in builds():
+        none = median([figure["mem"] for figure in results[(name, 0)]])
+        for entries in HISTORY_SIZES:
+            figures = results[(name, entries)]
+            memory = median([figure["mem"] for figure in figures])
+            each = f"{(memory - none) * 1e6 / entries / 1024:.2f} KB" if entries else "-"
+            starts = [figure["start"] for figure in figures if figure["start"] is not None]
+            print(f"  {name if BASELINE else 'tavo':7} | {entries:7} | {median(starts):8.0f} | {memory:9.1f} | {each:>25} | "
+                  f"{load_text([figure['load'] for figure in figures])}", flush=True)
 
 
 if __name__ == "__main__":

@@ -19,10 +19,6 @@
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 
-namespace {
-constexpr int kAppIconPixels = 64;
-}  // namespace
-
 std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
     static const auto sources = std::make_shared<const MiniRowSources>(MiniRowSources{
         PopoverService::shared().popoverUpdated.asObservable(),
@@ -71,10 +67,7 @@ MiniMainViewModel::Sources MiniMainViewModel::Sources::live() {
         [](const QString& identifier, qint64 index) { return MiniWinService::shared().moveMiniWin(identifier, index); },
         AppSearchService::shared().appsUpdated.asObservable(),
         [](const QString& terms) { AppSearchService::shared().search(terms); },
-        [](const MDSearchItem& item) {
-            const QIcon icon = AppSearchService::shared().icon(item);
-            return icon.isNull() ? QImage() : icon.pixmap(kAppIconPixels, kAppIconPixels).toImage();
-        },
+        [](const MDSearchItem& item) { return AppSearchService::shared().icon(item); },
         CalculateService::shared().result.asObservable(),
         [](const QString& text) { CalculateService::shared().calc(text); },
         PasteboardService::shared().cachedHistory.asObservable(),

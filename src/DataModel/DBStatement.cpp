@@ -4,6 +4,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "DataModel/DBSavepoint.h"
 #include "DataModel/MainDB.h"
 #include "DataModel/SqlIdentifier.h"
@@ -117,6 +119,33 @@ DBRows select(const QString& table, const QStringList& columns, const DBSelectio
         }
     });
     return result;
+}
+
+void selectInPages(const QString& table, const QStringList& columns, qint64 pageSize,
+                   const std::function<void(DBRows&&)>& page) {
+    const std::string sql = (QStringLiteral("SELECT rowid, ") + quotedList(columns) + QStringLiteral(" FROM ") +
+                             quotedIdentifier(table) + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT ?"))
+                                .toStdString();
+    // Each page starts after the last row of the one before, so rows added or
+    // deleted between pages neither shift nor repeat the rest.
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        DBRows rows{columns, {}};
+        MainDB::shared().withStatement(sql, [&](SQLite::Statement& statement) {
+            statement.bind(1, static_cast<int64_t>(after));
+            statement.bind(2, static_cast<int64_t>(pageSize));
+            while (statement.executeStep()) {
+                after = statement.getColumn(0).getInt64();
+                QList<DBValue> row;
+                row.reserve(columns.size());
+                for (int i = 0; i < columns.size(); ++i) row.append(columnValue(statement.getColumn(i + 1)));
+                rows.rows.append(std::move(row));
+            }
+        });
+        const bool full = rows.rows.size() == pageSize;
+        page(std::move(rows));
+        if (!full) return;
+    }
 }
 
 void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows, bool orReplace) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "DataModel/DBQuery.h"
@@ -26,6 +27,10 @@ struct DBRows {
 namespace DBStatement {
 qint64 count(const QString& table, const DBSelection& selection);
 DBRows select(const QString& table, const QStringList& columns, const DBSelection& selection);
+// Every row in rowid order, `pageSize` rows per hold of the connection, so that other
+// threads' statements wait for one page at most; each page goes to `page` as it is read.
+void selectInPages(const QString& table, const QStringList& columns, qint64 pageSize,
+                   const std::function<void(DBRows&&)>& page);
 // One row per entry of `rows`, all or none of them.
 void insert(const QString& table, const QStringList& columns, const QList<QList<DBValue>>& rows, bool orReplace);
 void update(const QString& table, const QStringList& columns, const QList<DBValue>& values,

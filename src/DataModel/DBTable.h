@@ -46,6 +46,20 @@ class DBTable {
         return attempt(QList<R>(), std::source_location::current(), [&] { return select(query, on); });
     }
 
+    // Every record in the order the rows were added, read `pageSize` rows per hold of
+    // the connection (DBStatement::selectInPages); `on` as for all(). The list holds
+    // no room beyond its records.
+    static QList<R> allInPages(qint64 pageSize, const QStringList& on = {}) {
+        return attempt(QList<R>(), std::source_location::current(), [&] {
+            QList<R> records;
+            records.reserve(count());
+            DBStatement::selectInPages(table(), columnNames(on), pageSize,
+                                       [&](DBRows&& page) { records.append(decode(page)); });
+            records.squeeze();
+            return records;
+        });
+    }
+
     [[nodiscard]] static bool insert(const R& object, const QStringList& on = {}) {
         return attempt(false, std::source_location::current(), [&] { return write({object}, on, false); });
     }

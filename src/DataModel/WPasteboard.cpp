@@ -1,7 +1,9 @@
 #include "DataModel/WPasteboard.h"
 
 #include <QCryptographicHash>
-#include <QUuid>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
 
 #include "DataModel/MainDB.h"
 #include "DataModel/PasteboardItem.h"
@@ -26,6 +28,30 @@ DBColumnMapping<WPasteboard> previewColumn() {
             }};
 }
 
+// The key stored as its text (without braces), held as its bytes.
+DBColumnMapping<WPasteboard> entryIDColumn() {
+    return {{QStringLiteral("entryID"), DBColumnType::text, DBConstraint::unique},
+            [](const WPasteboard& entry) { return DBValue(entry.entryID.toString(QUuid::WithoutBraces)); },
+            [](WPasteboard& entry, const DBValue& value) {
+                entry.entryID = QUuid::fromString(DBCodec<QString>::decode(value));
+            }};
+}
+
+// The digest stored in hexadecimal, held as its bytes.
+DBColumnMapping<WPasteboard> digestColumn() {
+    return {{QStringLiteral("contentDigest"), DBColumnType::text, DBConstraint::none},
+            [](const WPasteboard& entry) {
+                return DBValue(QString::fromLatin1(
+                    QByteArray::fromRawData(entry.contentDigest.data(), entry.contentDigest.size()).toHex()));
+            },
+            [](WPasteboard& entry, const DBValue& value) {
+                const QByteArray bytes = QByteArray::fromHex(DBCodec<QString>::decode(value).toLatin1());
+                entry.contentDigest = {};
+                std::copy_n(bytes.constData(), std::min(bytes.size(), qsizetype(entry.contentDigest.size())),
+                            entry.contentDigest.begin());
+            }};
+}
+
 std::optional<QString> plainText(const PasteboardItem& item) {
     for (QLatin1StringView type : {PasteboardType::utf8String, PasteboardType::string}) {
         if (item.has(type)) return QString::fromUtf8(item.data(type));
@@ -39,9 +65,9 @@ const DBColumnList<WPasteboard>& WPasteboard::columns() {
     static const DBColumnList<WPasteboard> list{
         "WPasteboard",
         {
-            dbColumn("entryID", &WPasteboard::entryID, DBConstraint::unique),
+            entryIDColumn(),
             dbColumn("timestamp", &WPasteboard::timestamp),
-            dbColumn("contentDigest", &WPasteboard::contentDigest),
+            digestColumn(),
             previewColumn(),
             dbColumn("stringLength", &WPasteboard::stringLength),
             dbColumn("imageCacheKey", &WPasteboard::imageCacheKey),
@@ -70,7 +96,7 @@ std::optional<WPasteboard> WPasteboard::make(const PasteboardItem& item, const P
     logInfo(QStringLiteral("Pasteboard item types: ") + typeNames.join(QStringLiteral(", ")));
 
     WPasteboard entry;
-    entry.entryID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.entryID = QUuid::createUuid();
     entry.timestamp = receiveDate;
     for (const auto& [type, bytes] : item.types) {
         if (bytes.isEmpty()) continue;
@@ -97,7 +123,7 @@ std::optional<WPasteboard> WPasteboard::make(const PasteboardItem& item, const P
     return entry;
 }
 
-QString WPasteboard::digestOf(const QMap<QString, QByteArray>& data) {
+WPasteboard::Digest WPasteboard::digestOf(const QMap<QString, QByteArray>& data) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (auto type = data.cbegin(); type != data.cend(); ++type) {
         // Lengths first, so no two different maps hash the same sequence of bytes.
@@ -105,7 +131,10 @@ QString WPasteboard::digestOf(const QMap<QString, QByteArray>& data) {
         hash.addData(QByteArray::number(name.size()) + ':' + name + QByteArray::number(type.value().size()) + ':');
         hash.addData(type.value());
     }
-    return QString::fromLatin1(hash.result().toHex());
+    Digest digest;
+    const QByteArrayView result = hash.resultView();
+    std::copy_n(result.data(), digest.size(), digest.begin());
+    return digest;
 }
 
 QString WPasteboard::imageKeyAt(const QDateTime& time) {
@@ -137,6 +166,22 @@ WPasteboard WPasteboard::summary() const {
     return entry;
 }
 
+QList<WPasteboard> WPasteboard::storedHistory() {
+    constexpr qint64 kPageRows = 500;
+    QList<WPasteboard> entries = allInPages(kPageRows, summaryColumns());
+    // Most copies come from a few applications: each of their texts is kept once.
+    QSet<QString> texts;
+    const auto share = [&texts](std::optional<QString>& text) {
+        if (text) *text = *texts.insert(*text);
+    };
+    for (WPasteboard& entry : entries) {
+        share(entry.sourceAppName);
+        share(entry.sourceAppId);
+        share(entry.sourceAppIconCacheKey);
+    }
+    return entries;
+}
+
 bool WPasteboard::removeEntries(const QList<WPasteboard>& entries) {
     // Bounded lists of bound values stay well below SQLite's limit on parameters.
     constexpr qsizetype kChunk = 500;
@@ -145,7 +190,9 @@ bool WPasteboard::removeEntries(const QList<WPasteboard>& entries) {
         MainDB::shared().run([&](SQLite::Database&) {
             for (qsizetype first = 0; first < entries.size(); first += kChunk) {
                 QStringList keys;
-                for (const WPasteboard& entry : entries.mid(first, kChunk)) keys.append(entry.entryID);
+                for (const WPasteboard& entry : entries.mid(first, kChunk)) {
+                    keys.append(entry.entryID.toString(QUuid::WithoutBraces));
+                }
                 removed = remove({col(u"entryID").in(keys)}) && removed;
             }
         });
@@ -157,7 +204,7 @@ bool WPasteboard::removeEntries(const QList<WPasteboard>& entries) {
 }
 
 std::optional<WPasteboard> WPasteboard::withContent() const {
-    std::optional<WPasteboard> stored = findOne({col(u"entryID") == entryID});
+    std::optional<WPasteboard> stored = findOne({col(u"entryID") == entryID.toString(QUuid::WithoutBraces)});
     if (stored) stored->thumbnailCacheKey = thumbnailCacheKey;
     return stored;
 }
@@ -170,9 +217,10 @@ bool WPasteboard::operator==(const WPasteboard& other) const {
     return contentDigest == other.contentDigest;
 }
 
-QString WPasteboard::equalityKey() const {
-    if (filePath) return QStringLiteral("file:") + filePath->normalized(QString::NormalizationForm_C);
-    // The digest itself, shared rather than copied: the history keeps a key per entry, and a
-    // digest (hexadecimal) never begins as a file's key does.
-    return contentDigest;
+size_t WPasteboard::equalityHash() const {
+    if (filePath) return qHash(filePath->normalized(QString::NormalizationForm_C));
+    // A digest's bytes are spread evenly already: its first ones are a hash.
+    size_t hash = 0;
+    std::memcpy(&hash, contentDigest.data(), sizeof hash);
+    return hash;
 }

@@ -10,12 +10,16 @@
 // reads the summary columns only, holding at most `kPreviewLength` characters
 // of `string` and no `cachedData`; `withContent()` reads the rest. The
 // summary columns come first in the table, so reading them never walks
-// through the large values.
+// through the large values. An entry's key and digest are held as their
+// bytes (the table stores them as texts), so a listed entry costs little more
+// than its texts.
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
+#include <array>
 #include <optional>
 
 #include "DataModel/DBTable.h"
@@ -34,11 +38,12 @@ struct WPasteboard : DBTable<WPasteboard> {
 
     static constexpr qsizetype kMaxTypeBytes = 10 * 1024 * 1024;
     static constexpr qsizetype kPreviewLength = 2000;
+    using Digest = std::array<char, 32>;  // SHA-256
 
-    QString entryID;
+    QUuid entryID;
     std::optional<QDateTime> timestamp;
     QMap<QString, QByteArray> cachedData;  // every type the item offered, by MIME type
-    QString contentDigest;                 // SHA-256 over cachedData in hex, for equality without the bytes
+    Digest contentDigest{};                // over cachedData, for equality without the bytes
     std::optional<QString> string;
     std::optional<qint64> stringLength;  // characters of the whole `string`, which the history cuts
     std::optional<QString> imageCacheKey;
@@ -58,7 +63,7 @@ struct WPasteboard : DBTable<WPasteboard> {
     static std::optional<WPasteboard> make(const PasteboardItem& item, const PasteboardSource& source,
                                            const QDateTime& receiveDate, const QDateTime& now);
 
-    static QString digestOf(const QMap<QString, QByteArray>& data);
+    static Digest digestOf(const QMap<QString, QByteArray>& data);
     static QString imageKeyAt(const QDateTime& time);
     static QString iconKeyOf(const QString& applicationId);
     // The thumbnail's key of an image key (what `thumbnailCacheKey` holds before the row is stored).
@@ -69,6 +74,10 @@ struct WPasteboard : DBTable<WPasteboard> {
     QByteArray imageData() const;
     // The entry as the history keeps it: no bytes, the text cut to its preview.
     WPasteboard summary() const;
+    // The summaries of every stored entry, oldest first, read a page at a time so that
+    // other threads' statements wait for one page at most. Entries of one application
+    // share its texts.
+    static QList<WPasteboard> storedHistory();
     // Deletes the rows of these entries, by their own keys, in one transaction.
     static bool removeEntries(const QList<WPasteboard>& entries);
     // The stored entry with its full text and bytes; none when its row is gone.
@@ -77,6 +86,7 @@ struct WPasteboard : DBTable<WPasteboard> {
     // Two files are equal by path; anything else by the types and bytes offered.
     bool operator==(const WPasteboard& other) const;
     // What equal entries share, for finding one without comparing every entry:
-    // the file's path, else the digest (equal bytes always make the same kind).
-    QString equalityKey() const;
+    // a hash of the file's path, else of the digest (equal bytes always make the
+    // same kind). Unequal entries may share it too.
+    size_t equalityHash() const;
 };

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <utility>
-#include <vector>
 
 #include "DataModel/WPlugin.h"
 #include "Util/Log.h"
@@ -19,34 +18,6 @@ QString withoutLineBreaks(QString text) {
     text.remove(QStringLiteral("\r\n"));
     text.remove(u'\n');
     return text;
-}
-
-struct PendingIcon {
-    std::weak_ptr<MiniMainViewCellModel> model;
-    std::shared_ptr<const WPlugin> plugin;
-};
-
-// Rows made during one turn of the main thread; main thread only.
-std::vector<PendingIcon>& pendingIcons() {
-    static std::vector<PendingIcon> pending;
-    return pending;
-}
-
-// Icon files are read a turn later, so building a list never waits for them. The
-// rows of one turn share one queued read, which skips rows already replaced by a
-// newer list.
-void loadIconNextTurn(std::weak_ptr<MiniMainViewCellModel> model, std::shared_ptr<const WPlugin> plugin) {
-    if (pendingIcons().empty()) {
-        postToMain([] {
-            for (const PendingIcon& pending : std::exchange(pendingIcons(), {})) {
-                const auto row = pending.model.lock();
-                if (!row) continue;
-                const std::optional<QByteArray> data = pending.plugin->iconImageData();
-                row->icon.accept(data ? QImage::fromData(*data) : QImage());
-            }
-        });
-    }
-    pendingIcons().push_back({std::move(model), std::move(plugin)});
 }
 
 }  // namespace
@@ -71,7 +42,14 @@ void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinDat
     title.accept(withoutLineBreaks(miniWinData.title));
     detail.accept(withoutLineBreaks(miniWinData.detail));
 
-    loadIconNextTurn(weak_from_this(), miniWinData.plugin);
+    // An icon read for an earlier row shows at once; any other a turn later, when read.
+    if (const std::optional<QImage> known = sources->pluginIcons->cached(plugin.identifier)) {
+        icon.accept(*known);
+    } else {
+        sources->pluginIcons->load(miniWinData.plugin, [weak = weak_from_this()](const QImage& image) {
+            if (const auto row = weak.lock()) row->icon.accept(image);
+        });
+    }
 
     displayStyle.accept(MiniWinDisplayStyle::fromData(miniWinData));
 

@@ -67,6 +67,7 @@ class MiniMainViewCellModel : public std::enable_shared_from_this<MiniMainViewCe
                                                                 const MiniRowServices& services);
 
     // Fills a plugin row from the plugin's item; nothing changes for an item without its plugin.
+    // The icon comes at once when the sources' plugin icons hold it, else a turn later.
     // Follows the plugin's popover content for `hasPopovers` from then on.
     void configure(const SurfaceData::MiniWinData& miniWinData);
 

@@ -33,8 +33,13 @@ void MiniMainViewController::tabSelected(MiniTabIndex tab) {
 
 void MiniMainViewController::updateWindowHeight(qint64 rowCount) {
     const int height = MiniMainViewRules::windowHeight(viewModel_->windowMode.value(), rowCount);
+    QWidget* window = rootView_->window();
+    const bool resized = height != rootView_->height();
     rootView_->setFixedHeight(height);
-    if (QWidget* window = rootView_->window(); window != rootView_) window->setFixedSize(kWidth, height);
+    if (window != rootView_) window->setFixedSize(kWidth, height);
+    // Painted now, the window's new size and its rows reach the screen together; later,
+    // the area the window gained would first show what the window system has there.
+    if (resized && window->isVisible()) window->repaint();
     // These lists change under the pointer as the user types.
     const MiniTabIndex tab = viewModel_->currentTab.value();
     if (tab == MiniTabIndex::apps || tab == MiniTabIndex::paste) lastTableChangeTime_ = services_.now();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr qreal kCornerRadius = 4.0;
 constexpr double kMaskOpacity = 0.5;
 constexpr int kMargin = 12;
 
@@ -52,7 +51,7 @@ MiniRowTableModel* MiniMainViewController::rowsModel() const { return rowList_ ?
 QWidget* MiniMainViewController::loadView() {
     auto* root = new VxView();
     root->setObjectName(QStringLiteral("miniMainView"));
-    root->setCornerRadius(kCornerRadius);
+    root->setCornerRadius(MiniWindow::kCornerRadius);
     root->setMasksToBounds(true);
     root->resize(kWidth, MiniMainViewRules::kHeaderHeight);
     rootView_ = root;

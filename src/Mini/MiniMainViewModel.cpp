@@ -32,6 +32,13 @@ MiniMainViewModel::MiniMainViewModel(Sources sources) : sources_(std::move(sourc
         awaitingApps_ = false;
         buildSearchCellModels();
     }));
+    // Read ahead, the icons of the plugins' items are there for the first rows that show them.
+    disposeBag_.add(
+        sources_.miniWinUpdated.observeOnMain().subscribe([this](const QList<SurfaceData::MiniWinData>& items) {
+            QList<std::shared_ptr<const WPlugin>> plugins;
+            for (const SurfaceData::MiniWinData& item : items) plugins.append(item.plugin);
+            sources_.rows.sources->pluginIcons->readAhead(plugins);
+        }));
     disposeBag_.add(rx::combineLatest(sources_.miniWinUpdated, tab).observeOnMain().subscribe([this](const auto&) {
         buildTabCellModels();
         if (!awaitingApps_) buildSearchCellModels();

@@ -125,6 +125,9 @@ void MiniRowList::reload() {
     }
     rebindCells();
     makeVisibleCells();
+    // New rows and heights would take their places at the table's next layout, a
+    // turn later, after a paint without them: laid out now, the owner may paint at once.
+    tableView_->doItemsLayout();
     if (owner.didReload) owner.didReload(rows_.size());
 }
 

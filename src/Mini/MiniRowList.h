@@ -5,8 +5,9 @@
 // once per cushion: new rows show at the next turn of the event loop when the
 // last reload is a cushion old, else when the cushion since it ends, so the
 // answer to a keystroke shows at once and a burst of publications gives one
-// reload. Rows are reordered by dragging them, and on the clipboard tab an
-// empty list explains itself.
+// reload. A reload leaves the rows laid out, their cells bound, so the next
+// paint shows them whole. Rows are reordered by dragging them, and on the
+// clipboard tab an empty list explains itself.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>

@@ -1,12 +1,14 @@
 #pragma once
 // What a row reads from outside the mini window: whether its plugin has popover
-// content (and when that changes), and the images the clipboard history stored.
+// content (and when that changes), the images the clipboard history stored, and
+// the plugins' icons as the rows read them.
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "Mini/MiniPluginIcons.h"
 #include "Util/Rx/Observable.h"
 
 struct MiniRowSources {
@@ -15,6 +17,8 @@ struct MiniRowSources {
     std::function<bool(const QString& identifier)> hasPopover;
     std::function<std::optional<QImage>(const QString& key)> cachedImage;
     std::function<QString(const QString& key)> cachedImagePath;
+    // Kept for every row made with these sources.
+    std::shared_ptr<MiniPluginIcons> pluginIcons = std::make_shared<MiniPluginIcons>();
 
     // The application's services, as its wiring hands them out; made once.
     static std::shared_ptr<const MiniRowSources> live();

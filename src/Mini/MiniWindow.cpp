@@ -1,15 +1,18 @@
 #include "Mini/MiniWindow.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QScreen>
 
 #include "UI/PanelBackdrop.h"
 #include "UI/WindowDrag.h"
 
 MiniWindow::MiniWindow(QWidget* parent)
-    : VxPanel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    : VxPanel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      translucent_(panelBackdropIsBlurred()) {
+    setAttribute(Qt::WA_TranslucentBackground, translucent_);
     setWindowTitle(QStringLiteral("Plugins"));
     resize(kInitialWidth, kInitialHeight);
 }
@@ -55,4 +58,18 @@ void MiniWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     VxPanel::mousePressEvent(event);
+}
+
+void MiniWindow::closeEvent(QCloseEvent* event) {
+    // An accepted close would destroy the native window, and the next showing would make a new one.
+    event->ignore();
+    hide();
+}
+
+void MiniWindow::resizeEvent(QResizeEvent* event) {
+    VxPanel::resizeEvent(event);
+    if (translucent_) return;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }

@@ -2,7 +2,13 @@
 // The mini window's panel: frameless, floating above ordinary windows, movable
 // by its background, and asking its key hooks first. Its first showing centres
 // it on the screen under the pointer, its top a sixth of the way down; later
-// showings keep it where the user left it.
+// showings keep it where the user left it. Closing it orders it out: it keeps
+// its native window, which every later showing maps again.
+//
+// It is translucent only where the window manager blurs behind it; elsewhere its
+// colours are opaque anyway, and an opaque window that grows shows its new rows
+// in the area it gains at once, where a translucent one shows that area empty
+// first. An opaque panel rounds its corners by its shape.
 #include <QKeyEvent>
 #include <functional>
 
@@ -13,6 +19,7 @@ class MiniWindow : public VxPanel {
   public:
     static constexpr int kInitialWidth = 640;
     static constexpr int kInitialHeight = 420;
+    static constexpr qreal kCornerRadius = 4.0;
 
     explicit MiniWindow(QWidget* parent = nullptr);
 
@@ -26,9 +33,12 @@ class MiniWindow : public VxPanel {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void placeOnScreenUnderPointer();
 
     bool placed_ = false;
+    bool translucent_;
 };

@@ -38,6 +38,9 @@ AppSearchService::AppSearchService(Options options)
     rescanDelay_.setInterval(kRescanDelayMs);
     connect(&rescanDelay_, &QTimer::timeout, this, &AppSearchService::startQuery);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &rescanDelay_, qOverload<>(&QTimer::start));
+    iconAheadTurn_.setSingleShot(true);
+    iconAheadTurn_.setInterval(0);
+    connect(&iconAheadTurn_, &QTimer::timeout, this, &AppSearchService::drawNextIconAhead);
 }
 
 AppSearchService::~AppSearchService() {
@@ -73,6 +76,9 @@ void AppSearchService::queryDidFinish(std::vector<MDSearchItem> items) {
     logInfo("New query results arrived.");
     cachedParsedResults_ = std::make_shared<const std::vector<MDSearchItem>>(std::move(items));
     logInfo("New query results cached.");
+    iconsAhead_ = cachedParsedResults_;
+    nextIconAhead_ = 0;
+    iconAheadTurn_.start();
     if (cachedSearchTerms_) {
         logInfo("Refresh current search result.");
         search(*cachedSearchTerms_);
@@ -118,7 +124,7 @@ bool AppSearchService::launch(const MDSearchItem& item) {
     return true;
 }
 
-QIcon AppSearchService::icon(const MDSearchItem& item) {
+QImage AppSearchService::icon(const MDSearchItem& item) {
     const QString key = "AppIcon-" + item.bundleID.value_or(QString());
     const auto cached = icons_.constFind(key);
     if (cached != icons_.constEnd() && item.changedDate && cached->cachedAt > *item.changedDate) return cached->icon;
@@ -126,8 +132,21 @@ QIcon AppSearchService::icon(const MDSearchItem& item) {
     QIcon icon = QDir::isAbsolutePath(name) ? QIcon(name) : options_.themeIcon(name);
     // An entry without a usable icon still shows as an application.
     if (icon.isNull()) icon = options_.themeIcon(QStringLiteral("application-x-executable"));
+    const QImage image = icon.isNull() ? QImage() : icon.pixmap(kIconSize, kIconSize).toImage();
     const QDateTime now = QDateTime::currentDateTime();
-    icons_.insert(key, {icon, now});
+    icons_.insert(key, {image, now});
     logInfo("App icon image cached at " + now.toString(Qt::ISODate) + ".");
-    return icon;
+    return image;
+}
+
+void AppSearchService::drawNextIconAhead() {
+    if (!iconsAhead_) return;
+    // Entries without an identifier never match, so they never show.
+    while (nextIconAhead_ < iconsAhead_->size() && !(*iconsAhead_)[nextIconAhead_].bundleID) ++nextIconAhead_;
+    if (nextIconAhead_ == iconsAhead_->size()) {
+        iconsAhead_.reset();
+        return;
+    }
+    icon((*iconsAhead_)[nextIconAhead_++]);
+    iconAheadTurn_.start();
 }

@@ -4,10 +4,13 @@
 // applications folders (watched; read again after 0.5 s of quiet) and each
 // typed text is matched on the service's own serial queue; results arrive on
 // `appsUpdated`, from that queue or, for the empty list, from the main thread:
-// subscribers move to the main thread themselves.
+// subscribers move to the main thread themselves. Once the entries are read,
+// their icons are drawn ahead, one per turn of the main thread, so that the
+// rows of a keystroke find theirs drawn.
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -48,10 +51,13 @@ class AppSearchService : public QObject {
     // Runs the entry's command (never through a shell) and notes the launch for the ordering.
     bool launch(const MDSearchItem& item);
 
-    // The entry's icon from the icon theme, kept until the entry changes; an
-    // entry the theme has no icon for is remembered too (a null icon), so the
-    // theme is asked once per entry, not on every keystroke. Main thread only.
-    QIcon icon(const MDSearchItem& item);
+    // A row's icon: kIconSize points at the screen's pixel density.
+    static constexpr int kIconSize = 32;
+
+    // The entry's icon from the icon theme, drawn at kIconSize and kept until the
+    // entry changes; an entry the theme has no icon for is remembered too (a null
+    // image), so the theme is asked once per entry, not on every keystroke. Main thread only.
+    QImage icon(const MDSearchItem& item);
 
     rx::Relay<std::vector<MDSearchItem>> appsUpdated;
 
@@ -59,9 +65,11 @@ class AppSearchService : public QObject {
     void startQuery();
     void queryDidFinish(std::vector<MDSearchItem> items);
     void watchFolders();
+    // Draws the icon of the next entry not drawn yet, then comes back a turn later.
+    void drawNextIconAhead();
 
     struct CachedIcon {
-        QIcon icon;
+        QImage icon;
         QDateTime cachedAt;
     };
 
@@ -76,4 +84,8 @@ class AppSearchService : public QObject {
     // The newest queued search; an older one that has not started yet is skipped.
     std::atomic<quint64> latestSearch_ = 0;
     QHash<QString, CachedIcon> icons_;
+    // The entries whose icons are drawn ahead, and how far that has come.
+    std::shared_ptr<const std::vector<MDSearchItem>> iconsAhead_;
+    size_t nextIconAhead_ = 0;
+    QTimer iconAheadTurn_;
 };

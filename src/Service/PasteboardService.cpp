@@ -35,7 +35,7 @@ QList<WPasteboard> groupOf(const QList<WPasteboard>& list, const std::optional<Q
 }
 
 QList<WPasteboard> without(const QList<WPasteboard>& list, const QList<WPasteboard>& removed) {
-    QSet<QString> gone;
+    QSet<QUuid> gone;
     for (const WPasteboard& entry : removed) gone.insert(entry.entryID);
     QList<WPasteboard> kept;
     for (const WPasteboard& entry : list) {
@@ -61,12 +61,37 @@ PasteboardService::PasteboardService(Dependencies dependencies)
 
 rx::Observable<bool> PasteboardService::setup() {
     lastChangeCount_ = dependencies_.clipboard.changeCount();
-    cachedHistory.accept(WPasteboard::all({}, WPasteboard::summaryColumns()));
-    recount();
+    historyQueue_.async([this] {
+        QList<WPasteboard> stored = WPasteboard::storedHistory();
+        // Dropped unread when the service has gone, with its timer.
+        QMetaObject::invokeMethod(
+            &timer_, [this, stored = std::move(stored)]() mutable { historyDidLoad(std::move(stored)); },
+            Qt::QueuedConnection);
+    });
     disposeBag_.add(dependencies_.clipboard.changes().subscribe([this](const rx::Unit&) { recordChange(); }));
     timer_.start();
     dependencies_.activeWindows->start([this](const SourceApplication& application) { activeAppChanged(application); });
     return rx::Observable<bool>::just(true);
+}
+
+void PasteboardService::historyDidLoad(QList<WPasteboard> stored) {
+    stored.removeIf([this](const WPasteboard& entry) { return recordedWhileLoading_.contains(entry.entryID); });
+    const QList<WPasteboard> recorded = cachedHistory.value();
+    historyLoaded_ = true;
+    recordedWhileLoading_.clear();
+    cachedHistory.accept(stored);
+    recount();
+    // Each group recorded meanwhile follows as its copy would have: an equal stored group makes way.
+    for (qsizetype first = 0, end; first < recorded.size(); first = end) {
+        end = first + 1;
+        while (end < recorded.size() && recorded[end].timestamp == recorded[first].timestamp) ++end;
+        const QList<WPasteboard> group = recorded.mid(first, end - first);
+        QList<WPasteboard> list = filteredCache(group);
+        list.append(group);
+        countListed(group, 1);
+        publishIfChanged(list);
+    }
+    for (const auto& [minutes, at] : std::exchange(clearsWhileLoading_, {})) clear(minutes, at);
 }
 
 void PasteboardService::activeAppChanged(const SourceApplication& application) {
@@ -98,6 +123,9 @@ void PasteboardService::recordChange() {
     if (entries.isEmpty()) return;
 
     if (!WPasteboard::insert(entries)) logError(QStringLiteral("Failed to insert pasteboard items."));
+    if (!historyLoaded_) {
+        for (const WPasteboard& entry : entries) recordedWhileLoading_.insert(entry.entryID);
+    }
     // Every copy publishes a new list, so it is made to its size: room to grow would only be kept.
     const QList<WPasteboard> kept = filteredCache(entries);
     QList<WPasteboard> list;
@@ -213,7 +241,7 @@ void PasteboardService::rememberScan(const QList<WPasteboard>& list) {
 QList<WPasteboard> PasteboardService::filteredCache(const QList<WPasteboard>& newEntries) {
     const QList<WPasteboard> list = cachedHistory.value();
     for (const WPasteboard& newEntry : newEntries) {
-        if (!listedKeys_.contains(newEntry.equalityKey())) continue;
+        if (!listedKeys_.contains(newEntry.equalityHash())) continue;
         const auto equal = std::find(list.begin(), list.end(), newEntry);
         if (equal == list.end()) continue;
         const QList<WPasteboard> group = groupOf(list, equal->timestamp);
@@ -242,7 +270,7 @@ void PasteboardService::recount() {
 
 void PasteboardService::countListed(const QList<WPasteboard>& entries, int change) {
     for (const WPasteboard& entry : entries) {
-        const QString key = entry.equalityKey();
+        const size_t key = entry.equalityHash();
         auto listed = listedKeys_.find(key);
         if (listed == listedKeys_.end()) listed = listedKeys_.insert(key, 0);
         *listed += change;
@@ -252,6 +280,11 @@ void PasteboardService::countListed(const QList<WPasteboard>& entries, int chang
 
 void PasteboardService::clear(int minutes) {
     const QDateTime now = dependencies_.now();
+    if (!historyLoaded_) clearsWhileLoading_.append({minutes, now});
+    clear(minutes, now);
+}
+
+void PasteboardService::clear(int minutes, const QDateTime& now) {
     QList<WPasteboard> kept;
     QList<WPasteboard> removed;
     for (const WPasteboard& entry : cachedHistory.value()) {

@@ -12,11 +12,16 @@
 // list holds entries without their bytes (see WPasteboard). A copy equal to a
 // listed group moves to the newest place (the old rows deleted). Pasting
 // writes the group to both the clipboard and the primary selection, since
-// terminals paste the latter on the paste key. Main thread only.
+// terminals paste the latter on the paste key. Main thread only, but for the
+// reading of the stored history: setup() hands it to a queue of the service's
+// own and returns at once; copies recorded meanwhile are listed at once and
+// again after the stored entries once these are read, and a clear asked for
+// meanwhile is applied to those too.
 #include <QDateTime>
 #include <QHash>
 #include <QLatin1StringView>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -31,6 +36,7 @@
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
+#include "Util/SerialQueue.h"
 
 class PasteboardService {
   public:
@@ -54,9 +60,11 @@ class PasteboardService {
     PasteboardService(const PasteboardService&) = delete;
     PasteboardService& operator=(const PasteboardService&) = delete;
 
-    // Loads the stored history, starts the watch and delivers true. What is on
-    // the clipboard already is never recorded.
+    // Starts the watch and the reading of the stored history, and delivers true
+    // without waiting for the history. What is on the clipboard already is never recorded.
     rx::Observable<bool> setup();
+    // The stored history has been read and listed.
+    bool historyLoaded() const { return historyLoaded_; }
 
     rx::Relay<QList<WPasteboard>> cachedHistory;
     // Desktop ids of password managers, compared ignoring case.
@@ -76,6 +84,7 @@ class PasteboardService {
     void checkPasteboard();
 
   private:
+    void historyDidLoad(QList<WPasteboard> stored);
     void recordChange();
     QList<WPasteboard> filteredCache();
     bool unchangedSinceLastScan(const QList<WPasteboard>& list, const QDateTime& now) const;
@@ -88,6 +97,7 @@ class PasteboardService {
     bool publishIfChanged(const QList<WPasteboard>& list);
     void recount();
     void countListed(const QList<WPasteboard>& entries, int change);
+    void clear(int minutes, const QDateTime& now);
     void pasteNow(const QList<WPasteboard>& items);
     bool isPrivate(const SourceApplication& application) const;
 
@@ -97,9 +107,9 @@ class PasteboardService {
     quint64 lastChangeCount_ = 0;
     std::optional<SourceApplication> currentApp_;
     std::optional<WPasteboard> cachedPastingItem_;
-    // How many listed entries have each equality key: most copies are new, and
+    // How many listed entries have each equality hash: most copies are new, and
     // a copy missing here needs no comparison with the whole list.
-    QHash<QString, int> listedKeys_;
+    QHash<size_t, int> listedKeys_;
     // What the last tick found in a list it kept whole. While the relay still
     // holds that list (its copy here keeps the data alive, so the address
     // names it), a tick only has to watch the clock pass the first expiry and
@@ -110,4 +120,10 @@ class PasteboardService {
         QList<qsizetype> fileEntries;
     };
     std::optional<ScannedList> scanned_;
+    bool historyLoaded_ = false;
+    // Until then: the rows recorded, which the read may meet, and the clears asked for (minutes, when).
+    QSet<QUuid> recordedWhileLoading_;
+    QList<std::pair<int, QDateTime>> clearsWhileLoading_;
+    // Last, so that it ends first: its work reaches the service through the timer.
+    SerialQueue historyQueue_{QStringLiteral("app.tavo.pasteboardHistory")};
 };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QCryptographicHash>
 #include <QMimeData>
 
+#include "DataModel/MainDB.h"
 #include "DataModel/PasteboardItem.h"
 #include "DataModel/WPasteboard.h"
 #include "support/TempDatabase.h"
@@ -106,6 +111,33 @@ TEST(WPasteboard, readsBackWhatWasStoredAndTheSummaryHoldsNoBytes) {
     EXPECT_EQ(summaries[0].stringLength, longText.size());  // the cut text still knows its whole length
     EXPECT_EQ(summaries[0], written);
     EXPECT_EQ(summaries[0].withContent()->cachedData, written.cachedData);
+}
+
+// The history is read a page at a time: every row comes back in the order added,
+// its key and digest read from the texts the table holds them as.
+TEST(WPasteboard, theStoredHistoryComesBackWholeAndInOrderAcrossPages) {
+    TempDatabase database;
+    QList<WPasteboard> written;
+    for (int i = 0; i < 1203; ++i) written.append(*entryOf({{"text/plain", QByteArray::number(i)}}));
+    ASSERT_TRUE(WPasteboard::insert(written));
+    MainDB::shared().access([&](SQLite::Database& connection) {
+        SQLite::Statement first(connection, "SELECT entryID, contentDigest FROM WPasteboard ORDER BY rowid LIMIT 1");
+        ASSERT_TRUE(first.executeStep());
+        EXPECT_EQ(QString::fromStdString(first.getColumn(0).getString()),
+                  written[0].entryID.toString(QUuid::WithoutBraces));
+        EXPECT_EQ(QByteArray::fromStdString(first.getColumn(1).getString()),
+                  QCryptographicHash::hash(QByteArray("10:text/plain1:0"), QCryptographicHash::Sha256).toHex());
+    });
+
+    const QList<WPasteboard> history = WPasteboard::storedHistory();
+    ASSERT_EQ(history.size(), written.size());
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        ASSERT_EQ(history[i].entryID, written[i].entryID) << i;
+        ASSERT_EQ(history[i], written[i]) << i;
+        ASSERT_EQ(history[i].string, written[i].string) << i;
+    }
+    // One application's name is kept once for all its entries.
+    EXPECT_EQ(history[0].sourceAppName->constData(), history[1202].sourceAppName->constData());
 }
 
 TEST(WPasteboard, removingEntriesTakesOnlyTheirOwnRows) {

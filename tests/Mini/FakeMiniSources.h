@@ -42,6 +42,7 @@ struct FakeRowSources {
     QSet<QString> withPopover;
     QHash<QString, QImage> images;       // by cache key
     QHash<QString, QString> imagePaths;  // by cache key
+    std::shared_ptr<MiniPluginIcons> pluginIcons = std::make_shared<MiniPluginIcons>();
 
     std::shared_ptr<const MiniRowSources> sources() {
         return std::make_shared<const MiniRowSources>(MiniRowSources{
@@ -52,6 +53,7 @@ struct FakeRowSources {
                 return images.value(key);
             },
             [this](const QString& key) { return imagePaths.value(key); },
+            pluginIcons,
         });
     }
 };

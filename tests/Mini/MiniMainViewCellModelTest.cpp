@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "Mini/FakeMiniSources.h"
 #include "Util/LinkText.h"
 #include "Util/NotificationCenter.h"
@@ -63,6 +66,43 @@ TEST(MiniMainViewCellModel, PluginRowFollowsOnlyItsOwnPluginsPopoverContent) {
     EXPECT_TRUE(model->hasPopovers) << "another plugin's change";
     rows.read.popoverUpdated.onNext("app.tavo.clock");
     EXPECT_FALSE(model->hasPopovers);
+}
+
+// A plugin's first row gets the icon a turn later, when its file has been read;
+// its later rows show it at once, until the plugin is reloaded.
+TEST(MiniMainViewCellModel, PluginRowShowsAnIconReadBeforeAtOnce) {
+    QTemporaryDir folder;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.filePath("icon.png")));
+    SurfaceData::MiniWinData item = pluginItem({"app.tavo.clock", "Clock"});
+    auto plugin = std::make_shared<WPlugin>(*item.plugin);
+    plugin->folder = folder.path();
+    plugin->icon = QStringLiteral("icon.png");
+    item.plugin = plugin;
+    FakeRowServices rows;
+    const auto row = [&] {
+        auto model =
+            std::make_shared<MiniMainViewCellModel>("app.tavo.clock", item.jsID, 0, Category::fav, rows.services());
+        model->configure(item);
+        return model;
+    };
+    const auto colourOf = [](const MiniMainViewCellModelPtr& model) { return model->icon.value().pixelColor(0, 0); };
+
+    const auto first = row();
+    EXPECT_TRUE(first->icon.value().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->icon.value().isNull(); }));
+    EXPECT_EQ(colourOf(row()), QColor(Qt::red));
+
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.filePath("icon.png")));
+    EXPECT_EQ(colourOf(row()), QColor(Qt::red)) << "kept until the plugin is reloaded";
+    VxAppNotification::PluginReload{{"app.tavo.clock"}}.post();
+    drainMain();
+    const auto reloaded = row();
+    EXPECT_TRUE(reloaded->icon.value().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reloaded->icon.value().isNull(); }));
+    EXPECT_EQ(colourOf(reloaded), QColor(Qt::blue));
 }
 
 TEST(MiniMainViewCellModel, CalculatorRowShowsUpToNineDecimalsAndCopiesWhatItShows) {

@@ -46,9 +46,11 @@ class MiniMainViewTest : public testing::Test {
                 moves.append({identifier, index});
                 return moveAnswer;
             },
-            rx::Observable<std::vector<MDSearchItem>>::just({}),
-            [](const QString&) {},
-            [](const MDSearchItem&) { return QImage(); },
+            apps.asObservable(),
+            [this](const QString&) {
+                if (answersSearches) apps.accept(apps.value());
+            },
+            [this](const MDSearchItem& item) { return appIcons.value(item.bundleID.value_or(QString())); },
             rx::Observable<std::optional<Decimal>>::just(std::nullopt),
             [](const QString&) {},
             history.asObservable(),
@@ -113,6 +115,10 @@ class MiniMainViewTest : public testing::Test {
     std::optional<PasteHistoryHotKey> heldPasteHistoryKey;  // none: the desktop holds no key for the application
     bool settingsHintShown = false;
     rx::Relay<QList<SurfaceData::MiniWinData>> items;
+    // The application search: its results, answered for every text once `answersSearches`, and their icons.
+    rx::Relay<std::vector<MDSearchItem>> apps;
+    bool answersSearches = false;
+    QHash<QString, QImage> appIcons;  // by bundle identifier
     rx::Relay<QList<WPasteboard>> history;
     std::shared_ptr<rx::Subject<rx::Unit>> reloads = std::make_shared<rx::Subject<rx::Unit>>();
     QList<std::pair<QString, qint64>> moves;

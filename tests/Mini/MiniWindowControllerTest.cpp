@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "Mini/MiniWindowController.h"
 #include "Util/PreferKey.h"
@@ -56,6 +57,20 @@ TEST_F(MiniWindowControllerTest, ResigningActiveClosesOnlyAnUnpinnedPanel) {
         applicationBecomes(Qt::ApplicationActive);
         controller.close();
     }
+}
+
+TEST_F(MiniWindowControllerTest, TwoShowingsUseOneWindow) {
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    const WId first = controller.window()->winId();
+    const qsizetype closes = sentEventCount(QStringLiteral("miniWinClose"));
+    controller.close();
+    EXPECT_FALSE(controller.window()->isVisible());
+    EXPECT_EQ(sentEventCount(QStringLiteral("miniWinClose")), closes + 1);
+
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    EXPECT_EQ(controller.window()->winId(), first);
 }
 
 TEST_F(MiniWindowControllerTest, EveryClosingWindowIsReportedButMenus) {

@@ -61,3 +61,18 @@ TEST(MiniWindow, OpensCentredInTheUpperThirdThenWhereItWasLeft) {
     window.show();
     EXPECT_EQ(window.pos(), moved) << "only the first showing places the panel";
 }
+
+// Without a window manager that blurs behind it (as here) the panel is opaque, and
+// its shape follows its size, so a panel that grows shows all of its rows.
+TEST(MiniWindow, AnOpaquePanelIsShapedToItsRoundedOutlineAtEverySize) {
+    MiniWindow window;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+    window.show();
+    for (const int height : {40, 472, 184}) {
+        window.setFixedSize(MiniWindow::kInitialWidth, height);
+        const QRegion shape = window.mask();
+        EXPECT_TRUE(shape.contains(QPoint(MiniWindow::kInitialWidth / 2, height - 1))) << height;
+        EXPECT_TRUE(shape.contains(QPoint(MiniWindow::kInitialWidth - 1, height / 2))) << height;
+        EXPECT_FALSE(shape.contains(QPoint(0, height - 1))) << "a rounded corner, " << height;
+    }
+}

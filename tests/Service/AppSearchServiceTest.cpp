@@ -108,3 +108,32 @@ TEST(AppSearchServiceIcons, AnEntryIsLookedUpOnceUntilItChangesAndAMissIsKept) {
     service.icon(entry);
     EXPECT_EQ(asked.size(), 4) << "a changed entry is looked up again";
 }
+
+// Once the entries are read, their icons are drawn a turn at a time, so the rows
+// of the first keystroke ask the theme nothing.
+TEST_F(AppSearchServiceTest, IconsAreDrawnAheadOnceTheEntriesAreRead) {
+    addEntry("org.example.Notepad", "Notepad", "notepad");
+    QStringList asked;
+    AppSearchService::Options options{{applications()}, folder_.filePath("appLaunches.json"), {}};
+    options.themeIcon = [&asked](const QString& name) {
+        asked << name;
+        QPixmap picture(64, 64);
+        picture.fill(Qt::blue);
+        return QIcon(picture);
+    };
+    AppSearchService service(options);
+    service.setup().subscribe([](bool) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }));
+
+    std::vector<MDSearchItem> shown;
+    auto subscription =
+        service.appsUpdated.asObservable().observeOnMain().subscribe([&](const auto& items) { shown = items; });
+    service.search(u"note");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }));
+    for (const MDSearchItem& item : shown) {
+        EXPECT_EQ(service.icon(item).deviceIndependentSize(),
+                  QSizeF(AppSearchService::kIconSize, AppSearchService::kIconSize));
+    }
+    EXPECT_EQ(asked.size(), 2);
+    subscription.dispose();
+}

@@ -49,7 +49,21 @@ class PasteboardServiceTest : public ::testing::Test {
         auto service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
             clipboard_, std::move(windows), std::move(keystroke), images_, [this] { return now_; }});
         service->setup().subscribe([](bool) {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service->historyLoaded(); }));
         return service;
+    }
+
+    // A later launch whose stored history is still being read: nothing spins the
+    // event loop until loadHistory(), so the read's answer waits for it.
+    void relaunchWhileTheHistoryLoads() {
+        service_.reset();
+        service_ = std::make_unique<PasteboardService>(
+            PasteboardService::Dependencies{clipboard_, std::make_unique<FakeActiveWindowMonitor>(),
+                                            std::make_unique<FakePasteKeystroke>(), images_, [this] { return now_; }});
+        service_->setup().subscribe([](bool) {});
+    }
+    void loadHistory() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return service_->historyLoaded(); }));
     }
 
     // Another application's copy a second later, recorded as the clipboard announces it.
@@ -65,13 +79,13 @@ class PasteboardServiceTest : public ::testing::Test {
 
     QList<WPasteboard> history() const { return service_->cachedHistory.value(); }
     static QList<WPasteboard> rows() { return WPasteboard::all({}, WPasteboard::summaryColumns()); }
-    static QStringList rowIDs() {
-        QStringList ids;
+    static QList<QUuid> rowIDs() {
+        QList<QUuid> ids;
         for (const WPasteboard& row : rows()) ids.append(row.entryID);
         return ids;
     }
-    QStringList historyIDs() const {
-        QStringList ids;
+    QList<QUuid> historyIDs() const {
+        QList<QUuid> ids;
         for (const WPasteboard& entry : history()) ids.append(entry.entryID);
         return ids;
     }
@@ -258,4 +272,33 @@ TEST_F(PasteboardServiceTest, anUnreadableClipboardIsTriedAgain) {
     clipboard_.readable = true;
     tick();
     EXPECT_EQ(texts(history()), QStringList{"later"});
+}
+
+TEST_F(PasteboardServiceTest, startsBeforeTheStoredHistoryIsReadAndListsItWhenRead) {
+    windows_->activate(kEditor);
+    copyLater("A");
+    copyLater("B");
+    tick(9 * 60);
+    copyLater("a minute ago");
+    tick(60);
+
+    relaunchWhileTheHistoryLoads();
+    EXPECT_FALSE(service_->historyLoaded());
+    EXPECT_TRUE(history().isEmpty());
+    // Copies made meanwhile are listed at once, and follow the stored ones once these are read.
+    copyLater("C");
+    copyLater("A");
+    EXPECT_EQ(texts(history()), (QStringList{"C", "A"}));
+    loadHistory();
+    EXPECT_EQ(texts(history()), (QStringList{"B", "a minute ago", "C", "A"}));
+    EXPECT_EQ(rowIDs(), historyIDs());
+
+    // A clear asked for meanwhile takes the stored entries of its minutes too.
+    relaunchWhileTheHistoryLoads();
+    copyLater("D");
+    service_->clear(5);
+    EXPECT_TRUE(history().isEmpty());
+    loadHistory();
+    EXPECT_EQ(texts(history()), QStringList{"B"});
+    EXPECT_EQ(rowIDs(), historyIDs());
 }

@@ -138,6 +138,7 @@ class PasteboardServiceOnX11 : public ::testing::Test {
             PasteboardService::Dependencies{generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), images,
                                             [] { return QDateTime::currentDateTimeUtc(); }});
         service->setup().subscribe([](bool) {});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return service->historyLoaded(); }));
     }
 
     QList<WPasteboard> history() const { return service->cachedHistory.value(); }

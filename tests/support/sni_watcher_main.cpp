@@ -5,9 +5,10 @@
 //   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | follow | readback | quit
 // "get" prints "property SERVICE PROPERTY VALUE" (an icon as WIDTHxHEIGHT).
 // "follow" makes it behave as a panel: on each change signal of an item it reads
-// the changed property back, without waiting for earlier reads. "readback" prints
-// "readback COUNT P50 P95 MAX" (milliseconds from each signal to its answer) of the
-// reads since the last "readback", and starts counting afresh.
+// the title, tool tip and picture back, without waiting for earlier reads.
+// "readback" prints "readback COUNT P50 P95 MAX" (milliseconds from each signal to
+// the last of its three answers) of the reads since the last "readback", and starts
+// counting afresh.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "support/TestStatusNotifierWatcher.h"
 
@@ -58,19 +60,24 @@ class Follower : public QObject {
     }
 
   private:
-    void readBack(const QString& service, const QString& signal) {
-        static const QHash<QString, QString> kProperty{
-            {QStringLiteral("NewIcon"), QStringLiteral("IconPixmap")},
-            {QStringLiteral("NewTitle"), QStringLiteral("Title")},
-            {QStringLiteral("NewToolTip"), QStringLiteral("ToolTip")},
-            {QStringLiteral("XAyatanaNewLabel"), QStringLiteral("XAyatanaLabel")}};
+    // Panels read the title, the tool tip and the picture back on every change
+    // signal, whichever it names; a read-back takes until the last answer.
+    void readBack(const QString& service, const QString&) {
+        static const QStringList kProperties{QStringLiteral("Title"), QStringLiteral("ToolTip"),
+                                             QStringLiteral("IconPixmap")};
         QElapsedTimer since;
         since.start();
-        auto* pending = new QDBusPendingCallWatcher(watcher_.itemPropertyAsync(service, kProperty.value(signal)), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, since](QDBusPendingCallWatcher* finished) {
-            if (!finished->isError()) latencies_.append(double(since.nsecsElapsed()) / 1e6);
-            finished->deleteLater();
-        });
+        auto unanswered = std::make_shared<int>(int(kProperties.size()));
+        auto failed = std::make_shared<bool>(false);
+        for (const QString& property : kProperties) {
+            auto* pending = new QDBusPendingCallWatcher(watcher_.itemPropertyAsync(service, property), this);
+            connect(pending, &QDBusPendingCallWatcher::finished, this,
+                    [this, since, unanswered, failed](QDBusPendingCallWatcher* finished) {
+                        *failed = *failed || finished->isError();
+                        if (--*unanswered == 0 && !*failed) latencies_.append(double(since.nsecsElapsed()) / 1e6);
+                        finished->deleteLater();
+                    });
+        }
     }
 
     TestStatusNotifierWatcher& watcher_;
