@@ -4,6 +4,8 @@
 // once per change, before its signal goes out, however often the panel reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,6 +124,12 @@ TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
     EXPECT_EQ(item()->draws, draws) << "read again, the picture is not drawn again";
 
     tick("12:01");
+    // The picture is also offered as a file: its signal waits until the file is written.
+    const auto iconSignalled = [&] {
+        return std::any_of(changes->begin(), changes->end(),
+                           [](const QList<QVariant>& change) { return change.at(1).toString() == "NewIcon"; });
+    };
+    if (!labelsShown) EXPECT_TRUE(QTest::qWaitFor(iconSignalled, kWaitMs));
     const QStringList changed = labelsShown ? QStringList{"NewToolTip", "XAyatanaNewLabel"}
                                             : QStringList{"NewIcon", "NewToolTip", "XAyatanaNewLabel"};
     EXPECT_EQ(signalsSent(), changed)
