@@ -76,12 +76,35 @@ QThreadPool& decoders() {
     return *pool;
 }
 
+// Appends `text` as a JSON string, copying the runs that need no escape whole.
+void appendJSONString(QString& out, QStringView text) {
+    out.append(u'"');
+    qsizetype plain = 0;  // where the run not yet copied begins
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\') continue;
+        out.append(text.sliced(plain, i - plain));
+        if (c >= 0x20) {
+            out.append(u'\\').append(QChar(c));
+        } else {
+            out.append(QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')));
+        }
+        plain = i + 1;
+    }
+    out.append(text.sliced(plain)).append(u'"');
+}
+
+// What a body costs until its answer is made: itself, its text and the answer's text, two
+// bytes a character each. Counted from the header on, so that a body is not taken in when
+// its answer could not be made.
+constexpr std::int64_t kTakenInFactor = 5;
+
 // The answer for a response, decoded while `hold` counts the memory it takes; a
 // failure when the plugin may not hold that much. Any thread.
 QVariantList keptAnswerFor(const HttpResponse& response, const QString& urlString, NativeHold& hold) {
-    // The body and its text while it is decoded, then the body and the answer's text until the task ends.
+    // Then the body and the answer's text until the task ends.
     const std::int64_t bodyBytes = response.body.size();
-    if (hold.resize(bodyBytes * 3)) {
+    if (hold.resize(bodyBytes * kTakenInFactor)) {
         const QVariantList arguments = HttpHandler::answerFor(response, urlString);
         if (hold.resize(bodyBytes + std::int64_t(arguments.value(1).toString().size()) * 2)) return arguments;
     }
@@ -123,11 +146,11 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
     }
     QByteArray body;
     const QNetworkRequest request = networkRequest(data, body);
-    // The body counts against the plugin's memory from its first byte until the script has it.
+    // The body counts against the plugin's memory from its header until the script has it.
     auto hold = std::make_shared<NativeHold>(engine());
     postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
                 urlString = data.urlString, hold] {
-        const auto keep = [hold](qint64 received) { return hold->resize(received); };
+        const auto keep = [hold](qint64 bytes) { return hold->resize(bytes * kTakenInFactor); };
         HttpClient::send(
             identifier, request, method, body, keep, [callback, urlString, hold](const HttpResponse& response) {
                 logVerbose(QStringLiteral("Request result: ") + (response.statusCode
@@ -149,7 +172,7 @@ QVariantList HttpHandler::answerFor(const HttpResponse& response, const QString&
         return {QVariantMap{{QStringLiteral("code"), int(*response.failure)},
                             {QStringLiteral("description"), response.failureDescription}}};
     }
-    const std::optional<QString> data = responseCharset(response).decode(response.body);
+    std::optional<QString> data = responseCharset(response).decode(response.body);
     if (!data) return {QStringLiteral("Can't convert data to string in UTF8 encoding")};
     QJsonObject headers;
     for (const auto& [name, value] : response.headers) {
@@ -157,11 +180,18 @@ QVariantList HttpHandler::answerFor(const HttpResponse& response, const QString&
         const QString text = QString::fromUtf8(value);
         headers.insert(key, headers.contains(key) ? headers.value(key).toString() + QStringLiteral(", ") + text : text);
     }
-    const QJsonObject result{{QStringLiteral("statusCode"), *response.statusCode},
+    const QJsonObject fields{{QStringLiteral("statusCode"), *response.statusCode},
                              {QStringLiteral("url"), urlString},
-                             {QStringLiteral("headers"), headers},
-                             {QStringLiteral("data"), *data}};
-    return {kSuccess, QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented))};
+                             {QStringLiteral("headers"), headers}};
+    // The body's text is written into the answer by hand: a JSON value of it would copy it several times.
+    const QString rest = QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)).mid(1);
+    QString answer;
+    answer.reserve(data->size() + rest.size() + 16);
+    answer.append(QStringLiteral("{\"data\":"));
+    appendJSONString(answer, *data);
+    data.reset();
+    answer.append(u',').append(rest);
+    return {kSuccess, answer};
 }
 
 std::span<const HostMethod<HttpHandler>> HttpHandler::methods() {

@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "Plugin/JSEngine/Handler/HttpClient.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
@@ -44,6 +45,24 @@ class HttpHandlerTest : public ::testing::Test {
     }
     static QString quoted(const QString& text) {
         return QString::fromStdString(nlohmann::json(text.toStdString()).dump());
+    }
+    static QString notKept() {
+        return QStringLiteral("[{\"code\":%1,\"description\":\"%2\"}]")
+            .arg(int(QNetworkReply::OperationCanceledError))
+            .arg(HttpClient::kNotKeptDescription);
+    }
+    // Fills the plugin's heap until it may hold only `free` bytes more. Filled on a worker, as an
+    // entry script fills it: the plugin's memory is measured as the script ends, and the main
+    // thread is not held.
+    void leaveThePluginFree(std::int64_t free) {
+        const std::int64_t ballast =
+            ScriptLimits::heapBytes - free - std::int64_t(heapStatistic(*engine, QStringLiteral("heapSize")));
+        std::thread([&] {
+            if (const ScriptGate::Entry entry = engine->enterScript()) {
+                eval(*engine, QStringLiteral("var ballast = new Uint8Array(new ArrayBuffer(%1)).fill(1)").arg(ballast));
+            }
+        }).join();
+        ASSERT_FALSE(engine->stopped());
     }
 
     TempPlugin plugin{kScript};
@@ -125,6 +144,26 @@ TEST_F(HttpHandlerTest, BodiesDecodeWithTheDeclaredCharset) {
     EXPECT_TRUE(answerTo(quoted(secure.url("/unknown"))).contains("caf\u00e9")) << "an unknown charset means UTF-8";
 }
 
+// The body's text reaches the script as it was, whatever it holds that JSON text must escape.
+TEST_F(HttpHandlerTest, BodyTextArrivesUnchanged) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"/plain", "plain text"},
+        {"/quotes", "say \"hi\" \\ back\\"},
+        {"/controls", std::string("tab\tline\nreturn\rnul\0bell\aend", 28)},
+        {"/unicode", "caf\u00e9 \u2028 \U0001F600"},
+        {"/json", "{\"data\": [1, \"\\u0041\"]}"},
+        {"/empty", ""},
+    };
+    for (const auto& [path, text] : cases) {
+        secure.route(path, {200, {{"Content-Type", "text/plain; charset=utf-8"}}, QByteArray::fromStdString(text)});
+    }
+    for (const auto& [path, text] : cases) {
+        const auto parsed = nlohmann::json::parse(answerTo(quoted(secure.url(path))).toStdString());
+        EXPECT_EQ(parsed[1]["data"], text) << path;
+        EXPECT_EQ(parsed[1]["statusCode"], 200) << path;
+    }
+}
+
 TEST_F(HttpHandlerTest, RedirectsNeverLeaveHttps) {
     plain.route("/target", {200, {}, "insecure"});
     secure.route("/down", {302, {{"Location", plain.url("/target").toUtf8()}}, ""});
@@ -148,15 +187,36 @@ TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
     }
 }
 
-// A body counts against the plugin's memory while it arrives: one that would take the
-// plugin past its bound is not taken in, and the plugin is not stopped for it.
+// A body counts against the plugin's memory from its header on (the length it announces) and
+// as it arrives: one that would take the plugin past its bound is not taken in, and the plugin
+// is not stopped for it.
 TEST_F(HttpHandlerTest, BodiesCountAgainstThePluginsMemory) {
-    secure.route("/body", {200, {}, QByteArray(16 << 20, 'x')});
-    // An ArrayBuffer counts at once; a typed array given only a length may not until a collection.
-    eval(*engine, "var ballast = new Uint8Array(new ArrayBuffer(500 * 1024 * 1024)).fill(1)");
-    EXPECT_EQ(answerTo(quoted(secure.url("/body")), 120000), QStringLiteral("[{\"code\":%1,\"description\":\"%2\"}]")
-                                                                 .arg(int(QNetworkReply::OperationCanceledError))
-                                                                 .arg(HttpClient::kNotKeptDescription));
+    const QByteArray body(16 << 20, 'x');
+    secure.route("/announced", {200, {}, body});
+    secure.route("/streamed", {200, {}, body, false});
+    // Announced but never sent: counted only as it arrived, it would fail at the connection's end instead.
+    secure.route("/promised", {200, {{"Content-Length", QByteArray::number(body.size())}}, "x", false});
+    leaveThePluginFree(8 << 20);
+    for (const char* path : {"/announced", "/streamed", "/promised"}) {
+        EXPECT_EQ(answerTo(quoted(secure.url(path)), 120000), notKept()) << path;
+    }
+    EXPECT_FALSE(engine->stopped());
+}
+
+// Requests in flight count together: of two bodies each announced to take most of what the
+// plugin may still hold (with their answers), the second is refused at its header.
+TEST_F(HttpHandlerTest, BodiesInFlightCountTogether) {
+    plain.route("/promised", {200, {{"Content-Length", QByteArray::number(4 << 20)}}, "x", false});
+    leaveThePluginFree(24 << 20);
+    eval(*engine, "answers = []");
+    // Plain http: over TLS the client sends the second request only once the first connection told
+    // which protocol it speaks.
+    for (int i = 0; i < 2; ++i)
+        eval(*engine, "send({url: " + quoted(plain.url("/promised")) + ", allowHTTPRequest: true})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(*engine, "answers.length") == "2"; }, 120000));
+    const QStringList answers{eval(*engine, "answers[0]"), eval(*engine, "answers[1]")};
+    EXPECT_EQ(answers.count(notKept()), 1) << answers.join(' ').toStdString();
+    EXPECT_EQ(answers.filter("The server closed the connection.").size(), 1) << "the other was taken in";
     EXPECT_FALSE(engine->stopped());
 }
 
