@@ -339,16 +339,16 @@ ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
 longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
 peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
 
+busy="setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
+allocating="var kept = []; setInterval(function () { kept.push(new Array(2 << 20).fill(1.5)); }, 25);"
+# Entry scripts allocate on workers, beside the main thread: the memory bounds stop them.
+allocating_entry="var kept = []; while (true) kept.push(new Array(100000).fill(1.5));"
 # The ticker must get at least half its ticks over 25 s, or else every hostile plugin of the
 # row must have been named and stopped, and the ticker tick again after that.
-busy_main="setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
-allocating="var kept = []; setInterval(function () { kept.push(new Array(2 << 20).fill(1.5)); }, 25);"
-share_row() {  # row name, kind of plugin (busy or allocating), how many
+share_row() {  # row name, kind of plugin (busy, allocating or allocating_entry), how many
   local row=$1 kind=$2 count=$3
   share_plugins() {
-    for i in $(seq "$count"); do
-      if [ "$kind" = busy ]; then plugin "busy-$i" index.js "$busy_main"; else plugin "alloc-$i" index.js "$allocating"; fi
-    done
+    for i in $(seq "$count"); do plugin "$kind-$i" index.js "${!kind}"; done
   }
   share_start "$row"
   local started stopped_all=""
@@ -363,20 +363,25 @@ share_row() {  # row name, kind of plugin (busy or allocating), how many
     if [ -n "$stopped_all" ] && [ "$(ticks_since "$stopped_all")" -ge 5 ]; then break; fi
     sleep 0.2
   done
-  local elapsed=$(($(now_ms) - started)) ticks gap
+  local elapsed=$(($(now_ms) - started)) ticks gap peak
   ticks=$(ticks_since "$started")
   gap=$(longest_gap_since "$started")
-  echo "$row: $ticks ticks in $elapsed ms, longest gap $gap ms, peak $(peak_rss_mib) MiB," \
+  peak=$(peak_rss_mib)
+  echo "$row: $ticks ticks in $elapsed ms, longest gap $gap ms, peak $peak MiB," \
     "all stopped after $((${stopped_all:-$started} - started)) ms"
-  grep -hoE "Stopped the plugin app.tavo.test.(busy|alloc)-[0-9]+: [^(]*" "$logs"/*.log | sed "s/^/  $row: /" || true
+  grep -hoE "Stopped the plugin app.tavo.test.$kind-[0-9]+: [^(]*" "$logs"/*.log | sed "s/^/  $row: /" || true
   if [ -z "$stopped_all" ]; then
     [ "$elapsed" -ge 25000 ] && [ "$ticks" -ge 125 ] || fail "$row: $ticks ticks in $elapsed ms and not every $kind plugin stopped"
   fi
+  # All plugins may hold 1 GiB together; the rest is the application and what stopped
+  # plugins had not given back yet.
+  [ "$peak" -lt 1536 ] || fail "$row: the application reached $peak MiB"
   kill -0 "$tavo_pid" || fail "$row: the application ended"
   share_quit
 }
 for count in 1 2 3; do (share_row "busy-$count" busy "$count"); done
 for count in 1 2 3 9; do (share_row "allocating-$count" allocating "$count"); done
+(share_row "allocating-entries-4" allocating_entry 4)
 
 # A 60 MiB body arrives beside the ticker without holding the main thread; 30 of them asked
 # for at once by one plugin stay within its memory bound and leave the application within the

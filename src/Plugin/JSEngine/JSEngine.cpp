@@ -52,6 +52,9 @@ void JSEngine::stopFor(ScriptGate::Stop stop) {
 }
 
 void JSEngine::scriptStopped(ScriptGate::Stop stop) {
+    // A bound all plugins share may stop the plugin from another thread while its running call
+    // ends at a bound of its own: the first reason is the one told.
+    if (stop != ScriptGate::Stop::requested && stopTold_.exchange(true)) return;
     switch (stop) {
         case ScriptGate::Stop::none:
         case ScriptGate::Stop::requested:

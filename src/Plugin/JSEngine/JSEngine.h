@@ -141,6 +141,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     JSEngineData data_;
     ScriptQueue calls_;
     std::atomic<bool> drainPosted_ = false;
+    std::atomic<bool> stopTold_ = false;  // why the plugin was stopped is logged once
     HeapCollection heapCollection_;
     ScriptGate gate_;      // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after

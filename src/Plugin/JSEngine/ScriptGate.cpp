@@ -63,12 +63,13 @@ double numberProperty(JSContextRef context, JSObjectRef object, const char* name
     return std::isfinite(value) ? value : 0;
 }
 
-// What the engine's virtual machine holds: "heapSize" already counts the memory
-// it was told its objects own (array buffers among them) besides its cells.
+// What the engine's virtual machine holds: its heap's capacity, with the memory it was told
+// its objects own (array buffers among them). "heapSize" would leave out what was allocated
+// since the last collection, which can be as much again as the heap before it.
 std::int64_t heapBytes(JSGlobalContextRef context) {
     JSObjectRef statistics = JSGetMemoryUsageStatistics(context);
     if (statistics == nullptr) return 0;
-    return std::int64_t(numberProperty(context, statistics, "heapSize"));
+    return std::int64_t(numberProperty(context, statistics, "heapCapacity"));
 }
 
 }  // namespace

@@ -221,6 +221,9 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
     EXPECT_LT(residentMiB(), 2048);
+    // What it allocated since the heap's last collection counts too: it stops near its bound, not
+    // at up to twice it. The margin is what it may allocate between two looks of the watchdog.
+    EXPECT_LT(heapStatistic(*engine, QStringLiteral("heapCapacity")), double(640 << 20));
 }
 
 // Values nested 100,000 deep reach every native entry that parses, copies or

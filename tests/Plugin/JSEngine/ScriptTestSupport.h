@@ -75,7 +75,7 @@ inline QString eval(const JSEngine& engine, const QString& expression) {
     return script::describe(engine.context(), exception != nullptr ? exception : value);
 }
 
-// One of JavaScriptCore's figures of the plugin's heap ("heapSize", "protectedObjectCount", ...).
+// One of JavaScriptCore's figures of the plugin's heap ("heapCapacity", "protectedObjectCount", ...).
 inline double heapStatistic(const JSEngine& engine, const QString& name) {
     JSValueRef ignored = nullptr;
     JSValueRef value = script::property(engine.context(), JSGetMemoryUsageStatistics(engine.context()), name, &ignored);

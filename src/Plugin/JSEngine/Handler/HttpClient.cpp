@@ -85,7 +85,11 @@ void send(const QString& pluginIdentifier, const QNetworkRequest& request, const
     QNetworkAccessManager& manager = managerFor(pluginIdentifier);
     // Sent as a custom verb, HEAD would make the client wait for a body that never comes.
     QNetworkReply* reply = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
+    // The network thread learns the size only from a request that started: at once without a body,
+    // at the event loop's next turn with one; either way before its response can begin.
     reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
     auto transfer = std::make_shared<Transfer>();
     const auto refuse = [reply, transfer](Refusal why) {
         if (transfer->refusal != Refusal::none) return;

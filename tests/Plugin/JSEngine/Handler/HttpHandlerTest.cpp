@@ -2,9 +2,9 @@
 
 #include <QNetworkReply>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
@@ -16,12 +16,12 @@ namespace {
 constexpr const char* kPlugin = "http.handler.plugin";
 
 // `send(options)` makes a request; `answers` collects each callback's
-// arguments as JSON text, the result text parsed first.
+// arguments as JSON text.
 const QString kScript = QStringLiteral(R"(
 var answers = [];
 function send(options) {
-    _http._sendRequest(typeof options === 'string' ? options : JSON.stringify(options), function (error, result) {
-        answers.push(JSON.stringify(arguments.length === 2 ? [error, JSON.parse(result)] : [error]));
+    _http._sendRequest(typeof options === 'string' ? options : JSON.stringify(options), function () {
+        answers.push(JSON.stringify(Array.prototype.slice.call(arguments)));
     });
 }
 )");
@@ -51,22 +51,17 @@ class HttpHandlerTest : public ::testing::Test {
             .arg(int(QNetworkReply::OperationCanceledError))
             .arg(HttpClient::kNotKeptDescription);
     }
-    // Fills the plugin's heap until it may hold only `free` bytes more. Filled on a worker, as an
-    // entry script fills it: the plugin's memory is measured as the script ends, and the main
-    // thread is not held.
+    // Leaves the plugin room for `free` bytes more by its own count: a native module holds the rest
+    // of its bound, counted exactly and at once. The heap may measure a little more later on
+    // than by its last reading; the cases leave room for that.
     void leaveThePluginFree(std::int64_t free) {
-        const std::int64_t ballast =
-            ScriptLimits::heapBytes - free - std::int64_t(heapStatistic(*engine, QStringLiteral("heapSize")));
-        std::thread([&] {
-            if (const ScriptGate::Entry entry = engine->enterScript()) {
-                eval(*engine, QStringLiteral("var ballast = new Uint8Array(new ArrayBuffer(%1)).fill(1)").arg(ballast));
-            }
-        }).join();
-        ASSERT_FALSE(engine->stopped());
+        ballast = std::make_unique<NativeHold>(engine);
+        ASSERT_TRUE(ballast->resize(ScriptLimits::heapBytes - free - engine->held()));
     }
 
     TempPlugin plugin{kScript};
     std::shared_ptr<JSEngine> engine;
+    std::unique_ptr<NativeHold> ballast;
     LocalHttpServer secure{LocalHttpServer::Transport::tls};
     LocalHttpServer plain;
 };
@@ -196,7 +191,7 @@ TEST_F(HttpHandlerTest, BodiesCountAgainstThePluginsMemory) {
     secure.route("/streamed", {200, {}, body, false});
     // Announced but never sent: counted only as it arrived, it would fail at the connection's end instead.
     secure.route("/promised", {200, {{"Content-Length", QByteArray::number(body.size())}}, "x", false});
-    leaveThePluginFree(8 << 20);
+    leaveThePluginFree(40 << 20);  // a 16 MiB body counts five times its size
     for (const char* path : {"/announced", "/streamed", "/promised"}) {
         EXPECT_EQ(answerTo(quoted(secure.url(path)), 120000), notKept()) << path;
     }
@@ -204,19 +199,28 @@ TEST_F(HttpHandlerTest, BodiesCountAgainstThePluginsMemory) {
 }
 
 // Requests in flight count together: of two bodies each announced to take most of what the
-// plugin may still hold (with their answers), the second is refused at its header.
+// plugin may still hold (with their answers), the second is refused at its header while the
+// first still waits for its body.
 TEST_F(HttpHandlerTest, BodiesInFlightCountTogether) {
-    plain.route("/promised", {200, {{"Content-Length", QByteArray::number(4 << 20)}}, "x", false});
-    leaveThePluginFree(24 << 20);
+    // Announces 40 MiB, each counting 200 MiB, and sends one byte of it.
+    QTcpServer stalling;
+    stalling.listen(QHostAddress::LocalHost);
+    QObject::connect(&stalling, &QTcpServer::pendingConnectionAvailable, &stalling, [&stalling] {
+        while (QTcpSocket* socket = stalling.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                if (socket->property("answered").toBool()) return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(40 << 20) + "\r\n\r\nx");
+            });
+        }
+    });
+    leaveThePluginFree(300 << 20);
     eval(*engine, "answers = []");
-    // Plain http: over TLS the client sends the second request only once the first connection told
-    // which protocol it speaks.
-    for (int i = 0; i < 2; ++i)
-        eval(*engine, "send({url: " + quoted(plain.url("/promised")) + ", allowHTTPRequest: true})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(*engine, "answers.length") == "2"; }, 120000));
-    const QStringList answers{eval(*engine, "answers[0]"), eval(*engine, "answers[1]")};
-    EXPECT_EQ(answers.count(notKept()), 1) << answers.join(' ').toStdString();
-    EXPECT_EQ(answers.filter("The server closed the connection.").size(), 1) << "the other was taken in";
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(stalling.serverPort());
+    for (int i = 0; i < 2; ++i) eval(*engine, "send({url: " + quoted(url) + ", allowHTTPRequest: true})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(*engine, "answers.length") == "1"; }, 30000));
+    EXPECT_EQ(eval(*engine, "answers[0]"), notKept());
     EXPECT_FALSE(engine->stopped());
 }
 
