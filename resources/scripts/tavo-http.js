@@ -9,7 +9,7 @@
             var text = typeof options === 'string' ? options : JSON.stringify(options);
             native._sendRequest(text, typeof callback === 'function' ? function (error, result) {
                 if (error !== null) callback(error);
-                else callback(null, JSON.parse(result));
+                else callback(null, result);
             } : undefined);
         }
     };

@@ -308,3 +308,117 @@ else
 fi
 # --- end of native work and the database
 echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"
+
+# --- fair share of the main thread and of memory: each row runs the application afresh, in a
+# data folder of its own, with its plugins beside a ticker that logs the time of each 100 ms
+# tick. Rows run in subshells, so the script's own folders stay as they were.
+source "$(dirname "$0")/http-server.sh"
+share_start() {  # row name; the row's plugins are made by the function share_plugins
+  export XDG_DATA_HOME="$work/rows/$1"
+  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+  mkdir -p "$plugins"
+  plugin ticker index.js "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
+  share_plugins
+  "$TAVO_BIN" >"$work/rows/$1.out" 2>&1 &
+  tavo_pid=$!
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
+  wait_for_line "All services intialized." 30 || fail "$1: no start"
+  wait_for_line "ticker at" 30 || fail "$1: the ticker did not start"
+}
+share_quit() {
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The ticker's tick times, in order.
+tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
+ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
+# The longest wait between two ticks from the given time on, in ms.
+longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
+peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
+
+busy="setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
+allocating="var kept = []; setInterval(function () { kept.push(new Array(2 << 20).fill(1.5)); }, 25);"
+# Entry scripts allocate on workers, beside the main thread: the memory bounds stop them.
+allocating_entry="var kept = []; while (true) kept.push(new Array(100000).fill(1.5));"
+# The ticker must get at least half its ticks over 25 s, or else every hostile plugin of the
+# row must have been named and stopped, and the ticker tick again after that.
+share_row() {  # row name, kind of plugin (busy, allocating or allocating_entry), how many
+  local row=$1 kind=$2 count=$3
+  share_plugins() {
+    for i in $(seq "$count"); do plugin "$kind-$i" index.js "${!kind}"; done
+  }
+  share_start "$row"
+  local started stopped_all=""
+  started=$(now_ms)
+  while (($(now_ms) - started < 25000)); do
+    local stopped=0
+    for name in $(ls "$plugins" | grep -v '^ticker$'); do
+      grep -qF "Stopped the plugin app.tavo.test.$name:" "$logs"/*.log && stopped=$((stopped + 1))
+    done
+    if [ "$stopped" -eq "$count" ] && [ -z "$stopped_all" ]; then stopped_all=$(now_ms); fi
+    # All are stopped and the ticker ticked five times since: nothing is left to wait for.
+    if [ -n "$stopped_all" ] && [ "$(ticks_since "$stopped_all")" -ge 5 ]; then break; fi
+    sleep 0.2
+  done
+  local elapsed=$(($(now_ms) - started)) ticks gap peak
+  ticks=$(ticks_since "$started")
+  gap=$(longest_gap_since "$started")
+  peak=$(peak_rss_mib)
+  echo "$row: $ticks ticks in $elapsed ms, longest gap $gap ms, peak $peak MiB," \
+    "all stopped after $((${stopped_all:-$started} - started)) ms"
+  grep -hoE "Stopped the plugin app.tavo.test.$kind-[0-9]+: [^(]*" "$logs"/*.log | sed "s/^/  $row: /" || true
+  if [ -z "$stopped_all" ]; then
+    [ "$elapsed" -ge 25000 ] && [ "$ticks" -ge 125 ] || fail "$row: $ticks ticks in $elapsed ms and not every $kind plugin stopped"
+  fi
+  # All plugins may hold 1 GiB together; the rest is the application and what stopped
+  # plugins had not given back yet.
+  [ "$peak" -lt 1536 ] || fail "$row: the application reached $peak MiB"
+  kill -0 "$tavo_pid" || fail "$row: the application ended"
+  share_quit
+}
+for count in 1 2 3; do (share_row "busy-$count" busy "$count"); done
+for count in 1 2 3 9; do (share_row "allocating-$count" allocating "$count"); done
+(share_row "allocating-entries-4" allocating_entry 4)
+
+# A 60 MiB body arrives beside the ticker without holding the main thread; 30 of them asked
+# for at once by one plugin stay within its memory bound and leave the application within the
+# bound all plugins share (1 GiB).
+mkdir -p "$work/served"
+head -c $((60 << 20)) /dev/zero | tr '\0' 'b' >"$work/served/body.txt"
+start_http_server "$work/served" "$work/http-server.out" || fail "the http server did not start"
+trap 'kill "$server_pid" 2>/dev/null || true; cleanup' EXIT
+body_row() {  # row name, how many requests at once
+  local row=$1 count=$2
+  share_plugins() {
+    plugin "bodies" index.js "var http = require('http'), answered = 0;
+setTimeout(function () {
+  for (var i = 0; i < $count; i++) http.request({ url: 'http://127.0.0.1:$port/body.txt', allowHTTPRequest: true },
+    function (error, result) {
+      answered += 1;
+      console.log('body answer ' + answered + ': ' + (error ? JSON.stringify(error) : result.data.length + ' characters'));
+    });
+}, 1000);"
+  }
+  share_start "$row"
+  local started
+  started=$(now_ms)
+  wait_for_line "body answer $count:" 120 || fail "$row: not every request was answered"
+  sleep 1
+  local taken refused peak gap
+  taken=$(grep -cE "body answer [0-9]+: 62914560 characters" "$logs"/*.log || true)
+  refused=$(grep -cE "body answer [0-9]+: .*does not fit in the memory the plugin may hold" "$logs"/*.log || true)
+  peak=$(peak_rss_mib)
+  gap=$(longest_gap_since "$started")
+  echo "$row: $taken bodies taken, $refused refused, peak $peak MiB, longest gap between ticks $gap ms"
+  [ "$taken" -ge 1 ] || fail "$row: no body was taken"
+  [ "$gap" -le 1500 ] || fail "$row: the main thread was held $gap ms"
+  [ "$peak" -lt 1024 ] || fail "$row: the application reached $peak MiB"
+  grep -qF "Stopped the plugin app.tavo.test.bodies" "$logs"/*.log && fail "$row: the plugin was stopped"
+  share_quit
+}
+(body_row body-1 1)
+(body_row bodies-30 30)
+# --- end of fair share

@@ -38,9 +38,23 @@ std::shared_ptr<JSEngine> JSEngine::create(JSEngineData data) {
 JSEngine::JSEngine(JSEngineData data)
     : data_(std::move(data)),
       calls_(data_.identifier),
-      gate_([this](ScriptGate::Stop stop) { scriptStopped(stop); }, [this] { postDrain(); }) {}
+      gate_({.stopped = [this](ScriptGate::Stop stop) { scriptStopped(stop); },
+             .freed = [this] { postDrain(); },
+             .heldMainThread =
+                 [this](std::chrono::steady_clock::duration spent) {
+                     return JSPluginCenter::shared().mainThreadHeld(identifier(), spent);
+                 },
+             .grew = [] { JSPluginCenter::shared().boundEnginesMemory(); }}) {}
+
+void JSEngine::stopFor(ScriptGate::Stop stop) {
+    gate_.requestStop();
+    scriptStopped(stop);
+}
 
 void JSEngine::scriptStopped(ScriptGate::Stop stop) {
+    // A bound all plugins share may stop the plugin from another thread while its running call
+    // ends at a bound of its own: the first reason is the one told.
+    if (stop != ScriptGate::Stop::requested && stopTold_.exchange(true)) return;
     switch (stop) {
         case ScriptGate::Stop::none:
         case ScriptGate::Stop::requested:
@@ -59,11 +73,19 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop) {
                         identifier());
             break;
         case ScriptGate::Stop::busyLimit:
-            pluginError(QStringLiteral("Stopped the plugin %1: its script kept the main thread busy for more than "
-                                       "%2 s of %3 s.")
+            pluginError(QStringLiteral("Stopped the plugin %1: its script kept the main thread busy the longest while "
+                                       "the scripts of all plugins kept it busy for more than %2 s of the last %3 s.")
                             .arg(identifier())
                             .arg(ScriptLimits::busyInWindow.count() / 1000)
                             .arg(ScriptLimits::busyWindow.count() / 1000),
+                        identifier());
+            break;
+        case ScriptGate::Stop::allEnginesLimit:
+            pluginError(QStringLiteral("Stopped the plugin %1: its script held the most memory (%2 MiB) while the "
+                                       "scripts of all plugins held more than %3 MiB.")
+                            .arg(identifier())
+                            .arg(gate_.held() >> 20)
+                            .arg(ScriptLimits::allEnginesBytes >> 20),
                         identifier());
             break;
     }

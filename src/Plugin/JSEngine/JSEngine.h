@@ -75,6 +75,11 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     bool mayHold(std::int64_t bytes) const { return gate_.mayHold(bytes); }
     // Ends the script's running call soon and refuses later ones; the engine is being dropped.
     void requestStop() { gate_.requestStop(); }
+    // Stops the plugin for a bound all plugins share (busyLimit, allEnginesLimit): logged as
+    // any stop, and the engine is dropped from the registry.
+    void stopFor(ScriptGate::Stop stop);
+    // What the plugin holds by the last reading: its heap and what native modules hold for it.
+    std::int64_t held() const { return gate_.held(); }
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_.busyElsewhere(); }
     bool stopped() const { return gate_.stopRequested(); }
@@ -136,6 +141,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     JSEngineData data_;
     ScriptQueue calls_;
     std::atomic<bool> drainPosted_ = false;
+    std::atomic<bool> stopTold_ = false;  // why the plugin was stopped is logged once
     HeapCollection heapCollection_;
     ScriptGate gate_;      // outlives the context, whose watchdog calls it
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after

@@ -58,6 +58,7 @@ std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, st
     std::lock_guard guard(lock_);
     droppedEvents = takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
     if (dropWebViewCache_) dropWebViewCache_(pluginID);
+    mainThreadShare_.forget(pluginID);
     return engines_.take(pluginID);
 }
 
@@ -211,6 +212,46 @@ std::vector<JSEvent> JSPluginCenter::events(const QString& pluginID) const {
 void JSPluginCenter::fireTimersAfterWake() {
     assertMainThread();
     for (const std::shared_ptr<JSEngine>& engine : engines()) engine->timerJS()->fireAllAfterWake();
+}
+
+bool JSPluginCenter::mainThreadHeld(const QString& pluginID, std::chrono::steady_clock::duration spent) {
+    assertMainThread();
+    std::optional<QString> longest;
+    {
+        std::lock_guard guard(lock_);
+        longest = mainThreadShare_.add(pluginID, spent);
+    }
+    if (!longest) return false;
+    if (*longest == pluginID) return true;
+    if (const std::shared_ptr<JSEngine> other = engine(*longest)) other->stopFor(ScriptGate::Stop::busyLimit);
+    return false;
+}
+
+void JSPluginCenter::boundEnginesMemory() {
+    if (memoryBoundPosted_.exchange(true)) return;
+    // The registry is never destroyed.
+    postToMain([this] {
+        memoryBoundPosted_ = false;
+        stopLargestEnginesOverBound();
+    });
+}
+
+void JSPluginCenter::stopLargestEnginesOverBound() {
+    std::vector<std::pair<std::shared_ptr<JSEngine>, std::int64_t>> running;
+    std::int64_t total = 0;
+    for (std::shared_ptr<JSEngine>& engine : engines()) {
+        if (engine->stopped()) continue;  // its memory goes with it
+        const std::int64_t held = engine->held();
+        total += held;
+        running.emplace_back(std::move(engine), held);
+    }
+    // Largest first: the fewest plugins lose their engines.
+    std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [engine, held] : running) {
+        if (total <= ScriptLimits::allEnginesBytes) break;
+        engine->stopFor(ScriptGate::Stop::allEnginesLimit);
+        total -= held;
+    }
 }
 
 void JSPluginCenter::setModules(ModuleTable modules) {

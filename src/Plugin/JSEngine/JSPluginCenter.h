@@ -1,13 +1,17 @@
 #pragma once
 // The process-wide registry of running script engines, one per plugin, and of
 // the script events native modules register for plugins. Ending a plugin's
-// engine drops its events, hot keys and cached web page with it.
+// engine drops its events, hot keys and cached web page with it. It keeps the
+// bounds all plugins share: the main thread's time (MainThreadShare) and the
+// memory all engines hold together (ScriptLimits::allEnginesBytes).
 //
 // Nothing here holds the registry's lock while releasing an engine, dropping a
 // callback or calling a script: each of those takes the engine's own
 // JavaScriptCore lock, which a script thread may hold while it waits for ours.
 #include <QHash>
 #include <QVariantList>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "Plugin/JSEngine/JSEvent.h"
+#include "Plugin/JSEngine/MainThreadShare.h"
 #include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptHotKeys.h"
 #include "Util/Rx/Disposable.h"
@@ -63,6 +68,15 @@ class JSPluginCenter {
     // After the machine woke: every engine's pending timers fire once (main thread).
     void fireTimersAfterWake();
 
+    // Main thread, as a plugin's call there leaves: counts the time it held the main thread.
+    // True when that plugin is to stop for it; when the scripts together held the main thread
+    // too long and another plugin held it longest, that one is stopped here instead.
+    bool mainThreadHeld(const QString& pluginID, std::chrono::steady_clock::duration spent);
+    // Any thread, once what an engine holds grew: soon after, on the main thread, while the
+    // running engines together hold more than ScriptLimits::allEnginesBytes, the one holding
+    // the most is stopped.
+    void boundEnginesMemory();
+
     // The native modules the plugin service sets each engine up with; installed
     // once at start-up by the application, which knows the modules. Empty until then.
     void setModules(ModuleTable modules);
@@ -82,6 +96,7 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
     // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
+    void stopLargestEnginesOverBound();
 
     // Recursive: the take helpers above lock it and call one another.
     mutable std::recursive_mutex lock_;
@@ -89,6 +104,8 @@ class JSPluginCenter {
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
+    MainThreadShare mainThreadShare_;
+    std::atomic<bool> memoryBoundPosted_ = false;
     ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
     std::function<void(const QString&)> dropWebViewCache_;

@@ -63,12 +63,13 @@ double numberProperty(JSContextRef context, JSObjectRef object, const char* name
     return std::isfinite(value) ? value : 0;
 }
 
-// What the engine's virtual machine holds: "heapSize" already counts the memory
-// it was told its objects own (array buffers among them) besides its cells.
+// What the engine's virtual machine holds: its heap's capacity, with the memory it was told
+// its objects own (array buffers among them). "heapSize" would leave out what was allocated
+// since the last collection, which can be as much again as the heap before it.
 std::int64_t heapBytes(JSGlobalContextRef context) {
     JSObjectRef statistics = JSGetMemoryUsageStatistics(context);
     if (statistics == nullptr) return 0;
-    return std::int64_t(numberProperty(context, statistics, "heapSize"));
+    return std::int64_t(numberProperty(context, statistics, "heapCapacity"));
 }
 
 }  // namespace
@@ -154,18 +155,27 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         stop = std::exchange(stop_, Stop::none);
-        if (stop == Stop::none && onMainThread_ && busyTooLong(Clock::now() - enteredAt_)) stop = Stop::busyLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
+        // Counted in wall time: on a loaded machine the thread gets less processor time, but what
+        // the other plugins and the windows wait for is the wall time the call held the main thread.
+        if (stop == Stop::none && onMainThread_ && hooks_.heldMainThread &&
+            hooks_.heldMainThread(Clock::now() - enteredAt_))
+            stop = Stop::busyLimit;
         currentGate = std::exchange(outer_, nullptr);
         owner_ = std::thread::id();
     }
     const bool freedByWorker = outermost && !onMainThread_;
     entry_.unlock();
-    if (freedByWorker && freed_) freed_();
+    if (freedByWorker && hooks_.freed) hooks_.freed();
     if (stop == Stop::none) return;
     stopRequested_ = true;
-    if (stopped_) stopped_(stop);
+    if (hooks_.stopped) hooks_.stopped(stop);
+}
+
+void ScriptGate::holdNative(std::int64_t bytes) {
+    nativeBytes_ += bytes;
+    if (bytes > 0 && hooks_.grew) hooks_.grew();
 }
 
 bool ScriptGate::holdsTooMuch() {
@@ -174,21 +184,12 @@ bool ScriptGate::holdsTooMuch() {
     const std::int64_t resident = residentBytes();
     residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
     if (resident - residentAtReading_ >= kReadAfterGrowthBytes || now - readAt_ >= kReadAfter) {
-        heldBytes_ = heapBytes(context_);
+        const std::int64_t before = heldBytes_.exchange(heapBytes(context_));
         residentAtReading_ = resident;
         readAt_ = now;
+        if (heldBytes_ > before && hooks_.grew) hooks_.grew();
     }
-    return heldBytes_ + nativeBytes_ > ScriptLimits::heapBytes;
-}
-
-bool ScriptGate::busyTooLong(Clock::duration spent) {
-    const auto now = Clock::now();
-    if (now - windowStart_ >= ScriptLimits::busyWindow) {
-        windowStart_ = now - spent;
-        busyInWindow_ = {};
-    }
-    busyInWindow_ += spent;
-    return busyInWindow_ > ScriptLimits::busyInWindow;
+    return held() > ScriptLimits::heapBytes;
 }
 
 ScriptGate::NativeWork::NativeWork()

@@ -10,8 +10,8 @@
 // ran over its thread's time limit (CPU time, and on the main thread also the
 // time its native methods spent waiting), once this engine holds more than its memory
 // bound, or once the engine was asked to stop. The script cannot catch that.
-// Calls on the main thread are also counted together: a plugin that keeps the
-// main thread busy most of the time is stopped.
+// The time each call held the main thread and what the engine holds are also
+// told to the owner, which bounds them across all engines (JSPluginCenter).
 #include <JavaScriptCore/JavaScript.h>
 
 #include <atomic>
@@ -21,27 +21,26 @@
 #include <mutex>
 #include <thread>
 
-namespace ScriptLimits {
-// CPU time of one call made on the main thread (events, timers, handlers), plus the wall time
-// its native methods spent beyond their CPU time (disk writes and the like).
-inline constexpr double mainThreadSeconds = 1.0;
-// CPU time of one call made on another thread (the entry script on its worker).
-inline constexpr double workerSeconds = 15.0;
-// What one engine may hold: its heap plus the memory its native modules hold for it.
-inline constexpr std::int64_t heapBytes = std::int64_t(512) << 20;
-// A plugin whose calls keep the main thread busy for more than this share of a window is stopped.
-inline constexpr std::chrono::milliseconds busyWindow{10000};
-inline constexpr std::chrono::milliseconds busyInWindow{5000};
-}  // namespace ScriptLimits
+#include "Plugin/JSEngine/ScriptLimits.h"
 
 class ScriptGate {
   public:
-    enum class Stop { none, requested, timeLimit, heapLimit, busyLimit };
+    // busyLimit and allEnginesLimit: bounds shared by all engines, set by the owner.
+    enum class Stop { none, requested, timeLimit, heapLimit, busyLimit, allEnginesLimit };
 
-    // `stopped` is called on the thread of the call that was stopped, once it has left the
-    // script; `freed` after a thread other than the main thread left the script.
-    ScriptGate(std::function<void(Stop)> stopped, std::function<void()> freed)
-        : stopped_(std::move(stopped)), freed_(std::move(freed)) {}
+    struct Hooks {
+        // On the thread of the call that was stopped, once it has left the script.
+        std::function<void(Stop)> stopped;
+        // After a thread other than the main thread left the script.
+        std::function<void()> freed;
+        // On the main thread, as each call there leaves: how long it held the main thread.
+        // True: the engine is to stop for it (busyLimit).
+        std::function<bool(std::chrono::steady_clock::duration)> heldMainThread;
+        // Any thread: what the engine holds grew (a heap reading or a native module's memory).
+        std::function<void()> grew;
+    };
+
+    explicit ScriptGate(Hooks hooks) : hooks_(std::move(hooks)) {}
     ScriptGate(const ScriptGate&) = delete;
     ScriptGate& operator=(const ScriptGate&) = delete;
 
@@ -64,9 +63,11 @@ class ScriptGate {
 
     // Memory a native module holds for this engine (request bodies, read buffers);
     // counted with the heap against the engine's bound. Negative to give it back.
-    void holdNative(std::int64_t bytes) { nativeBytes_ += bytes; }
+    void holdNative(std::int64_t bytes);
     // Whether the engine may take `bytes` more without passing its bound, by the last reading.
-    bool mayHold(std::int64_t bytes) const { return heldBytes_ + nativeBytes_ + bytes <= ScriptLimits::heapBytes; }
+    bool mayHold(std::int64_t bytes) const { return held() + bytes <= ScriptLimits::heapBytes; }
+    // What the engine holds by the last reading: its heap and what native modules hold for it.
+    std::int64_t held() const { return heldBytes_ + nativeBytes_; }
 
     // Held around each native method a script calls: on the main thread the time it spends
     // waiting (its wall time beyond its CPU time) counts against the call it is inside.
@@ -108,14 +109,9 @@ class ScriptGate {
     // Whether the engine holds more than its bound; reads the heap when the process grew
     // since the last reading or that reading is old.
     bool holdsTooMuch();
-    // Adds a finished main-thread call to the busy window; true when the plugin kept it busy too long.
-    // Counted in wall time: on a loaded machine the thread gets less processor time, but what the
-    // other plugins and the windows wait for is the wall time the call holds the main thread.
-    bool busyTooLong(std::chrono::steady_clock::duration spent);
     void armWatchdog();
 
-    std::function<void(Stop)> stopped_;
-    std::function<void()> freed_;
+    Hooks hooks_;
     JSContextGroupRef group_ = nullptr;
     JSGlobalContextRef context_ = nullptr;
     std::atomic<bool> stopRequested_ = false;
@@ -133,8 +129,5 @@ class ScriptGate {
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
     std::chrono::steady_clock::time_point readAt_;
-    // Main-thread calls only.
     std::chrono::steady_clock::time_point enteredAt_;
-    std::chrono::steady_clock::time_point windowStart_;
-    std::chrono::steady_clock::duration busyInWindow_{};
 };

@@ -12,6 +12,12 @@ ScriptString::ScriptString(const QString& text)
     : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()),
                                         static_cast<size_t>(text.size()))) {}
 
+ScriptString ScriptString::fromUtf8(const QByteArray& utf8) {
+    // A NUL would end the C string early.
+    if (utf8.contains('\0')) return ScriptString(QString::fromUtf8(utf8));
+    return adopt(JSStringCreateWithUTF8CString(utf8.constData()));
+}
+
 ScriptString::~ScriptString() {
     if (ref_ != nullptr) JSStringRelease(ref_);
 }

@@ -15,6 +15,9 @@ class ScriptString {
   public:
     explicit ScriptString(const QString& text);
     static ScriptString adopt(JSStringRef ref) { return ScriptString(ref); }
+    // Kept at one byte a character when the text is ASCII, where the constructor takes two.
+    // Any thread: the script's copy of a large text can be made before its call.
+    static ScriptString fromUtf8(const QByteArray& utf8);
     ScriptString(ScriptString&& other) noexcept : ref_(std::exchange(other.ref_, nullptr)) {}
     ScriptString(const ScriptString&) = delete;
     ScriptString& operator=(const ScriptString&) = delete;

@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <array>
 #include <atomic>
 #include <thread>
+#include <vector>
 
+#include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptGate.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Plugin/JSEngine/TimerJS.h"
@@ -99,6 +102,71 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
     }
 }
 
+// Plugins each keeping the main thread busy a third of the time stay under the bound one by
+// one, yet together leave the rest of the application nothing: the plugin that held it
+// longest is stopped, then the next, and the well-behaved plugin keeps running.
+TEST_F(ScriptLimitsTest, BusyPluginsTogetherAreStoppedLongestFirst) {
+    LogCapture log;
+    std::array<TempPlugin, 3> folders;
+    std::vector<std::shared_ptr<JSEngine>> busy;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        folders[i].write(
+            "index.js",
+            "setInterval(function () { var until = Date.now() + 400; while (Date.now() < until) {} }, 10);");
+        busy.push_back(runPlugin(unservedModules(), QStringLiteral("busy.plugin.%1").arg(i), folders[i].folder()));
+        ASSERT_NE(busy.back(), nullptr);
+    }
+    for (const std::shared_ptr<JSEngine>& engine : busy) {
+        SCOPED_TRACE(engine->identifier().toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return engine->stopped(); }, 60000));
+        EXPECT_FALSE(
+            log.pluginLines(engine->identifier(), QStringLiteral("kept the main thread busy the longest")).empty());
+    }
+    EXPECT_FALSE(healthyEngine_->stopped());
+    EXPECT_TRUE(healthyStillRuns());
+    for (const std::shared_ptr<JSEngine>& engine : busy) stopPlugin(engine->identifier());
+}
+
+// What plugins hold together is bounded too: past the bound, the plugins holding the most are
+// stopped, as few as bring the others under it. Held here by a native module, as response
+// bodies are, so that the test needs no such memory.
+TEST_F(ScriptLimitsTest, PluginsTogetherStayUnderTheirSharedMemoryBound) {
+    const struct {
+        const char* name;
+        std::vector<int> heldMiB;
+        std::vector<bool> stopped;
+    } cases[] = {
+        {"under the bound together", {300, 320, 340}, {false, false, false}},
+        {"the largest goes", {300, 450, 350}, {false, true, false}},
+        {"the largest ones go until the rest fits", {500, 100, 490, 480}, {true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::vector<std::unique_ptr<TempPlugin>> folders;
+        std::vector<std::shared_ptr<JSEngine>> engines;
+        std::vector<std::unique_ptr<NativeHold>> holds;
+        for (std::size_t i = 0; i < c.heldMiB.size(); ++i) {
+            folders.push_back(std::make_unique<TempPlugin>(QStringLiteral("var idle = true;")));
+            engines.push_back(
+                runPlugin(unservedModules(), QStringLiteral("holding.plugin.%1").arg(i), folders.back()->folder()));
+            ASSERT_NE(engines.back(), nullptr);
+            holds.push_back(std::make_unique<NativeHold>(engines.back()));
+            ASSERT_TRUE(holds.back()->resize(std::int64_t(c.heldMiB[i]) << 20));
+        }
+        drainMain();
+        for (std::size_t i = 0; i < engines.size(); ++i) {
+            const QString& identifier = engines[i]->identifier();
+            EXPECT_EQ(engines[i]->stopped(), c.stopped[i]) << identifier.toStdString();
+            EXPECT_EQ(log.pluginLines(identifier, QStringLiteral("held the most memory")).empty(), !c.stopped[i])
+                << identifier.toStdString();
+        }
+        EXPECT_FALSE(healthyEngine_->stopped());
+        holds.clear();
+        for (const std::shared_ptr<JSEngine>& engine : engines) stopPlugin(engine->identifier());
+    }
+}
+
 // The entry script runs on a worker: the main thread never waits for it, and
 // dropping the engine stops it.
 TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
@@ -153,6 +221,9 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     EXPECT_TRUE(engine->stopped());
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
     EXPECT_LT(residentMiB(), 2048);
+    // What it allocated since the heap's last collection counts too: it stops near its bound, not
+    // at up to twice it. The margin is what it may allocate between two looks of the watchdog.
+    EXPECT_LT(heapStatistic(*engine, QStringLiteral("heapCapacity")), double(640 << 20));
 }
 
 // Values nested 100,000 deep reach every native entry that parses, copies or

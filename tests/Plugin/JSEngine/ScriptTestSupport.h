@@ -75,12 +75,16 @@ inline QString eval(const JSEngine& engine, const QString& expression) {
     return script::describe(engine.context(), exception != nullptr ? exception : value);
 }
 
+// One of JavaScriptCore's figures of the plugin's heap ("heapCapacity", "protectedObjectCount", ...).
+inline double heapStatistic(const JSEngine& engine, const QString& name) {
+    JSValueRef ignored = nullptr;
+    JSValueRef value = script::property(engine.context(), JSGetMemoryUsageStatistics(engine.context()), name, &ignored);
+    return JSValueToNumber(engine.context(), value, nullptr);
+}
+
 // How many values native code keeps protected from the collector of the plugin's heap.
 inline int protectedValueCount(const JSEngine& engine) {
-    JSValueRef ignored = nullptr;
-    JSValueRef count = script::property(engine.context(), JSGetMemoryUsageStatistics(engine.context()),
-                                        QStringLiteral("protectedObjectCount"), &ignored);
-    return static_cast<int>(JSValueToNumber(engine.context(), count, nullptr));
+    return static_cast<int>(heapStatistic(engine, QStringLiteral("protectedObjectCount")));
 }
 
 inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }

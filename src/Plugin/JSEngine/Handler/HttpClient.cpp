@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <algorithm>
 #include <map>
+#include <memory>
 
 namespace HttpClient {
 
@@ -31,21 +33,32 @@ bool isStatusError(QNetworkReply::NetworkError error) {
 // Why a transfer was ended before its end.
 enum class Refusal { none, tooLarge, notKept };
 
-HttpResponse responseOf(QNetworkReply& reply, Refusal refusal) {
+// What a transfer received so far, and whether it was ended.
+struct Transfer {
+    QByteArray body;
+    qint64 announced = 0;  // the length the header announced
+    Refusal refusal = Refusal::none;
+};
+
+// The network thread reads at most this much of a body ahead of us: the rest waits on the
+// connection until the body read so far was counted, so nothing arrives uncounted.
+constexpr qint64 kReadAheadBytes = 1 << 20;
+
+HttpResponse responseOf(QNetworkReply& reply, Transfer& transfer) {
     HttpResponse response;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) response.statusCode = status.toInt();
     response.headers = reply.rawHeaderPairs();
-    if (refusal != Refusal::none) {
+    if (transfer.refusal != Refusal::none) {
         response.failure = QNetworkReply::OperationCanceledError;
-        response.failureDescription = refusal == Refusal::tooLarge
+        response.failureDescription = transfer.refusal == Refusal::tooLarge
                                           ? QStringLiteral("The response body is larger than 64 MiB.")
                                           : kNotKeptDescription;
     } else if (reply.error() != QNetworkReply::NoError && !isStatusError(reply.error())) {
         response.failure = reply.error();
         response.failureDescription = describe(reply.error());
     } else {
-        response.body = reply.readAll();
+        response.body = std::move(transfer.body);
     }
     return response;
 }
@@ -67,29 +80,54 @@ QString describe(QNetworkReply::NetworkError error) {
 }
 
 void send(const QString& pluginIdentifier, const QNetworkRequest& request, const QByteArray& method,
-          const QByteArray& body, std::function<bool(qint64 received)> keep,
+          const QByteArray& body, std::function<bool(qint64 bytes)> keep,
           std::function<void(const HttpResponse&)> done) {
     QNetworkAccessManager& manager = managerFor(pluginIdentifier);
     // Sent as a custom verb, HEAD would make the client wait for a body that never comes.
     QNetworkReply* reply = method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
-    auto refusal = std::make_shared<Refusal>(Refusal::none);
-    const auto refuse = [reply, refusal](Refusal why) {
-        if (*refusal != Refusal::none) return;
-        *refusal = why;
+    // The network thread learns the size only from a request that started: at once without a body,
+    // at the event loop's next turn with one; either way before its response can begin.
+    reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
+    auto transfer = std::make_shared<Transfer>();
+    const auto refuse = [reply, transfer](Refusal why) {
+        if (transfer->refusal != Refusal::none) return;
+        transfer->refusal = why;
+        transfer->body.clear();
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxBodySize) refuse(Refusal::tooLarge);
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [refuse, keep = std::move(keep)](qint64 received, qint64) {
-                         if (received > kMaxBodySize) return refuse(Refusal::tooLarge);
-                         if (keep && !keep(received)) refuse(Refusal::notKept);
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, refusal, done = std::move(done)] {
+    // Asked before the body grows; what it holds is its announced length until more arrived.
+    const auto admit = [transfer, refuse, keep = std::move(keep)](qint64 announced, qint64 received) {
+        const qint64 bytes = std::max(announced, received);
+        const Refusal why = bytes > kMaxBodySize   ? Refusal::tooLarge
+                            : keep && !keep(bytes) ? Refusal::notKept
+                                                   : Refusal::none;
+        if (why != Refusal::none) {
+            refuse(why);
+            return false;
+        }
+        transfer->announced = announced;
+        return true;
+    };
+    // A response to HEAD announces the length of a body it does not carry.
+    if (method != "HEAD") {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, admit] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && transfer->refusal == Refusal::none)
+                admit(length.toLongLong(), transfer->body.size());
+        });
+    }
+    const auto take = [reply, transfer, admit] {
+        if (transfer->refusal != Refusal::none || reply->bytesAvailable() <= 0) return;
+        if (!admit(transfer->announced, transfer->body.size() + reply->bytesAvailable())) return;
+        transfer->body.append(reply->readAll());
+    };
+    QObject::connect(reply, &QIODevice::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, take, done = std::move(done)] {
+        take();
         reply->deleteLater();
-        done(responseOf(*reply, *refusal));
+        done(responseOf(*reply, *transfer));
     });
 }
 

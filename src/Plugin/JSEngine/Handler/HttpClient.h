@@ -2,7 +2,9 @@
 // The HTTP client of the script http module: one network access manager per
 // plugin (its own cookies), living on the main thread. Redirects never go
 // from https to http, a silent transfer ends after 60 s, and a body over
-// 64 MiB, or over what the plugin may still hold, is not taken in.
+// 64 MiB, or over what the plugin may still hold, is not taken in: a body is
+// counted from its header (the length it announces) and read a little at a time,
+// so that no more of it arrives than was counted.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -26,10 +28,11 @@ namespace HttpClient {
 constexpr qint64 kMaxBodySize = 64 * 1024 * 1024;
 constexpr int kTransferTimeoutMs = 60 * 1000;
 
-// Main thread only. `keep` is told the size of the body received so far as it grows;
-// false ends the transfer. `done` is called on the main thread once.
+// Main thread only. `keep` is told what the body will hold before it grows: the length the
+// header announced, then what arrived once that is more; false ends the transfer and nothing
+// more is read. `done` is called on the main thread once.
 void send(const QString& pluginIdentifier, const QNetworkRequest& request, const QByteArray& method,
-          const QByteArray& body, std::function<bool(qint64 received)> keep,
+          const QByteArray& body, std::function<bool(qint64 bytes)> keep,
           std::function<void(const HttpResponse&)> done);
 
 // What a response that was not kept says.

@@ -1,7 +1,5 @@
 #include "Plugin/JSEngine/Handler/HttpHandler.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -10,6 +8,7 @@
 #include "Plugin/JSEngine/Handler/HttpClient.h"
 #include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
+#include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/Charset.h"
 #include "Util/JSONDepth.h"
 #include "Util/Log.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-const QVariant kSuccess = QVariant::fromValue(nullptr);
 const QString kInvalidOptions = QStringLiteral("Invalid request options.");
 
 // Scheme, host and path only: queries and user info may hold secrets.
@@ -76,18 +74,77 @@ QThreadPool& decoders() {
     return *pool;
 }
 
+// What a body costs until its answer is made: itself, its text (two bytes a character), then
+// that text in UTF-8 and the script's copy of it, made from a buffer of two bytes a character.
+// Counted from the header on, so that a body is not taken in when its answer could not be made.
+constexpr std::int64_t kTakenInFactor = 5;
+
+// A response as the script is answered: `failure` holds the arguments when it is no result.
+struct Answer {
+    QVariantList failure;
+    int statusCode = 0;
+    QVariantMap headers;
+    // The body's text, made for the script off the main thread: copying a large text there once
+    // more is all that is left for the call to do.
+    std::shared_ptr<const ScriptString> data;
+};
+
+Answer answerFor(const HttpResponse& response) {
+    if (!response.statusCode) return {{QStringLiteral("HTTP response nil.")}};
+    if (response.failure) {
+        logError(QStringLiteral("error: ") + response.failureDescription);
+        return {{QVariantMap{{QStringLiteral("code"), int(*response.failure)},
+                             {QStringLiteral("description"), response.failureDescription}}}};
+    }
+    std::optional<QString> text = responseCharset(response).decode(response.body);
+    if (!text) return {{QStringLiteral("Can't convert data to string in UTF8 encoding")}};
+    const QByteArray utf8 = text->toUtf8();
+    text.reset();
+    Answer answer{{}, *response.statusCode, {}, std::make_shared<const ScriptString>(ScriptString::fromUtf8(utf8))};
+    for (const auto& [name, value] : response.headers) {
+        const QString key = QString::fromLatin1(name);
+        const QString headerText = QString::fromUtf8(value);
+        const auto known = answer.headers.constFind(key);
+        answer.headers.insert(
+            key, known == answer.headers.cend() ? headerText : known->toString() + QStringLiteral(", ") + headerText);
+    }
+    return answer;
+}
+
 // The answer for a response, decoded while `hold` counts the memory it takes; a
 // failure when the plugin may not hold that much. Any thread.
-QVariantList keptAnswerFor(const HttpResponse& response, const QString& urlString, NativeHold& hold) {
-    // The body and its text while it is decoded, then the body and the answer's text until the task ends.
+Answer keptAnswerFor(const HttpResponse& response, NativeHold& hold) {
+    // Then the body and the script's text until the task ends.
     const std::int64_t bodyBytes = response.body.size();
-    if (hold.resize(bodyBytes * 3)) {
-        const QVariantList arguments = HttpHandler::answerFor(response, urlString);
-        if (hold.resize(bodyBytes + std::int64_t(arguments.value(1).toString().size()) * 2)) return arguments;
+    if (hold.resize(bodyBytes * kTakenInFactor)) {
+        Answer answer = answerFor(response);
+        const std::int64_t textBytes = answer.data ? std::int64_t(JSStringGetLength(answer.data->ref())) * 2 : 0;
+        if (hold.resize(bodyBytes + textBytes)) return answer;
     }
     hold.resize(0);
-    return {QVariantMap{{QStringLiteral("code"), int(QNetworkReply::OperationCanceledError)},
-                        {QStringLiteral("description"), HttpClient::kNotKeptDescription}}};
+    return {{QVariantMap{{QStringLiteral("code"), int(QNetworkReply::OperationCanceledError)},
+                         {QStringLiteral("description"), HttpClient::kNotKeptDescription}}}};
+}
+
+// The callback's arguments: (null, {statusCode, url, headers, data}) for a result.
+ScriptCallback::ArgumentMaker argumentsFor(Answer answer, QString urlString) {
+    return [answer = std::move(answer), urlString = std::move(urlString)](JSContextRef ctx,
+                                                                          script::ProtectedValues& values) {
+        if (!answer.data) {
+            for (const QVariant& argument : answer.failure) values.append(script::fromVariant(ctx, argument));
+            return true;
+        }
+        const JSValueRef result =
+            script::fromVariant(ctx, QVariantMap{{QStringLiteral("statusCode"), answer.statusCode},
+                                                 {QStringLiteral("url"), urlString},
+                                                 {QStringLiteral("headers"), answer.headers}});
+        values.append(JSValueMakeNull(ctx));
+        values.append(result);
+        const ScriptString key(QStringLiteral("data"));
+        JSObjectSetProperty(ctx, JSValueToObject(ctx, result, nullptr), key.ref(),
+                            JSValueMakeString(ctx, answer.data->ref()), kJSPropertyAttributeNone, nullptr);
+        return true;
+    };
 }
 
 }  // namespace
@@ -123,11 +180,11 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
     }
     QByteArray body;
     const QNetworkRequest request = networkRequest(data, body);
-    // The body counts against the plugin's memory from its first byte until the script has it.
+    // The body counts against the plugin's memory from its header until the script has it.
     auto hold = std::make_shared<NativeHold>(engine());
     postToMain([identifier = identifier(), request, method = data.method.toLatin1(), body, callback,
                 urlString = data.urlString, hold] {
-        const auto keep = [hold](qint64 received) { return hold->resize(received); };
+        const auto keep = [hold](qint64 bytes) { return hold->resize(bytes * kTakenInFactor); };
         HttpClient::send(
             identifier, request, method, body, keep, [callback, urlString, hold](const HttpResponse& response) {
                 logVerbose(QStringLiteral("Request result: ") + (response.statusCode
@@ -135,33 +192,11 @@ void HttpHandler::request(const JSRequestData& data, const std::shared_ptr<Scrip
                                                                      : QStringLiteral("no response")));
                 // Decoding a large body takes seconds: never on the main thread.
                 decoders().start([callback, urlString, hold, response] {
-                    const QVariantList arguments = keptAnswerFor(response, urlString, *hold);
-                    if (callback) callback->call(arguments, hold);
+                    Answer answer = keptAnswerFor(response, *hold);
+                    if (callback) callback->call(argumentsFor(std::move(answer), urlString), {}, hold);
                 });
             });
     });
-}
-
-QVariantList HttpHandler::answerFor(const HttpResponse& response, const QString& urlString) {
-    if (!response.statusCode) return {QStringLiteral("HTTP response nil.")};
-    if (response.failure) {
-        logError(QStringLiteral("error: ") + response.failureDescription);
-        return {QVariantMap{{QStringLiteral("code"), int(*response.failure)},
-                            {QStringLiteral("description"), response.failureDescription}}};
-    }
-    const std::optional<QString> data = responseCharset(response).decode(response.body);
-    if (!data) return {QStringLiteral("Can't convert data to string in UTF8 encoding")};
-    QJsonObject headers;
-    for (const auto& [name, value] : response.headers) {
-        const QString key = QString::fromLatin1(name);
-        const QString text = QString::fromUtf8(value);
-        headers.insert(key, headers.contains(key) ? headers.value(key).toString() + QStringLiteral(", ") + text : text);
-    }
-    const QJsonObject result{{QStringLiteral("statusCode"), *response.statusCode},
-                             {QStringLiteral("url"), urlString},
-                             {QStringLiteral("headers"), headers},
-                             {QStringLiteral("data"), *data}};
-    return {kSuccess, QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented))};
 }
 
 std::span<const HostMethod<HttpHandler>> HttpHandler::methods() {

@@ -1,8 +1,9 @@
 #pragma once
 // The http module: a plugin makes one HTTP request and receives the response
-// as JSON text in a callback on the main thread. Only https, unless the
-// options allow plain http. The body is decoded off the main thread and counts
-// against the plugin's memory until the script has it. Bound as `_http`.
+// as {statusCode, url, headers, data} in a callback on the main thread. Only
+// https, unless the options allow plain http. The body is decoded, and its text
+// made for the script, off the main thread; it counts against the plugin's
+// memory from its header until the script has it. Bound as `_http`.
 // Any status is a result; no response at all gives "HTTP response nil.", a
 // failure after the response began {code, description}. Methods and header
 // names must be HTTP tokens and header values free of CR, LF and NUL. Log
@@ -13,7 +14,6 @@
 #include "Plugin/JSRequestData.h"
 
 class ScriptCallback;
-struct HttpResponse;
 
 class HttpHandler final : public ScriptModule<HttpHandler> {
   public:
@@ -29,7 +29,4 @@ class HttpHandler final : public ScriptModule<HttpHandler> {
     // Checks the request and sends it; refusals call back at once, the
     // response on the main thread. A null callback is never called.
     void request(const JSRequestData& data, const std::shared_ptr<ScriptCallback>& callback) const;
-
-    // What the callback receives for a response: (null, result JSON) or (message or {code, description}).
-    static QVariantList answerFor(const HttpResponse& response, const QString& urlString);
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSEngine/Handler/HttpClient.h"
+#include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/LocalHttpServer.h"
 #include "support/LogCapture.h"
@@ -15,12 +16,12 @@ namespace {
 constexpr const char* kPlugin = "http.handler.plugin";
 
 // `send(options)` makes a request; `answers` collects each callback's
-// arguments as JSON text, the result text parsed first.
+// arguments as JSON text.
 const QString kScript = QStringLiteral(R"(
 var answers = [];
 function send(options) {
-    _http._sendRequest(typeof options === 'string' ? options : JSON.stringify(options), function (error, result) {
-        answers.push(JSON.stringify(arguments.length === 2 ? [error, JSON.parse(result)] : [error]));
+    _http._sendRequest(typeof options === 'string' ? options : JSON.stringify(options), function () {
+        answers.push(JSON.stringify(Array.prototype.slice.call(arguments)));
     });
 }
 )");
@@ -45,9 +46,22 @@ class HttpHandlerTest : public ::testing::Test {
     static QString quoted(const QString& text) {
         return QString::fromStdString(nlohmann::json(text.toStdString()).dump());
     }
+    static QString notKept() {
+        return QStringLiteral("[{\"code\":%1,\"description\":\"%2\"}]")
+            .arg(int(QNetworkReply::OperationCanceledError))
+            .arg(HttpClient::kNotKeptDescription);
+    }
+    // Leaves the plugin room for `free` bytes more by its own count: a native module holds the rest
+    // of its bound, counted exactly and at once. The heap may measure a little more later on
+    // than by its last reading; the cases leave room for that.
+    void leaveThePluginFree(std::int64_t free) {
+        ballast = std::make_unique<NativeHold>(engine);
+        ASSERT_TRUE(ballast->resize(ScriptLimits::heapBytes - free - engine->held()));
+    }
 
     TempPlugin plugin{kScript};
     std::shared_ptr<JSEngine> engine;
+    std::unique_ptr<NativeHold> ballast;
     LocalHttpServer secure{LocalHttpServer::Transport::tls};
     LocalHttpServer plain;
 };
@@ -125,6 +139,26 @@ TEST_F(HttpHandlerTest, BodiesDecodeWithTheDeclaredCharset) {
     EXPECT_TRUE(answerTo(quoted(secure.url("/unknown"))).contains("caf\u00e9")) << "an unknown charset means UTF-8";
 }
 
+// The body's text reaches the script as it was, whatever it holds that JSON text must escape.
+TEST_F(HttpHandlerTest, BodyTextArrivesUnchanged) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"/plain", "plain text"},
+        {"/quotes", "say \"hi\" \\ back\\"},
+        {"/controls", std::string("tab\tline\nreturn\rnul\0bell\aend", 28)},
+        {"/unicode", "caf\u00e9 \u2028 \U0001F600"},
+        {"/json", "{\"data\": [1, \"\\u0041\"]}"},
+        {"/empty", ""},
+    };
+    for (const auto& [path, text] : cases) {
+        secure.route(path, {200, {{"Content-Type", "text/plain; charset=utf-8"}}, QByteArray::fromStdString(text)});
+    }
+    for (const auto& [path, text] : cases) {
+        const auto parsed = nlohmann::json::parse(answerTo(quoted(secure.url(path))).toStdString());
+        EXPECT_EQ(parsed[1]["data"], text) << path;
+        EXPECT_EQ(parsed[1]["statusCode"], 200) << path;
+    }
+}
+
 TEST_F(HttpHandlerTest, RedirectsNeverLeaveHttps) {
     plain.route("/target", {200, {}, "insecure"});
     secure.route("/down", {302, {{"Location", plain.url("/target").toUtf8()}}, ""});
@@ -148,15 +182,45 @@ TEST_F(HttpHandlerTest, OversizeBodiesAreAFailure) {
     }
 }
 
-// A body counts against the plugin's memory while it arrives: one that would take the
-// plugin past its bound is not taken in, and the plugin is not stopped for it.
+// A body counts against the plugin's memory from its header on (the length it announces) and
+// as it arrives: one that would take the plugin past its bound is not taken in, and the plugin
+// is not stopped for it.
 TEST_F(HttpHandlerTest, BodiesCountAgainstThePluginsMemory) {
-    secure.route("/body", {200, {}, QByteArray(16 << 20, 'x')});
-    // An ArrayBuffer counts at once; a typed array given only a length may not until a collection.
-    eval(*engine, "var ballast = new Uint8Array(new ArrayBuffer(500 * 1024 * 1024)).fill(1)");
-    EXPECT_EQ(answerTo(quoted(secure.url("/body")), 120000), QStringLiteral("[{\"code\":%1,\"description\":\"%2\"}]")
-                                                                 .arg(int(QNetworkReply::OperationCanceledError))
-                                                                 .arg(HttpClient::kNotKeptDescription));
+    const QByteArray body(16 << 20, 'x');
+    secure.route("/announced", {200, {}, body});
+    secure.route("/streamed", {200, {}, body, false});
+    // Announced but never sent: counted only as it arrived, it would fail at the connection's end instead.
+    secure.route("/promised", {200, {{"Content-Length", QByteArray::number(body.size())}}, "x", false});
+    leaveThePluginFree(40 << 20);  // a 16 MiB body counts five times its size
+    for (const char* path : {"/announced", "/streamed", "/promised"}) {
+        EXPECT_EQ(answerTo(quoted(secure.url(path)), 120000), notKept()) << path;
+    }
+    EXPECT_FALSE(engine->stopped());
+}
+
+// Requests in flight count together: of two bodies each announced to take most of what the
+// plugin may still hold (with their answers), the second is refused at its header while the
+// first still waits for its body.
+TEST_F(HttpHandlerTest, BodiesInFlightCountTogether) {
+    // Announces 40 MiB, each counting 200 MiB, and sends one byte of it.
+    QTcpServer stalling;
+    stalling.listen(QHostAddress::LocalHost);
+    QObject::connect(&stalling, &QTcpServer::pendingConnectionAvailable, &stalling, [&stalling] {
+        while (QTcpSocket* socket = stalling.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                if (socket->property("answered").toBool()) return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(40 << 20) + "\r\n\r\nx");
+            });
+        }
+    });
+    leaveThePluginFree(300 << 20);
+    eval(*engine, "answers = []");
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(stalling.serverPort());
+    for (int i = 0; i < 2; ++i) eval(*engine, "send({url: " + quoted(url) + ", allowHTTPRequest: true})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(*engine, "answers.length") == "1"; }, 30000));
+    EXPECT_EQ(eval(*engine, "answers[0]"), notKept());
     EXPECT_FALSE(engine->stopped());
 }
 
