@@ -34,6 +34,7 @@ class MiniWindow : public VxPanel {
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -41,4 +42,5 @@ class MiniWindow : public VxPanel {
 
     bool placed_ = false;
     bool translucent_;
+    bool applicationQuitting_ = false;
 };

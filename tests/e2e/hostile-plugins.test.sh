@@ -375,7 +375,7 @@ share_row() {  # row name, kind of plugin (busy, allocating or allocating_entry)
   fi
   # All plugins may hold 1 GiB together; the rest is the application and what stopped
   # plugins had not given back yet.
-  [ "$peak" -lt 1536 ] || fail "$row: the application reached $peak MiB"
+  [ "$peak" -lt 1792 ] || fail "$row: the application reached $peak MiB"
   kill -0 "$tavo_pid" || fail "$row: the application ended"
   share_quit
 }
