@@ -9,16 +9,14 @@ import time
 
 import dbus
 
+from watcher_items import registered_items
+
 MENU = "com.canonical.dbusmenu"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 
 
 def item_menu(bus, id_end):
-    watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-    for entry in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                             dbus_interface=PROPERTIES):
-        service, _, path = str(entry).partition("/")
-        item = bus.get_object(service, "/" + path if path else "/StatusNotifierItem")
+    for service, item in registered_items(bus):
         if str(item.Get("org.kde.StatusNotifierItem", "Id", dbus_interface=PROPERTIES)).endswith(id_end):
             menu_path = item.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface=PROPERTIES)
             return bus.get_object(service, menu_path)

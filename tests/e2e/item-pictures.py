@@ -8,13 +8,10 @@ import sys
 
 import dbus
 
+from watcher_items import registered_items
+
 bus = dbus.SessionBus()
-watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-items = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                    dbus_interface="org.freedesktop.DBus.Properties")
-for entry in items:
-    service, _, path = str(entry).partition("/")
-    item = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
+for _, item in registered_items(bus):
     properties = dbus.Interface(item, "org.freedesktop.DBus.Properties")
     identifier = str(properties.Get("org.kde.StatusNotifierItem", "Id"))
     if sys.argv[1:] == ["labels"]:

@@ -9,14 +9,11 @@ import sys
 
 import dbus
 
+from watcher_items import registered_items
+
 bus = dbus.SessionBus()
-watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-items = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                    dbus_interface="org.freedesktop.DBus.Properties")
-for entry in items:
-    service, _, path = str(entry).partition("/")
+for service, item in registered_items(bus):
     try:
-        item = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
         values = item.GetAll("org.kde.StatusNotifierItem", dbus_interface="org.freedesktop.DBus.Properties")
         entries = 0
         menu_path = str(values.get("Menu", "/"))
