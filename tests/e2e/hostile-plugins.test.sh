@@ -165,11 +165,17 @@ gone() { [ -z "$(leftovers)" ]; }
 eventually gone || fail "children outlived the application: $(leftovers | tr '\n' ' ')"
 # --- standard error's caps and the application's reserve. Each row runs the application
 # alone, in a data folder of its own, with its standard error counted by `wc -c`.
-alone() {  # row name: the row's data folder, with the plugin helper and log lines pointed at it
-  export XDG_DATA_HOME="$work/$1"
+# Points the application, the day log and `plugin` at a fresh data folder for the row.
+row_data() {  # row name
+  export XDG_DATA_HOME="$work/rows/$1"
   plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
   logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
   mkdir -p "$plugins" "$logs"
+}
+stop_row() {
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
 }
 alone_start() {  # row name
   "$TAVO_BIN" >/dev/null 2> >(wc -c >"$work/$1.stderr-bytes") &
@@ -177,9 +183,7 @@ alone_start() {  # row name
   wait_for_line "All services intialized." 30 || fail "$1: no start"
 }
 alone_quit() {  # row name: quits; stderr_bytes is then what standard error took
-  kill -TERM "$tavo_pid"
-  wait "$tavo_pid" || true
-  tavo_pid=""
+  stop_row
   eventually test -s "$work/$1.stderr-bytes" || fail "$1: standard error was not counted"
   stderr_bytes=$(cat "$work/$1.stderr-bytes")
 }
@@ -189,7 +193,7 @@ mib_lines="var line = new Array(1048577).join('z'); setInterval(function () { co
 # the lines offered for two seconds after the cap included.
 # row | plugins | the note that tells the cap was met | most bytes standard error may take
 while IFS='|' read -r row count note most <&3; do
-  alone "$row"
+  row_data "$row"
   for i in $(seq "$count"); do plugin "$row-$i" index.js "$mib_lines"; done
   alone_start "$row"
   wait_for_line "$note" 60 || fail "$row: the day file's cap was not met"
@@ -207,7 +211,7 @@ ROWS
 # wrote 56 MiB, a flood adds the rest): the application's lines that say so are kept,
 # also for the flooding plugin itself.
 # plugin | its script
-alone reserve
+row_data reserve
 today_log="$logs/$(date +%F).log"
 perl -e 'print(("e" x 1023 . "\n") x (56 * 1024))' >"$today_log"
 stop_when_told="var fs = require('fs'); setInterval(function () { if (fs.existsSync('go')) while (true) {} }, 100);"
@@ -230,21 +234,10 @@ log_bytes=$(wc -c <"$today_log")
 # --- end of standard error's caps and the application's reserve
 
 # --- native work and the database: each row starts the application anew in a data folder of its own.
-# Points the application, the day log and `plugin` at a fresh data folder for the row.
-fresh_data() {  # row name
-  export XDG_DATA_HOME="$work/$1/data"
-  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
-  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
-}
 start_row() {  # row name
   "$TAVO_BIN" >"$work/$1.out" 2>&1 &
   tavo_pid=$!
   wait_for_line "All services intialized." 30 || fail "$1: no start"
-}
-stop_row() {
-  kill -TERM "$tavo_pid"
-  wait "$tavo_pid" || true
-  tavo_pid=""
 }
 
 # Native work a plugin of the row's data folder asks for beside a 100 ms ticker: the
@@ -265,7 +258,7 @@ beside_ticker() {  # row name, the line that tells the work is over
 }
 # 150 MiB as bytes, and the largest file read as text (8 MiB).
 read_beside_ticker() {  # row name, file size, encoding, what the callback logs of the content
-  fresh_data "$1"
+  row_data "$1"
   plugin "$1" index.js "setTimeout(function () {
   require('fs').readFile('big', '$3', function (error, content) { console.log('$1: ' + (error || content.$4)); });
 }, 500);"
@@ -274,7 +267,7 @@ read_beside_ticker() {  # row name, file size, encoding, what the callback logs 
 }
 read_beside_ticker read-150mib $((150 << 20)) "" byteLength
 read_beside_ticker read-8mib-text $((8 << 20)) utf-8 length
-fresh_data cache-loop-ticker
+row_data cache-loop-ticker
 plugin cache-loop-ticker index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 500);"
 beside_ticker cache-loop-ticker \
   "Stopped the plugin app.tavo.test.cache-loop-ticker: a call into its script ran over its time limit (1 s)"
@@ -283,7 +276,7 @@ beside_ticker cache-loop-ticker \
 # taken for unreadable. Root and CAP_LINUX_IMMUTABLE can make a file immutable; others skip.
 database=""
 immutable_database() {
-  fresh_data readonly-db
+  row_data readonly-db
   plugin kept index.js "console.log('kept ran');"
   start_row readonly-db
   stop_row
@@ -314,10 +307,7 @@ echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit
 # tick. Rows run in subshells, so the script's own folders stay as they were.
 source "$(dirname "$0")/http-server.sh"
 share_start() {  # row name; the row's plugins are made by the function share_plugins
-  export XDG_DATA_HOME="$work/rows/$1"
-  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
-  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
-  mkdir -p "$plugins"
+  row_data "$1"
   plugin ticker index.js "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
   share_plugins
   "$TAVO_BIN" >"$work/rows/$1.out" 2>&1 &
@@ -325,11 +315,6 @@ share_start() {  # row name; the row's plugins are made by the function share_pl
   trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
   wait_for_line "All services intialized." 30 || fail "$1: no start"
   wait_for_line "ticker at" 30 || fail "$1: the ticker did not start"
-}
-share_quit() {
-  kill -TERM "$tavo_pid"
-  wait "$tavo_pid" || true
-  tavo_pid=""
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # The ticker's tick times, in order.
@@ -377,7 +362,7 @@ share_row() {  # row name, kind of plugin (busy, allocating or allocating_entry)
   # plugins had not given back yet.
   [ "$peak" -lt 1792 ] || fail "$row: the application reached $peak MiB"
   kill -0 "$tavo_pid" || fail "$row: the application ended"
-  share_quit
+  stop_row
 }
 for count in 1 2 3; do (share_row "busy-$count" busy "$count"); done
 for count in 1 2 3 9; do (share_row "allocating-$count" allocating "$count"); done
@@ -417,7 +402,7 @@ setTimeout(function () {
   [ "$gap" -le 1500 ] || fail "$row: the main thread was held $gap ms"
   [ "$peak" -lt 1024 ] || fail "$row: the application reached $peak MiB"
   grep -qF "Stopped the plugin app.tavo.test.bodies" "$logs"/*.log && fail "$row: the plugin was stopped"
-  share_quit
+  stop_row
 }
 (body_row body-1 1)
 (body_row bodies-30 30)
