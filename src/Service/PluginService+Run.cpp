@@ -12,10 +12,8 @@ namespace {
 // How a failed run reads in the log. A script's standard error is its output,
 // which stays out of the log; only its size is told. The runner's own texts stand.
 QString describeRunError(const VxError& error) {
-    if (error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout &&
-        error.message() != ScriptRunner::kOutputTooLarge) {
-        return QStringLiteral("script(") + QString::number(error.message().toUtf8().size()) +
-               QStringLiteral(" bytes on standard error)");
+    if (const std::optional<qsizetype> size = ScriptRunner::childStandardErrorSize(error)) {
+        return QStringLiteral("script(") + QString::number(*size) + QStringLiteral(" bytes on standard error)");
     }
     return describeError(error);
 }

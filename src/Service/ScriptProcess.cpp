@@ -73,6 +73,14 @@ void deliver(const ChildOutcome& outcome, const QString& launchPath, const QStri
 
 namespace ScriptRunner {
 
+std::optional<qsizetype> childStandardErrorSize(const VxError& error) {
+    if (error.kind() != VxError::Kind::script || error.message() == kTaskTimeout ||
+        error.message() == kOutputTooLarge) {
+        return std::nullopt;
+    }
+    return error.message().toUtf8().size();
+}
+
 QString childLocale() {
     static const QString locale = [] {
         locale_t probe = newlocale(LC_ALL_MASK, "en_US.UTF-8", locale_t(nullptr));

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Util/Rx/Observable.h"
+#include "Util/VxError.h"
 
 namespace ScriptRunner {
 
@@ -28,6 +29,11 @@ inline const QString kOutputTooLarge = QStringLiteral("Task output exceeded 16 M
 rx::Observable<std::optional<QString>> launchTask(const QString& launchPath, const QStringList& args,
                                                   const std::optional<QString>& cwd, const QString& identifier,
                                                   double timeout = 0);
+
+// The size in bytes of what the child wrote to standard error, when `error` is the
+// failure that carries it; nothing for the runner's own errors. Logs tell this size
+// instead of the text, which may hold anything.
+std::optional<qsizetype> childStandardErrorSize(const VxError& error);
 
 // "LC_ALL=en_US.UTF-8", or "C.UTF-8" where that locale is not installed.
 QString childLocale();

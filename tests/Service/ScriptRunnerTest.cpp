@@ -77,6 +77,23 @@ TEST_F(ScriptRunnerTest, StandardErrorAndOutputStayOutOfTheLog) {
     EXPECT_FALSE(log.pluginLines("com.example.test", "Cost: ").empty());
 }
 
+// Only the text a child wrote is kept out of logs by its size; the runner's own errors are not its.
+TEST(ScriptRunner, ChildStandardErrorSizeCountsOnlyTheChildsTextInBytes) {
+    const struct {
+        VxError error;
+        std::optional<qsizetype> size;
+    } cases[] = {
+        {VxError::script("broken input\n"), 13},
+        {VxError::script("caf\u00e9"), 5},
+        {VxError::script(ScriptRunner::kTaskTimeout), std::nullopt},
+        {VxError::script(ScriptRunner::kOutputTooLarge), std::nullopt},
+        {VxError::app("Can't start /bin/missing: no such file"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScriptRunner::childStandardErrorSize(c.error), c.size) << c.error.message().toStdString();
+    }
+}
+
 TEST_F(ScriptRunnerTest, ChildSeesOnlyTheLocale) {
     const TaskResult result = TaskResult::awaited(ScriptRunner::launchTask("/usr/bin/env", {}, dir_.path(), {}));
     ASSERT_TRUE(result.value);

@@ -95,10 +95,9 @@ SerialQueue& commandQueue(const QString& identifier) {
 // to standard error, which stays out of the log (the callback still gets it): only
 // its size is told. The runner's own texts stand.
 QString loggableCommandError(const VxError& error) {
-    const bool childsText = error.kind() == VxError::Kind::script && error.message() != ScriptRunner::kTaskTimeout &&
-                            error.message() != ScriptRunner::kOutputTooLarge;
-    if (!childsText) return error.message();
-    return QStringLiteral("The command wrote only to standard error (%1 bytes).").arg(error.message().toUtf8().size());
+    const std::optional<qsizetype> size = ScriptRunner::childStandardErrorSize(error);
+    if (!size) return error.message();
+    return QStringLiteral("The command wrote only to standard error (%1 bytes).").arg(*size);
 }
 }  // namespace
 
