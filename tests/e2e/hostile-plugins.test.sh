@@ -240,19 +240,29 @@ start_row() {  # row name
   wait_for_line "All services intialized." 30 || fail "$1: no start"
 }
 
-# Native work a plugin of the row's data folder asks for beside a 100 ms ticker: the
+# A plugin of the row's data folder that logs the time of each 100 ms tick: how long the
+# main thread was held shows as the gaps between its ticks.
+ticker_plugin() {
+  plugin ticker index.js "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
+}
+# The ticker's tick times, in order.
+tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
+ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
+# The longest wait between two ticks from the given time on, in ms.
+longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
+
+# Native work a plugin of the row's data folder asks for beside the ticker: the
 # ticker's largest gap, the main thread held the longest, stays within 1.5 s.
 beside_ticker() {  # row name, the line that tells the work is over
   local row=$1 ticks largest
-  plugin ticker index.js "setInterval(function () { console.log('ticker $row ' + Date.now()); }, 100);"
+  ticker_plugin
   start_row "$row"
   wait_for_line "$2" 60 || fail "$row: the native work did not end"
-  ticks() { grep -ohE "ticker $row [0-9]+" "$logs"/*.log | awk '{ print $3 }'; }
-  ticks=$(ticks | wc -l)
-  twenty_more() { [ "$(ticks | wc -l)" -ge $((ticks + 20)) ]; }
+  ticks=$(ticks_since 0)
+  twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
   eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
   stop_row
-  largest=$(ticks | awk 'NR > 1 && $1 - last > most { most = $1 - last } { last = $1 } END { print most + 0 }')
+  largest=$(longest_gap_since 0)
   [ "$largest" -le 1500 ] || fail "$row: the ticker's ticks were $largest ms apart"
   echo "$row: the ticker's ticks were at most $largest ms apart"
 }
@@ -303,12 +313,12 @@ fi
 echo "hostile plugins: healthy plugin ticked, $((rss_kib / 1024)) MiB held, quit in $elapsed_ms ms, no child left"
 
 # --- fair share of the main thread and of memory: each row runs the application afresh, in a
-# data folder of its own, with its plugins beside a ticker that logs the time of each 100 ms
-# tick. Rows run in subshells, so the script's own folders stay as they were.
+# data folder of its own, with its plugins beside the ticker. Rows run in subshells, so the
+# script's own folders stay as they were.
 source "$(dirname "$0")/http-server.sh"
 share_start() {  # row name; the row's plugins are made by the function share_plugins
   row_data "$1"
-  plugin ticker index.js "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
+  ticker_plugin
   share_plugins
   "$TAVO_BIN" >"$work/rows/$1.out" 2>&1 &
   tavo_pid=$!
@@ -317,11 +327,6 @@ share_start() {  # row name; the row's plugins are made by the function share_pl
   wait_for_line "ticker at" 30 || fail "$1: the ticker did not start"
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# The ticker's tick times, in order.
-tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
-ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
-# The longest wait between two ticks from the given time on, in ms.
-longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
 peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
 
 busy="setInterval(function () { var until = Date.now() + 900; while (Date.now() < until) {} }, 10);"
