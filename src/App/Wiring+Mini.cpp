@@ -18,6 +18,7 @@
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
+#include "Util/NotificationCenter.h"
 
 std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
     static const auto sources = std::make_shared<const MiniRowSources>(MiniRowSources{
@@ -25,6 +26,7 @@ std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
         [](const QString& identifier) { return PopoverService::shared().hasContent(identifier); },
         [](const QString& key) { return ImageCache::shared().image(key); },
         [](const QString& key) { return ImageCache::shared().filePathOf(key); },
+        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter()),
     });
     return sources;
 }

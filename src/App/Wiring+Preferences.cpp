@@ -6,7 +6,6 @@
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
 #include "Preferences/PluginChoicePane.h"
-#include "Preferences/PluginIconCache.h"
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxDockViewModel.h"
 #include "Preferences/VxMenuBarViewController.h"
@@ -16,10 +15,12 @@
 #include "Service/DockService.h"
 #include "Service/HotKeyService.h"
 #include "Service/MenuBarService.h"
+#include "Service/PluginIconCache.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "UI/VxToast.h"
+#include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
 
@@ -27,8 +28,8 @@ namespace {
 
 // The panes' one memo of plugin icons.
 QPixmap memoisedPluginIcon(const WPlugin& plugin) {
-    static PluginIconCache icons;
-    return icons.icon(plugin);
+    static PluginIconCache icons(NotificationCenter::defaultCenter(), kPluginIconSide);
+    return QPixmap::fromImage(icons.icon(plugin));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Mini/MiniPluginIcons.h"
+#include "Service/PluginIconCache.h"
 #include "Util/Rx/Observable.h"
 
 struct MiniRowSources {
@@ -18,7 +18,7 @@ struct MiniRowSources {
     std::function<std::optional<QImage>(const QString& key)> cachedImage;
     std::function<QString(const QString& key)> cachedImagePath;
     // Kept for every row made with these sources.
-    std::shared_ptr<MiniPluginIcons> pluginIcons = std::make_shared<MiniPluginIcons>();
+    std::shared_ptr<PluginIconCache> pluginIcons;
 
     // The application's services, as its wiring hands them out; made once.
     static std::shared_ptr<const MiniRowSources> live();

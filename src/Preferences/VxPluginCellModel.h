@@ -19,6 +19,8 @@ inline constexpr int pluginRowHeight = 44;
 
 // A plugin's icon as the panes show it; a null pixmap for none.
 using PluginIcons = std::function<QPixmap(const WPlugin& plugin)>;
+// The largest side, in pixels, the panes draw a plugin's icon at: no larger one need be kept.
+inline constexpr int kPluginIconSide = 64;
 
 class VxPluginCellModel {
   public:

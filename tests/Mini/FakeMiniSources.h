@@ -9,6 +9,7 @@
 
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewModel.h"
+#include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
 
 // What the rows asked of the world.
@@ -42,7 +43,8 @@ struct FakeRowSources {
     QSet<QString> withPopover;
     QHash<QString, QImage> images;       // by cache key
     QHash<QString, QString> imagePaths;  // by cache key
-    std::shared_ptr<MiniPluginIcons> pluginIcons = std::make_shared<MiniPluginIcons>();
+    std::shared_ptr<PluginIconCache> pluginIcons =
+        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter());
 
     std::shared_ptr<const MiniRowSources> sources() {
         return std::make_shared<const MiniRowSources>(MiniRowSources{
