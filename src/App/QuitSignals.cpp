@@ -5,13 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include "Platform/ChildProcesses.h"
+#include "Util/ApplicationQuit.h"
 #include "Util/Log.h"
 
 namespace {
@@ -54,7 +54,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
         char byte;
         while (::read(gSignalPipe[1], &byte, 1) > 0) {
         }
-        QCoreApplication::quit();
+        quitApplication();
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

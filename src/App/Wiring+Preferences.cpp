@@ -1,6 +1,4 @@
 // The preference panes take the application's services from here.
-#include <QCoreApplication>
-
 #include "MenuBar/PluginContextMenu.h"
 #include "Platform/XdgOpen.h"
 #include "Preferences/AdvancedViewController.h"
@@ -20,6 +18,7 @@
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "UI/VxToast.h"
+#include "Util/ApplicationQuit.h"
 #include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
@@ -46,7 +45,7 @@ GeneralViewController::Services GeneralViewController::Services::live() {
         [](bool enabled) { return VxApp::shared().launchAtLogin(enabled); },
         [] { VxApp::shared().restoreDefaults(); },
         // Not VxApp::quit(): that one reports the menu as where the quit came from.
-        [] { QCoreApplication::quit(); },
+        quitApplication,
         [] { VxApp::shared().checkForUpdates(); },
     };
 }

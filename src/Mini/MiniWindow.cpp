@@ -8,6 +8,7 @@
 
 #include "UI/PanelBackdrop.h"
 #include "UI/WindowDrag.h"
+#include "Util/ApplicationQuit.h"
 
 MiniWindow::MiniWindow(QWidget* parent)
     : VxPanel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -15,7 +16,6 @@ MiniWindow::MiniWindow(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground, translucent_);
     setWindowTitle(QStringLiteral("Plugins"));
     resize(kInitialWidth, kInitialHeight);
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void MiniWindow::setVisible(bool visible) {
@@ -64,14 +64,9 @@ void MiniWindow::mousePressEvent(QMouseEvent* event) {
 void MiniWindow::closeEvent(QCloseEvent* event) {
     // An accepted close would destroy the native window, and the next showing would make a new one.
     // At quit the application closes every window and stops quitting if one refuses.
-    if (applicationQuitting_) return;
+    if (applicationIsQuitting()) return;
     event->ignore();
     hide();
-}
-
-bool MiniWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) applicationQuitting_ = true;
-    return VxPanel::eventFilter(watched, event);
 }
 
 void MiniWindow::resizeEvent(QResizeEvent* event) {

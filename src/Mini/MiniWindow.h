@@ -3,7 +3,8 @@
 // by its background, and asking its key hooks first. Its first showing centres
 // it on the screen under the pointer, its top a sixth of the way down; later
 // showings keep it where the user left it. Closing it orders it out: it keeps
-// its native window, which every later showing maps again.
+// its native window, which every later showing maps again; only the
+// application's quit (Util/ApplicationQuit.h) closes it for good.
 //
 // It is translucent only where the window manager blurs behind it; elsewhere its
 // colours are opaque anyway, and an opaque window that grows shows its new rows
@@ -34,7 +35,6 @@ class MiniWindow : public VxPanel {
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -42,5 +42,4 @@ class MiniWindow : public VxPanel {
 
     bool placed_ = false;
     bool translucent_;
-    bool applicationQuitting_ = false;
 };

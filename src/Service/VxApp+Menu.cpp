@@ -1,12 +1,12 @@
 // Commands of the application menu that open the application's own windows,
 // its web pages and folders, or end it, and the plugin menu's export.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
+#include "Util/ApplicationQuit.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/ProductSite.h"
@@ -41,7 +41,7 @@ void VxApp::revealLogsFolder() {
 
 void VxApp::quit() {
     trackEvent(VxEvent::quitApp, {{QStringLiteral("from"), QStringLiteral("mainMenu")}});
-    QCoreApplication::quit();
+    quitApplication();
 }
 
 void VxApp::exportPlugin(const QString& identifier, const QString& from) {

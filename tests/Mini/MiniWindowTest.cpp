@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "Mini/MiniWindow.h"
+#include "Util/ApplicationQuit.h"
 
 namespace {
 
@@ -75,4 +77,24 @@ TEST(MiniWindow, AnOpaquePanelIsShapedToItsRoundedOutlineAtEverySize) {
         EXPECT_TRUE(shape.contains(QPoint(MiniWindow::kInitialWidth - 1, height / 2))) << height;
         EXPECT_FALSE(shape.contains(QPoint(0, height - 1))) << "a rounded corner, " << height;
     }
+}
+
+// Before it quits the application closes every window, and stays up if one refuses.
+// The panel, which only hides when closed, lets the quit's close go; another window
+// open beside it is closed too. A suite of its own: the quit ends the event loop.
+TEST(MiniWindowQuit, TheApplicationQuitsWithThePanelOpenBesideAnotherWindow) {
+    MiniWindow panel;
+    QWidget other;
+    panel.show();
+    other.show();
+    QTimer::singleShot(0, quitApplication);
+    // A refused quit leaves the loop running: this ends it with another code.
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_FALSE(applicationIsQuitting()) << "the flag lasts only while the windows close";
 }
