@@ -6,6 +6,7 @@
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniRowList.h"
+#include "Mini/MiniWindow.h"
 #include "UI/VxTableView.h"
 #include "UI/VxView.h"
 #include "Util/Log.h"
@@ -32,8 +33,12 @@ void MiniMainViewController::tabSelected(MiniTabIndex tab) {
 }
 
 void MiniMainViewController::updateWindowHeight(qint64 rowCount) {
-    const int height = MiniMainViewRules::windowHeight(viewModel_->windowMode.value(), rowCount);
+    int height = MiniMainViewRules::windowHeight(viewModel_->windowMode.value(), rowCount);
     QWidget* window = rootView_->window();
+    // On a small screen the panel ends at the screen's bottom and its rows scroll; the header stays whole.
+    if (auto* panel = qobject_cast<MiniWindow*>(window)) {
+        height = panel->fitHeightOnScreen(height, MiniMainViewRules::kHeaderHeight);
+    }
     const bool resized = height != rootView_->height();
     rootView_->setFixedHeight(height);
     if (window != rootView_) window->setFixedSize(kWidth, height);

@@ -113,6 +113,8 @@ void MiniMainViewController::viewDidAppear() {
     lastTableChangeTime_ = services_.now();
     trackEvent(VxEvent::miniWinDidAppear);
     services_.switchInputSourceForSearch();
+    // Placed now if this is its first showing, the panel's height is fitted to where it is.
+    updateWindowHeight(viewModel_->cellModels.value().size());
     if (auto* panel = qobject_cast<MiniWindow*>(rootView_->window())) {
         panel->keyDownBlock = [weak = QPointer(this)](QKeyEvent* event) {
             return weak != nullptr && weak->handleWindowKey(event);

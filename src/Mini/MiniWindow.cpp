@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QScreen>
+#include <algorithm>
 
 #include "UI/PanelBackdrop.h"
 #include "UI/WindowDrag.h"
@@ -32,9 +33,24 @@ void MiniWindow::placeOnScreenUnderPointer() {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    // Centred, its top a sixth of the way down: in the upper third, where the eyes are.
-    move(area.left() + (area.width() - width()) / 2, area.top() + area.height() / 6);
+    move(firstPlace(screen->availableGeometry(), width()));
+}
+
+QPoint MiniWindow::firstPlace(const QRect& area, int width) {
+    return {area.left() + (area.width() - width) / 2, area.top() + area.height() / 6};
+}
+
+int MiniWindow::fitHeightOnScreen(int height, int least) {
+    if (!placed_ || screen() == nullptr) return height;
+    const QRect frame = frameInside(pos(), QSize(width(), height), least, screen()->availableGeometry());
+    if (frame.topLeft() != pos()) move(frame.topLeft());
+    return frame.height();
+}
+
+QRect MiniWindow::frameInside(const QPoint& topLeft, const QSize& size, int least, const QRect& area) {
+    const int bottom = area.top() + area.height();
+    const int top = std::max(area.top(), std::min(topLeft.y(), bottom - least));
+    return {QPoint(topLeft.x(), top), QSize(size.width(), std::min(size.height(), bottom - top))};
 }
 
 void MiniWindow::keyPressEvent(QKeyEvent* event) {

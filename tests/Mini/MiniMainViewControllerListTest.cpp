@@ -5,6 +5,7 @@
 
 #include "Mini/MiniMainViewCell.h"
 #include "Mini/MiniMainViewFixture.h"
+#include "Mini/MiniWindow.h"
 #include "Mini/MiniWindowController.h"
 #include "Service/HotKeyChoices.h"
 #include "UI/VxImageButton.h"
@@ -64,6 +65,37 @@ TEST_F(MiniMainViewTest, WindowHeightFollowsModeAndRows) {
     EXPECT_EQ(controller->view()->height(), 40);
     controller->showPasteHistory();  // full mode
     EXPECT_EQ(controller->view()->height(), 496);
+}
+
+// In its panel the window ends at the bottom of the screen's available area wherever
+// the panel was left, its rows scrolling; with less room than the header the panel
+// moves up for it.
+TEST_F(MiniMainViewTest, InItsPanelTheWindowEndsAtTheBottomOfTheScreen) {
+    MiniWindow panel;
+    QWidget* view = controller->view();
+    view->setParent(&panel);
+    view->show();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QRect area = panel.screen()->availableGeometry();
+    const struct {
+        const char* name;
+        int roomBelowTop;
+        int rows;
+        int height;
+    } cases[] = {
+        {"room for it all", 496, 12, 496},
+        {"room for part of it", 200, 11, 200},
+        {"room for the compact rows", 200, 3, 184},
+        {"less room than the header", 10, 12, 40},
+    };
+    for (const auto& c : cases) {
+        panel.move(panel.x(), area.top() + area.height() - c.roomBelowTop);
+        showRows(manyRows(*this, c.rows));
+        EXPECT_EQ(panel.height(), c.height) << c.name;
+        EXPECT_EQ(view->height(), c.height) << c.name;
+        EXPECT_TRUE(area.contains(panel.geometry())) << c.name;
+    }
 }
 
 TEST_F(MiniMainViewTest, TheFooterRowIsHigher) {

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "Mini/MiniMainViewRules.h"
 #include "Mini/MiniWindow.h"
 #include "Util/ApplicationQuit.h"
 
@@ -62,6 +63,57 @@ TEST(MiniWindow, OpensCentredInTheUpperThirdThenWhereItWasLeft) {
     const QPoint moved = window.pos();
     window.show();
     EXPECT_EQ(window.pos(), moved) << "only the first showing places the panel";
+}
+
+// At its first place the panel at full height stays on the screen's available area,
+// whatever the screen and its panels: it ends at the area's bottom where it would run
+// past it, at its place and width.
+TEST(MiniWindow, AtFullHeightItsFirstPlaceEndsWithinTheScreen) {
+    const int width = MiniWindow::kInitialWidth;
+    const int full = MiniMainViewRules::kFullHeight;
+    const int header = MiniMainViewRules::kHeaderHeight;
+    const struct {
+        const char* screen;
+        QRect area;
+        int height;
+    } cases[] = {
+        {"1024x600, a 28 px panel at the top", {0, 28, 1024, 572}, 477},
+        {"1024x600, a 40 px panel at the bottom", {0, 0, 1024, 560}, 467},
+        {"1024x600, no panel", {0, 0, 1024, 600}, full},
+        {"800x480", {0, 0, 800, 480}, 400},
+        {"1280x800, a 28 px panel at the top", {0, 28, 1280, 772}, full},
+        {"1920x1080", {0, 0, 1920, 1080}, full},
+        {"1024x600 right of a 1920x1080 screen", {1920, 0, 1024, 600}, full},
+    };
+    for (const auto& c : cases) {
+        const QPoint place = MiniWindow::firstPlace(c.area, width);
+        const QRect frame = MiniWindow::frameInside(place, {width, full}, header, c.area);
+        EXPECT_EQ(frame, QRect(place, QSize(width, c.height))) << c.screen;
+        EXPECT_TRUE(c.area.contains(frame)) << c.screen;
+        EXPECT_EQ(frame.center().x(), c.area.center().x()) << c.screen;
+    }
+}
+
+// A panel left low on the screen, or above its available area, is moved just enough
+// for its header to show whole, and is no higher than the room left below its top.
+TEST(MiniWindow, APanelLeftOutsideTheAreaIsMovedInForItsHeader) {
+    const QRect area(0, 28, 1024, 572);  // ends at y = 600
+    const int header = MiniMainViewRules::kHeaderHeight;
+    const struct {
+        const char* name;
+        int top;
+        int wanted;
+        QRect frame;
+    } cases[] = {
+        {"room for all of it", 60, 496, {100, 60, 640, 496}},
+        {"room for part of it", 300, 496, {100, 300, 640, 300}},
+        {"room for less than the header", 590, 496, {100, 560, 640, 40}},
+        {"its top past the bottom", 700, 184, {100, 560, 640, 40}},
+        {"over the top panel", 10, 184, {100, 28, 640, 184}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MiniWindow::frameInside({100, c.top}, {640, c.wanted}, header, area), c.frame) << c.name;
+    }
 }
 
 // Without a window manager that blurs behind it (as here) the panel is opaque, and
