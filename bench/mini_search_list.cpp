@@ -37,6 +37,7 @@
 #include "Util/Calculator/Calculator.h"
 #include "Util/Localization.h"
 #include "Util/Logger.h"
+#include "Util/NotificationCenter.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -100,6 +101,7 @@ struct Sources {
     rx::Relay<std::optional<Decimal>> calculator{std::nullopt};
     rx::Relay<QList<WPasteboard>> history{clipboardHistory()};
     rx::Relay<QStringList> updates;
+    NotificationCenter notifications;
 
     // The services answer at once: the applications whose name holds the text, and no calculation.
     MiniMainViewModel::Sources make() {
@@ -126,6 +128,7 @@ struct Sources {
             [] { return SearchEngine::google; },
             {MiniRowActions::live(), MiniRowSources::live()},
             [] {},
+            notifications,
         };
     }
 };
@@ -260,6 +263,7 @@ class KeystrokeRig {
             [] { return SearchEngine::google; },
             {MiniRowActions::live(), MiniRowSources::live()},
             [] {},
+            notifications_,
         };
     }
 
@@ -272,6 +276,7 @@ class KeystrokeRig {
     rx::Relay<std::optional<Decimal>> calculator_{std::nullopt};
     rx::Relay<QList<WPasteboard>> history_{clipboardHistory()};
     rx::Relay<QStringList> updates_;
+    NotificationCenter notifications_;
     std::unique_ptr<MiniMainViewModel> model_;
     MiniRowList list_{MiniMainViewModel::kMiniRowDefaultHeight};
     std::atomic<int> answerCount_ = 0;

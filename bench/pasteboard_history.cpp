@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "Service/PasteboardService.h"
+#include "Util/NotificationCenter.h"
 #include "support/FakeActiveWindow.h"
 #include "support/FakeClipboard.h"
 #include "support/FakePasteKeystroke.h"
@@ -28,14 +29,16 @@ struct History {
     QTemporaryDir cacheFolder;
     ImageCache images{cacheFolder.path()};
     FakeClipboard clipboard;
+    NotificationCenter notifications;
     QDateTime now = QDateTime::currentDateTimeUtc();
     FakeActiveWindowMonitor* windows = nullptr;
 
     std::unique_ptr<PasteboardService> makeService() {
         auto monitor = std::make_unique<FakeActiveWindowMonitor>();
         windows = monitor.get();
-        auto service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
-            clipboard, std::move(monitor), std::make_unique<FakePasteKeystroke>(), images, [this] { return now; }});
+        auto service = std::make_unique<PasteboardService>(
+            PasteboardService::Dependencies{clipboard, std::move(monitor), std::make_unique<FakePasteKeystroke>(),
+                                            images, [this] { return now; }, notifications});
         service->setup().subscribe([](bool) {});
         return service;
     }

@@ -25,6 +25,7 @@
 #include "Preferences/ChoicePanesTestSupport.h"
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/ReadmeTextDocument.h"
+#include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 #include "support/TestEnvironment.h"
 
@@ -104,7 +105,7 @@ void BM_PluginsPane(benchmark::State& state) {
         const double warm = elapsedMs([&] { fixture.store.publish(fixture.store.plugins.value()); });
         report(state, "rows_warm_ms", warm, baseline);
         const double cold = elapsedMs([&] {
-            VxAppNotification::PluginReload{fixture.allIdentifiers}.post();
+            VxAppNotification::PluginReload{fixture.allIdentifiers}.post(NotificationCenter::defaultCenter());
             fixture.store.publish(fixture.store.plugins.value());
         });
         report(state, "rows_cold_ms", cold, baseline);

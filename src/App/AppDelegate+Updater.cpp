@@ -68,7 +68,7 @@ std::optional<QString> AppDelegate::xmlURL(const UserDefaults& settings) {
 
 void AppDelegate::setupUpdater() {
     logInfo(QStringLiteral("setupUpdater"));
-    const std::optional<QString> feed = xmlURL(UserDefaults::standard());
+    const std::optional<QString> feed = xmlURL(VxApp::shared().userDefaults());
     if (!feed) {
         logError(QStringLiteral("No xml url found."));
     } else {

@@ -95,7 +95,7 @@ void AppShell::showDebugConsole(const QString& pluginID) {
     if (debugConsole_ == nullptr) {
         debugConsole_ = std::make_unique<MiniConsoleWindowController>(MiniConsoleViewModel::Sources::live(),
                                                                       MiniConsoleWindowController::Services::live(),
-                                                                      UserDefaults::standard());
+                                                                      VxApp::shared().userDefaults());
         // Kept until its window closes; the next opening makes a fresh console. The
         // controller goes once the close has been handled, as it owns the window.
         MiniConsoleWindowController* console = debugConsole_.get();
@@ -119,7 +119,8 @@ bool AppShell::runDebugConsoleKeys(const QKeySequence& keys) {
 
 PreferWindowController& AppShell::preferWinController() {
     if (preferWinController_ == nullptr) {
-        preferWinController_ = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+        preferWinController_ =
+            PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
     }
     return *preferWinController_;
 }

@@ -4,9 +4,10 @@
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
+#include "Util/NotificationCenter.h"
 
 const MenuServices& MenuServices::live() {
     static const MenuServices services{VxApp::shared(), PluginService::shared(), MenuBarService::shared(),
-                                       HotKeyService::shared()};
+                                       HotKeyService::shared(), NotificationCenter::defaultCenter()};
     return services;
 }

@@ -59,6 +59,7 @@ MiniMainViewController::Services MiniMainViewController::Services::live() {
         [](QObject* parent) { return ::mainMenuItems(MenuServices::live(), parent); },
         [] { return heldHotKeyChoice<PasteHistoryHotKey>(HotKeyService::shared()); },
         SettingsHint::live(),
+        NotificationCenter::defaultCenter(),
     };
 }
 
@@ -77,6 +78,7 @@ MiniMainViewModel::Sources MiniMainViewModel::Sources::live() {
         [] { return WebSearchService::shared().currentSearchEngine(); },
         {MiniRowActions::live(), MiniRowSources::live()},
         [] { VxApp::shared().hideMiniWindow(); },
+        NotificationCenter::defaultCenter(),
     };
 }
 
@@ -91,6 +93,7 @@ std::shared_ptr<const MiniRowActions> MiniRowActions::live() {
         [](const QString& identifier, const OptionalMenuItems& optional, QMenu* menu) {
             return generalPluginContextMenuItems(MenuServices::live(), identifier, optional, menu);
         },
+        NotificationCenter::defaultCenter(),
     });
     return actions;
 }

@@ -15,6 +15,7 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
+#include "Util/NotificationCenter.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ std::shared_ptr<const PopoverServices> PopoverServices::live() {
         .rowImages = rowImages,
         .webPages = makeWebPages(),
         .webViews = &webViews,
+        .notifications = &NotificationCenter::defaultCenter(),
     });
     return services;
 }

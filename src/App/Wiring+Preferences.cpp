@@ -1,9 +1,11 @@
 // The preference panes take the application's services from here.
 #include "MenuBar/PluginContextMenu.h"
 #include "Platform/XdgOpen.h"
+#include "Preferences/AboutViewController.h"
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
 #include "Preferences/PluginChoicePane.h"
+#include "Preferences/PreferPanes.h"
 #include "Preferences/VxDockViewController.h"
 #include "Preferences/VxDockViewModel.h"
 #include "Preferences/VxMenuBarViewController.h"
@@ -58,6 +60,7 @@ PluginChoicePane::Links PluginChoicePane::Links::live() {
                 {OptionalMenuItem::settings, OptionalMenuItem::remove, OptionalMenuItem::disable}, menu);
         },
         [](const QUrl& url) { openWithDesktop(url); },
+        UserDefaults::standard(),
     };
 }
 
@@ -97,6 +100,8 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         },
         [](const QUrl& url) { openWithDesktop(url); },
         [](const QString& message) { VxToast::shared().show(message); },
+        UserDefaults::standard(),
+        NotificationCenter::defaultCenter(),
     };
 }
 
@@ -115,4 +120,27 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [](const QUrl& url) { openWithDesktop(url); },
         memoisedPluginIcon,
     };
+}
+
+PreferPaneMaker PreferPaneMaker::live() {
+    return {[](PreferTab tab) -> std::unique_ptr<VxPreferViewController> {
+        switch (tab) {
+            case PreferTab::general:
+                return std::make_unique<GeneralViewController>(GeneralViewController::Services::live());
+            case PreferTab::plugins:
+                return std::make_unique<VxPluginsViewController>(VxPluginsViewModel::Dependencies::live(),
+                                                                 VxPluginsViewController::Actions::live());
+            case PreferTab::menuBar:
+                return std::make_unique<VxMenuBarViewController>(VxMenuBarViewModel::Dependencies::live(),
+                                                                 VxMenuBarViewController::Actions::live(),
+                                                                 UserDefaults::standard());
+            case PreferTab::dock:
+                return std::make_unique<VxDockViewController>(VxDockViewModel::Dependencies::live(),
+                                                              VxDockViewController::Actions::live());
+            case PreferTab::advanced:
+                return std::make_unique<AdvancedViewController>(AdvancedViewController::Actions::live());
+            case PreferTab::about: return std::make_unique<AboutViewController>(UserDefaults::standard());
+        }
+        return nullptr;
+    }};
 }

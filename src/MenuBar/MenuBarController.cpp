@@ -19,7 +19,7 @@ MenuBarController::MenuBarController(MenuBarService& service, const MenuServices
       service_(service),
       menus_(menus),
       factory_(std::move(factory)),
-      icons_([&plugins = menus.plugins](const QString& path, const QString& identifier) {
+      icons_(menus.notifications, [&plugins = menus.plugins](const QString& path, const QString& identifier) {
           return plugins.sandboxed(path, identifier);
       }) {
     subscription_ =

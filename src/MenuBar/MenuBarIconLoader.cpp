@@ -15,9 +15,9 @@ constexpr qreal kBoxHeight = 18;
 
 }  // namespace
 
-MenuBarIconLoader::MenuBarIconLoader(Sandboxed sandboxed) : sandboxed_(std::move(sandboxed)) {
-    reloadSubscription_ = NotificationCenter::defaultCenter()
-                              .notifications(VxAppNotification::pluginReload)
+MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed)
+    : sandboxed_(std::move(sandboxed)) {
+    reloadSubscription_ = notifications.notifications(VxAppNotification::pluginReload)
                               .subscribe([this](const Notification& notification) {
                                   const auto reload = VxAppNotification::PluginReload::from(notification);
                                   if (reload) invalidate(reload->identifiers);

@@ -14,13 +14,15 @@
 
 #include "Util/Rx/Disposable.h"
 
+class NotificationCenter;
+
 class MenuBarIconLoader {
   public:
     // A plugin-supplied path as a file inside the plugin's folder; nothing for one outside it.
     using Sandboxed = std::function<std::optional<QString>(const QString& path, const QString& identifier)>;
 
-    // Follows the "pluginReload" notification for as long as it lives.
-    explicit MenuBarIconLoader(Sandboxed sandboxed);
+    // Follows the "pluginReload" notification of `notifications` for as long as it lives.
+    MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed);
     ~MenuBarIconLoader();
     MenuBarIconLoader(const MenuBarIconLoader&) = delete;
     MenuBarIconLoader& operator=(const MenuBarIconLoader&) = delete;

@@ -4,6 +4,7 @@
 // surfaces that show the menus are handed it, or functions made from it.
 class HotKeyService;
 class MenuBarService;
+class NotificationCenter;
 class PluginService;
 class VxApp;
 
@@ -11,7 +12,8 @@ struct MenuServices {
     VxApp& app;
     PluginService& plugins;
     MenuBarService& menuBar;
-    HotKeyService& hotKeys;  // which application keys are held, for the entries that name them
+    HotKeyService& hotKeys;             // which application keys are held, for the entries that name them
+    NotificationCenter& notifications;  // plugin reloads, which drop the status items' icons
 
     static const MenuServices& live();
 };

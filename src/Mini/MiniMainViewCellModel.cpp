@@ -102,5 +102,5 @@ bool MiniMainViewCellModel::executeForCurRow() {
 }
 
 void MiniMainViewCellModel::postSwitchChanged(const QString& pluginID, bool isOn, const QString& acUniqueID) {
-    VxAppNotification::MiniWinSwitchChanged{pluginID, acUniqueID, isOn}.post();
+    VxAppNotification::MiniWinSwitchChanged{pluginID, acUniqueID, isOn}.post(actions->notifications);
 }

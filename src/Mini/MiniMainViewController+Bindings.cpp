@@ -54,8 +54,7 @@ void MiniMainViewController::bindRowList() {
         [this](qint64 rowCount) { updateWindowHeight(rowCount); },
         [this] { tableScrolled(); },
     };
-    disposeBag_.add(NotificationCenter::defaultCenter()
-                        .notifications(VxAppNotification::menuBarClicked)
+    disposeBag_.add(services_.notifications.notifications(VxAppNotification::menuBarClicked)
                         .observeOnMain()
                         .subscribe([this](const Notification&) { closeRowPopover(); }));
 }

@@ -81,7 +81,7 @@ void MiniMainViewController::rowClicked(qint64 row) {
 }
 
 void MiniMainViewController::postMiniWinClicked(const MiniMainViewCellModel& model) {
-    VxAppNotification::MiniWinClicked{model.identifier, model.uniqueID}.post();
+    VxAppNotification::MiniWinClicked{model.identifier, model.uniqueID}.post(services_.notifications);
 }
 
 void MiniMainViewController::onCellMoveToTop(const QString& identifier) {

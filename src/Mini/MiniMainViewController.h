@@ -75,6 +75,8 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
         // The clipboard hot key while the application holds it; none otherwise.
         std::function<std::optional<PasteHistoryHotKey>()> heldPasteHistoryKey;
         SettingsHint settingsHint;
+        // Its "menuBarClicked" closes the row popover.
+        NotificationCenter& notifications;
 
         static Services live();
     };

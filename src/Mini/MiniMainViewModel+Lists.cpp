@@ -154,7 +154,7 @@ void MiniMainViewModel::buildPasteboardCellModels() {
 
     // The main view closes a row's popover on this; it names no plugin, so plugins ignore it.
     if (models.size() != cellModels.value().size()) {
-        NotificationCenter::defaultCenter().post(VxAppNotification::menuBarClicked);
+        sources_.notifications.post(VxAppNotification::menuBarClicked);
     }
     cellModels.accept(models);
 }

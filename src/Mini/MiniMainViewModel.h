@@ -25,6 +25,8 @@
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
 
+class NotificationCenter;
+
 class MiniMainViewModel {
   public:
     enum class MiniWinMode { compact = 0, full = 1 };
@@ -50,6 +52,8 @@ class MiniMainViewModel {
         MiniRowServices rows;
         // Closes the mini window.
         std::function<void()> hideWindow;
+        // Told with a bare "menuBarClicked" when the list grows or shrinks, so the row popover closes.
+        NotificationCenter& notifications;
 
         static Sources live();
     };

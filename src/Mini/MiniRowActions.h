@@ -14,6 +14,8 @@
 #include "Service/SearchEngine.h"
 #include "Util/AppSearch/MDSearchItem.h"
 
+class NotificationCenter;
+
 struct MiniRowActions {
     std::function<void(const QString& text)> copyText;
     std::function<void(const QString& text)> showToast;
@@ -25,6 +27,8 @@ struct MiniRowActions {
     std::function<void(const QList<WPasteboard>& items)> paste;
     // A plugin row's context-menu entries.
     PluginMenuEntries pluginMenuItems;
+    // Told of a row's switch turned, for its plugin.
+    NotificationCenter& notifications;
 
     // The application's services; made once.
     static std::shared_ptr<const MiniRowActions> live();

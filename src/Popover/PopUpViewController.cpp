@@ -165,14 +165,18 @@ void PopUpViewController::rowClicked(int row) {
     if (row < 0 || row >= models.size()) return;
     const VxPopUpCellModel& model = models[row];
     logDebug(QStringLiteral("model: ") + model.uniqueID + QLatin1Char(' ') + model.displayStyle.cellIdentifier());
-    VxAppNotification::PopoverClicked{pluginIdentifier, model.uniqueID}.post();
+    if (services_->notifications) {
+        VxAppNotification::PopoverClicked{pluginIdentifier, model.uniqueID}.post(*services_->notifications);
+    }
     if (MiniPopUpCell* rowCell = cell(row); rowCell != nullptr && rowCell->handleClick()) {
         logInfo(QStringLiteral("Cell action executed."));
     }
 }
 
 void PopUpViewController::popUpCellSwitchChanged(const QString& identifier, bool isOn, const QString& acUniqueID) {
-    VxAppNotification::PopoverSwitchChanged{identifier, acUniqueID, isOn}.post();
+    if (services_->notifications) {
+        VxAppNotification::PopoverSwitchChanged{identifier, acUniqueID, isOn}.post(*services_->notifications);
+    }
 }
 
 VxTableView* PopUpViewController::tableView() const { return tableView_; }

@@ -17,6 +17,7 @@
 #include "Util/Rx/Observable.h"
 
 class ImageCache;
+class NotificationCenter;
 class PopUpImageLoader;
 class WebPageViewMaker;
 class WebViewCacheService;
@@ -48,6 +49,8 @@ struct PopoverServices {
     PopUpImageLoader* rowImages = nullptr;
     WebViewCacheService* webPages = nullptr;
     WebPageViewMaker* webViews = nullptr;
+    // Told of row clicks, switch changes and the popover's showing and closing; none: nobody is.
+    NotificationCenter* notifications = nullptr;
 
     static std::shared_ptr<const PopoverServices> live();
 };

@@ -192,7 +192,10 @@ void VxPopUp::reloadOnPopoverUpdate(const QString& identifier) {
     }
 }
 
-void VxPopUp::post(const QString& name) { VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(name); }
+void VxPopUp::post(const QString& name) {
+    if (services_->notifications)
+        VxAppNotification::PopoverVisibility{pluginIdentifier_}.post(*services_->notifications, name);
+}
 
 void VxPopUp::place() {
     if (beside_) {

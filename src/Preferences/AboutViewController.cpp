@@ -30,6 +30,9 @@ const Link kLinks[] = {
 };
 }  // namespace
 
+AboutViewController::AboutViewController(const UserDefaults& settings, QObject* parent)
+    : VxPreferViewController(parent), settings_(settings) {}
+
 QString AboutViewController::rightsNotice(const QDateTime& now) {
     return qtTrId("About-Rights").arg(now.toLocalTime().toString(QStringLiteral("yyyy")));
 }
@@ -102,6 +105,6 @@ void AboutViewController::openTwitter() { openLink(VxEvent::aboutOpenTwitterURL,
 
 void AboutViewController::openLink(VxEvent event, const QString& path) {
     trackEvent(event);
-    const std::optional<QUrl> page = path.isEmpty() ? ProductSite::home() : ProductSite::page(path);
+    const std::optional<QUrl> page = path.isEmpty() ? ProductSite::home(settings_) : ProductSite::page(path, settings_);
     if (page) openWithDesktop(*page);
 }

@@ -10,11 +10,13 @@
 #include "Util/VxEvent.h"
 
 class TurningLogo;
+class UserDefaults;
 
 class AboutViewController : public VxPreferViewController {
     Q_OBJECT
   public:
-    using VxPreferViewController::VxPreferViewController;
+    // The links go to the product site that `settings` names.
+    explicit AboutViewController(const UserDefaults& settings, QObject* parent = nullptr);
 
     // The notice for the year of `now` in the local time zone.
     static QString rightsNotice(const QDateTime& now);
@@ -39,6 +41,8 @@ class AboutViewController : public VxPreferViewController {
   private:
     void openLink(VxEvent event, const QString& path);
     void colorLinks();
+
+    const UserDefaults& settings_;
 
     AppearanceWatch appearance_{[this] {
         if (isViewLoaded()) colorLinks();

@@ -3,7 +3,8 @@
 #include "Util/ProductSite.h"
 #include "Util/ReportingClient.h"
 
-void openGetPlugins(const QString& from, const std::function<void(const QUrl&)>& openUrl) {
+void openGetPlugins(const QString& from, const UserDefaults& settings,
+                    const std::function<void(const QUrl&)>& openUrl) {
     trackEvent(VxEvent::prefGetPluginButtonClicked, {{QStringLiteral("from"), from}});
-    if (const std::optional<QUrl> site = ProductSite::home()) openUrl(*site);
+    if (const std::optional<QUrl> site = ProductSite::home(settings)) openUrl(*site);
 }

@@ -5,5 +5,7 @@
 #include <QUrl>
 #include <functional>
 
-// Opens nothing when the site setting holds no usable address.
-void openGetPlugins(const QString& from, const std::function<void(const QUrl&)>& openUrl);
+class UserDefaults;
+
+// The site `settings` names; opens nothing when the setting holds no usable address.
+void openGetPlugins(const QString& from, const UserDefaults& settings, const std::function<void(const QUrl&)>& openUrl);

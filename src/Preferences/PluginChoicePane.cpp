@@ -37,7 +37,7 @@ QWidget* PluginChoicePane::loadView() {
 void PluginChoicePane::viewDidLoad() {
     VxPreferViewController::viewDidLoad();
     connect(getPluginsButton_, &QPushButton::clicked, this,
-            [this] { openGetPlugins(names_.getPluginsFrom, links_.openUrl); });
+            [this] { openGetPlugins(names_.getPluginsFrom, links_.settings, links_.openUrl); });
     connect(table_->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PluginChoicePane::selectionChanged);
     connect(table_->view(), &QWidget::customContextMenuRequested, this, &PluginChoicePane::showContextMenu);

@@ -12,6 +12,8 @@
 #include "Preferences/PluginTable.h"
 #include "Preferences/VxPreferViewController.h"
 
+class UserDefaults;
+
 class PluginChoicePane : public VxPreferViewController {
     Q_OBJECT
   public:
@@ -19,6 +21,7 @@ class PluginChoicePane : public VxPreferViewController {
     struct Links {
         PluginMenuItems contextMenuItems;
         std::function<void(const QUrl&)> openUrl;
+        const UserDefaults& settings;  // where the product site is
 
         static Links live();
     };

@@ -21,8 +21,6 @@ std::optional<qlonglong> integerValue(const std::optional<QString>& text) {
     return ok ? std::optional(value) : std::nullopt;
 }
 
-void postChanged() { NotificationCenter::defaultCenter().post(VxAppNotification::pluginSettingsRowChanged); }
-
 QFont rowFont() {
     QFont font;
     font.setPixelSize(kFontSize);
@@ -38,14 +36,16 @@ std::optional<QString> normalisedNumber(const QString& text) {
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-PluginSettingRow::PluginSettingRow(const PrefItem& pref, QWidget* form) : VxView(form), pref_(pref) {
+PluginSettingRow::PluginSettingRow(const PrefItem& pref, QWidget* form, NotificationCenter& notifications)
+    : VxView(form), pref_(pref), notifications_(notifications) {
     titleLabel_ = new QLabel(pref.title + QLatin1Char(':'), this);
     titleLabel_->setFont(rowFont());
     titleLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-PluginSettingRow* PluginSettingRow::make(const PrefItem& pref, QWidget* form, int index) {
-    auto* row = new PluginSettingRow(pref, form);
+PluginSettingRow* PluginSettingRow::make(const PrefItem& pref, QWidget* form, int index,
+                                         NotificationCenter& notifications) {
+    auto* row = new PluginSettingRow(pref, form, notifications);
     switch (pref.type) {
         case PrefType::text:
         case PrefType::number: row->makeTextInput(); break;
@@ -64,8 +64,7 @@ void PluginSettingRow::makeTextInput() {
         if (pref_.type == PrefType::number) markNumber();
         postChanged();
     });
-    connect(textInput_, &QLineEdit::editingFinished, this,
-            [] { VxAppNotification::PluginSettingsEndEditing{true}.post(); });
+    connect(textInput_, &QLineEdit::editingFinished, this, [this] { postEndEditing(true); });
     if (pref_.type == PrefType::number) markNumber();
 }
 
@@ -82,8 +81,7 @@ void PluginSettingRow::makeSelectionButton() {
     selectionButton_->addItems(pref_.options);
     const qlonglong index = integerValue(pref_.value).value_or(integerValue(pref_.defaultValue).value_or(0));
     selectionButton_->setCurrentIndex(index >= 0 && index < pref_.options.size() ? int(index) : -1);
-    connect(selectionButton_, &QComboBox::activated, this,
-            [] { VxAppNotification::PluginSettingsEndEditing{}.post(); });
+    connect(selectionButton_, &QComboBox::activated, this, [this] { postEndEditing(false); });
 }
 
 void PluginSettingRow::makeCheckBoxButton() {
@@ -93,7 +91,13 @@ void PluginSettingRow::makeCheckBoxButton() {
     if (!value) value = integerValue(pref_.defaultValue);
     if (!value) logError(QStringLiteral("No value or default value found."));
     checkBoxButton_->setChecked(value == 1);
-    connect(checkBoxButton_, &QCheckBox::clicked, this, [] { VxAppNotification::PluginSettingsEndEditing{}.post(); });
+    connect(checkBoxButton_, &QCheckBox::clicked, this, [this] { postEndEditing(false); });
+}
+
+void PluginSettingRow::postChanged() { notifications_.post(VxAppNotification::pluginSettingsRowChanged); }
+
+void PluginSettingRow::postEndEditing(bool showHud) {
+    VxAppNotification::PluginSettingsEndEditing{showHud}.post(notifications_);
 }
 
 PrefItem PluginSettingRow::updatedPref() const {

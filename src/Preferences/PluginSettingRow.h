@@ -1,9 +1,9 @@
 #pragma once
 // One row of a plugin's settings form: the setting's title on the left and, by the
 // setting's type, a text field, a number field, a pop-up or a check box on the
-// right. A row writes nothing: it reports edits by notification
-// ("pluginSettingsRow.changed" per keystroke, "pluginSettingsRow.endEditing" when
-// an edit ends) and hands back its setting with the value it shows on request.
+// right. A row writes nothing: it reports edits to the notification centre it is
+// handed ("pluginSettingsRow.changed" per keystroke, "pluginSettingsRow.endEditing"
+// when an edit ends) and hands back its setting with the value it shows on request.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +12,8 @@
 
 #include "Plugin/PrefItem.h"
 #include "UI/VxView.h"
+
+class NotificationCenter;
 
 class PluginSettingRow : public VxView {
     Q_OBJECT
@@ -24,8 +26,9 @@ class PluginSettingRow : public VxView {
     static constexpr int kFieldHeight = 22;
     static constexpr int kButtonHeight = 26;
 
-    // The row for the setting, by its type, placed as row `index` of the form.
-    static PluginSettingRow* make(const PrefItem& pref, QWidget* form, int index);
+    // The row for the setting, by its type, placed as row `index` of the form;
+    // its edits are told to `notifications`.
+    static PluginSettingRow* make(const PrefItem& pref, QWidget* form, int index, NotificationCenter& notifications);
 
     const PrefItem& pref() const { return pref_; }
     // The setting with the value the control shows: a text field's text; a number
@@ -44,14 +47,17 @@ class PluginSettingRow : public VxView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    PluginSettingRow(const PrefItem& pref, QWidget* form);
+    PluginSettingRow(const PrefItem& pref, QWidget* form, NotificationCenter& notifications);
     void makeTextInput();
     void makeSelectionButton();
     void makeCheckBoxButton();
     // Marks a number field that holds no finite number.
     void markNumber();
+    void postChanged();
+    void postEndEditing(bool showHud);
 
     PrefItem pref_;
+    NotificationCenter& notifications_;
     QPointer<QLabel> titleLabel_;
     QPointer<QLineEdit> textInput_;
     QPointer<QComboBox> selectionButton_;

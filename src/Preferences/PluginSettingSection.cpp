@@ -4,7 +4,8 @@
 
 #include "Preferences/PluginSettingRow.h"
 
-PluginSettingSection::PluginSettingSection(QWidget* parent) : VxView(parent) {
+PluginSettingSection::PluginSettingSection(NotificationCenter& notifications, QWidget* parent)
+    : VxView(parent), notifications_(notifications) {
     setBackgroundColor(VxColor::named(u"Vx-Setting-Bg"));
 }
 
@@ -13,7 +14,7 @@ void PluginSettingSection::reloadData(const QList<PrefItem>& prefs) {
     rows_.clear();
     tabLoop_.clear();
     for (int i = 0; i < prefs.size(); ++i) {
-        PluginSettingRow* row = PluginSettingRow::make(prefs[i], this, i);
+        PluginSettingRow* row = PluginSettingRow::make(prefs[i], this, i, notifications_);
         row->show();
         rows_.append(row);
         if (row->textInput() != nullptr) tabLoop_.append(row->textInput());

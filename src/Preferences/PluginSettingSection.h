@@ -9,13 +9,15 @@
 #include "Plugin/PrefItem.h"
 #include "UI/VxView.h"
 
+class NotificationCenter;
 class PluginSettingRow;
 class QLineEdit;
 
 class PluginSettingSection : public VxView {
     Q_OBJECT
   public:
-    explicit PluginSettingSection(QWidget* parent = nullptr);
+    // The rows tell their edits to `notifications`.
+    explicit PluginSettingSection(NotificationCenter& notifications, QWidget* parent = nullptr);
 
     // Replaces the rows with one per setting, in order.
     void reloadData(const QList<PrefItem>& prefs);
@@ -31,6 +33,7 @@ class PluginSettingSection : public VxView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    NotificationCenter& notifications_;
     QList<PluginSettingRow*> rows_;
     QList<QPointer<QLineEdit>> tabLoop_;
 };

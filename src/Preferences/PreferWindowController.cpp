@@ -13,16 +13,18 @@ namespace {
 QString localizedTitle(PreferTab tab) { return qtTrId(preferPane(tab).titleKey); }
 }  // namespace
 
-std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList<PreferTab>& tabs) {
+std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList<PreferTab>& tabs,
+                                                                     PreferPaneMaker panes) {
     auto window = std::make_unique<PreferWindow>();
     window->setWindowTitle(localizedTitle(tabs.first()));
-    std::unique_ptr<PreferWindowController> controller(new PreferWindowController(std::move(window), tabs));
+    std::unique_ptr<PreferWindowController> controller(
+        new PreferWindowController(std::move(window), tabs, std::move(panes)));
     PreferToolbar* toolbar = controller->preferWindow()->toolbar();
     for (const QString& identifier : controller->toolbarItemIdentifiers()) {
         if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
     }
     // After the toolbar, whose height the window adds to the pane's.
-    std::unique_ptr<VxPreferViewController> pane = makePreferPane(tabs.first());
+    std::unique_ptr<VxPreferViewController> pane = controller->panes_.make(tabs.first());
     const QSize size = pane->view()->size();
     controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
     controller->preferWindow()->fitContent(size);
@@ -33,8 +35,9 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
     return controller;
 }
 
-PreferWindowController::PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs)
-    : VxWindowController(std::move(window)), tabs_(std::move(tabs)) {}
+PreferWindowController::PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs,
+                                               PreferPaneMaker panes)
+    : VxWindowController(std::move(window)), tabs_(std::move(tabs)), panes_(std::move(panes)) {}
 
 PreferWindow* PreferWindowController::preferWindow() const { return static_cast<PreferWindow*>(window()); }
 
@@ -62,7 +65,7 @@ void PreferWindowController::changeTabFromSender(int tag) {
 
 void PreferWindowController::changeTab(PreferTab tab, bool animated) {
     if (currentTab_ == rawValue(tab)) return;
-    std::unique_ptr<VxPreferViewController> pane = makePreferPane(tab);
+    std::unique_ptr<VxPreferViewController> pane = panes_.make(tab);
     currentTab_ = rawValue(tab);
     preferWindow()->toolbar()->setSelectedItemIdentifier(toolbarItemIdentifier(tab));
     window()->setWindowTitle(localizedTitle(tab));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "Preferences/PreferPanes.h"
 #include "Service/PreferTab.h"
 #include "UI/VxWindowController.h"
 
@@ -22,8 +23,8 @@ class PreferWindowController : public VxWindowController {
     static constexpr int kResizeAnimationMs = 160;
 
     // The window on the pane of the first tab (the list must not be empty), with the
-    // toolbar's first item selected and the current tab 0.
-    static std::unique_ptr<PreferWindowController> make(const QList<PreferTab>& tabs);
+    // toolbar's first item selected and the current tab 0; `panes` makes each tab's pane.
+    static std::unique_ptr<PreferWindowController> make(const QList<PreferTab>& tabs, PreferPaneMaker panes);
 
     const QList<PreferTab>& tabs() const { return tabs_; }
     // The raw value of the tab whose pane is shown.
@@ -43,10 +44,11 @@ class PreferWindowController : public VxWindowController {
     PreferToolbarItem* makeToolbarItem(const QString& identifier) const;
 
   private:
-    PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs);
+    PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs, PreferPaneMaker panes);
     void resizeWindow(QSize from, QSize to, bool animated);
 
     QList<PreferTab> tabs_;
+    PreferPaneMaker panes_;
     int currentTab_ = 0;
     QPointer<QVariantAnimation> resizing_;
 };

@@ -17,7 +17,7 @@ void VxPluginsViewController::bindSettings() {
         [this](const QList<PrefItem>&) { loadReadme(ReadmeTab::follows); }));
     disposeBag.add(model.curTabIndex.asObservable().skip(1).subscribe(
         [this](const VxPluginsTabIndex&) { loadReadme(ReadmeTab::staysAsChosen); }));
-    NotificationCenter& center = NotificationCenter::defaultCenter();
+    NotificationCenter& center = actions_.notifications;
     disposeBag.add(
         center.notifications(VxAppNotification::pluginSettingsRowChanged).subscribe([this](const Notification&) {
             rowUpdated();

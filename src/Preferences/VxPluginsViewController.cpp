@@ -164,7 +164,7 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     settingsScroll_ = new QScrollArea(settingsPage);
     settingsScroll_->setWidgetResizable(true);
     settingsScroll_->setFrameShape(QFrame::NoFrame);
-    settingsSection_ = new PluginSettingSection;
+    settingsSection_ = new PluginSettingSection(actions_.notifications);
     settingsScroll_->setWidget(settingsSection_);
     noSettingsLabel_ = new QLabel(qtTrId("Pref-NoSettings"), settingsPage);
     noSettingsLabel_->setAlignment(Qt::AlignCenter);
@@ -291,4 +291,6 @@ void VxPluginsViewController::openPluginInstallFolder() {
     actions_.openUrl(QUrl::fromLocalFile(folder));
 }
 
-void VxPluginsViewController::openProductSite() { openGetPlugins(QStringLiteral("pref-plugins"), actions_.openUrl); }
+void VxPluginsViewController::openProductSite() {
+    openGetPlugins(QStringLiteral("pref-plugins"), actions_.settings, actions_.openUrl);
+}

@@ -23,7 +23,9 @@
 #include "Preferences/VxPreferViewController.h"
 #include "UI/VxTableView.h"
 
+class NotificationCenter;
 class PluginRowsTableModel;
+class UserDefaults;
 
 class VxPluginsViewController : public VxPreferViewController {
     Q_OBJECT
@@ -45,6 +47,9 @@ class VxPluginsViewController : public VxPreferViewController {
         PluginMenuItems contextMenuItems;
         std::function<void(const QUrl&)> openUrl;
         std::function<void(const QString&)> showToast;
+        const UserDefaults& settings;  // where the product site is
+        // Where the settings form's rows report their edits.
+        NotificationCenter& notifications;
 
         static Actions live();
     };

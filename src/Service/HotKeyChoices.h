@@ -99,6 +99,6 @@ std::optional<Choice> hotKeyChoice(const QVariant& stored) {
 
 // The stored choice, read afresh; none when nothing valid is stored.
 template <typename Choice>
-std::optional<Choice> currentHotKeyChoice(const UserDefaults& defaults = UserDefaults::standard()) {
+std::optional<Choice> currentHotKeyChoice(const UserDefaults& defaults) {
     return hotKeyChoice<Choice>(defaults.object(rawValue(HotKeyChoiceTable<Choice>::defaultsKey)));
 }

@@ -65,11 +65,6 @@ const HotKeyService::AppKey HotKeyService::kPasteHistoryKey{
     &HotKeyService::pasteHistoryKeyState,
 };
 
-HotKeyService& HotKeyService::shared() {
-    static auto* service = new HotKeyService({makeHotKeyRegistry(), UserDefaults::standard()});
-    return *service;
-}
-
 HotKeyService::HotKeyService(Dependencies dependencies)
     : dependencies_(std::move(dependencies)), actions_(std::make_shared<SharedActions>()) {}
 

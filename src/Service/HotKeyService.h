@@ -49,7 +49,7 @@ class HotKeyService {
     rx::Relay<AppKeyState> toggleKeyState{AppKeyState::disabled};
     rx::Relay<AppKeyState> pasteHistoryKeyState{AppKeyState::disabled};
 
-    // Created on first use with this session's registry and the standard user defaults; never released.
+    // Made by the wiring on first use with this session's registry and the settings; never released.
     static HotKeyService& shared();
 
     explicit HotKeyService(Dependencies dependencies);

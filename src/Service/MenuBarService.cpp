@@ -124,7 +124,7 @@ void MenuBarService::statusItemClicked(const QString& identifier, const QPoint& 
     // A click on the item whose popover is open only closes it.
     if (dependencies_.popovers.closeOpenPopover() == identifier) return;
     const std::optional<MenuBarData> data = menuBarData(identifier);
-    VxAppNotification::MenuBarClicked{identifier, data ? data->jsID : QString()}.post();
+    VxAppNotification::MenuBarClicked{identifier, data ? data->jsID : QString()}.post(dependencies_.notifications);
     const std::optional<PopOver> content = dependencies_.popovers.content(identifier);
     // A web page opens even without its data: only the choice of click behaviour asks for it.
     if (content && (content->type == PopoverType::webView || hasPopoverToShow(*content))) {

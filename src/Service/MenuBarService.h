@@ -34,6 +34,7 @@ struct MenuBarState {
     QList<MenuBarItemState> items;  // in the plugin list's order
 };
 
+class NotificationCenter;
 class PluginService;
 class PopoverService;
 
@@ -43,6 +44,7 @@ class MenuBarService {
         PluginService& plugins;                  // the plugin list and the installed rows
         PopoverService& popovers;                // where clicks on a plugin with content go
         std::function<void()> toggleMiniWindow;  // the menu's toggle entry
+        NotificationCenter& notifications;       // told of each click on a plugin's item
     };
 
     // The application's own item, keyed like a plugin.

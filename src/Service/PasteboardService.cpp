@@ -116,8 +116,8 @@ void PasteboardService::recordChange() {
     lastChangeCount_ = count;
     if ((currentApp_ && isPrivate(*currentApp_)) || carriesSecretHint(*content)) return;
 
-    NotificationCenter::defaultCenter().post(pasteboardDidChangeNotification,
-                                             {{QStringLiteral("formats"), content->formats()}});
+    dependencies_.notifications.post(pasteboardDidChangeNotification,
+                                     {{QStringLiteral("formats"), content->formats()}});
     const QList<WPasteboard> entries = makeEntries(*content, dependencies_.now());
     cachedPastingItem_.reset();
     if (entries.isEmpty()) return;

@@ -38,6 +38,8 @@
 #include "Util/Rx/Relay.h"
 #include "Util/SerialQueue.h"
 
+class NotificationCenter;
+
 class PasteboardService {
   public:
     struct Dependencies {
@@ -46,6 +48,7 @@ class PasteboardService {
         std::unique_ptr<PasteKeystroke> pasteKeystroke;
         ImageCache& images;
         std::function<QDateTime()> now;
+        NotificationCenter& notifications;  // told of each copy recorded
     };
 
     static constexpr QLatin1StringView pasteboardDidChangeNotification{"pasteboardDidChangeNotification"};

@@ -26,8 +26,6 @@ QString quotedList(const QStringList& texts) {
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-void postPluginReload(const QStringList& identifiers) { VxAppNotification::PluginReload{identifiers}.post(); }
-
 // The identifiers stored for a folder whose manifest could not be read: an
 // edit in progress must not cost the plugin its row, choices and settings.
 QStringList keptIdentifiers(const QString& folder) {
@@ -169,7 +167,7 @@ void PluginService::reconcile(const QStringList& scannedIdentifiers) {
     QStringList identifiers;
     identifiers.reserve(current.size());
     for (const WPlugin& row : current) identifiers.append(row.identifier);
-    postPluginReload(identifiers);
+    VxAppNotification::PluginReload{identifiers}.post(dependencies_.notifications);
     runEnabledPlugins();
 }
 
@@ -207,7 +205,7 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
             std::lock_guard guard(lock_);
             unreadablePlugins_.remove(row->identifier);
         }
-        postPluginReload({identifier});
+        VxAppNotification::PluginReload{{identifier}}.post(dependencies_.notifications);
 
         QList<WPlugin> list = plugins.value();
         const auto same = std::find_if(list.begin(), list.end(),

@@ -43,6 +43,7 @@ class AppInfoStore;
 class ChildProcesses;
 class JSPluginCenter;
 class MainDB;
+class NotificationCenter;
 class PluginConsoleData;
 class QTimer;
 class SleepWakeMonitor;
@@ -67,6 +68,7 @@ class PluginService {
         std::function<VxApp&()> app;
         // The plugin console's store, fed the plugins' log lines from set-up on.
         std::function<PluginConsoleData&()> consoleStore;
+        NotificationCenter& notifications;  // told of every reload ("pluginReload")
     };
 
     // Made by the wiring with what it uses, once per process (the script runner is process-wide).

@@ -18,7 +18,7 @@ void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
     diskQueue_.async([] { PackageWorkFolder::clearLeftovers(); });
     setupUserDefaults();
     logInfo(QStringLiteral("setupUserDefaults done."));
-    MonitorHandler::setupReporting(&monitorHandler_, appInfo().userID);
+    MonitorHandler::setupReporting(&monitorHandler_, appInfo().userID, dependencies_.defaults());
     ReportingClient& reporting = dependencies_.reporting();
     logInfo(QStringLiteral("installID: ") + reporting.installID());
     logInfo(QStringLiteral("home: ") + QDir::homePath());

@@ -82,7 +82,7 @@ void VxApp::runURLCommand(URLCommand command) {
         case URLCommand::copyDebugInfo: {
             auto* content = new QMimeData();
             content->setText(debugInfoText(appInfoDictionary()));
-            generalClipboard().setContent(content);
+            dependencies_.clipboard().setContent(content);
             showToast(QStringLiteral("Debug Info Copied"));
             return;
         }

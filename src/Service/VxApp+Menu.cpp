@@ -21,7 +21,8 @@ void VxApp::showPreferences(PreferTab tab) { shell().showPreferences(tab); }
 
 void VxApp::showHelp() {
     trackEvent(VxEvent::menuShowHelpURL);
-    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs"))) openURL(*help);
+    if (const std::optional<QUrl> help = ProductSite::page(QStringLiteral("/link/bbs"), dependencies_.defaults()))
+        openURL(*help);
 }
 
 void VxApp::revealLogsFolder() {

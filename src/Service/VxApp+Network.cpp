@@ -19,8 +19,9 @@ QString logLineFor(NetworkType type) {
 
 void VxApp::forwardNetworkChanges() {
     // The type held now is not news; only later values are posted.
-    disposeBag_.add(networkType.asObservable().skip(1).observeOnMain().subscribe(
-        [this](const NetworkType&) { VxAppNotification::NetChange{caseName(networkType.value())}.post(); }));
+    disposeBag_.add(networkType.asObservable().skip(1).observeOnMain().subscribe([this](const NetworkType&) {
+        VxAppNotification::NetChange{caseName(networkType.value())}.post(dependencies_.notificationCenter());
+    }));
 }
 
 void VxApp::listenOnNetworkEvents() {

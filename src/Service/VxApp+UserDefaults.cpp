@@ -5,10 +5,11 @@
 #include "Util/Logger.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
+#include "Util/UserDefaults.h"
 
 void VxApp::setupUserDefaults() {
     logInfo(QStringLiteral("setupUserDefaults"));
-    UserDefaults& defaults = UserDefaults::standard();
+    UserDefaults& defaults = dependencies_.defaults();
     const std::pair<PreferKey, QVariant> registrations[] = {
         {PreferKey::pinMini, false},
         {PreferKey::showMenuBar, true},
@@ -36,7 +37,7 @@ void VxApp::switchLaunchAtLoginOnUntilChosen() {
     } else {
         logError(QStringLiteral("Failed to set launch at login by default."));
         trackEvent(VxEvent::failedToSetLaunchAtLogin);
-        UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), false}});
+        dependencies_.defaults().registerDefaults({{rawValue(PreferKey::launchAtLogin), false}});
     }
 }
 
@@ -48,7 +49,7 @@ void VxApp::restoreDefaults() {
     }
     if (!removePrefers(keys)) logError(QStringLiteral("Failed to restore the default settings."));
     // A launch would apply what the defaults say; the restore does so at once.
-    UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
+    dependencies_.defaults().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
     switchLaunchAtLoginOnUntilChosen();
     applyLogLevel(storedLogLevel());
 }

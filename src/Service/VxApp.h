@@ -26,12 +26,15 @@
 #include "Util/SerialQueue.h"
 
 class ChildProcesses;
+class Clipboard;
 class HotKeyService;
 class JSPluginCenter;
 class NetworkMonitor;
+class NotificationCenter;
 class NotificationService;
 class PluginService;
 class ReportingClient;
+class UserDefaults;
 
 class VxApp {
   public:
@@ -42,10 +45,13 @@ class VxApp {
         AppInfoStore& appInfoStore;
         std::function<PluginService&()> plugins;
         std::function<HotKeyService&()> hotKeys;
-        std::function<NotificationService&()> notifications;  // the refused hot keys
-        std::function<JSPluginCenter&()> engines;             // scripts bind keys through it
-        std::function<ReportingClient&()> reporting;          // the launch's install and crash facts
-        std::function<ChildProcesses&()> children;            // all ended at termination
+        std::function<NotificationService&()> notifications;      // the refused hot keys
+        std::function<JSPluginCenter&()> engines;                 // scripts bind keys through it
+        std::function<ReportingClient&()> reporting;              // the launch's install and crash facts
+        std::function<ChildProcesses&()> children;                // all ended at termination
+        std::function<Clipboard&()> clipboard;                    // the debug information's copy
+        std::function<UserDefaults&()> defaults;                  // registered at launch, restored on request
+        std::function<NotificationCenter&()> notificationCenter;  // told of network changes
         // The services in their start order.
         std::vector<ServiceSetup> serviceSetups;
     };
@@ -68,6 +74,9 @@ class VxApp {
     // The preloaded plugins installed by this launch's upgrade step. Any thread.
     QStringList upgradedAtLaunchPluginList() const;
     void setUpgradedAtLaunchPluginList(const QStringList& identifiers);
+
+    // The application's settings, as the wiring handed them in.
+    UserDefaults& userDefaults() { return dependencies_.defaults(); }
 
     // The serial queue on which downloaded packages are handled and written.
     SerialQueue& diskQueue() { return diskQueue_; }

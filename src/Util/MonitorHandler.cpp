@@ -8,8 +8,8 @@
 #include "Util/Path.h"
 #include "Util/VxError.h"
 
-void MonitorHandler::setupReporting(MonitorHandler* delegate, const QString& userID) {
-    ReportingClient::shared().start(ReportingConfig::fromSettings(), delegate, userID);
+void MonitorHandler::setupReporting(MonitorHandler* delegate, const QString& userID, const UserDefaults& settings) {
+    ReportingClient::shared().start(ReportingConfig::fromSettings(settings), delegate, userID);
 }
 
 QList<ErrorAttachment> MonitorHandler::attachments(const CrashRecord& report) {

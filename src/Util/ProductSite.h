@@ -15,8 +15,8 @@ inline constexpr const char* kSettingKey = "productSite";
 inline constexpr const char* kDefaultAddress = "https://tavo.app";
 
 // The home page; none when the setting holds no https address.
-std::optional<QUrl> home(const UserDefaults& settings = UserDefaults::standard());
+std::optional<QUrl> home(const UserDefaults& settings);
 // A page below the home page, `path` starting with "/" ("/link/github").
-std::optional<QUrl> page(const QString& path, const UserDefaults& settings = UserDefaults::standard());
+std::optional<QUrl> page(const QString& path, const UserDefaults& settings);
 
 }  // namespace ProductSite

@@ -8,8 +8,7 @@
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 
-ReportingConfig ReportingConfig::fromSettings() {
-    UserDefaults& settings = UserDefaults::standard();
+ReportingConfig ReportingConfig::fromSettings(const UserDefaults& settings) {
     return {settings.object(QStringLiteral("reportingHost")).toString().trimmed(),
             settings.object(QStringLiteral("reportingAppSecret")).toString().trimmed()};
 }

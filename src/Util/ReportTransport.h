@@ -5,12 +5,14 @@
 #include <QString>
 #include <functional>
 
+class UserDefaults;
+
 struct ReportingConfig {
     QString host;       // host name, optionally with ":port"
     QString appSecret;  // identifies the application to the service; never logged
 
     // The settings "reportingHost" and "reportingAppSecret"; both empty by default.
-    static ReportingConfig fromSettings();
+    static ReportingConfig fromSettings(const UserDefaults& settings);
     bool isComplete() const { return !host.isEmpty() && !appSecret.isEmpty(); }
 };
 

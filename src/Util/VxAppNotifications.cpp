@@ -7,10 +7,6 @@
 namespace VxAppNotification {
 namespace {
 
-void send(const QString& name, const QVariantMap& userInfo) {
-    NotificationCenter::defaultCenter().post(name, userInfo);
-}
-
 std::optional<QString> text(const QVariantMap& userInfo, const QString& key) {
     const QVariant value = userInfo.value(key);
     if (value.typeId() != QMetaType::QString) return std::nullopt;
@@ -43,7 +39,9 @@ std::optional<QStringList> texts(const QVariantMap& userInfo, const QString& key
 
 }  // namespace
 
-void PluginReload::post() const { send(pluginReload, {{pluginReloadKeyIdentifier, identifiers}}); }
+void PluginReload::post(NotificationCenter& center) const {
+    center.post(pluginReload, {{pluginReloadKeyIdentifier, identifiers}});
+}
 
 std::optional<PluginReload> PluginReload::from(const Notification& notification) {
     const auto identifiers = texts(notification.userInfo, pluginReloadKeyIdentifier);
@@ -51,15 +49,17 @@ std::optional<PluginReload> PluginReload::from(const Notification& notification)
     return PluginReload{*identifiers};
 }
 
-void PluginSettingsEndEditing::post() const {
-    send(pluginSettingsRowEndEditing, showHud ? QVariantMap{{pluginSettingsRowShowHud, true}} : QVariantMap{});
+void PluginSettingsEndEditing::post(NotificationCenter& center) const {
+    center.post(pluginSettingsRowEndEditing, showHud ? QVariantMap{{pluginSettingsRowShowHud, true}} : QVariantMap{});
 }
 
 PluginSettingsEndEditing PluginSettingsEndEditing::from(const Notification& notification) {
     return {flag(notification.userInfo, pluginSettingsRowShowHud).value_or(false)};
 }
 
-void MenuBarClicked::post() const { send(menuBarClicked, {{menuBarPluginID, pluginID}, {menuBarUniqueID, uniqueID}}); }
+void MenuBarClicked::post(NotificationCenter& center) const {
+    center.post(menuBarClicked, {{menuBarPluginID, pluginID}, {menuBarUniqueID, uniqueID}});
+}
 
 std::optional<MenuBarClicked> MenuBarClicked::from(const Notification& notification) {
     const auto pluginID = text(notification.userInfo, menuBarPluginID);
@@ -68,8 +68,8 @@ std::optional<MenuBarClicked> MenuBarClicked::from(const Notification& notificat
     return MenuBarClicked{*pluginID, *uniqueID};
 }
 
-void MiniWinClicked::post() const {
-    send(miniWinClicked, {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}});
+void MiniWinClicked::post(NotificationCenter& center) const {
+    center.post(miniWinClicked, {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}});
 }
 
 std::optional<MiniWinClicked> MiniWinClicked::from(const Notification& notification) {
@@ -79,9 +79,9 @@ std::optional<MiniWinClicked> MiniWinClicked::from(const Notification& notificat
     return MiniWinClicked{*pluginID, *uniqueID};
 }
 
-void MiniWinSwitchChanged::post() const {
-    send(miniWinSwitchChanged,
-         {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}, {miniWinKeySwitchIsOn, isOn}});
+void MiniWinSwitchChanged::post(NotificationCenter& center) const {
+    center.post(miniWinSwitchChanged,
+                {{miniWinKeyPluginID, pluginID}, {miniWinKeyUniqueID, uniqueID}, {miniWinKeySwitchIsOn, isOn}});
 }
 
 std::optional<MiniWinSwitchChanged> MiniWinSwitchChanged::from(const Notification& notification) {
@@ -92,8 +92,8 @@ std::optional<MiniWinSwitchChanged> MiniWinSwitchChanged::from(const Notificatio
     return MiniWinSwitchChanged{*pluginID, *uniqueID, *isOn};
 }
 
-void PopoverClicked::post() const {
-    send(popoverClicked, {{popoverClickedPluginID, pluginID}, {popoverCellUniqueID, cellUniqueID}});
+void PopoverClicked::post(NotificationCenter& center) const {
+    center.post(popoverClicked, {{popoverClickedPluginID, pluginID}, {popoverCellUniqueID, cellUniqueID}});
 }
 
 std::optional<PopoverClicked> PopoverClicked::from(const Notification& notification) {
@@ -103,9 +103,9 @@ std::optional<PopoverClicked> PopoverClicked::from(const Notification& notificat
     return PopoverClicked{*pluginID, *cellUniqueID};
 }
 
-void PopoverSwitchChanged::post() const {
-    send(popoverSwitchChanged,
-         {{popoverClickedPluginID, pluginID}, {popoverACUniqueID, acUniqueID}, {popoverSwitchIsOn, isOn}});
+void PopoverSwitchChanged::post(NotificationCenter& center) const {
+    center.post(popoverSwitchChanged,
+                {{popoverClickedPluginID, pluginID}, {popoverACUniqueID, acUniqueID}, {popoverSwitchIsOn, isOn}});
 }
 
 std::optional<PopoverSwitchChanged> PopoverSwitchChanged::from(const Notification& notification) {
@@ -116,7 +116,9 @@ std::optional<PopoverSwitchChanged> PopoverSwitchChanged::from(const Notificatio
     return PopoverSwitchChanged{*pluginID, *acUniqueID, *isOn};
 }
 
-void PopoverVisibility::post(const QString& name) const { send(name, {{popoverClickedPluginID, pluginID}}); }
+void PopoverVisibility::post(NotificationCenter& center, const QString& name) const {
+    center.post(name, {{popoverClickedPluginID, pluginID}});
+}
 
 std::optional<PopoverVisibility> PopoverVisibility::from(const Notification& notification) {
     const auto pluginID = text(notification.userInfo, popoverClickedPluginID);
@@ -124,7 +126,9 @@ std::optional<PopoverVisibility> PopoverVisibility::from(const Notification& not
     return PopoverVisibility{*pluginID};
 }
 
-void TavoLifecycle::post(const QString& name) const { send(name, {{tavoKeyPluginID, pluginID}}); }
+void TavoLifecycle::post(NotificationCenter& center, const QString& name) const {
+    center.post(name, {{tavoKeyPluginID, pluginID}});
+}
 
 std::optional<TavoLifecycle> TavoLifecycle::from(const Notification& notification) {
     const auto pluginID = anyText(notification.userInfo, tavoKeyPluginID);
@@ -132,8 +136,8 @@ std::optional<TavoLifecycle> TavoLifecycle::from(const Notification& notificatio
     return TavoLifecycle{*pluginID};
 }
 
-void TavoOnQuery::post() const {
-    send(tavoOnQuery, {{tavoKeyPluginID, pluginID}, {tavoKeyQuery, query}, {tavoKeyKeyword, keyword}});
+void TavoOnQuery::post(NotificationCenter& center) const {
+    center.post(tavoOnQuery, {{tavoKeyPluginID, pluginID}, {tavoKeyQuery, query}, {tavoKeyKeyword, keyword}});
 }
 
 std::optional<TavoOnQuery> TavoOnQuery::from(const Notification& notification) {
@@ -144,9 +148,13 @@ std::optional<TavoOnQuery> TavoOnQuery::from(const Notification& notification) {
     return TavoOnQuery{*pluginID, *query, *keyword};
 }
 
-void TavoHandlerOutput::post() const { send(tavoHandlerOutput, {{tavoHandlerOutput, text}}); }
+void TavoHandlerOutput::post(NotificationCenter& center) const {
+    center.post(tavoHandlerOutput, {{tavoHandlerOutput, text}});
+}
 
-void NetChange::post() const { send(netChange, {{netChangeKeyNetworkType, networkType}}); }
+void NetChange::post(NotificationCenter& center) const {
+    center.post(netChange, {{netChangeKeyNetworkType, networkType}});
+}
 
 std::optional<NetChange> NetChange::from(const Notification& notification) {
     const auto networkType = text(notification.userInfo, netChangeKeyNetworkType);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class NotificationCenter;
 struct Notification;
 
 namespace VxAppNotification {
@@ -61,7 +62,7 @@ inline const QString netChangeKeyNetworkType = QStringLiteral("netChangeKeyNetwo
 struct PluginReload {
     QStringList identifiers;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<PluginReload> from(const Notification& notification);
 };
 
@@ -72,7 +73,7 @@ struct PluginReload {
 struct PluginSettingsEndEditing {
     bool showHud = false;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static PluginSettingsEndEditing from(const Notification& notification);
 };
 
@@ -80,7 +81,7 @@ struct MenuBarClicked {
     QString pluginID;
     QString uniqueID;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<MenuBarClicked> from(const Notification& notification);
 };
 
@@ -89,7 +90,7 @@ struct MiniWinClicked {
     QString pluginID;
     QString uniqueID;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<MiniWinClicked> from(const Notification& notification);
 };
 
@@ -99,7 +100,7 @@ struct MiniWinSwitchChanged {
     QString uniqueID;
     bool isOn = false;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<MiniWinSwitchChanged> from(const Notification& notification);
 };
 
@@ -108,7 +109,7 @@ struct PopoverClicked {
     QString pluginID;
     QString cellUniqueID;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<PopoverClicked> from(const Notification& notification);
 };
 
@@ -118,7 +119,7 @@ struct PopoverSwitchChanged {
     QString acUniqueID;
     bool isOn = false;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<PopoverSwitchChanged> from(const Notification& notification);
 };
 
@@ -126,7 +127,7 @@ struct PopoverSwitchChanged {
 struct PopoverVisibility {
     QString pluginID;
 
-    void post(const QString& name) const;
+    void post(NotificationCenter& center, const QString& name) const;
     static std::optional<PopoverVisibility> from(const Notification& notification);
 };
 
@@ -134,7 +135,7 @@ struct PopoverVisibility {
 struct TavoLifecycle {
     QString pluginID;
 
-    void post(const QString& name) const;
+    void post(NotificationCenter& center, const QString& name) const;
     static std::optional<TavoLifecycle> from(const Notification& notification);
 };
 
@@ -144,7 +145,7 @@ struct TavoOnQuery {
     QString query;
     QString keyword;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<TavoOnQuery> from(const Notification& notification);
 };
 
@@ -152,14 +153,14 @@ struct TavoOnQuery {
 struct TavoHandlerOutput {
     QString text;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
 };
 
 // "netChange": the new type's case name ("wifi"...).
 struct NetChange {
     QString networkType;
 
-    void post() const;
+    void post(NotificationCenter& center) const;
     static std::optional<NetChange> from(const Notification& notification);
 };
 }  // namespace VxAppNotification

@@ -34,7 +34,8 @@ class MenuBarIconLoaderTest : public ::testing::Test {
 
     TempDatabase database;
     QTemporaryDir root;
-    MenuBarIconLoader loader{installedPluginFile};
+    NotificationCenter notifications;
+    MenuBarIconLoader loader{notifications, installedPluginFile};
 };
 
 TEST(MenuBarIconLoaderBox, LargeIconsShrinkIntoTheBoxKeepingTheirShape) {
@@ -92,13 +93,12 @@ TEST_F(MenuBarIconLoaderTest, CachedIconsAreReadAgainAfterTheirPluginReloads) {
 
     EXPECT_EQ(loader.menuBarIcon("icon.png", "cached", 1)->size(), QSize(8, 8)) << "served from memory";
 
-    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
-                                             {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{"cached"}}});
+    notifications.post(VxAppNotification::pluginReload,
+                       {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{"cached"}}});
     EXPECT_EQ(loader.menuBarIcon("icon.png", "cached", 1)->size(), QSize(12, 12));
     EXPECT_EQ(loader.menuBarIcon("icon.png", "other", 1)->size(), QSize(8, 8)) << "other plugins keep theirs";
 
-    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
-                                             {{VxAppNotification::pluginReloadKeyIdentifier, "other"}});
+    notifications.post(VxAppNotification::pluginReload, {{VxAppNotification::pluginReloadKeyIdentifier, "other"}});
     EXPECT_EQ(loader.menuBarIcon("icon.png", "other", 1)->size(), QSize(8, 8)) << "not a list: ignored";
 }
 

@@ -6,6 +6,7 @@
 #include "MenuBar/MenuBarIconLoader.h"
 #include "MenuBar/MenuBarItem.h"
 #include "Platform/PanelLabels.h"
+#include "Util/NotificationCenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/InstalledPluginFile.h"
 
@@ -52,7 +53,8 @@ struct ItemOnPanel {
         return {};
     }
 
-    MenuBarIconLoader icons{installedPluginFile};
+    NotificationCenter notifications;
+    MenuBarIconLoader icons{notifications, installedPluginFile};
     MenuBarItem item;
 };
 

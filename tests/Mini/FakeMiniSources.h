@@ -33,6 +33,8 @@ struct RecordedRowActions {
             },
             [this](const SearchItem& item) { webSearches.append(item); },
             [this](const QList<WPasteboard>& items) { pasted.append(items); },
+            nullptr,
+            NotificationCenter::defaultCenter(),
         });
     }
 };
@@ -91,6 +93,7 @@ struct FakeMiniSources {
     RecordedRowActions rows;
     FakeRowSources rowSources;
     int hides = 0;
+    NotificationCenter notifications;
 
     MiniMainViewModel::Sources sources() {
         return {
@@ -117,6 +120,7 @@ struct FakeMiniSources {
             [this] { return engine; },
             {rows.actions(), rowSources.sources()},
             [this] { ++hides; },
+            notifications,
         };
     }
 

@@ -97,7 +97,7 @@ TEST(MiniMainViewCellModel, PluginRowShowsAnIconReadBeforeAtOnce) {
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(folder.filePath("icon.png")));
     EXPECT_EQ(colourOf(row()), QColor(Qt::red)) << "kept until the plugin is reloaded";
-    VxAppNotification::PluginReload{{"app.tavo.clock"}}.post();
+    VxAppNotification::PluginReload{{"app.tavo.clock"}}.post(NotificationCenter::defaultCenter());
     drainMain();
     const auto reloaded = row();
     EXPECT_TRUE(reloaded->icon.value().isNull());

@@ -58,6 +58,7 @@ class MiniMainViewTest : public testing::Test {
             [] { return SearchEngine::google; },
             rowServices.services(),
             [this] { ++hides; },
+            notifications,
         };
     }
 
@@ -83,6 +84,7 @@ class MiniMainViewTest : public testing::Test {
                  settingsHintShown = false;
                  return true;
              }},
+            notifications,
         };
     }
 
@@ -130,6 +132,7 @@ class MiniMainViewTest : public testing::Test {
     QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     QList<std::pair<QString, QString>> clicks;
     QHash<QString, SurfaceData::PopOver> popovers;  // the plugins' popover content
+    NotificationCenter& notifications = NotificationCenter::defaultCenter();
     NotificationCenter::Token clickToken = 0;
     std::unique_ptr<MiniMainViewController> controller;
 };

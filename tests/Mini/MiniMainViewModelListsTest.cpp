@@ -259,11 +259,11 @@ TEST_F(MiniListsTest, ClipboardFilterDropsSpacesMatchesFileNamesAndTexts) {
 TEST_F(MiniListsTest, ClipboardRebuildPostsMenuBarClickedOnlyWhenTheCountChanges) {
     fake.history.accept({entry(100, "apple"), entry(200, "apricot"), entry(300, "banana")});
     int posted = 0;
-    const auto token = NotificationCenter::defaultCenter().addObserver(VxAppNotification::menuBarClicked,
-                                                                       [&posted](const Notification& note) {
-                                                                           EXPECT_TRUE(note.userInfo.isEmpty());
-                                                                           ++posted;
-                                                                       });
+    const auto token =
+        fake.notifications.addObserver(VxAppNotification::menuBarClicked, [&posted](const Notification& note) {
+            EXPECT_TRUE(note.userInfo.isEmpty());
+            ++posted;
+        });
     showClipboard();
     EXPECT_EQ(posted, 1);  // 0 search rows, then 3 clipboard rows
     model.inputViewText.accept("ap");
@@ -272,5 +272,5 @@ TEST_F(MiniListsTest, ClipboardRebuildPostsMenuBarClickedOnlyWhenTheCountChanges
     EXPECT_EQ(posted, 3);
     fake.history.accept({entry(100, "apple"), entry(200, "apricot"), entry(300, "avocado")});
     EXPECT_EQ(posted, 3);
-    NotificationCenter::defaultCenter().removeObserver(token);
+    fake.notifications.removeObserver(token);
 }

@@ -227,7 +227,7 @@ TEST_F(MiniRowPopoverTest, EachClosingEventClosesIt) {
         {"input state", [&] { model().inputViewIsActivated.accept(!model().inputViewIsActivated.value()); }},
         {"status item click",
          [&] {
-             VxAppNotification::MenuBarClicked{"other", ""}.post();
+             VxAppNotification::MenuBarClicked{"other", ""}.post(notifications);
          }},
         {"header", [&] { controller->view()->findChild<MiniHeaderView*>()->isMouseIn.accept(true); }},
         {"window hidden", [&] { controller->view()->hide(); }},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
@@ -30,7 +31,8 @@ class LocalZone {
 
 class AboutViewControllerTest : public ::testing::Test {
   protected:
-    void TearDown() override { EXPECT_TRUE(UserDefaults::standard().set(ProductSite::kSettingKey, QVariant())); }
+    QTemporaryDir folder;
+    UserDefaults settings{folder.filePath("settings.json")};
 };
 
 }  // namespace
@@ -42,7 +44,7 @@ TEST_F(AboutViewControllerTest, NoticeShowsTheLocalYear) {
     EXPECT_EQ(AboutViewController::rightsNotice(lastMinute), "Copyright © 2026 Tavo. All rights reserved.");
     EXPECT_TRUE(AboutViewController::rightsNotice(lastMinute.addSecs(60)).contains("2027"));
 
-    AboutViewController pane;
+    AboutViewController pane(settings);
     pane.view();
     EXPECT_TRUE(pane.copyrightLabel->text().contains(QString::number(QDate::currentDate().year())));
     EXPECT_TRUE(pane.versionLabel->text().startsWith("Beta v"));
@@ -50,9 +52,9 @@ TEST_F(AboutViewControllerTest, NoticeShowsTheLocalYear) {
 
 TEST_F(AboutViewControllerTest, LinksOpenTheSitePagesOverHttpsOnly) {
     OpenedUrls opened;
-    AboutViewController pane;
+    AboutViewController pane(settings);
     pane.view();
-    ASSERT_TRUE(UserDefaults::standard().set(ProductSite::kSettingKey, "https://example.org/"));
+    ASSERT_TRUE(settings.set(ProductSite::kSettingKey, "https://example.org/"));
     pane.openTavoSite();
     pane.openTelegram();
     pane.openGithub();
@@ -63,7 +65,7 @@ TEST_F(AboutViewControllerTest, LinksOpenTheSitePagesOverHttpsOnly) {
 
     const qsizetype sent = sentEventCount("aboutOpenGithubURL");
     for (const char* site : {"http://example.org", "file:///etc", "javascript:alert(1)", "https://", ""}) {
-        ASSERT_TRUE(UserDefaults::standard().set(ProductSite::kSettingKey, site));
+        ASSERT_TRUE(settings.set(ProductSite::kSettingKey, site));
         pane.linkButtons[2]->click();
         EXPECT_EQ(opened.urls.size(), 4) << site << " opens nothing";
     }
@@ -71,7 +73,7 @@ TEST_F(AboutViewControllerTest, LinksOpenTheSitePagesOverHttpsOnly) {
 }
 
 TEST_F(AboutViewControllerTest, LogoTurnsOnlyWhileShown) {
-    AboutViewController pane;
+    AboutViewController pane(settings);
     QWidget* view = pane.view();
     EXPECT_FALSE(pane.circleImageView->isTurning());
     view->show();

@@ -63,7 +63,7 @@ struct FakeChoices {
                     menus.append({identifier, menu->objectName()});
                     return QList<QAction*>{new QAction(identifier, menu)};
                 },
-                [this](const QUrl& url) { opened.append(url); }};
+                [this](const QUrl& url) { opened.append(url); }, defaults};
     }
 
     VxDockViewModel::Dependencies dock() {

@@ -31,21 +31,16 @@ struct FormValueCase {
     std::optional<QString> expected;
 };
 
-// Counts the form's notifications while it lives.
+// The centre a form is handed, counting what its rows tell it.
 struct PostedNotifications {
     PostedNotifications() {
-        auto& center = NotificationCenter::defaultCenter();
-        tokens = {
-            center.addObserver(VxAppNotification::pluginSettingsRowChanged, [this](const Notification&) { ++changed; }),
-            center.addObserver(VxAppNotification::pluginSettingsRowEndEditing,
-                               [this](const Notification& n) { ended.append(n.userInfo); })};
+        center.addObserver(VxAppNotification::pluginSettingsRowChanged, [this](const Notification&) { ++changed; });
+        center.addObserver(VxAppNotification::pluginSettingsRowEndEditing,
+                           [this](const Notification& n) { ended.append(n.userInfo); });
     }
-    ~PostedNotifications() {
-        for (auto token : tokens) NotificationCenter::defaultCenter().removeObserver(token);
-    }
+    NotificationCenter center;
     int changed = 0;
     QList<QVariantMap> ended;
-    QList<NotificationCenter::Token> tokens;
 };
 
 }  // namespace
@@ -86,7 +81,8 @@ TEST(PluginSettingSection, ReturnsTheValueEachControlShows) {
          QString("7")},
     };
     for (const FormValueCase& c : cases) {
-        PluginSettingSection form;
+        NotificationCenter notifications;
+        PluginSettingSection form(notifications);
         form.resize(400, 100);
         form.reloadData({c.pref});
         ASSERT_EQ(form.rows().size(), 1) << c.name;
@@ -97,7 +93,8 @@ TEST(PluginSettingSection, ReturnsTheValueEachControlShows) {
 }
 
 TEST(PluginSettingSection, PopUpShowsTheOptionOfItsValueAndRepeatsStayApart) {
-    PluginSettingSection form;
+    NotificationCenter notifications;
+    PluginSettingSection form(notifications);
     form.reloadData({item(PrefType::popup, "1", std::nullopt, {"A", "B", "C"}),
                      item(PrefType::popup, "1", std::nullopt, {"A", "A"})});
     EXPECT_EQ(form.rows()[0]->selectionButton()->currentText(), "B");
@@ -106,7 +103,8 @@ TEST(PluginSettingSection, PopUpShowsTheOptionOfItsValueAndRepeatsStayApart) {
 
 TEST(PluginSettingSection, CheckBoxWithoutValueLogsAndInvalidNumberIsMarked) {
     LogCapture log;
-    PluginSettingSection form;
+    NotificationCenter notifications;
+    PluginSettingSection form(notifications);
     form.reloadData({item(PrefType::checkbox, std::nullopt), item(PrefType::number, "x")});
     EXPECT_TRUE(log.contains("No value or default value found."));
     EXPECT_FALSE(form.rows()[1]->textInput()->styleSheet().isEmpty());
@@ -117,7 +115,8 @@ TEST(PluginSettingSection, CheckBoxWithoutValueLogsAndInvalidNumberIsMarked) {
 
 TEST(PluginSettingSection, TabGoesRoundTheTextAndNumberFields) {
     QWidget window;
-    auto* form = new PluginSettingSection(&window);
+    NotificationCenter notifications;
+    auto* form = new PluginSettingSection(notifications, &window);
     form->resize(400, 200);
     form->reloadData({item(PrefType::text, "a"), item(PrefType::popup, "0", std::nullopt, {"A"}),
                       item(PrefType::number, "1"), item(PrefType::checkbox, "1")});
@@ -136,7 +135,7 @@ TEST(PluginSettingSection, TabGoesRoundTheTextAndNumberFields) {
 
 TEST(PluginSettingSection, ReportsKeystrokesAndEndsOfEdits) {
     PostedNotifications posted;
-    PluginSettingSection form;
+    PluginSettingSection form(posted.center);
     form.reloadData({item(PrefType::text, ""), item(PrefType::checkbox, "0"),
                      item(PrefType::popup, "0", std::nullopt, {"A", "B"})});
     QTest::keyClicks(form.rows()[0]->textInput(), "ab");
@@ -152,7 +151,8 @@ TEST(PluginSettingSection, ReportsKeystrokesAndEndsOfEdits) {
 }
 
 TEST(PluginSettingSection, EmptyListGivesNoRows) {
-    PluginSettingSection form;
+    NotificationCenter notifications;
+    PluginSettingSection form(notifications);
     form.reloadData({item(PrefType::text, "a")});
     form.reloadData({});
     EXPECT_TRUE(form.rows().isEmpty());

@@ -3,9 +3,12 @@
 // written into them (or refused), toasts and service calls recorded.
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "Preferences/VxPluginsViewController.h"
 #include "Preferences/VxPluginsViewModel.h"
+#include "Util/NotificationCenter.h"
+#include "Util/UserDefaults.h"
 #include "support/PluginRow.h"
 
 namespace panetest {
@@ -34,6 +37,9 @@ struct FakePluginStore {
     int checkAllRuns = 0;
     QList<QUrl> opened;
     PluginIcons icons;  // none unless a test gives them
+    QTemporaryDir folder;
+    UserDefaults settings{folder.filePath("settings.json")};
+    NotificationCenter notifications;
 
     void publish(const QList<WPlugin>& rows) { plugins.accept(rows); }
 
@@ -90,6 +96,8 @@ struct FakePluginStore {
             nullptr,
             [this](const QUrl& url) { opened.append(url); },
             [this](const QString& message) { toasts.append(message); },
+            settings,
+            notifications,
         };
     }
 };

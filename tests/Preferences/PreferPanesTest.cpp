@@ -22,7 +22,7 @@ TEST(PreferPanes, OneRowPerTabInToolbarOrder) {
         EXPECT_EQ(preferPanes()[index].tab, row.tab);
         EXPECT_EQ(preferPane(row.tab).imageName, row.image);
         EXPECT_STREQ(preferPane(row.tab).titleKey, row.titleKey);
-        const std::unique_ptr<VxPreferViewController> pane = makePreferPane(row.tab);
+        const std::unique_ptr<VxPreferViewController> pane = PreferPaneMaker::live().make(row.tab);
         ASSERT_NE(pane, nullptr);
         EXPECT_STREQ(pane->metaObject()->className(), row.pane);
     }

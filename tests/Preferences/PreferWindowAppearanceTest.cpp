@@ -44,7 +44,8 @@ int lightnessSpread(QWidget* widget, QWidget* child) {
 TEST(PreferWindowAppearance, AnOpenPaneFollowsTheSwitchToDarkAndBack) {
     AppAppearance::shared().isDarkMode.accept(false);
     AppearancePalette applicationPalette;  // as the running application has it
-    auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+    auto preferences =
+        PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
     preferences->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));
     preferences->changeTab(PreferTab::dock, false);

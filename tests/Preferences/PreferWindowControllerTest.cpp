@@ -19,7 +19,8 @@ namespace {
 class PreferWindowControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+        preferences =
+            PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
         preferences->window()->move(100, 80);
         preferences->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));

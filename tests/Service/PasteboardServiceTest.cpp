@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "Service/PasteboardService.h"
+#include "Util/NotificationCenter.h"
 #include "support/FakeActiveWindow.h"
 #include "support/FakeClipboard.h"
 #include "support/FakePasteKeystroke.h"
@@ -47,7 +48,7 @@ class PasteboardServiceTest : public ::testing::Test {
     std::unique_ptr<PasteboardService> makeService(std::unique_ptr<FakeActiveWindowMonitor> windows,
                                                    std::unique_ptr<FakePasteKeystroke> keystroke) {
         auto service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
-            clipboard_, std::move(windows), std::move(keystroke), images_, [this] { return now_; }});
+            clipboard_, std::move(windows), std::move(keystroke), images_, [this] { return now_; }, notifications_});
         service->setup().subscribe([](bool) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return service->historyLoaded(); }));
         return service;
@@ -57,9 +58,9 @@ class PasteboardServiceTest : public ::testing::Test {
     // event loop until loadHistory(), so the read's answer waits for it.
     void relaunchWhileTheHistoryLoads() {
         service_.reset();
-        service_ = std::make_unique<PasteboardService>(
-            PasteboardService::Dependencies{clipboard_, std::make_unique<FakeActiveWindowMonitor>(),
-                                            std::make_unique<FakePasteKeystroke>(), images_, [this] { return now_; }});
+        service_ = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
+            clipboard_, std::make_unique<FakeActiveWindowMonitor>(), std::make_unique<FakePasteKeystroke>(), images_,
+            [this] { return now_; }, notifications_});
         service_->setup().subscribe([](bool) {});
     }
     void loadHistory() {
@@ -94,6 +95,7 @@ class PasteboardServiceTest : public ::testing::Test {
     QTemporaryDir cacheFolder_;
     ImageCache images_{cacheFolder_.path()};
     FakeClipboard clipboard_;
+    NotificationCenter notifications_;
     QDateTime now_ = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
     FakeActiveWindowMonitor* windows_ = nullptr;
     FakePasteKeystroke* keystroke_ = nullptr;
@@ -221,6 +223,7 @@ TEST_F(PasteboardServiceTest, clearRemovesTheLatestMinutes) {
     EXPECT_TRUE(rows().isEmpty());
 }
 
+// Neither recorded nor announced: the change notification would tell who copied a password when.
 TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
     struct Case {
         const char* name;
@@ -234,8 +237,15 @@ TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
         {"secret hint", "org.gnome.TextEditor", {{"x-kde-passwordManagerHint", "secret"}}, false},
         {"other hint", "org.gnome.TextEditor", {{"x-kde-passwordManagerHint", "other"}}, true},
     };
+    QList<QStringList> announced;
+    const rx::Disposable watch =
+        notifications_.notifications(QString(PasteboardService::pasteboardDidChangeNotification))
+            .subscribe([&](const Notification& notification) {
+                announced.append(notification.userInfo.value(QStringLiteral("formats")).toStringList());
+            });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        announced.clear();
         service_->clear(2880);
         windows_->activate({QStringLiteral("App"), c.application, {}});
         QMap<QString, QByteArray> types = c.extra;
@@ -243,7 +253,10 @@ TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
         copyLater(types);
         EXPECT_EQ(history().size(), c.recorded ? 1 : 0);
         EXPECT_EQ(rows().size(), c.recorded ? 1 : 0);
+        ASSERT_EQ(announced.size(), c.recorded ? 1 : 0);
+        if (c.recorded) EXPECT_TRUE(announced[0].contains("text/plain"));
     }
+    watch.dispose();
 }
 
 TEST_F(PasteboardServiceTest, pastingWritesTheGroupBackAndKeepsItsSource) {

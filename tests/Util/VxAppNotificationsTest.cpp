@@ -9,13 +9,12 @@ using namespace VxAppNotification;
 
 namespace {
 
-// What one post delivered to an observer of its name.
-Notification posted(const QString& name, const std::function<void()>& post) {
+// What one post to a centre of its own delivered to an observer of its name.
+Notification posted(const QString& name, const std::function<void(NotificationCenter&)>& post) {
+    NotificationCenter center;
     Notification received;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        name, [&received](const Notification& notification) { received = notification; });
-    post();
-    NotificationCenter::defaultCenter().removeObserver(token);
+    center.addObserver(name, [&received](const Notification& notification) { received = notification; });
+    post(center);
     return received;
 }
 
@@ -26,22 +25,22 @@ Notification posted(const QString& name, const std::function<void()>& post) {
 TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
     struct Case {
         QString name;
-        std::function<void()> post;
+        std::function<void(NotificationCenter&)> post;
         QVariantMap userInfo;
         std::function<bool(const Notification&)> readsBack;
     };
     const Case cases[] = {
         {pluginReload,
-         [] {
-             PluginReload{{"a", "b"}}.post();
+         [](NotificationCenter& center) {
+             PluginReload{{"a", "b"}}.post(center);
          },
          {{"pluginReloadKeyIdentifier", QStringList{"a", "b"}}},
          [](const Notification& n) {
              return PluginReload::from(n)->identifiers == QStringList{"a", "b"};
          }},
         {menuBarClicked,
-         [] {
-             MenuBarClicked{"p", "u"}.post();
+         [](NotificationCenter& center) {
+             MenuBarClicked{"p", "u"}.post(center);
          },
          {{"menuBarPluginID", "p"}, {"menuBarUniqueID", "u"}},
          [](const Notification& n) {
@@ -49,8 +48,8 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
              return click && click->pluginID == "p" && click->uniqueID == "u";
          }},
         {miniWinClicked,
-         [] {
-             MiniWinClicked{"p", "u"}.post();
+         [](NotificationCenter& center) {
+             MiniWinClicked{"p", "u"}.post(center);
          },
          {{"miniWinPluginID", "p"}, {"miniWinUniqueID", "u"}},
          [](const Notification& n) {
@@ -58,8 +57,8 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
              return click && click->pluginID == "p" && click->uniqueID == "u";
          }},
         {miniWinSwitchChanged,
-         [] {
-             MiniWinSwitchChanged{"p", "u", true}.post();
+         [](NotificationCenter& center) {
+             MiniWinSwitchChanged{"p", "u", true}.post(center);
          },
          {{"miniWinPluginID", "p"}, {"miniWinUniqueID", "u"}, {"miniWinSwitchIsOn", true}},
          [](const Notification& n) {
@@ -67,8 +66,8 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
              return change && change->pluginID == "p" && change->uniqueID == "u" && change->isOn;
          }},
         {popoverClicked,
-         [] {
-             PopoverClicked{"p", "row"}.post();
+         [](NotificationCenter& center) {
+             PopoverClicked{"p", "row"}.post(center);
          },
          {{"popoverClickedPluginID", "p"}, {"popoverCellUniqueID", "row"}},
          [](const Notification& n) {
@@ -76,8 +75,8 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
              return click && click->pluginID == "p" && click->cellUniqueID == "row";
          }},
         {popoverSwitchChanged,
-         [] {
-             PopoverSwitchChanged{"p", "ac", false}.post();
+         [](NotificationCenter& center) {
+             PopoverSwitchChanged{"p", "ac", false}.post(center);
          },
          {{"popoverClickedPluginID", "p"}, {"popoverACUniqueID", "ac"}, {"popoverSwitchIsOn", false}},
          [](const Notification& n) {
@@ -85,24 +84,30 @@ TEST(VxAppNotifications, PayloadsPostTheirKeysAndReadThemBack) {
              return change && change->pluginID == "p" && change->acUniqueID == "ac" && !change->isOn;
          }},
         {popoverWillShow,
-         [] { PopoverVisibility{"p"}.post(popoverWillShow); },
+         [](NotificationCenter& center) { PopoverVisibility{"p"}.post(center, popoverWillShow); },
          {{"popoverClickedPluginID", "p"}},
          [](const Notification& n) { return PopoverVisibility::from(n)->pluginID == "p"; }},
         {tavoOnUnload,
-         [] { TavoLifecycle{"p"}.post(tavoOnUnload); },
+         [](NotificationCenter& center) { TavoLifecycle{"p"}.post(center, tavoOnUnload); },
          {{"tavoKeyPluginID", "p"}},
          [](const Notification& n) { return TavoLifecycle::from(n)->pluginID == "p"; }},
         {tavoOnQuery,
-         [] {
-             TavoOnQuery{"p", "q", "k"}.post();
+         [](NotificationCenter& center) {
+             TavoOnQuery{"p", "q", "k"}.post(center);
          },
          {{"tavoKeyPluginID", "p"}, {"tavoKeyQuery", "q"}, {"tavoKeyKeyword", "k"}},
          [](const Notification& n) {
              const auto query = TavoOnQuery::from(n);
              return query && query->pluginID == "p" && query->query == "q" && query->keyword == "k";
          }},
-        {tavoHandlerOutput, [] { TavoHandlerOutput{"out"}.post(); }, {{"Config.TavoHandler.Output", "out"}}, nullptr},
-        {netChange, [] { NetChange{"wifi"}.post(); }, {{"netChangeKeyNetworkType", "wifi"}}, nullptr},
+        {tavoHandlerOutput,
+         [](NotificationCenter& center) { TavoHandlerOutput{"out"}.post(center); },
+         {{"Config.TavoHandler.Output", "out"}},
+         nullptr},
+        {netChange,
+         [](NotificationCenter& center) { NetChange{"wifi"}.post(center); },
+         {{"netChangeKeyNetworkType", "wifi"}},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -1,6 +1,7 @@
-// The accessors of the services that use other services: each makes its service
+// The accessors of the services (and of the engine registry) that use other services
+// or the process's settings, notifications and clipboard: each makes its service
 // once, on first use, and hands it what it uses, so that no service reaches for
-// another itself. Services that use none keep their accessor beside them.
+// those itself. Services that use none keep their accessor beside them.
 #include <QDateTime>
 
 #include "App/Wiring/SharedInstance.h"
@@ -9,6 +10,7 @@
 #include "Platform/ChildProcesses.h"
 #include "Platform/Clipboard.h"
 #include "Platform/DesktopNotifications.h"
+#include "Platform/HotKeyRegistry.h"
 #include "Platform/PasteKeystroke.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppAppearance.h"
@@ -26,6 +28,7 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
+#include "Util/NotificationCenter.h"
 #include "Util/ReportingClient.h"
 #include "Util/UserDefaults.h"
 
@@ -56,6 +59,12 @@ std::vector<ServiceSetup> serviceStartOrder() {
 
 }  // namespace
 
+JSPluginCenter& JSPluginCenter::shared() {
+    // Never destroyed: engines may still be running while the process exits.
+    static auto* center = new JSPluginCenter(NotificationCenter::defaultCenter());
+    return *center;
+}
+
 VxApp& VxApp::shared() {
     // Lives for the whole process, never released.
     static VxApp* app = new VxApp({
@@ -67,6 +76,9 @@ VxApp& VxApp::shared() {
         &sharedInstance<JSPluginCenter>,
         &sharedInstance<ReportingClient>,
         &sharedInstance<ChildProcesses>,
+        &generalClipboard,
+        &UserDefaults::standard,
+        &NotificationCenter::defaultCenter,
         serviceStartOrder(),
     });
     return *app;
@@ -91,6 +103,7 @@ PluginService& PluginService::shared() {
         [](const QString& identifier, int place) { return MiniWinService::shared().moveMiniWin(identifier, place); },
         &sharedInstance<VxApp>,
         &sharedInstance<PluginConsoleData>,
+        NotificationCenter::defaultCenter(),
     });
     return *service;
 }
@@ -107,8 +120,9 @@ DockService& DockService::shared() {
 }
 
 MenuBarService& MenuBarService::shared() {
-    static MenuBarService* service = new MenuBarService(
-        {PluginService::shared(), PopoverService::shared(), [] { VxApp::shared().toggleMiniWindow(); }});
+    static MenuBarService* service =
+        new MenuBarService({PluginService::shared(), PopoverService::shared(),
+                            [] { VxApp::shared().toggleMiniWindow(); }, NotificationCenter::defaultCenter()});
     return *service;
 }
 
@@ -119,6 +133,11 @@ MiniWinService& MiniWinService::shared() {
         made->setOnboardingSource([] { return PluginService::shared().onboardingLists(); });
         return made;
     }();
+    return *service;
+}
+
+HotKeyService& HotKeyService::shared() {
+    static auto* service = new HotKeyService({makeHotKeyRegistry(), UserDefaults::standard()});
     return *service;
 }
 
@@ -133,8 +152,8 @@ PopoverService& PopoverService::shared() {
 }
 
 PasteboardService& PasteboardService::shared() {
-    static PasteboardService* service =
-        new PasteboardService({generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(),
-                               ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); }});
+    static PasteboardService* service = new PasteboardService(
+        {generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), ImageCache::shared(),
+         [] { return QDateTime::currentDateTimeUtc(); }, NotificationCenter::defaultCenter()});
     return *service;
 }

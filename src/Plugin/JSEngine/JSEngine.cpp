@@ -180,7 +180,8 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
     evaluate(kStrictDirective + *text, scriptPath);
 
     postToMain([self = shared_from_this()] {
-        VxAppNotification::TavoLifecycle{self->identifier()}.post(VxAppNotification::tavoOnLoad);
+        VxAppNotification::TavoLifecycle{self->identifier()}.post(JSPluginCenter::shared().notifications(),
+                                                                  VxAppNotification::tavoOnLoad);
     });
     // Never emits: the subscription only anchors the plugin's keep-alive lifetime, and completes when the engine goes.
     return Result::create([weak = weak_from_this()](rx::EmitterPtr<std::optional<QString>> emitter) {

@@ -11,12 +11,6 @@
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 
-JSPluginCenter& JSPluginCenter::shared() {
-    // Never destroyed: engines may still be running while the process exits.
-    static auto* center = new JSPluginCenter();
-    return *center;
-}
-
 namespace {
 
 // Stops a dropped engine's script and lets go of it and its callbacks. Releasing
@@ -35,9 +29,8 @@ void release(std::shared_ptr<JSEngine> engine, std::vector<JSEvent> events) {
 
 }  // namespace
 
-JSPluginCenter::JSPluginCenter() {
-    disposeBag_.add(NotificationCenter::defaultCenter()
-                        .notifications(VxAppNotification::pluginReload)
+JSPluginCenter::JSPluginCenter(NotificationCenter& notifications) : notifications_(notifications) {
+    disposeBag_.add(notifications.notifications(VxAppNotification::pluginReload)
                         .subscribe([this](const Notification& notification) { pluginDidReload(notification); }));
 }
 
@@ -104,7 +97,7 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
         std::shared_ptr<JSEngine> removed = takeStoppedEngine(pluginID, droppedEvents);
         // Posted while this call still holds the engine, so the script gets "unload" before it goes.
         // A script busy on another thread misses it and is stopped.
-        VxAppNotification::TavoLifecycle{pluginID}.post(VxAppNotification::tavoOnUnload);
+        VxAppNotification::TavoLifecycle{pluginID}.post(notifications_, VxAppNotification::tavoOnUnload);
         release(std::move(removed), std::move(droppedEvents));
     }
 }

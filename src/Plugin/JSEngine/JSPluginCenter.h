@@ -26,6 +26,7 @@
 #include "Util/Rx/Disposable.h"
 
 class JSEngine;
+class NotificationCenter;
 struct Notification;
 
 class JSPluginCenter {
@@ -34,7 +35,11 @@ class JSPluginCenter {
     // when its plugin was not stopped after its run was asked for.
     using RunTicket = std::uint64_t;
 
+    // Made by the wiring on first use, following the process's notifications; never released.
     static JSPluginCenter& shared();
+
+    // Where the plugins' "load" and "unload" are told.
+    NotificationCenter& notifications() const { return notifications_; }
 
     // A ticket for a run asked for now, taken before the run is queued; the run's engine carries it.
     RunTicket requestRun();
@@ -89,7 +94,8 @@ class JSPluginCenter {
     void setWebViewCacheDropper(std::function<void(const QString& pluginID)> drop);
 
   private:
-    JSPluginCenter();
+    // Drops the engines of the plugins each "pluginReload" names.
+    explicit JSPluginCenter(NotificationCenter& notifications);
 
     // Each returns what it took out, for the caller to release after unlocking.
     std::vector<JSEvent> takeEvents(const std::function<bool(const JSEvent&)>& matches);
@@ -109,5 +115,6 @@ class JSPluginCenter {
     ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
     std::function<void(const QString&)> dropWebViewCache_;
+    NotificationCenter& notifications_;
     rx::DisposeBag disposeBag_;
 };

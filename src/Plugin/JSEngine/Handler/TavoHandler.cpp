@@ -67,7 +67,9 @@ void TavoHandler::fireLifecycleEvent(const Notification& notification, const QSt
 
 void TavoHandler::returnString(const QString& text) {
     pluginVerbose(QStringLiteral("$.return: ") + text + QLatin1Char(')'), identifier());
-    postToMain([text] { VxAppNotification::TavoHandlerOutput{text}.post(); });
+    postToMain([services = sharedServices(), text] {
+        VxAppNotification::TavoHandlerOutput{text}.post(services->notificationCenter());
+    });
 }
 
 void TavoHandler::returnObj(const QVariant& object) const {

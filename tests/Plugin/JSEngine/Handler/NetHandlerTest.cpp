@@ -48,11 +48,11 @@ TEST_F(NetHandlerTest, EveryChangeAfterRequireReachesEveryPlugin) {
     auto second = runPlugin(liveModules(), "net.second", plugin.folder());
     ASSERT_TRUE(first && second);
 
-    VxAppNotification::NetChange{"wifi"}.post();  // the first change is news too
+    VxAppNotification::NetChange{"wifi"}.post(NotificationCenter::defaultCenter());  // the first change is news too
     NotificationCenter::defaultCenter().post(VxAppNotification::netChange, {});
     NotificationCenter::defaultCenter().post(VxAppNotification::netChange,
                                              {{VxAppNotification::netChangeKeyNetworkType, 2}});
-    VxAppNotification::NetChange{"notReachable"}.post();
+    VxAppNotification::NetChange{"notReachable"}.post(NotificationCenter::defaultCenter());
 
     for (const auto& engine : {first, second}) EXPECT_EQ(eval(*engine, "changes.join(',')"), "wifi,notReachable");
 }
