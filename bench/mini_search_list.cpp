@@ -38,6 +38,7 @@
 #include "Util/Localization.h"
 #include "Util/Logger.h"
 #include "Util/NotificationCenter.h"
+#include "Util/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -129,6 +130,7 @@ struct Sources {
             {MiniRowActions::live(), MiniRowSources::live()},
             [] {},
             notifications,
+            UserDefaults::standard(),
         };
     }
 };
@@ -264,6 +266,7 @@ class KeystrokeRig {
             {MiniRowActions::live(), MiniRowSources::live()},
             [] {},
             notifications_,
+            UserDefaults::standard(),
         };
     }
 
@@ -306,8 +309,8 @@ int main(int argc, char** argv) {
     TestEnvironment environment;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installTranslations();  // the web-search row formats its translated title
-    setupLogger();          // the application writes its log file while it runs
+    installTranslations();                  // the web-search row formats its translated title
+    setupLogger(UserDefaults::standard());  // the application writes its log file while it runs
     // Made on first use, so a filter that skips a variant skips its set-up too.
     std::map<bool, std::unique_ptr<KeystrokeRig>> rigs;
     for (const bool withIcons : {true, false}) {

@@ -27,6 +27,7 @@
 #include "Service/MenuBarService.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
+#include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "support/DrainMain.h"
 #include "support/PrivateBus.h"
@@ -122,8 +123,9 @@ void BM_TickingPluginsOneSecond(benchmark::State& state) {
     PrivateBus bus;
     if (bus.address().isEmpty()) std::abort();
     Panel panel(bus.address());
-    if (!setPrefer(PreferKey::showMenuBar, true)) std::abort();
-    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
+    if (!setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, true)) std::abort();
+    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {},
+                            NotificationCenter::defaultCenter(), UserDefaults::standard()}};
     service.setup().subscribe([](bool) {});
     MenuBarController controller(service, MenuServices::live(), [&](const QString& identifier) {
         return std::make_unique<StatusNotifierItem>(identifier, bus.address());

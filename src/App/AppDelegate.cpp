@@ -42,8 +42,8 @@ void AppDelegate::applicationLaunchedAgain(const QStringList& urls) {
     }
 }
 
-void AppDelegate::sendSuggestions() { FeedbackMail::sendEmail(); }
+void AppDelegate::sendSuggestions() { FeedbackMail::sendEmail(VxApp::shared().userDefaults()); }
 
-void AppDelegate::bugReport() { FeedbackMail::bugReport(); }
+void AppDelegate::bugReport() { FeedbackMail::bugReport(VxApp::shared().userDefaults()); }
 
 void AppDelegate::applicationWillTerminate() { VxApp::shared().applicationWillTerminate(); }

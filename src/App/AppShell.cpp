@@ -45,8 +45,10 @@ void raiseVisibleWindows() {
 
 MiniWindowController& AppShell::miniWindowController() {
     if (miniWindowController_ == nullptr)
-        miniWindowController_ = std::make_unique<MiniWindowController>(std::make_unique<MiniMainViewController>(
-            MiniMainViewModel::Sources::live(), MiniMainViewController::Services::live()));
+        miniWindowController_ = std::make_unique<MiniWindowController>(
+            std::make_unique<MiniMainViewController>(MiniMainViewModel::Sources::live(),
+                                                     MiniMainViewController::Services::live()),
+            VxApp::shared().userDefaults());
     return *miniWindowController_;
 }
 

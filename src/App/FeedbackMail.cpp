@@ -65,8 +65,8 @@ std::optional<QUrl> FeedbackMail::mailLink(const QString& address, const QString
     return url;
 }
 
-void FeedbackMail::sendEmail(const std::function<void(bool opened)>& finished) {
-    const std::optional<QUrl> link = mailLink(preferString(PreferKey::feedbackMailAddress),
+void FeedbackMail::sendEmail(const UserDefaults& settings, const std::function<void(bool opened)>& finished) {
+    const std::optional<QUrl> link = mailLink(preferString(settings, PreferKey::feedbackMailAddress),
                                               QString::fromLatin1(kFeedbackSubject), deviceInfoString());
     if (!link) {
         logError(QStringLiteral("Mail link url init failed."));
@@ -82,7 +82,7 @@ void FeedbackMail::sendEmail(const std::function<void(bool opened)>& finished) {
     });
 }
 
-void FeedbackMail::bugReport(const std::function<void(bool opened)>& finished) {
+void FeedbackMail::bugReport(const UserDefaults& settings, const std::function<void(bool opened)>& finished) {
     logInfo(QStringLiteral("Can't send attachement, fall back to text mail."));
-    sendEmail(finished);
+    sendEmail(settings, finished);
 }

@@ -9,6 +9,8 @@
 
 #include "Platform/DeviceInfo.h"
 
+class UserDefaults;
+
 namespace FeedbackMail {
 
 inline constexpr const char* kFeedbackSubject = "Tavo App Feedback";
@@ -24,14 +26,14 @@ QString deviceInfoString();
 // the link's structure (spaces, "?", control characters).
 std::optional<QUrl> mailLink(const QString& address, const QString& subject, const QString& body);
 
-// Opens the feedback mail to the `feedbackMailAddress` setting through the
+// Opens the feedback mail to the `feedbackMailAddress` of `settings` through the
 // desktop. A link that cannot be made logs "Mail link url init failed."; a
 // desktop that does not take it logs "Can't send feedback email." and sends
 // `cantSendFeedbackMail`. `finished` (optional) learns the outcome. Main thread.
-void sendEmail(const std::function<void(bool opened)>& finished = {});
+void sendEmail(const UserDefaults& settings, const std::function<void(bool opened)>& finished = {});
 
 // The problem report. No mail service of the desktop takes attachments, so it
 // is the feedback mail, said so in the log.
-void bugReport(const std::function<void(bool opened)>& finished = {});
+void bugReport(const UserDefaults& settings, const std::function<void(bool opened)>& finished = {});
 
 }  // namespace FeedbackMail

@@ -19,6 +19,7 @@
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "Util/NotificationCenter.h"
+#include "Util/UserDefaults.h"
 
 std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
     static const auto sources = std::make_shared<const MiniRowSources>(MiniRowSources{
@@ -79,6 +80,7 @@ MiniMainViewModel::Sources MiniMainViewModel::Sources::live() {
         {MiniRowActions::live(), MiniRowSources::live()},
         [] { VxApp::shared().hideMiniWindow(); },
         NotificationCenter::defaultCenter(),
+        UserDefaults::standard(),
     };
 }
 

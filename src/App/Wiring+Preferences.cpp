@@ -36,7 +36,8 @@ QPixmap memoisedPluginIcon(const WPlugin& plugin) {
 }  // namespace
 
 AdvancedViewController::Actions AdvancedViewController::Actions::live() {
-    return {[] { VxApp::shared().showDebugConsole(QString()); }, [] { VxApp::shared().revealLogsFolder(); }};
+    return {[] { VxApp::shared().showDebugConsole(QString()); }, [] { VxApp::shared().revealLogsFolder(); },
+            UserDefaults::standard()};
 }
 
 GeneralViewController::Services GeneralViewController::Services::live() {

@@ -27,7 +27,7 @@ void MiniMainViewController::showMainContextMenu() {
     if (services_.mainMenuItems) menu->addActions(services_.mainMenuItems(menu));
     QAction* pin = new QAction(qtTrId("Menu-Pin"), menu);
     pin->setCheckable(true);
-    pin->setChecked(preferBool(PreferKey::pinMini));
+    pin->setChecked(viewModel_->isPinned());
     connect(pin, &QAction::triggered, this, [this] { viewModel_->togglePinned(); });
     const QList<QAction*> items = menu->actions();
     menu->insertAction(items.size() > kPinItemPosition ? items[kPinItemPosition] : nullptr, pin);

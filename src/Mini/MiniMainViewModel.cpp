@@ -139,10 +139,13 @@ bool MiniMainViewModel::moveCellModel(qint64 from, qint64 to) {
     return sources_.moveMiniWin(models[from]->identifier, to);
 }
 
+bool MiniMainViewModel::isPinned() const { return preferBool(sources_.settings, PreferKey::pinMini); }
+
 void MiniMainViewModel::togglePinned() {
-    const bool wasPinned = preferBool(PreferKey::pinMini);
+    const bool wasPinned = isPinned();
     logInfo(QStringLiteral("Will set pinned as: ") + (wasPinned ? QStringLiteral("false") : QStringLiteral("true")));
-    if (!setPrefer(PreferKey::pinMini, !wasPinned)) logError(QStringLiteral("The pin choice could not be saved."));
+    if (!setPrefer(sources_.settings, PreferKey::pinMini, !wasPinned))
+        logError(QStringLiteral("The pin choice could not be saved."));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* mini = qobject_cast<MiniWindow*>(window); mini && mini->isVisible()) {
             mini->raise();

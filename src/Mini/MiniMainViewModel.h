@@ -26,6 +26,7 @@
 #include "Util/Rx/Relay.h"
 
 class NotificationCenter;
+class UserDefaults;
 
 class MiniMainViewModel {
   public:
@@ -54,6 +55,7 @@ class MiniMainViewModel {
         std::function<void()> hideWindow;
         // Told with a bare "menuBarClicked" when the list grows or shrinks, so the row popover closes.
         NotificationCenter& notifications;
+        UserDefaults& settings;  // the pin choice
 
         static Sources live();
     };
@@ -87,6 +89,8 @@ class MiniMainViewModel {
     void rememberSearchText();
     // Moves the row's plugin item; false when an index is outside the list or the move is refused.
     bool moveCellModel(qint64 from, qint64 to);
+    // The stored pin choice, and its flip.
+    bool isPinned() const;
     void togglePinned();
 
     // The Escape monitor: an application-wide filter of key presses, installed

@@ -22,10 +22,11 @@ bool isClosingWindow(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent)
+MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> content, UserDefaults& settings,
+                                           QObject* parent)
     : VxWindowController(std::make_unique<MiniWindow>(), parent) {
     setContentViewController(std::move(content));
-    followPinSetting();
+    followPinSetting(settings);
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MiniWindowController::applicationStateChanged);
 }
@@ -39,8 +40,8 @@ MiniWindowController::~MiniWindowController() {
     if (MiniMainViewController* main = mainViewController()) main->stopWatchingView();
 }
 
-void MiniWindowController::followPinSetting() {
-    disposeBag_.add(observePrefer(PreferKey::pinMini).subscribe([this](const QVariant& value) {
+void MiniWindowController::followPinSetting(UserDefaults& settings) {
+    disposeBag_.add(observePrefer(settings, PreferKey::pinMini).subscribe([this](const QVariant& value) {
         // Anything but a stored true, such as a hand-edited text, leaves the panel unpinned.
         pinned.accept(value.typeId() == QMetaType::Bool && value.toBool());
     }));

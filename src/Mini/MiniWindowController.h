@@ -10,12 +10,13 @@
 #include "Util/Rx/Relay.h"
 
 class MiniMainViewController;
+class UserDefaults;
 
 class MiniWindowController : public VxWindowController {
     Q_OBJECT
   public:
-    // With the main view as content.
-    explicit MiniWindowController(std::unique_ptr<VxViewController> content, QObject* parent = nullptr);
+    // With the main view as content, pinned as `settings` say.
+    MiniWindowController(std::unique_ptr<VxViewController> content, UserDefaults& settings, QObject* parent = nullptr);
     ~MiniWindowController() override;
 
     rx::Relay<bool> pinned{false};
@@ -30,7 +31,7 @@ class MiniWindowController : public VxWindowController {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void followPinSetting();
+    void followPinSetting(UserDefaults& settings);
     void applicationStateChanged(Qt::ApplicationState state);
 
     rx::DisposeBag disposeBag_;

@@ -34,7 +34,7 @@ void AdvancedViewController::viewDidLoad() {
 
     logLevelPopUpButton->clear();
     logLevelPopUpButton->addItems(logLevelNames());
-    logLevelPopUpButton->setCurrentText(logLevelName(storedLogLevel()));
+    logLevelPopUpButton->setCurrentText(logLevelName(storedLogLevel(actions_.settings)));
     connect(showDebugConsoleButton, &QPushButton::clicked, this, &AdvancedViewController::showDebugConsole);
     connect(logLevelPopUpButton, &QComboBox::activated, this, &AdvancedViewController::logLevelChanged);
     connect(revealLogsButton, &QPushButton::clicked, this, &AdvancedViewController::revealLogsInFinder);
@@ -54,7 +54,7 @@ void AdvancedViewController::logLevelChanged() {
     const LogLevel level = enumFromCaseName<LogLevel>(logLevelPopUpButton->currentText()).value_or(LogLevel::debug);
     trackEvent(VxEvent::setLogLevel, {{QStringLiteral("from"), QStringLiteral("preferences")},
                                       {QStringLiteral("level"), logLevelName(level)}});
-    setLogLevel(level);
+    setLogLevel(actions_.settings, level);
 }
 
 void AdvancedViewController::revealLogsInFinder() {

@@ -8,6 +8,8 @@
 
 #include "Preferences/VxPreferViewController.h"
 
+class UserDefaults;
+
 class AdvancedViewController : public VxPreferViewController {
     Q_OBJECT
   public:
@@ -15,8 +17,9 @@ class AdvancedViewController : public VxPreferViewController {
     struct Actions {
         std::function<void()> showDebugConsole;
         std::function<void()> revealLogsFolder;
+        UserDefaults& settings;  // the stored log level
 
-        // The application's console and log folder.
+        // The application's console, log folder and settings.
         static Actions live();
     };
 

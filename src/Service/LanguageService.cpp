@@ -18,16 +18,11 @@ std::optional<qsizetype> firstLayout(const std::vector<KeyboardLayout>& layouts,
 
 }  // namespace
 
-LanguageService& LanguageService::shared() {
-    static LanguageService service(makeKeyboardLayouts());
-    return service;
-}
-
-LanguageService::LanguageService(std::unique_ptr<KeyboardLayouts> layouts)
-    : langCode(currentLanguageCode()), layouts_(std::move(layouts)) {}
+LanguageService::LanguageService(std::unique_ptr<KeyboardLayouts> layouts, const UserDefaults& settings)
+    : langCode(currentLanguageCode()), layouts_(std::move(layouts)), settings_(settings) {}
 
 void LanguageService::switchInputSourceForSearch() {
-    if (!preferBool(PreferKey::forceEngOnSearch)) return;
+    if (!preferBool(settings_, PreferKey::forceEngOnSearch)) return;
     const std::vector<KeyboardLayout> layouts = layouts_->layouts();
     if (!cachedSource_) {
         // A second switch before a restore keeps the layout to return to.

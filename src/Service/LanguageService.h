@@ -8,10 +8,13 @@
 
 #include "Platform/KeyboardLayouts.h"
 
+class UserDefaults;
+
 class LanguageService {
   public:
+    // Made by the wiring with this session's layouts and the application's settings.
     static LanguageService& shared();
-    explicit LanguageService(std::unique_ptr<KeyboardLayouts> layouts);
+    LanguageService(std::unique_ptr<KeyboardLayouts> layouts, const UserDefaults& settings);
 
     // The language of the user's locale: the locale name before its first "_".
     const QString langCode;
@@ -22,5 +25,6 @@ class LanguageService {
 
   private:
     std::unique_ptr<KeyboardLayouts> layouts_;
+    const UserDefaults& settings_;
     std::optional<QString> cachedSource_;
 };

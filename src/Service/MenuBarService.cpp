@@ -44,12 +44,12 @@ rx::Observable<bool> MenuBarService::setup() {
     disposeBag_.add(dependencies_.plugins.pluginChanges.asObservable().observeOnMain().subscribe(
         [this](const DBEventBatch<WPlugin>& batch) { applyEnabledChanges(batch); }));
     // A missing value counts as off for both settings; the application registers both as on.
-    disposeBag_.add(observePrefer(PreferKey::showMenuBar).observeOnMain().subscribe([this](const QVariant& value) {
-        setShouldShowMenuBar(value.toBool());
-    }));
-    disposeBag_.add(observePrefer(PreferKey::showTavoIconMenuBar).observeOnMain().subscribe([this](const QVariant&) {
-        publish();
-    }));
+    disposeBag_.add(observePrefer(dependencies_.settings, PreferKey::showMenuBar)
+                        .observeOnMain()
+                        .subscribe([this](const QVariant& value) { setShouldShowMenuBar(value.toBool()); }));
+    disposeBag_.add(observePrefer(dependencies_.settings, PreferKey::showTavoIconMenuBar)
+                        .observeOnMain()
+                        .subscribe([this](const QVariant&) { publish(); }));
     logInfo(QStringLiteral("Setup"));
     return rx::Observable<bool>::just(true);
 }
@@ -194,7 +194,7 @@ void MenuBarService::setShouldShowMenuBar(bool show) {
 
 void MenuBarService::publish() {
     MenuBarState next;
-    next.showsPlaceholder = preferBool(PreferKey::showTavoIconMenuBar);
+    next.showsPlaceholder = preferBool(dependencies_.settings, PreferKey::showTavoIconMenuBar);
     if (!shouldShowMenuBar_) {
         logDebug(QStringLiteral("shouldShowMenuBar == false. removed all items."));
     } else {

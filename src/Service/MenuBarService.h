@@ -37,6 +37,7 @@ struct MenuBarState {
 class NotificationCenter;
 class PluginService;
 class PopoverService;
+class UserDefaults;
 
 class MenuBarService {
   public:
@@ -45,6 +46,7 @@ class MenuBarService {
         PopoverService& popovers;                // where clicks on a plugin with content go
         std::function<void()> toggleMiniWindow;  // the menu's toggle entry
         NotificationCenter& notifications;       // told of each click on a plugin's item
+        UserDefaults& settings;                  // whether items and the application's own show
     };
 
     // The application's own item, keyed like a plugin.

@@ -33,7 +33,7 @@ void VxApp::applicationDidFinishLaunching(bool launchedAtLogin) {
 
 void VxApp::enterMainApp(bool launchedAtLogin) {
     logInfo(QStringLiteral("Enter main app."));
-    if (preferString(PreferKey::dockPluginID) != QLatin1String(kNoDockPluginID)) {
+    if (preferString(dependencies_.defaults(), PreferKey::dockPluginID) != QLatin1String(kNoDockPluginID)) {
         logInfo(QStringLiteral("Should show dock icon."));
         shell().setDockIconShown(true);
     }

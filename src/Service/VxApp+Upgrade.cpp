@@ -15,7 +15,7 @@ void VxApp::upgradeIfNeeded(const std::function<void()>& completed) {
 
 void VxApp::installPreloadedPlugins() {
     logInfo(QStringLiteral("Will install preloaded plugins."));
-    if (!preferBool(PreferKey::autoInstallPreloadedPluginsAtLaunch)) {
+    if (!preferBool(dependencies_.defaults(), PreferKey::autoInstallPreloadedPluginsAtLaunch)) {
         logInfo(QStringLiteral(
             "value for .autoInstallPreloadedPluginsAtLaunch is false, won't install preloaded plugins."));
         return;

@@ -28,11 +28,11 @@ void VxApp::setupUserDefaults() {
 
 void VxApp::switchLaunchAtLoginOnUntilChosen() {
     // Until the user's choice is stored, every launch tries to switch launching at login on.
-    if (preferValue(PreferKey::launchAtLogin).isValid()) return;
+    if (preferValue(dependencies_.defaults(), PreferKey::launchAtLogin).isValid()) return;
     if (launchAtLogin(true)) {
         logInfo(QStringLiteral("Auto set launch at login."));
         // Unsaved, the choice is made again at the next launch.
-        if (!setPrefer(PreferKey::launchAtLogin, true))
+        if (!setPrefer(dependencies_.defaults(), PreferKey::launchAtLogin, true))
             logError(QStringLiteral("The launch-at-login choice could not be saved."));
     } else {
         logError(QStringLiteral("Failed to set launch at login by default."));
@@ -47,9 +47,10 @@ void VxApp::restoreDefaults() {
     for (const auto& [key, name] : EnumCases<PreferKey>::table) {
         if (key != PreferKey::dockPluginID && key != PreferKey::showTavoIconMenuBar) keys << key;
     }
-    if (!removePrefers(keys)) logError(QStringLiteral("Failed to restore the default settings."));
+    if (!removePrefers(dependencies_.defaults(), keys))
+        logError(QStringLiteral("Failed to restore the default settings."));
     // A launch would apply what the defaults say; the restore does so at once.
     dependencies_.defaults().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
     switchLaunchAtLoginOnUntilChosen();
-    applyLogLevel(storedLogLevel());
+    applyLogLevel(storedLogLevel(dependencies_.defaults()));
 }

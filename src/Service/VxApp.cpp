@@ -5,7 +5,7 @@
 
 VxApp::VxApp(Dependencies dependencies)
     : isDarkMode(dependencies.appearance.isDarkMode), dependencies_(std::move(dependencies)) {
-    setupLogger();
+    setupLogger(dependencies_.defaults());
     dependencies_.appearance.followDesktop();
 }
 

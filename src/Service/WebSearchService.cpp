@@ -1,8 +1,6 @@
 #include "Service/WebSearchService.h"
 
-#include "Platform/XdgOpen.h"
 #include "Util/Log.h"
-#include "Util/PreferKey.h"
 #include "Util/Whitespace.h"
 
 namespace {
@@ -18,18 +16,7 @@ QStringList splitAtWhitespace(QStringView text) {
     return pieces;
 }
 
-void storeSearchEngine(const QString& value) {
-    if (!setPrefer(PreferKey::searchEngine, value)) logError(QStringLiteral("The search engine could not be saved."));
-}
-
 }  // namespace
-
-WebSearchService& WebSearchService::shared() {
-    static auto* service =
-        new WebSearchService({[] { return preferString(PreferKey::searchEngine); }, storeSearchEngine},
-                             [](const QUrl& url) { return openWithDesktop(url); });
-    return *service;
-}
 
 WebSearchService::WebSearchService(EngineSetting setting, OpenURL openURL)
     : setting_(std::move(setting)), openURL_(std::move(openURL)) {}

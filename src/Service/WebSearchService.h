@@ -18,6 +18,7 @@ class WebSearchService {
     };
     using OpenURL = std::function<bool(const QUrl&)>;
 
+    // Made by the wiring on the application's settings and the desktop's link opener.
     static WebSearchService& shared();
     WebSearchService(EngineSetting setting, OpenURL openURL);
 

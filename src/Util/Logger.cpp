@@ -86,10 +86,12 @@ LogLevel logLevelFromStored(const QVariant& stored) {
     return enumFromCaseName<LogLevel>(stored.toString()).value_or(LogLevel::debug);
 }
 
-LogLevel storedLogLevel() { return logLevelFromStored(preferValue(PreferKey::logLevel)); }
+LogLevel storedLogLevel(const UserDefaults& settings) {
+    return logLevelFromStored(preferValue(settings, PreferKey::logLevel));
+}
 
-void setupLogger() {
-    const LogLevel level = storedLogLevel();
+void setupLogger(const UserDefaults& settings) {
+    const LogLevel level = storedLogLevel(settings);
     {
         std::lock_guard lock(global().mutex);
         global().fanOut = std::make_shared<LogFanOut>();
@@ -129,10 +131,10 @@ void addLogDestination(const std::shared_ptr<spdlog::sinks::sink>& destination, 
     updateLoggerLevel();
 }
 
-void setLogLevel(LogLevel level) {
+void setLogLevel(UserDefaults& settings, LogLevel level) {
     logInfo(QStringLiteral("set log level: ") + logLevelName(level));
     applyLogLevel(level);
-    if (!setPrefer(PreferKey::logLevel, logLevelName(level)))
+    if (!setPrefer(settings, PreferKey::logLevel, logLevelName(level)))
         logError(QStringLiteral("The log level could not be saved."));
 }
 

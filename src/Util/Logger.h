@@ -17,6 +17,8 @@ namespace spdlog::sinks {
 class sink;
 }
 
+class UserDefaults;
+
 spdlog::level::level_enum toSpdlogLevel(LogLevel level);
 LogLevel fromSpdlogLevel(spdlog::level::level_enum level);
 
@@ -27,15 +29,15 @@ QStringList logLevelNames();
 // anything else debug.
 LogLevel logLevelFromStored(const QVariant& stored);
 // The level stored under the logLevel setting.
-LogLevel storedLogLevel();
+LogLevel storedLogLevel(const UserDefaults& settings);
 
-// Installs the console and day-file destinations at the stored level and removes
-// expired day files. Call once at start, before anything else logs; calling it
-// again starts over with fresh destinations.
-void setupLogger();
+// Installs the console and day-file destinations at the level stored in
+// `settings` and removes expired day files. Call once at start, before anything
+// else logs; calling it again starts over with fresh destinations.
+void setupLogger(const UserDefaults& settings);
 
-// Moves every registered destination to the level and stores it for later launches.
-void setLogLevel(LogLevel level);
+// Moves every registered destination to the level and stores it in `settings` for later launches.
+void setLogLevel(UserDefaults& settings, LogLevel level);
 // Moves every registered destination to the level for this run only.
 void applyLogLevel(LogLevel level);
 

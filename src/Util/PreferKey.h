@@ -53,18 +53,22 @@ inline QString rawValue(PreferKey key) { return caseName(key); }
 // Exact, case-sensitive match of a stored key; anything else gives nothing.
 inline std::optional<PreferKey> preferKeyFromRaw(QStringView raw) { return enumFromCaseName<PreferKey>(raw); }
 
-// Reads and writes through the standard settings.
-inline QVariant preferValue(PreferKey key) { return UserDefaults::standard().object(rawValue(key)); }
-inline bool preferBool(PreferKey key) { return preferValue(key).toBool(); }
-inline int preferInt(PreferKey key) { return preferValue(key).toInt(); }
-inline QString preferString(PreferKey key) { return preferValue(key).toString(); }
-[[nodiscard]] inline bool setPrefer(PreferKey key, const QVariant& value) {
-    return UserDefaults::standard().set(rawValue(key), value);
+// Reads and writes of the settings handed in.
+inline QVariant preferValue(const UserDefaults& settings, PreferKey key) { return settings.object(rawValue(key)); }
+inline bool preferBool(const UserDefaults& settings, PreferKey key) { return preferValue(settings, key).toBool(); }
+inline int preferInt(const UserDefaults& settings, PreferKey key) { return preferValue(settings, key).toInt(); }
+inline QString preferString(const UserDefaults& settings, PreferKey key) {
+    return preferValue(settings, key).toString();
 }
-inline rx::Observable<QVariant> observePrefer(PreferKey key) { return UserDefaults::standard().observe(rawValue(key)); }
+[[nodiscard]] inline bool setPrefer(UserDefaults& settings, PreferKey key, const QVariant& value) {
+    return settings.set(rawValue(key), value);
+}
+inline rx::Observable<QVariant> observePrefer(UserDefaults& settings, PreferKey key) {
+    return settings.observe(rawValue(key));
+}
 
-[[nodiscard]] inline bool removePrefers(const QList<PreferKey>& keys) {
+[[nodiscard]] inline bool removePrefers(UserDefaults& settings, const QList<PreferKey>& keys) {
     QStringList raw;
     for (PreferKey key : keys) raw << rawValue(key);
-    return UserDefaults::standard().remove(raw);
+    return settings.remove(raw);
 }

@@ -56,7 +56,7 @@ TEST(FeedbackMail, LinkCarriesEveryValueIntact) {
 }
 
 TEST(FeedbackMail, DesktopOpensTheLinkOrTheFailureIsTold) {
-    ASSERT_TRUE(setPrefer(PreferKey::feedbackMailAddress, "team@example.org"));
+    ASSERT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::feedbackMailAddress, "team@example.org"));
     struct Case {
         std::optional<int> exitStatus;
         bool opened;
@@ -66,7 +66,8 @@ TEST(FeedbackMail, DesktopOpensTheLinkOrTheFailureIsTold) {
         StubXdgOpen xdgOpen(c.exitStatus);
         LogCapture log;
         const qsizetype failures = sentEventCount(QStringLiteral("cantSendFeedbackMail"));
-        EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::sendEmail(done); }), c.opened);
+        EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::sendEmail(UserDefaults::standard(), done); }),
+                  c.opened);
         EXPECT_EQ(log.errors().contains(QStringLiteral("Can't send feedback email.")), !c.opened);
         EXPECT_EQ(sentEventCount(QStringLiteral("cantSendFeedbackMail")), failures + (c.opened ? 0 : 1));
         if (!c.exitStatus) continue;
@@ -77,13 +78,13 @@ TEST(FeedbackMail, DesktopOpensTheLinkOrTheFailureIsTold) {
         EXPECT_EQ(link.path(), QStringLiteral("team@example.org"));
         EXPECT_TRUE(queryValue(link, "body").startsWith(QStringLiteral("\n\n----\nVersion: ")));
     }
-    ASSERT_TRUE(removePrefers({PreferKey::feedbackMailAddress}));
+    ASSERT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::feedbackMailAddress}));
 }
 
 TEST(FeedbackMail, ProblemReportFallsBackToTheFeedbackMail) {
     StubXdgOpen xdgOpen(0);
     LogCapture log;
-    EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::bugReport(done); }), true);
+    EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::bugReport(UserDefaults::standard(), done); }), true);
     EXPECT_TRUE(log.contains(QStringLiteral("Can't send attachement, fall back to text mail.")));
     const QUrl link(xdgOpen.arguments().value(1), QUrl::StrictMode);
     EXPECT_EQ(queryValue(link, "Subject"), QStringLiteral("Tavo App Feedback"));
@@ -91,11 +92,11 @@ TEST(FeedbackMail, ProblemReportFallsBackToTheFeedbackMail) {
 }
 
 TEST(FeedbackMail, AddressThatWouldBreakTheLinkIsRefused) {
-    ASSERT_TRUE(setPrefer(PreferKey::feedbackMailAddress, "x@example.org?bcc=someone@else"));
+    ASSERT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::feedbackMailAddress, "x@example.org?bcc=someone@else"));
     LogCapture log;
     const qsizetype failures = sentEventCount(QStringLiteral("cantSendFeedbackMail"));
-    EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::sendEmail(done); }), false);
+    EXPECT_EQ(outcomeOf([](const auto& done) { FeedbackMail::sendEmail(UserDefaults::standard(), done); }), false);
     EXPECT_TRUE(log.errors().contains(QStringLiteral("Mail link url init failed.")));
     EXPECT_EQ(sentEventCount(QStringLiteral("cantSendFeedbackMail")), failures) << "no event for a bad link";
-    ASSERT_TRUE(removePrefers({PreferKey::feedbackMailAddress}));
+    ASSERT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::feedbackMailAddress}));
 }

@@ -7,6 +7,7 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Util/NotificationCenter.h"
+#include "Util/UserDefaults.h"
 #include "Util/VxAppNotifications.h"
 #include "support/FakePopoverPresenter.h"
 #include "support/FakeStatusItem.h"
@@ -42,7 +43,8 @@ class MenuBarControllerTest : public ::testing::Test {
     }
 
     TempDatabase database;
-    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
+    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {},
+                            NotificationCenter::defaultCenter(), UserDefaults::standard()}};
     MenuBarController controller{service, MenuServices::live(),
                                  [](const QString&) { return std::make_unique<FakeStatusItem>(); }};
 };

@@ -15,6 +15,7 @@
 #include "Platform/StatusNotifierItem.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
+#include "Util/NotificationCenter.h"
 #include "Util/PreferKey.h"
 #include "support/DrainMain.h"
 #include "support/PluginRow.h"
@@ -51,8 +52,8 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
         qputenv("XDG_CURRENT_DESKTOP", GetParam());
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         ASSERT_TRUE(watcher.start());
-        ASSERT_TRUE(setPrefer(PreferKey::showMenuBar, true));
-        ASSERT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, false));
+        ASSERT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, true));
+        ASSERT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showTavoIconMenuBar, false));
         menuBar.setup().subscribe([](const bool&) {});
         const WPlugin row = PluginRow("ticking")
                                 .name("Ticking")
@@ -69,7 +70,7 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
     void TearDown() override {
         PluginService::shared().plugins.accept({});
         drainMain();
-        EXPECT_TRUE(removePrefers({PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
+        EXPECT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
         qunsetenv("XDG_CURRENT_DESKTOP");
     }
 
@@ -101,7 +102,8 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
     PrivateBus bus;
     TestStatusNotifierWatcher watcher{bus.address()};
     TempDatabase database;
-    MenuBarService menuBar{{PluginService::shared(), PopoverService::shared(), [] {}}};
+    MenuBarService menuBar{{PluginService::shared(), PopoverService::shared(), [] {},
+                            NotificationCenter::defaultCenter(), UserDefaults::standard()}};
     MenuBarController controller{menuBar, MenuServices::live(), [this](const QString& identifier) {
                                      return std::make_unique<CountingItem>(identifier, bus.address());
                                  }};

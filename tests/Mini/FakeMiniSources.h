@@ -11,6 +11,7 @@
 #include "Mini/MiniMainViewModel.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
+#include "Util/UserDefaults.h"
 
 // What the rows asked of the world.
 struct RecordedRowActions {
@@ -121,6 +122,7 @@ struct FakeMiniSources {
             {rows.actions(), rowSources.sources()},
             [this] { ++hides; },
             notifications,
+            UserDefaults::standard(),
         };
     }
 

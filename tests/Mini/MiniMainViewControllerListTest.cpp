@@ -261,7 +261,7 @@ TEST_F(MiniMainViewTest, TheSettingsMenuOffersPinningAndHidesTheDot) {
     QMenu* shown = nullptr;
     controller->popUpMenu = [&](QMenu* menu) { shown = menu; };
     for (const bool pinned : {false, true}) {
-        EXPECT_TRUE(setPrefer(PreferKey::pinMini, pinned));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::pinMini, pinned));
         model().showDotView.accept(true);
         controller->showMainContextMenu();
         ASSERT_NE(shown, nullptr);
@@ -281,7 +281,7 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
     // While the application holds no key the entry names none, whatever is chosen.
     ASSERT_FALSE(heldPasteHistoryKey);
     for (const int choice : {int(PasteHistoryHotKey::commandShiftV), int(PasteHistoryHotKey::optionV)}) {
-        EXPECT_TRUE(setPrefer(PreferKey::togglePasteHistory, choice));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::togglePasteHistory, choice));
         controller->showCountViewContextMenu();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->actions().value(0)->shortcut(), QKeySequence()) << choice;
@@ -305,8 +305,8 @@ TEST_F(MiniMainViewTest, TheCounterMenuNamesTheHotKeyAndClears) {
 }
 
 TEST_F(MiniMainViewTest, APanelTornDownWhileShownLetsItsMainViewDisappearOnceWhole) {
-    auto window =
-        std::make_unique<MiniWindowController>(std::make_unique<MiniMainViewController>(sources(), services()));
+    auto window = std::make_unique<MiniWindowController>(
+        std::make_unique<MiniMainViewController>(sources(), services()), UserDefaults::standard());
     window->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
     const int restores = inputSourceRestores;

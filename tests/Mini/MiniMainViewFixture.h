@@ -16,6 +16,7 @@
 #include "UI/VxTableView.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Rx/Subject.h"
+#include "Util/UserDefaults.h"
 #include "Util/VxAppNotifications.h"
 #include "support/TimerWaits.h"
 
@@ -59,6 +60,7 @@ class MiniMainViewTest : public testing::Test {
             rowServices.services(),
             [this] { ++hides; },
             notifications,
+            UserDefaults::standard(),
         };
     }
 

@@ -31,7 +31,7 @@ class AdvancedViewControllerTest : public ::testing::Test {
     void SetUp() override { VxApp::shared().installShell(&shell); }
     void TearDown() override {
         VxApp::shared().installShell(nullptr);
-        EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant()));
     }
 
     RecordingShell shell;
@@ -43,7 +43,7 @@ TEST_F(AdvancedViewControllerTest, LevelPopUpShowsTheStoredLevel) {
     const std::pair<QVariant, const char*> cases[] = {
         {QVariant(), "info"}, {"warning", "warning"}, {"bogus", "debug"}, {"Error", "debug"}};
     for (const auto& [stored, shown] : cases) {
-        EXPECT_TRUE(setPrefer(PreferKey::logLevel, stored));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, stored));
         AdvancedViewController pane(AdvancedViewController::Actions::live());
         pane.view();
         EXPECT_EQ(pane.logLevelPopUpButton->currentText(), shown) << stored.toString().toStdString();
@@ -52,20 +52,20 @@ TEST_F(AdvancedViewControllerTest, LevelPopUpShowsTheStoredLevel) {
 }
 
 TEST_F(AdvancedViewControllerTest, ChosenLevelIsStoredAndKeepsLowerLinesOutOfTheDayFile) {
-    setupLogger();
+    setupLogger(UserDefaults::standard());
     AdvancedViewController pane(AdvancedViewController::Actions::live());
     pane.view();
     pane.logLevelPopUpButton->setCurrentText("warning");
     emit pane.logLevelPopUpButton->activated(3);
 
-    EXPECT_EQ(preferString(PreferKey::logLevel), "warning");
+    EXPECT_EQ(preferString(UserDefaults::standard(), PreferKey::logLevel), "warning");
     EXPECT_EQ(lastEventProperties("setLogLevel"), (QJsonObject{{"from", "preferences"}, {"level", "warning"}}));
     logInfo("an info line after the change");
     logWarning("a warning line after the change");
     const QString dayFile = readAll(Path::logs().string() + "/" + todayLogFileName());
     EXPECT_FALSE(dayFile.contains("an info line after the change"));
     EXPECT_TRUE(dayFile.contains("a warning line after the change"));
-    setLogLevel(LogLevel::info);
+    setLogLevel(UserDefaults::standard(), LogLevel::info);
 }
 
 TEST_F(AdvancedViewControllerTest, RevealMakesAndOpensTheLogsFolder) {

@@ -119,7 +119,8 @@ TEST_F(PreferWindowControllerTest, OpenedNearTheBottomOfTheScreenEveryPaneStaysW
 }
 
 TEST(PreferWindowControllerFirstShowing, APaneChosenBeforeTheFirstShowingSizesTheWindowAndLeavesItsPlaceOpen) {
-    const auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()});
+    const auto preferences =
+        PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
     QWidget* window = preferences->window();
     const QSize general = window->size();
     const QSize generalPane = preferences->pane()->view()->size();

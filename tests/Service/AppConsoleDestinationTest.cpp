@@ -9,13 +9,13 @@ namespace {
 class AppConsoleDestinationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));  // stored level info
-        setupLogger();
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant()));  // stored level info
+        setupLogger(UserDefaults::standard());
         addLogDestination(std::make_shared<AppConsoleDestination>(
                               store, [] { return QDateTime(QDate(2024, 3, 7), QTime(14, 3, 7, 250)); }),
                           LogLevel::verbose);
     }
-    void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant())); }
+    void TearDown() override { EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant())); }
 
     QStringList lines() const {
         QStringList result;
@@ -45,7 +45,7 @@ TEST_F(AppConsoleDestinationTest, TaggedLinesReachTheStoreFormattedForTheConsole
 
 TEST_F(AppConsoleDestinationTest, LevelChangeAlsoFiltersTheConsole) {
     pluginDebug("kept", "clock");
-    setLogLevel(LogLevel::info);
+    setLogLevel(UserDefaults::standard(), LogLevel::info);
     pluginDebug("dropped", "clock");
     pluginInfo("kept too", "clock");
     EXPECT_EQ(lines(),

@@ -26,7 +26,9 @@ struct Case {
 
 class LanguageServiceTest : public ::testing::TestWithParam<Case> {
   protected:
-    void TearDown() override { EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, QVariant())); }
+    void TearDown() override {
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::forceEngOnSearch, QVariant()));
+    }
 };
 
 }  // namespace
@@ -37,13 +39,15 @@ TEST_P(LanguageServiceTest, SwitchesToTheFirstLatinLayoutAndBack) {
     FakeKeyboardLayouts& layouts = *owned;
     layouts.configured = c.layouts;
     layouts.locked = c.locked;
-    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, c.setting));
-    LanguageService service(std::move(owned));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::forceEngOnSearch, c.setting));
+    LanguageService service(std::move(owned), UserDefaults::standard());
     for (const Step step : c.steps) {
         switch (step) {
             case Step::switchOn: service.switchInputSourceForSearch(); break;
             case Step::restore: service.restoreInputSource(); break;
-            case Step::settingOff: EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, false)); break;
+            case Step::settingOff:
+                EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::forceEngOnSearch, false));
+                break;
         }
     }
     EXPECT_EQ(layouts.lockRequests, c.expectedLocks);
@@ -80,15 +84,15 @@ TEST(LanguageService, RemovedLayoutIsForgottenAtRestore) {
     FakeKeyboardLayouts& layouts = *owned;
     layouts.configured = {kRussian, kEnglish};
     layouts.locked = 0;
-    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, true));
-    LanguageService service(std::move(owned));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::forceEngOnSearch, true));
+    LanguageService service(std::move(owned), UserDefaults::standard());
     service.switchInputSourceForSearch();
     layouts.configured = {kEnglish};
     service.restoreInputSource();
     layouts.configured = {kRussian, kEnglish};
     service.restoreInputSource();
     EXPECT_EQ(layouts.lockRequests, std::vector<qsizetype>{1}) << "the memory went with the first restore";
-    EXPECT_TRUE(setPrefer(PreferKey::forceEngOnSearch, QVariant()));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::forceEngOnSearch, QVariant()));
 }
 
 TEST(LanguageService, LanguageCodeIsTheLocaleNameBeforeTheFirstUnderscore) {
@@ -96,6 +100,7 @@ TEST(LanguageService, LanguageCodeIsTheLocaleNameBeforeTheFirstUnderscore) {
     QLocale::setDefault(QLocale(QStringLiteral("zh_Hans_CN")));
     EXPECT_EQ(LanguageService::currentLanguageCode(), QStringLiteral("zh"));
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    EXPECT_EQ(LanguageService(std::make_unique<FakeKeyboardLayouts>()).langCode, QStringLiteral("en"));
+    EXPECT_EQ(LanguageService(std::make_unique<FakeKeyboardLayouts>(), UserDefaults::standard()).langCode,
+              QStringLiteral("en"));
     QLocale::setDefault(saved);
 }

@@ -43,13 +43,13 @@ MenuBarData titled(const QString& title, const QString& uniqueID = {}, bool regi
 class MenuBarServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, true));
-        EXPECT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, true));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, true));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showTavoIconMenuBar, true));
         service.setup().subscribe([](const bool&) {});
     }
     void TearDown() override {
         PluginService::shared().plugins.accept({});
-        EXPECT_TRUE(removePrefers({PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
+        EXPECT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::showMenuBar, PreferKey::showTavoIconMenuBar}));
     }
 
     // Stores the rows (so the service can look them up) and publishes them as the plugin list.
@@ -85,7 +85,8 @@ class MenuBarServiceTest : public ::testing::Test {
     }
 
     TempDatabase database;
-    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {}}};
+    MenuBarService service{{PluginService::shared(), PopoverService::shared(), [] {},
+                            NotificationCenter::defaultCenter(), UserDefaults::standard()}};
 };
 
 TEST_F(MenuBarServiceTest, ShowsEnabledPluginsChosenForTheMenuBarInListOrder) {
@@ -110,18 +111,18 @@ TEST_F(MenuBarServiceTest, ShowsEnabledPluginsChosenForTheMenuBarInListOrder) {
 TEST_F(MenuBarServiceTest, SettingsHidePluginItemsAndTheApplicationItemSeparately) {
     PluginService::shared().plugins.accept({plugin("chosen", true, kMenuBar)});
 
-    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, false));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, false));
     drainMain();
     EXPECT_TRUE(shownIdentifiers().isEmpty());
     EXPECT_TRUE(service.state.value().showsPlaceholder);
 
-    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, true));
-    EXPECT_TRUE(setPrefer(PreferKey::showTavoIconMenuBar, false));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, true));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showTavoIconMenuBar, false));
     drainMain();
     EXPECT_EQ(shownIdentifiers(), QStringList({"chosen"}));
     EXPECT_FALSE(service.state.value().showsPlaceholder);
 
-    EXPECT_TRUE(removePrefers({PreferKey::showTavoIconMenuBar}));
+    EXPECT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::showTavoIconMenuBar}));
     drainMain();
     EXPECT_FALSE(service.state.value().showsPlaceholder) << "a missing setting counts as off";
 }
@@ -268,7 +269,8 @@ class MenuBarClickTest : public MenuBarServiceTest {
     }
 
     PopoverService popovers{{PluginService::shared()}};
-    MenuBarService clicks{{PluginService::shared(), popovers, [] {}}};
+    MenuBarService clicks{
+        {PluginService::shared(), popovers, [] {}, NotificationCenter::defaultCenter(), UserDefaults::standard()}};
     FakePopoverPresenter presenter;
     QStringList posted;
 

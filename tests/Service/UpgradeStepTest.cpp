@@ -111,7 +111,7 @@ TEST(UpgradeStep, aFailedSaveIsReportedAndTheCompletionStillRuns) {
 
 TEST(UpgradeStep, switchedOffInstallsNothing) {
     VxApp& app = VxApp::shared();
-    ASSERT_TRUE(setPrefer(PreferKey::autoInstallPreloadedPluginsAtLaunch, false));
+    ASSERT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::autoInstallPreloadedPluginsAtLaunch, false));
     const auto before = folderSnapshot(Path::plugins().string());
     LogCapture log;
     app.installPreloadedPlugins();
@@ -119,7 +119,7 @@ TEST(UpgradeStep, switchedOffInstallsNothing) {
         log.contains("value for .autoInstallPreloadedPluginsAtLaunch is false, won't install preloaded plugins."));
     EXPECT_EQ(folderSnapshot(Path::plugins().string()), before);
     EXPECT_TRUE(app.upgradedAtLaunchPluginList().isEmpty());
-    ASSERT_TRUE(removePrefers({PreferKey::autoInstallPreloadedPluginsAtLaunch}));
+    ASSERT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::autoInstallPreloadedPluginsAtLaunch}));
 }
 
 // --- A launch cut short anywhere is finished alike by the next one ---

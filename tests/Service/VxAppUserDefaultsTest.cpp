@@ -16,7 +16,7 @@ class VxAppUserDefaultsTest : public ::testing::Test {
     void SetUp() override {
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        EXPECT_TRUE(setPrefer(PreferKey::launchAtLogin, QVariant()));
+        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::launchAtLogin, QVariant()));
         // Forget what an earlier launch in this process registered for the login choice.
         UserDefaults::standard().registerDefaults({{rawValue(PreferKey::launchAtLogin), QVariant()}});
     }
@@ -51,7 +51,8 @@ TEST_F(VxAppUserDefaultsTest, FirstLaunchRegistersDefaultsAndSwitchesLoginLaunch
         {PreferKey::forceEngOnSearch, false},
         {PreferKey::launchAtLogin, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(preferValue(c.key), c.value) << rawValue(c.key).toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(preferValue(UserDefaults::standard(), c.key), c.value) << rawValue(c.key).toStdString();
 
     const QString entry = readAll(entryPath());
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
@@ -60,9 +61,9 @@ TEST_F(VxAppUserDefaultsTest, FirstLaunchRegistersDefaultsAndSwitchesLoginLaunch
 }
 
 TEST_F(VxAppUserDefaultsTest, StoredChoiceIsNeverChangedAtLaunch) {
-    EXPECT_TRUE(setPrefer(PreferKey::launchAtLogin, false));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::launchAtLogin, false));
     VxApp::shared().setupUserDefaults();
-    EXPECT_EQ(preferValue(PreferKey::launchAtLogin), false);
+    EXPECT_EQ(preferValue(UserDefaults::standard(), PreferKey::launchAtLogin), false);
     EXPECT_FALSE(QFile::exists(entryPath()));
 }
 
@@ -71,7 +72,7 @@ TEST_F(VxAppUserDefaultsTest, RefusedLoginLaunchReadsFalseForThisRunOnly) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     VxApp::shared().setupUserDefaults();
-    EXPECT_EQ(preferValue(PreferKey::launchAtLogin), false);
+    EXPECT_EQ(preferValue(UserDefaults::standard(), PreferKey::launchAtLogin), false);
 
     UserDefaults reread(UserDefaults::standard().filePath());
     EXPECT_FALSE(reread.contains(rawValue(PreferKey::launchAtLogin)));  // the next launch tries again
@@ -88,10 +89,12 @@ TEST_F(VxAppUserDefaultsTest, DisablingRemovesTheEntry) {
 TEST_F(VxAppUserDefaultsTest, ObserversSeeRegisteredDefaultsAndChanges) {
     std::vector<QVariant> seen;
     rx::Disposable subscription =
-        observePrefer(PreferKey::showMenuBar).subscribe([&seen](const QVariant& value) { seen.push_back(value); });
+        observePrefer(UserDefaults::standard(), PreferKey::showMenuBar).subscribe([&seen](const QVariant& value) {
+            seen.push_back(value);
+        });
     VxApp::shared().setupUserDefaults();
-    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, false));
-    EXPECT_TRUE(setPrefer(PreferKey::showMenuBar, QVariant()));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, false));
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::showMenuBar, QVariant()));
     subscription.dispose();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(std::vector<QVariant>(seen.end() - 3, seen.end()), (std::vector<QVariant>{true, false, true}));
@@ -129,7 +132,7 @@ TEST_F(VxAppUserDefaultsTest, RestoreForgetsTheSettingsButTheLayoutAndAppliesThe
         EXPECT_EQ(reread.object(kept), defaults.object(kept)) << kept;
         EXPECT_TRUE(reread.contains(kept)) << kept;
     }
-    EXPECT_EQ(preferValue(PreferKey::toggleApp), 3) << "the registered default applies again";
+    EXPECT_EQ(preferValue(UserDefaults::standard(), PreferKey::toggleApp), 3) << "the registered default applies again";
     // The first-run rule ran again: launching at login is on, entry and choice alike.
     EXPECT_EQ(reread.object("launchAtLogin"), true);
     EXPECT_TRUE(QFile::exists(entryPath()));

@@ -51,28 +51,28 @@ TEST(Logger, StoredLevelTexts) {
 }
 
 TEST(Logger, LevelChangeMovesEveryDestinationAndIsStored) {
-    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
-    setupLogger();
-    EXPECT_EQ(storedLogLevel(), LogLevel::info);
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant()));
+    setupLogger(UserDefaults::standard());
+    EXPECT_EQ(storedLogLevel(UserDefaults::standard()), LogLevel::info);
     auto capture = std::make_shared<CapturingSink>();
     addLogDestination(capture, LogLevel::verbose);
 
     logDebug("below the stored level, wanted by this destination");
-    setLogLevel(LogLevel::error);
+    setLogLevel(UserDefaults::standard(), LogLevel::error);
     logInfo("dropped everywhere");
     logError("kept");
-    EXPECT_EQ(preferString(PreferKey::logLevel), "error");
+    EXPECT_EQ(preferString(UserDefaults::standard(), PreferKey::logLevel), "error");
     QStringList received;
     for (const CapturedLine& line : capture->lines()) received << line.message;
     EXPECT_EQ(received,
               (QStringList{"below the stored level, wanted by this destination", "set log level: error", "kept"}));
-    setLogLevel(LogLevel::info);
-    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
+    setLogLevel(UserDefaults::standard(), LogLevel::info);
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant()));
 }
 
 TEST(Logger, CallsNoDestinationWantsBuildNoText) {
-    setupLogger();
-    setLogLevel(LogLevel::error);
+    setupLogger(UserDefaults::standard());
+    setLogLevel(UserDefaults::standard(), LogLevel::error);
     int built = 0;
     const auto message = [&built] {
         ++built;
@@ -86,12 +86,12 @@ TEST(Logger, CallsNoDestinationWantsBuildNoText) {
     logError(message());
     pluginError(message(), "plugin");
     EXPECT_EQ(built, 2);
-    setLogLevel(LogLevel::info);
-    EXPECT_TRUE(setPrefer(PreferKey::logLevel, QVariant()));
+    setLogLevel(UserDefaults::standard(), LogLevel::info);
+    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::logLevel, QVariant()));
 }
 
 TEST(Logger, DayFileIsPrivateAndNamesTheCallSite) {
-    setupLogger();
+    setupLogger(UserDefaults::standard());
     const int line = __LINE__ + 1;
     logWarning("written to today's file");
     const QString path = Path::logs().string() + "/" + todayLogFileName();
@@ -208,7 +208,7 @@ TEST(Logger, DestinationsKeepPluginsToTheirShareAndTheApplicationsReserve) {
     const QString flood(1023, 'f'), plugins(1023, 'p'), application(1023, 'a');
     for (const CappedDestination& destination : destinations) {
         SCOPED_TRACE(destination.name);
-        setupLogger();
+        setupLogger(UserDefaults::standard());
         auto sink = destination.make(caps);
         sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
         addLogDestination(sink, LogLevel::info);
@@ -251,8 +251,8 @@ TEST(Logger, DestinationsKeepPluginsToTheirShareAndTheApplicationsReserve) {
         EXPECT_TRUE(text.endsWith("later lines of the day are dropped.\n"));
         EXPECT_LE(text.toUtf8().size(), caps.day);
     }
-    setupLogger();         // drops the test's destinations
-    ::close(pipeEnds[1]);  // a reader still waiting sees the end
+    setupLogger(UserDefaults::standard());  // drops the test's destinations
+    ::close(pipeEnds[1]);                   // a reader still waiting sees the end
     ::close(pipeEnds[0]);
 }
 

@@ -19,6 +19,7 @@
 #include "Service/VxApp.h"
 #include "Service/WorkspaceEvents.h"
 #include "Util/NotificationCenter.h"
+#include "Util/UserDefaults.h"
 
 std::shared_ptr<const ModuleServices> liveModuleServices() {
     static const auto services = std::make_shared<const ModuleServices>(ModuleServices{
@@ -34,6 +35,7 @@ std::shared_ptr<const ModuleServices> liveModuleServices() {
         .popovers = &sharedInstance<PopoverService>,
         .dock = &sharedInstance<DockService>,
         .notificationCenter = &NotificationCenter::defaultCenter,
+        .settings = &UserDefaults::standard,
         .systemFiles = [] { return SystemFiles(); },
         .uiLanguages = [] { return QLocale::system().uiLanguages(); },
     });

@@ -11,7 +11,9 @@
 #include "Platform/Clipboard.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/HotKeyRegistry.h"
+#include "Platform/KeyboardLayouts.h"
 #include "Platform/PasteKeystroke.h"
+#include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppAppearance.h"
 #include "Service/AppInfo.h"
@@ -19,6 +21,7 @@
 #include "Service/DockService.h"
 #include "Service/HotKeyService.h"
 #include "Service/ImageCache.h"
+#include "Service/LanguageService.h"
 #include "Service/MenuBarService.h"
 #include "Service/MessageService.h"
 #include "Service/MiniWinService.h"
@@ -28,7 +31,10 @@
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
+#include "Service/WebSearchService.h"
+#include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 #include "Util/UserDefaults.h"
 
@@ -120,9 +126,9 @@ DockService& DockService::shared() {
 }
 
 MenuBarService& MenuBarService::shared() {
-    static MenuBarService* service =
-        new MenuBarService({PluginService::shared(), PopoverService::shared(),
-                            [] { VxApp::shared().toggleMiniWindow(); }, NotificationCenter::defaultCenter()});
+    static MenuBarService* service = new MenuBarService(
+        {PluginService::shared(), PopoverService::shared(), [] { VxApp::shared().toggleMiniWindow(); },
+         NotificationCenter::defaultCenter(), UserDefaults::standard()});
     return *service;
 }
 
@@ -138,6 +144,22 @@ MiniWinService& MiniWinService::shared() {
 
 HotKeyService& HotKeyService::shared() {
     static auto* service = new HotKeyService({makeHotKeyRegistry(), UserDefaults::standard()});
+    return *service;
+}
+
+LanguageService& LanguageService::shared() {
+    static LanguageService service(makeKeyboardLayouts(), UserDefaults::standard());
+    return service;
+}
+
+WebSearchService& WebSearchService::shared() {
+    static auto* service =
+        new WebSearchService({[] { return preferString(UserDefaults::standard(), PreferKey::searchEngine); },
+                              [](const QString& value) {
+                                  if (!setPrefer(UserDefaults::standard(), PreferKey::searchEngine, value))
+                                      logError(QStringLiteral("The search engine could not be saved."));
+                              }},
+                             [](const QUrl& url) { return openWithDesktop(url); });
     return *service;
 }
 

@@ -27,6 +27,7 @@ class NotificationCenter;
 class NotificationService;
 class PluginService;
 class PopoverService;
+class UserDefaults;
 class VxApp;
 class WorkspaceEvents;
 
@@ -49,6 +50,8 @@ struct ModuleServices {
     std::function<DockService&()> dock;
     // The in-process notifications: clicks, reloads, network changes, the plugins' life cycle.
     std::function<NotificationCenter&()> notificationCenter;
+    // The application's settings: the process module's preloaded-plugins choice.
+    std::function<UserDefaults&()> settings;
 
     // The machine. The kernel's files the os module samples (processors, memory, network).
     std::function<SystemFiles()> systemFiles;

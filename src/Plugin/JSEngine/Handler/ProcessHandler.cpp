@@ -57,14 +57,15 @@ void ProcessHandler::openPluginsFolder() {
     revealFolder(&Path::plugins);
 }
 
-void ProcessHandler::toggleInstallPreloadPluginsAtLaunch() {
-    if (!setPrefer(PreferKey::autoInstallPreloadedPluginsAtLaunch, !installPreloadPluginsAtLaunch())) {
+void ProcessHandler::toggleInstallPreloadPluginsAtLaunch() const {
+    if (!setPrefer(services().settings(), PreferKey::autoInstallPreloadedPluginsAtLaunch,
+                   !installPreloadPluginsAtLaunch())) {
         logWarning(QStringLiteral("The preloaded-plugins choice keeps its previous value."));
     }
 }
 
-bool ProcessHandler::installPreloadPluginsAtLaunch() {
-    return preferBool(PreferKey::autoInstallPreloadedPluginsAtLaunch);
+bool ProcessHandler::installPreloadPluginsAtLaunch() const {
+    return preferBool(services().settings(), PreferKey::autoInstallPreloadedPluginsAtLaunch);
 }
 
 void ProcessHandler::checkForUpdates() const {
@@ -88,12 +89,12 @@ std::span<const HostMethod<ProcessHandler>> ProcessHandler::methods() {
              return call.undefined();
          }},
         {"toggleInstallPreloadPluginsAtLaunch",
-         [](ProcessHandler&, ScriptCall& call) {
-             toggleInstallPreloadPluginsAtLaunch();
+         [](ProcessHandler& self, ScriptCall& call) {
+             self.toggleInstallPreloadPluginsAtLaunch();
              return call.undefined();
          }},
         {"installPreloadPluginsAtLaunch",
-         [](ProcessHandler&, ScriptCall& call) { return call.value(installPreloadPluginsAtLaunch()); }},
+         [](ProcessHandler& self, ScriptCall& call) { return call.value(self.installPreloadPluginsAtLaunch()); }},
         {"checkForUpdates",
          [](ProcessHandler& self, ScriptCall& call) {
              self.checkForUpdates();

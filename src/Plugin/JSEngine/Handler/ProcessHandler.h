@@ -23,7 +23,7 @@ class ProcessHandler final : public ServedModule<ProcessHandler> {
     static void openLogsFolder();
     static void openPluginsFolder();
     // Flips the setting read by the next launch's upgrade step.
-    static void toggleInstallPreloadPluginsAtLaunch();
-    static bool installPreloadPluginsAtLaunch();
+    void toggleInstallPreloadPluginsAtLaunch() const;
+    bool installPreloadPluginsAtLaunch() const;
     void checkForUpdates() const;
 };
