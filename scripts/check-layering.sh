@@ -10,9 +10,11 @@
 #   popen(), fork(), the exec family, posix_spawn());
 # - the user interface's folders, the native modules and the services fetch no
 #   `shared()` instance, directly or through `sharedInstance<>()`: the wiring (App/)
-#   hands them on; a service's own accessor is declared in Service/. The native
-#   modules reach no other process-wide accessor either (`defaultCenter()`,
-#   `UserDefaults::standard()`, `generalClipboard()`, `currentAppearance()`).
+#   hands them on; a service's own accessor is declared in Service/. Nothing but
+#   the wiring (App/Wiring/, App/Wiring+*) and the accessors' own files reaches the
+#   process's notification centre, settings or clipboard (`defaultCenter()`,
+#   `UserDefaults::standard()`, `generalClipboard()`), and the native modules do
+#   not read the appearance (`currentAppearance()`) either.
 # Each finding names the file and line. Usage: scripts/check-layering.sh [SOURCE_ROOT]
 # (default: src/ of this checkout)
 set -euo pipefail
@@ -139,10 +141,14 @@ forbid "process start outside Platform/ChildRun" "$child_start" "$everything" --
 fetched='::shared[[:space:]]*\([[:space:]]*\)|\bsharedInstance[[:space:]]*<'
 forbid "shared() outside the wiring" "$fetched" "Console Preferences Mini Popover MenuBar AX"
 # The native modules act on the services their module table was made with, the
-# process-wide notification centre, settings, clipboard and appearance included.
+# appearance included.
 forbid "shared() in a native module" "$fetched" "Plugin/JSEngine/Handler"
-process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\(|\bcurrentAppearance[[:space:]]*\('
-forbid "process-wide accessor in a native module" "$process_wide" "Plugin/JSEngine/Handler"
+forbid "process-wide accessor in a native module" '\bcurrentAppearance[[:space:]]*\(' "Plugin/JSEngine/Handler"
+# The process's notification centre, settings and clipboard are handed in by the
+# wiring, like the services. The plugin icon memos still follow reloads themselves.
+process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\('
+forbid "process-wide accessor outside the wiring" "$process_wide" "$everything" -- App/Wiring/ App/Wiring+ \
+    Util/NotificationCenter. Util/UserDefaults. Platform/Clipboard. Mini/MiniPluginIcons. Preferences/PluginIconCache.
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.
