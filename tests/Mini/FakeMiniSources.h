@@ -4,6 +4,7 @@
 // clipboard, the browser and the application launcher.
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct FakeMiniSources {
     FakeRowSources rowSources;
     int hides = 0;
     NotificationCenter notifications;
+    QTemporaryDir folder;
+    UserDefaults settings{folder.filePath("settings.json")};
 
     MiniMainViewModel::Sources sources() {
         return {
@@ -122,7 +125,7 @@ struct FakeMiniSources {
             {rows.actions(), rowSources.sources()},
             [this] { ++hides; },
             notifications,
-            UserDefaults::standard(),
+            settings,
         };
     }
 

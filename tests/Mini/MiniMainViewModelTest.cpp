@@ -180,10 +180,10 @@ TEST_F(MiniMainViewModelTest, MovingARowChecksBothIndexesBeforeAskingTheService)
 }
 
 TEST_F(MiniMainViewModelTest, TogglingPinStoresTheFlipAndReportsTheOldState) {
-    EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::pinMini, false));
+    EXPECT_TRUE(setPrefer(fake.settings, PreferKey::pinMini, false));
     LogCapture log;
     model.togglePinned();
-    EXPECT_TRUE(preferBool(UserDefaults::standard(), PreferKey::pinMini));
+    EXPECT_TRUE(preferBool(fake.settings, PreferKey::pinMini));
     EXPECT_TRUE(log.messages().contains("Will set pinned as: true"));
 
     const EventQueue queue((Path::root() + "data/reporting/events.json").string());
@@ -192,7 +192,7 @@ TEST_F(MiniMainViewModelTest, TogglingPinStoresTheFlipAndReportsTheOldState) {
     EXPECT_EQ(last["properties"].toObject()["Pinned"].toString(), "false");
 
     model.togglePinned();
-    EXPECT_FALSE(preferBool(UserDefaults::standard(), PreferKey::pinMini));
+    EXPECT_FALSE(preferBool(fake.settings, PreferKey::pinMini));
 }
 
 TEST_F(MiniMainViewModelTest, SearchTextIsNeverWrittenToTheLog) {

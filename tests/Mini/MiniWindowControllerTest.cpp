@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Mini/MiniWindowController.h"
@@ -14,13 +15,13 @@ namespace {
 // A controller whose content is a plain view, as before the main view exists.
 class MiniWindowControllerTest : public ::testing::Test {
   protected:
-    void TearDown() override { EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::pinMini, QVariant())); }
-
     static void applicationBecomes(Qt::ApplicationState state) {
         emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(state);
     }
 
-    MiniWindowController controller{std::make_unique<VxViewController>(), UserDefaults::standard()};
+    QTemporaryDir folder;
+    UserDefaults settings{folder.filePath("settings.json")};
+    MiniWindowController controller{std::make_unique<VxViewController>(), settings};
 };
 
 }  // namespace
@@ -29,7 +30,7 @@ TEST_F(MiniWindowControllerTest, PinnedFollowsTheSettingWhileOpen) {
     const std::vector<std::pair<QVariant, bool>> cases{
         {true, true}, {false, false}, {QStringLiteral("yes"), false}, {1, false}, {QVariant(), false}};
     for (const auto& [stored, pinned] : cases) {
-        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::pinMini, stored));
+        EXPECT_TRUE(setPrefer(settings, PreferKey::pinMini, stored));
         EXPECT_EQ(controller.pinned.value(), pinned) << stored.toString().toStdString();
     }
 }
@@ -46,7 +47,7 @@ TEST_F(MiniWindowControllerTest, ResigningActiveClosesOnlyAnUnpinnedPanel) {
                                   {false, Qt::ApplicationHidden, false, 1},
                                   {false, Qt::ApplicationActive, true, 0}};
     for (const Case& c : cases) {
-        EXPECT_TRUE(setPrefer(UserDefaults::standard(), PreferKey::pinMini, c.pinned));
+        EXPECT_TRUE(setPrefer(settings, PreferKey::pinMini, c.pinned));
         const qsizetype shows = sentEventCount(QStringLiteral("miniWinShow"));
         controller.showWindow();
         EXPECT_EQ(sentEventCount(QStringLiteral("miniWinShow")), shows + 1);
