@@ -145,10 +145,10 @@ forbid "shared() outside the wiring" "$fetched" "Console Preferences Mini Popove
 forbid "shared() in a native module" "$fetched" "Plugin/JSEngine/Handler"
 forbid "process-wide accessor in a native module" '\bcurrentAppearance[[:space:]]*\(' "Plugin/JSEngine/Handler"
 # The process's notification centre, settings and clipboard are handed in by the
-# wiring, like the services. The plugin icon memos still follow reloads themselves.
+# wiring, like the services.
 process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\('
 forbid "process-wide accessor outside the wiring" "$process_wide" "$everything" -- App/Wiring/ App/Wiring+ \
-    Util/NotificationCenter. Util/UserDefaults. Platform/Clipboard. Mini/MiniPluginIcons. Preferences/PluginIconCache.
+    Util/NotificationCenter. Util/UserDefaults. Platform/Clipboard.
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.
