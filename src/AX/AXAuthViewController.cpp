@@ -53,8 +53,9 @@ QImage applicationIconImage() {
 
 }  // namespace
 
-AXAuthViewController::AXAuthViewController(InputCapabilities& capabilities, QObject* parent)
-    : VxViewController(parent), viewModel_(capabilities) {}
+AXAuthViewController::AXAuthViewController(InputCapabilities& capabilities, std::function<Appearance()> appearance,
+                                           QObject* parent)
+    : VxViewController(parent), viewModel_(capabilities), appearance_(std::move(appearance)) {}
 
 AXAuthViewController::~AXAuthViewController() = default;
 
@@ -121,9 +122,9 @@ void AXAuthViewController::viewDidLoad() {
     ifDisabledLabel_->setText(qtTrId("AX-IfDisabled"));
 
     // Coloured for the appearance now, and again at every switch.
-    const auto recolour = [this] { applyAppearance(currentAppearance() == Appearance::dark); };
+    const auto recolour = [this] { applyAppearance(appearance_() == Appearance::dark); };
     recolour();
-    appearance_ = std::make_unique<AppearanceWatch>(recolour);
+    appearanceWatch_ = std::make_unique<AppearanceWatch>(recolour);
 
     checkBox_->setChecked(viewModel_.isTrusted());
     connect(checkBox_, &QCheckBox::clicked, this, &AXAuthViewController::onCheckBoxCilcked);

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "AX/AXAuthViewModel.h"
+#include "Extension/VxColor.h"
 #include "UI/AppearanceWatch.h"
 #include "UI/VxImageView.h"
 #include "UI/VxViewController.h"
@@ -17,7 +19,9 @@
 class AXAuthViewController : public VxViewController {
     Q_OBJECT
   public:
-    explicit AXAuthViewController(InputCapabilities& capabilities, QObject* parent = nullptr);
+    // Coloured for the appearance `appearance` tells, again at every switch.
+    AXAuthViewController(InputCapabilities& capabilities, std::function<Appearance()> appearance,
+                         QObject* parent = nullptr);
     ~AXAuthViewController() override;
 
     // The views, once `view()` made them.
@@ -54,5 +58,6 @@ class AXAuthViewController : public VxViewController {
     QPointer<QLabel> ifDisabledLabel_;
     std::vector<std::pair<QLabel*, QLabel*>> featureLabels_;
     AXAuthViewModel viewModel_;
-    std::unique_ptr<AppearanceWatch> appearance_;  // once the view is loaded
+    std::function<Appearance()> appearance_;
+    std::unique_ptr<AppearanceWatch> appearanceWatch_;  // once the view is loaded
 };

@@ -1,9 +1,10 @@
 #include "AX/AXAuthWindowController.h"
 
-AXAuthWindowController::AXAuthWindowController(InputCapabilities& capabilities, QObject* parent)
+AXAuthWindowController::AXAuthWindowController(InputCapabilities& capabilities, std::function<Appearance()> appearance,
+                                               QObject* parent)
     : VxWindowController(std::make_unique<QWidget>(), parent) {
     window()->setWindowTitle(qtTrId("AX-Title"));
-    setContentViewController(std::make_unique<AXAuthViewController>(capabilities));
+    setContentViewController(std::make_unique<AXAuthViewController>(capabilities, std::move(appearance)));
     // The texts wrap, so the height follows from the width.
     const QWidget* content = authViewController()->view();
     window()->setFixedSize(

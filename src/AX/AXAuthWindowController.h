@@ -9,7 +9,8 @@ class AXAuthWindowController : public VxWindowController {
   public:
     static constexpr int kWidth = 480;
 
-    explicit AXAuthWindowController(InputCapabilities& capabilities, QObject* parent = nullptr);
+    AXAuthWindowController(InputCapabilities& capabilities, std::function<Appearance()> appearance,
+                           QObject* parent = nullptr);
 
     AXAuthViewController* authViewController() const;
 };

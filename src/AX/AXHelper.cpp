@@ -29,7 +29,8 @@ void AXHelper::showAuthWindow() {
     logInfo(QStringLiteral("Will show axWindowController."));
     startObservingEnableState();
     // The earlier window goes with its controller.
-    axWindowController_ = std::make_unique<AXAuthWindowController>(dependencies_.capabilities);
+    axWindowController_ =
+        std::make_unique<AXAuthWindowController>(dependencies_.capabilities, dependencies_.appearance);
     axWindowController_->showWindow();
 }
 

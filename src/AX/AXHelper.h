@@ -6,6 +6,7 @@
 // window and sets the application's hot keys up again. Main thread.
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "AX/AXAuthWindowController.h"
@@ -20,7 +21,8 @@ class AXHelper : public QObject {
 
     struct Dependencies {
         InputCapabilities& capabilities;
-        HotKeyService& hotKeys;  // set up again once everything is there
+        HotKeyService& hotKeys;                  // set up again once everything is there
+        std::function<Appearance()> appearance;  // the permission window's
     };
 
     explicit AXHelper(Dependencies dependencies);

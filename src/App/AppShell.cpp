@@ -121,8 +121,8 @@ bool AppShell::runDebugConsoleKeys(const QKeySequence& keys) {
 
 PreferWindowController& AppShell::preferWinController() {
     if (preferWinController_ == nullptr) {
-        preferWinController_ =
-            PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
+        preferWinController_ = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()},
+                                                            PreferPaneMaker::live(), currentAppearance);
     }
     return *preferWinController_;
 }
@@ -206,9 +206,9 @@ void AppShell::clearWebKitCache() {
 }
 
 void AppShell::setupAccessibility() {
-    // Made once, with this session's capabilities and the application's hot keys; never released.
+    // Made once, with this session's capabilities, the application's hot keys and appearance; never released.
     static auto* capabilities = makeInputCapabilities().release();
-    static auto* helper = new AXHelper({*capabilities, HotKeyService::shared()});
+    static auto* helper = new AXHelper({*capabilities, HotKeyService::shared(), currentAppearance});
     helper->setup();
 }
 

@@ -7,7 +7,11 @@
 #include "Util/NotificationCenter.h"
 
 const MenuServices& MenuServices::live() {
-    static const MenuServices services{VxApp::shared(), PluginService::shared(), MenuBarService::shared(),
-                                       HotKeyService::shared(), NotificationCenter::defaultCenter()};
+    static const MenuServices services{VxApp::shared(),
+                                       PluginService::shared(),
+                                       MenuBarService::shared(),
+                                       HotKeyService::shared(),
+                                       NotificationCenter::defaultCenter(),
+                                       currentAppearance};
     return services;
 }

@@ -41,6 +41,7 @@ std::shared_ptr<const PopoverServices> PopoverServices::live() {
         .reloadPlugin =
             [](const QString& identifier) { return PluginService::shared().reloadAndRunPlugin(identifier); },
         .darkMode = AppAppearance::shared().isDarkMode.asObservable(),
+        .appearance = currentAppearance,
         .pluginMenuItems =
             [](const QString& identifier, const OptionalMenuItems& optional, QMenu* menu) {
                 return generalPluginContextMenuItems(MenuServices::live(), identifier, optional, menu);

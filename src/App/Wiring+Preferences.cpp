@@ -62,6 +62,7 @@ PluginChoicePane::Links PluginChoicePane::Links::live() {
         },
         [](const QUrl& url) { openWithDesktop(url); },
         UserDefaults::standard(),
+        currentAppearance,
     };
 }
 
@@ -120,6 +121,7 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [](const QString& message) { VxToast::shared().show(message); },
         [](const QUrl& url) { openWithDesktop(url); },
         memoisedPluginIcon,
+        currentAppearance,
     };
 }
 

@@ -69,7 +69,7 @@ void MenuBarController::add(const QString& identifier) {
         connect(host.get(), &StatusItemHost::menuOpening, this, &MenuBarController::closeOpenSurfaces);
         return host;
     };
-    auto made = std::make_unique<MenuBarItem>(identifier, icons_, withMenu);
+    auto made = std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu);
     connect(made.get(), &MenuBarItem::activated, this,
             [this, identifier](QPoint point) { activated(identifier, point); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,

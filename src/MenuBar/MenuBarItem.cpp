@@ -40,9 +40,10 @@ QSize pluginIconSize(const QImage& icon, qreal scale) {
 
 }  // namespace
 
-MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, HostFactory factory, QObject* parent,
-                         std::optional<bool> panelShowsLabels)
-    : VxMenuExtraBase(QStringLiteral("app.tavo.menuBar.") + identifier, std::move(factory), parent),
+MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, std::function<Appearance()> appearance,
+                         HostFactory factory, QObject* parent, std::optional<bool> panelShowsLabels)
+    : VxMenuExtraBase(QStringLiteral("app.tavo.menuBar.") + identifier, std::move(appearance), std::move(factory),
+                      parent),
       icons_(icons),
       panelShowsLabels_(panelShowsLabels.value_or(panelShowsItemLabels())),
       appearance_([this] { render(); }) {

@@ -7,8 +7,12 @@
 #include "Platform/VectorRegisters.h"
 #include "UI/StatusItemFactory.h"
 
-VxMenuExtraBase::VxMenuExtraBase(QString identifier, HostFactory factory, QObject* parent)
-    : QObject(parent), identifier_(std::move(identifier)), factory_(std::move(factory)) {
+VxMenuExtraBase::VxMenuExtraBase(QString identifier, std::function<Appearance()> appearance, HostFactory factory,
+                                 QObject* parent)
+    : QObject(parent),
+      identifier_(std::move(identifier)),
+      appearance_(std::move(appearance)),
+      factory_(std::move(factory)) {
     if (!factory_) factory_ = [](const QString& identifier) { return makeStatusItemHost(identifier); };
     connect(&updateTimer_, &QTimer::timeout, this, &VxMenuExtraBase::render);
 }
@@ -27,7 +31,7 @@ void VxMenuExtraBase::willUnload() { updateTimer_.stop(); }
 
 void VxMenuExtraBase::render() {
     if (!statusItem_) return;
-    statusItem_->setPicture({pictureSides(), [this](int side) { return templateImage(picture(side)); }});
+    statusItem_->setPicture({pictureSides(), [this](int side) { return templateImage(picture(side), appearance_()); }});
 }
 
 namespace {
@@ -61,12 +65,12 @@ QRgb templatePixel(const uchar* coverage, qsizetype width, qsizetype stride, con
 // Drawn pixel by pixel, skipping the empty rows and pixels that make up most of a picture:
 // at every size of every change of a ticking item, tinting copies and painting them over
 // one another cost as much as drawing the text.
-QImage VxMenuExtraBase::templateImage(const QImage& image) {
+QImage VxMenuExtraBase::templateImage(const QImage& image, Appearance appearance) {
     if (image.isNull()) return {};
     // The picture was just painted; the arithmetic below is three times slower without this.
     clearUpperVectorHalves();
-    const bool dark = currentAppearance() == Appearance::dark;
-    const Inks inks = dark ? Inks{255, 0, 170.0F / (255 * 255)} : Inks{0, 255, 200.0F / (255 * 255)};
+    const Inks inks =
+        appearance == Appearance::dark ? Inks{255, 0, 170.0F / (255 * 255)} : Inks{0, 255, 200.0F / (255 * 255)};
     const QImage shape = image.convertToFormat(QImage::Format_Alpha8);
     const int columns = shape.width();
     const int rows = shape.height();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "Extension/VxColor.h"
 #include "Platform/StatusItemHost.h"
 
 class VxMenuExtraBase : public QObject {
@@ -21,8 +22,10 @@ class VxMenuExtraBase : public QObject {
     using HostFactory = std::function<std::unique_ptr<StatusItemHost>(const QString& identifier)>;
 
     // The identifier names the item to the panel, which may remember its place by it.
+    // The picture is drawn for the appearance `appearance` tells when the panel reads it.
     // Without a factory the item suited to the desktop is made.
-    explicit VxMenuExtraBase(QString identifier, HostFactory factory = {}, QObject* parent = nullptr);
+    VxMenuExtraBase(QString identifier, std::function<Appearance()> appearance, HostFactory factory = {},
+                    QObject* parent = nullptr);
     ~VxMenuExtraBase() override;
 
     // Shows the panel item, made on the first call only. A positive interval (seconds)
@@ -36,7 +39,7 @@ class VxMenuExtraBase : public QObject {
     void render();
     // The shape (alpha) of `image` in the appearance's colour with a ring of the
     // opposite colour around it; a null image stays null.
-    static QImage templateImage(const QImage& image);
+    static QImage templateImage(const QImage& image, Appearance appearance);
     // The panel never reports whether the item's menu is open.
     bool isMenuVisible() const { return false; }
 
@@ -48,6 +51,7 @@ class VxMenuExtraBase : public QObject {
 
   private:
     const QString identifier_;
+    std::function<Appearance()> appearance_;
     HostFactory factory_;
     std::unique_ptr<StatusItemHost> statusItem_;
     QTimer updateTimer_;

@@ -18,9 +18,11 @@ QImage swatch(const QColor& color) {
 }
 }  // namespace
 
-MainImagePopUpCell::MainImagePopUpCell(PopUpImageLoader* images, QWidget* parent)
+MainImagePopUpCell::MainImagePopUpCell(PopUpImageLoader* images, std::function<Appearance()> appearance,
+                                       QWidget* parent)
     : MiniPopUpCell(parent),
       images_(images),
+      appearance_(std::move(appearance)),
       imageContainer_(new VxView(this)),
       mainImageView_(new AspectFillImageView(imageContainer_)),
       opacity_(new QGraphicsOpacityEffect(imageContainer_)) {
@@ -57,7 +59,7 @@ void MainImagePopUpCell::loadImage(const QUrl& url) {
         mainImageView_->setImage(*cached);
         return;
     }
-    mainImageView_->setImage(placeholder(currentAppearance() == Appearance::dark));
+    mainImageView_->setImage(placeholder(appearance_() == Appearance::dark));
     loader.load(url, this, [this, url](const QImage& image, const QString& error) {
         opacity_->setOpacity(1.0);
         // A cell reused for another row keeps that row's picture.

@@ -3,7 +3,9 @@
 // a file of the plugin, in an optionally rounded container. While it loads a
 // placeholder swatch shows through an almost transparent container.
 #include <QGraphicsOpacityEffect>
+#include <functional>
 
+#include "Extension/VxColor.h"
 #include "Popover/AspectFillImageView.h"
 #include "Popover/MiniPopUpCell.h"
 #include "UI/VxView.h"
@@ -16,8 +18,8 @@ class MainImagePopUpCell : public MiniPopUpCell {
     static constexpr qreal kLoadingAlpha = 0.05;
     static constexpr int kImageSize = 32;
 
-    // Without a loader no picture is loaded.
-    explicit MainImagePopUpCell(PopUpImageLoader* images, QWidget* parent = nullptr);
+    // Without a loader no picture is loaded. The placeholder suits the appearance `appearance` tells.
+    MainImagePopUpCell(PopUpImageLoader* images, std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     VxView* imageContainer() const { return imageContainer_; }
     AspectFillImageView* mainImageView() const { return mainImageView_; }
@@ -33,6 +35,7 @@ class MainImagePopUpCell : public MiniPopUpCell {
     void loadImage(const QUrl& url);
 
     PopUpImageLoader* images_;
+    std::function<Appearance()> appearance_;
     VxView* imageContainer_;
     AspectFillImageView* mainImageView_;
     QGraphicsOpacityEffect* opacity_;

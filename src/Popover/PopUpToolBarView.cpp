@@ -63,13 +63,14 @@ VxImageButton* makeButton(const QImage& image, QWidget* parent) {
 
 }  // namespace
 
-PopUpToolBarView::PopUpToolBarView(QWidget* parent)
+PopUpToolBarView::PopUpToolBarView(std::function<Appearance()> appearance, QWidget* parent)
     : VxView(parent),
       refreshButton_(makeButton(refreshIcon(), this)),
       loadingIndicator_(new PopUpLoadingIndicator(this)),
       moreButton_(makeButton(moreIcon(), this)),
       backButton_(makeButton(chevronIcon(true), this)),
       forwardButton_(makeButton(chevronIcon(false), this)),
+      appearance_(std::move(appearance)),
       label_(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 8, 0);
@@ -111,7 +112,7 @@ void PopUpToolBarView::applyTint(const QColor& color) {
 }
 
 void PopUpToolBarView::applyColors() {
-    const Appearance appearance = lockedAppearance_.value_or(currentAppearance());
+    const Appearance appearance = lockedAppearance_.value_or(appearance_());
     const VxColor named = VxColor::named(u"FG_3").value_or(QColor(Qt::red));
     VxColor normal = named;
     VxColor hover = VxColor::named(u"FG_1").value_or(QColor(Qt::red));

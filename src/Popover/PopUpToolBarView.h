@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "Extension/VxColor.h"
 #include "Popover/PopUpLoadingIndicator.h"
 #include "UI/VxImageButton.h"
 #include "UI/VxView.h"
@@ -13,7 +14,8 @@
 class PopUpToolBarView : public VxView {
     Q_OBJECT
   public:
-    explicit PopUpToolBarView(QWidget* parent = nullptr);
+    // Drawn for the appearance `appearance` tells, unless locked to one by applyAppearance().
+    explicit PopUpToolBarView(std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     VxImageButton* refreshButton() const { return refreshButton_; }
     PopUpLoadingIndicator* loadingIndicator() const { return loadingIndicator_; }
@@ -45,6 +47,7 @@ class PopUpToolBarView : public VxView {
     VxImageButton* moreButton_;
     VxImageButton* backButton_;
     VxImageButton* forwardButton_;
+    std::function<Appearance()> appearance_;
     std::optional<Appearance> lockedAppearance_;
     std::optional<QColor> tint_;
     QLabel* label_;

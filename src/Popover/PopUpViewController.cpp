@@ -58,7 +58,7 @@ QWidget* PopUpViewController::loadView() {
     root->resize(kWidth, int(VxPopUpViewModel::height(0, false)));
     tabView_ = new PopUpTabView(root);
     divider_ = new VxDivider(root);
-    toolbarView_ = new PopUpToolBarView(root);
+    toolbarView_ = new PopUpToolBarView(services_->appearance, root);
     tableView_ = new VxTableView(root);
     rowsModel_ = new PopUpRowsModel(this);
     tableView_->setModel(rowsModel_);
@@ -207,7 +207,7 @@ void PopUpViewController::makeVisibleCells() {
         const QModelIndex index = rowsModel_->index(row);
         if (tableView_->indexWidget(index) != nullptr) continue;
         const QString identifier = models[row].displayStyle.cellIdentifier();
-        MiniPopUpCell* made = makePopUpCell(identifier, services_->rowImages, nullptr);
+        MiniPopUpCell* made = makePopUpCell(identifier, services_->rowImages, services_->appearance, nullptr);
         if (made == nullptr) {
             logError(QStringLiteral("Can't make view: ") + identifier);
             continue;

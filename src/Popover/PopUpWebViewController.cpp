@@ -48,7 +48,7 @@ QWidget* PopUpWebViewController::loadView() {
     QWidget* root = PopUpBaseViewController::loadView();
     root->resize(kDefaultSize);
     containerView_ = new QWidget(root);
-    toolbarView_ = new PopUpToolBarView(root);
+    toolbarView_ = new PopUpToolBarView(services_->appearance, root);
     root->installEventFilter(this);
     return root;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "Extension/VxColor.h"
 #include "MenuBar/PluginContextMenu.h"
 #include "Plugin/SurfaceData/PopOver.h"
 #include "Util/Rx/Observable.h"
@@ -40,6 +41,8 @@ struct PopoverServices {
     std::function<rx::Observable<rx::Unit>(const QString& identifier)> reloadPlugin;
     // The dark-mode flag now and at every switch.
     rx::Observable<bool> darkMode = rx::Observable<bool>::empty();
+    // The appearance now, read by the toolbars and row placeholders as they are drawn.
+    std::function<Appearance()> appearance = [] { return Appearance::light; };
     // The plugin's menu entries for a page's more menu.
     PluginMenuEntries pluginMenuItems;
     WebPageActions webPageActions;

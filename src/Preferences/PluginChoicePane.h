@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "Extension/VxColor.h"
 #include "Preferences/PluginTable.h"
 #include "Preferences/VxPreferViewController.h"
 
@@ -21,7 +22,8 @@ class PluginChoicePane : public VxPreferViewController {
     struct Links {
         PluginMenuItems contextMenuItems;
         std::function<void(const QUrl&)> openUrl;
-        const UserDefaults& settings;  // where the product site is
+        const UserDefaults& settings;            // where the product site is
+        std::function<Appearance()> appearance;  // the rows'
 
         static Links live();
     };
@@ -55,6 +57,8 @@ class PluginChoicePane : public VxPreferViewController {
     // Makes every shown cell again, e.g. after the rows' enabled state changed.
     void remakeCells() { table_->reload(table_->rows()->rows()); }
     PluginRowsTableModel& rows() const { return *table_->rows(); }
+    // The appearance the rows are drawn for.
+    const std::function<Appearance()>& appearance() const { return links_.appearance; }
 
   private:
     void selectionChanged();

@@ -10,11 +10,12 @@ namespace {
 constexpr int kDarkFieldLighter = 160;
 }  // namespace
 
-PreferWindow::PreferWindow(QWidget* parent)
+PreferWindow::PreferWindow(std::function<Appearance()> appearance, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       toolbar_(new PreferToolbar(this)),
-      contentArea_(new QWidget(this)) {
+      contentArea_(new QWidget(this)),
+      appearance_(std::move(appearance)) {
     setObjectName(QStringLiteral("PreferWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +36,7 @@ void PreferWindow::applyTheme() {
     QPalette colors = settingsWindowPalette(palette());
     // Check boxes are outlined in a darker window colour, lost on a dark window: a
     // lighter fill shows them.
-    if (currentAppearance() == Appearance::dark) {
+    if (appearance_() == Appearance::dark) {
         colors.setColor(QPalette::Base, colors.color(QPalette::Window).lighter(kDarkFieldLighter));
     }
     setPalette(colors);

@@ -4,7 +4,9 @@
 // the pane) and only hides when closed. Its controls take the application's
 // light or dark colours.
 #include <QWidget>
+#include <functional>
 
+#include "Extension/VxColor.h"
 #include "UI/AppearanceWatch.h"
 
 class PreferToolbar;
@@ -12,7 +14,8 @@ class PreferToolbar;
 class PreferWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit PreferWindow(QWidget* parent = nullptr);
+    // Its check boxes are filled for the appearance `appearance` tells.
+    explicit PreferWindow(std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     PreferToolbar* toolbar() const { return toolbar_; }
     QWidget* contentArea() const { return contentArea_; }
@@ -24,5 +27,6 @@ class PreferWindow : public QWidget {
 
     PreferToolbar* toolbar_;
     QWidget* contentArea_;
-    AppearanceWatch appearance_{[this] { applyTheme(); }};
+    std::function<Appearance()> appearance_;
+    AppearanceWatch appearanceWatch_{[this] { applyTheme(); }};
 };

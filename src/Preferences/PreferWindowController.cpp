@@ -14,8 +14,9 @@ QString localizedTitle(PreferTab tab) { return qtTrId(preferPane(tab).titleKey);
 }  // namespace
 
 std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList<PreferTab>& tabs,
-                                                                     PreferPaneMaker panes) {
-    auto window = std::make_unique<PreferWindow>();
+                                                                     PreferPaneMaker panes,
+                                                                     std::function<Appearance()> appearance) {
+    auto window = std::make_unique<PreferWindow>(std::move(appearance));
     window->setWindowTitle(localizedTitle(tabs.first()));
     std::unique_ptr<PreferWindowController> controller(
         new PreferWindowController(std::move(window), tabs, std::move(panes)));

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+#include "Extension/VxColor.h"
 #include "Preferences/PreferPanes.h"
 #include "Service/PreferTab.h"
 #include "UI/VxWindowController.h"
@@ -23,8 +25,10 @@ class PreferWindowController : public VxWindowController {
     static constexpr int kResizeAnimationMs = 160;
 
     // The window on the pane of the first tab (the list must not be empty), with the
-    // toolbar's first item selected and the current tab 0; `panes` makes each tab's pane.
-    static std::unique_ptr<PreferWindowController> make(const QList<PreferTab>& tabs, PreferPaneMaker panes);
+    // toolbar's first item selected and the current tab 0; `panes` makes each tab's pane,
+    // and `appearance` tells the window's own.
+    static std::unique_ptr<PreferWindowController> make(const QList<PreferTab>& tabs, PreferPaneMaker panes,
+                                                        std::function<Appearance()> appearance);
 
     const QList<PreferTab>& tabs() const { return tabs_; }
     // The raw value of the tab whose pane is shown.

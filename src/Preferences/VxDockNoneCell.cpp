@@ -2,7 +2,9 @@
 
 #include "Extension/NamedImage.h"
 
-VxDockNoneCell::VxDockNoneCell(const rx::Observable<QVariant>& dockPluginID, QWidget* parent) : RadioNoneCell(parent) {
+VxDockNoneCell::VxDockNoneCell(const rx::Observable<QVariant>& dockPluginID, std::function<Appearance()> appearance,
+                               QWidget* parent)
+    : RadioNoneCell(std::move(appearance), parent) {
     const qreal scale = devicePixelRatioF();
     QPixmap icon = QPixmap::fromImage(namedImage(u"DockTile-None", scale))
                        .scaled(QSize(kIconSize, kIconSize) * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -10,7 +10,8 @@ class VxDockNoneCell : public RadioNoneCell {
     Q_OBJECT
   public:
     // `dockPluginID`: the stored choice, current value first.
-    explicit VxDockNoneCell(const rx::Observable<QVariant>& dockPluginID, QWidget* parent = nullptr);
+    VxDockNoneCell(const rx::Observable<QVariant>& dockPluginID, std::function<Appearance()> appearance,
+                   QWidget* parent = nullptr);
 
   private:
     rx::DisposeBag choiceBinding_;

@@ -28,13 +28,13 @@ void VxDockViewController::viewDidLoad() {
 QWidget* VxDockViewController::makeCell(int row) {
     const auto handler = [this](const QString& identifier, bool on) { return radioStateChanged(identifier, on); };
     if (row == 0) {
-        auto* none = new VxDockNoneCell(dockPluginID_);
+        auto* none = new VxDockNoneCell(dockPluginID_, appearance());
         none->radioStateChanged = handler;
         return none;
     }
     const std::shared_ptr<VxPluginCellModel> model = rows().modelAt(row);
     if (!model) return nullptr;
-    auto* cell = new RadioPluginCell;
+    auto* cell = new RadioPluginCell(appearance());
     cell->setViewModel(model);
     cell->radioStateChanged = handler;
     return cell;

@@ -56,7 +56,7 @@ QWidget* VxMenuBarViewController::makeCell(int row) {
     if (!model) return nullptr;
     // While the items are off every row shows dimmed with its button disabled.
     model->enabled.accept(tableView()->isEnabled());
-    auto* cell = new RadioPluginCell;
+    auto* cell = new RadioPluginCell(appearance());
     cell->setViewModel(model);
     cell->radioStateChanged = [this](const QString& identifier, bool on) { return actions_.setPlugin(identifier, on); };
     return cell;

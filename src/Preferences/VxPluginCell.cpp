@@ -67,8 +67,12 @@ void reportRadioClick(QRadioButton* button, const RadioStateChanged& changed, co
 
 }  // namespace
 
-VxPluginCell::VxPluginCell(QWidget* parent)
-    : QWidget(parent), iconView_(transparentLabel(this)), titleLabel_(transparentLabel(this)), appearance_([this] {
+VxPluginCell::VxPluginCell(std::function<Appearance()> appearance, QWidget* parent)
+    : QWidget(parent),
+      iconView_(transparentLabel(this)),
+      titleLabel_(transparentLabel(this)),
+      appearance_(std::move(appearance)),
+      appearanceWatch_([this] {
           updateTitleColor();
           update();
       }) {
@@ -101,7 +105,7 @@ void VxPluginCell::bind(VxPluginCellModel& model) {
 }
 
 void VxPluginCell::updateTitleColor() {
-    const bool whiteTitle = viewModel_ && viewModel_->selected && currentAppearance() != Appearance::dark;
+    const bool whiteTitle = viewModel_ && viewModel_->selected && appearance_() != Appearance::dark;
     QColor color = whiteTitle ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     color.setAlphaF(float(color.alphaF() * contentAlpha()));
     QPalette titlePalette = titleLabel_->palette();
@@ -120,7 +124,7 @@ void VxPluginCell::setDrawFocusRing(bool draw) {
 void VxPluginCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool selected = viewModel_ && viewModel_->selected;
-    if (selected) painter.fillRect(rect(), VxColor::named(u"Vx-Plugin-Bg-Selected")->current());
+    if (selected) painter.fillRect(rect(), VxColor::named(u"Vx-Plugin-Bg-Selected")->resolved(appearance_()));
     if (!drawFocusRing_) return;
     // On the selection fill the ring is white, elsewhere the highlight colour.
     painter.setRenderHint(QPainter::Antialiasing);
@@ -152,8 +156,9 @@ void VxPluginCell::resizeEvent(QResizeEvent* event) {
     titleLabel_->setGeometry(titleX, 0, std::max(0, width() - titleX - accessoryWidth - 2 * kPadding), height());
 }
 
-GeneralPluginCell::GeneralPluginCell(std::function<void(const QString&)> toggleEnabled, QWidget* parent)
-    : VxPluginCell(parent),
+GeneralPluginCell::GeneralPluginCell(std::function<void(const QString&)> toggleEnabled,
+                                     std::function<Appearance()> appearance, QWidget* parent)
+    : VxPluginCell(std::move(appearance), parent),
       toggleEnabled_(std::move(toggleEnabled)),
       checkBox_(new QCheckBox(this)),
       dotView_(new VxView(this)) {
@@ -192,7 +197,8 @@ void GeneralPluginCell::onCheckBoxChanged() {
     if (self) checkBox_->setChecked(model->isChecked.value());
 }
 
-RadioPluginCell::RadioPluginCell(QWidget* parent) : VxPluginCell(parent), radioButton_(makeRadioButton(this)) {
+RadioPluginCell::RadioPluginCell(std::function<Appearance()> appearance, QWidget* parent)
+    : VxPluginCell(std::move(appearance), parent), radioButton_(makeRadioButton(this)) {
     connect(radioButton_, &QRadioButton::clicked, this, &RadioPluginCell::onRadioButtonChanged);
 }
 
@@ -215,8 +221,10 @@ void RadioPluginCell::onRadioButtonChanged() {
     reportRadioClick(radioButton_, model ? radioStateChanged : nullptr, model ? model->identifier : QString(), stored);
 }
 
-RadioNoneCell::RadioNoneCell(QWidget* parent)
-    : VxPluginCell(parent), pluginID(QString::fromLatin1(kNoDockPluginID)), radioButton_(makeRadioButton(this)) {
+RadioNoneCell::RadioNoneCell(std::function<Appearance()> appearance, QWidget* parent)
+    : VxPluginCell(std::move(appearance), parent),
+      pluginID(QString::fromLatin1(kNoDockPluginID)),
+      radioButton_(makeRadioButton(this)) {
     titleLabel()->setText(qtTrId("Pref-None"));
     radioBinding_.add(radioSelected.asObservable().subscribe([this](const bool& on) { radioButton_->setChecked(on); }));
     connect(radioButton_, &QRadioButton::clicked, this,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "Extension/VxColor.h"
 #include "Preferences/VxPluginCellModel.h"
 #include "UI/AppearanceWatch.h"
 #include "UI/VxView.h"
@@ -24,7 +25,8 @@ class VxPluginCell : public QWidget {
   public:
     static constexpr int kIconSize = 28;
 
-    explicit VxPluginCell(QWidget* parent = nullptr);
+    // The selected row is drawn for the appearance `appearance` tells.
+    explicit VxPluginCell(std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     std::shared_ptr<VxPluginCellModel> viewModel() const { return viewModel_; }
     // Binds the cell to the model; none clears it.
@@ -61,7 +63,8 @@ class VxPluginCell : public QWidget {
     QPointer<QLabel> iconView_;
     QPointer<QLabel> titleLabel_;
     std::shared_ptr<VxPluginCellModel> viewModel_;
-    AppearanceWatch appearance_;
+    std::function<Appearance()> appearance_;
+    AppearanceWatch appearanceWatch_;
     bool drawFocusRing_ = false;
 };
 
@@ -70,7 +73,8 @@ class GeneralPluginCell : public VxPluginCell {
     Q_OBJECT
   public:
     // `toggleEnabled` flips the stored enabled state of the plugin with that identifier.
-    explicit GeneralPluginCell(std::function<void(const QString&)> toggleEnabled, QWidget* parent = nullptr);
+    GeneralPluginCell(std::function<void(const QString&)> toggleEnabled, std::function<Appearance()> appearance,
+                      QWidget* parent = nullptr);
 
     QCheckBox* checkBox() const { return checkBox_; }
     VxView* dotView() const { return dotView_; }
@@ -97,7 +101,7 @@ using RadioStateChanged = std::function<bool(const QString&, bool)>;
 class RadioPluginCell : public VxPluginCell {
     Q_OBJECT
   public:
-    explicit RadioPluginCell(QWidget* parent = nullptr);
+    explicit RadioPluginCell(std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     RadioStateChanged radioStateChanged;
     QRadioButton* radioButton() const { return radioButton_; }
@@ -116,7 +120,7 @@ class RadioPluginCell : public VxPluginCell {
 class RadioNoneCell : public VxPluginCell {
     Q_OBJECT
   public:
-    explicit RadioNoneCell(QWidget* parent = nullptr);
+    explicit RadioNoneCell(std::function<Appearance()> appearance, QWidget* parent = nullptr);
 
     RadioStateChanged radioStateChanged;
     rx::Relay<bool> radioSelected{false};

@@ -35,7 +35,7 @@ void VxPluginsViewController::reloadData() {
 }
 
 QWidget* VxPluginsViewController::makeCell(int row) {
-    auto* cell = new GeneralPluginCell(actions_.toggleEnabled);
+    auto* cell = new GeneralPluginCell(actions_.toggleEnabled, appearance_);
     const std::shared_ptr<VxPluginCellModel> model = rows_->modelAt(row);
     cell->setViewModel(model);
     // By identifier, not by row: the press may first end an edit whose save remakes every row.

@@ -45,6 +45,7 @@ QLabel* wrappingLabel(QWidget* parent) {
 VxPluginsViewController::VxPluginsViewController(VxPluginsViewModel::Dependencies dependencies, Actions actions,
                                                  QObject* parent)
     : VxPreferViewController(parent),
+      appearance_(dependencies.appearance),
       viewModel_(std::make_unique<VxPluginsViewModel>(std::move(dependencies))),
       actions_(std::move(actions)) {}
 

@@ -114,6 +114,7 @@ class VxPluginsViewController : public VxPreferViewController {
     void openPluginInstallFolder();
     void openProductSite();
 
+    const std::function<Appearance()> appearance_;  // the rows'
     std::unique_ptr<VxPluginsViewModel> viewModel_;
     Actions actions_;
     rx::DisposeBag readmeLoad_;

@@ -17,10 +17,11 @@ QList<PrefItem> storedSettings(const WPlugin& plugin) {
     return prefItemsFromJSONText(plugin.prefsJSON.value_or(QString())).value_or(QList<PrefItem>());
 }
 
-QString authorLine(const QString& text, bool dark) {
+QString authorLine(const QString& text, Appearance appearance) {
     if (text.isEmpty()) return {};
-    const QString highlight = VxColor::named(u"Text-Highlight")->current().name(QColor::HexArgb);
-    const QString dim = (dark ? QColor(255, 255, 255, 128) : QColor(0, 0, 0, 128)).name(QColor::HexArgb);
+    const QString highlight = VxColor::named(u"Text-Highlight")->resolved(appearance).name(QColor::HexArgb);
+    const QString dim =
+        (appearance == Appearance::dark ? QColor(255, 255, 255, 128) : QColor(0, 0, 0, 128)).name(QColor::HexArgb);
     const auto span = [](const QString& color, const QString& part) {
         return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color, part.toHtmlEscaped());
     };
@@ -50,9 +51,8 @@ VxPluginsViewModel::VxPluginsViewModel(Dependencies dependencies) : dependencies
     disposeBag_.add(filteredModels.asObservable().subscribe([showRows](const VxPluginCellModels&) { showRows(); }));
     disposeBag_.add(inSearch.asObservable().subscribe([showRows](const bool&) { showRows(); }));
 
-    disposeBag_.add(authorText.asObservable().subscribe([this](const QString& text) {
-        authorAttributedText.accept(authorLine(text, currentAppearance() == Appearance::dark));
-    }));
+    disposeBag_.add(authorText.asObservable().subscribe(
+        [this](const QString& text) { authorAttributedText.accept(authorLine(text, dependencies_.appearance())); }));
     disposeBag_.add(selectedID.asObservable().skip(1).observeOnMain().subscribe(
         [this](const QString& identifier) { select(identifier); }));
 }

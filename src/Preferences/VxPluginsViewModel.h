@@ -12,6 +12,7 @@
 
 #include "DataModel/Category.h"
 #include "DataModel/WPlugin.h"
+#include "Extension/VxColor.h"
 #include "Plugin/PrefItem.h"
 #include "Preferences/ReadmeDocument.h"
 #include "Preferences/VxPluginCellModel.h"
@@ -36,6 +37,8 @@ class VxPluginsViewModel {
         std::function<void(const QUrl&)> openUrl;
         // The rows' and the info area's icons.
         PluginIcons pluginIcon;
+        // The appearance the author line and the rows are coloured for.
+        std::function<Appearance()> appearance;
 
         // The plugin, Dock and toast services of the application.
         static Dependencies live();

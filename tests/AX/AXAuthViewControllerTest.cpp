@@ -20,6 +20,8 @@ QColor faded(Qt::GlobalColor ink, double opacity) {
     return color;
 }
 
+Appearance light() { return Appearance::light; }
+
 }  // namespace
 
 TEST(AXAuthViewModel, EachFeatureSaysWhatItLacks) {
@@ -56,7 +58,7 @@ TEST(AXAuthViewController, ExampleCheckBoxCannotBeChanged) {
     for (const InputSupport support : {FakeInputCapabilities::kWithoutXTest, FakeInputCapabilities::kComplete}) {
         SCOPED_TRACE(support.trusted());
         FakeInputCapabilities capabilities(support);
-        AXAuthWindowController controller(capabilities);
+        AXAuthWindowController controller(capabilities, light);
         controller.showWindow();
         QCheckBox* box = controller.authViewController()->checkBox();
         EXPECT_EQ(box->isChecked(), support.trusted());
@@ -77,21 +79,27 @@ TEST(AXAuthViewController, ExampleCheckBoxCannotBeChanged) {
 
 TEST(AXAuthViewController, ClickWithoutWindowOnlyLogs) {
     FakeInputCapabilities capabilities;
-    AXAuthViewController content(capabilities);
+    AXAuthViewController content(capabilities, light);
     content.view();
     LogCapture log;
     content.onCheckBoxCilcked();
     EXPECT_TRUE(log.errors().contains(QStringLiteral("no view.window found.")));
 }
 
-TEST(AXAuthViewController, AppearanceSwitchRecolours) {
+// Coloured for the appearance handed in, not the application's flag, which only
+// tells of a switch: the two disagree at every step.
+TEST(AXAuthViewController, ColouredForTheHandedInAppearanceAtOpeningAndAtEverySwitch) {
     FakeInputCapabilities capabilities;
-    AXAuthWindowController controller(capabilities);
+    Appearance handedIn = Appearance::dark;
+    AXAuthWindowController controller(capabilities, [&handedIn] { return handedIn; });
     AXAuthViewController* content = controller.authViewController();
-    rx::Relay<bool>& dark = AppAppearance::shared().isDarkMode;
-    for (const bool isDark : {true, false}) {
+    rx::Relay<bool>& switched = AppAppearance::shared().isDarkMode;
+    for (const bool isDark : {true, false, true}) {
         SCOPED_TRACE(isDark);
-        dark.accept(isDark);
+        if ((handedIn == Appearance::dark) != isDark) {
+            handedIn = isDark ? Appearance::dark : Appearance::light;
+            switched.accept(!isDark);
+        }
         const Qt::GlobalColor ink = isDark ? Qt::white : Qt::black;
         EXPECT_EQ(textColor(content->titleLabel()), faded(ink, 0.8));
         for (const QLabel* label :
@@ -101,4 +109,5 @@ TEST(AXAuthViewController, AppearanceSwitchRecolours) {
         const QColor panel = content->bgView()->backgroundColor()->current();
         EXPECT_EQ(panel, isDark ? faded(Qt::black, 0.1) : QColor(Qt::white));
     }
+    switched.accept(false);
 }

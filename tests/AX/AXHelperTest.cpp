@@ -21,7 +21,8 @@ class AXHelperTest : public ::testing::Test {
         auto fake = std::make_unique<FakeHotKeyRegistry>();
         registry = fake.get();
         hotKeys = std::make_unique<HotKeyService>(HotKeyService::Dependencies{std::move(fake), settings.defaults});
-        helper = std::make_unique<AXHelper>(AXHelper::Dependencies{capabilities, *hotKeys});
+        helper = std::make_unique<AXHelper>(
+            AXHelper::Dependencies{capabilities, *hotKeys, [] { return Appearance::light; }});
     }
 
     bool windowShown() const {

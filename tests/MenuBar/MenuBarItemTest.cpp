@@ -43,8 +43,8 @@ int inkedRows(const QImage& picture) {
 struct ItemOnPanel {
     explicit ItemOnPanel(bool panelShowsLabels)
         : item(
-              "text.only", icons, [](const QString&) { return std::make_unique<FakeStatusItem>(); }, nullptr,
-              panelShowsLabels) {}
+              "text.only", icons, [] { return Appearance::light; },
+              [](const QString&) { return std::make_unique<FakeStatusItem>(); }, nullptr, panelShowsLabels) {}
     FakeStatusItem& host() const { return *static_cast<FakeStatusItem*>(item.vxGetStatusItem()); }
     QImage picture(int side) const {
         for (const QImage& image : host().images()) {

@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include "MenuBar/VxMenuExtraBase.h"
-#include "Service/AppAppearance.h"
 #include "support/FakeStatusItem.h"
 
 namespace {
@@ -11,14 +10,17 @@ namespace {
 class TestExtra : public VxMenuExtraBase {
   public:
     TestExtra()
-        : VxMenuExtraBase("app.tavo.menuBar", [this](const QString&) {
-              ++itemsMade;
-              return std::make_unique<FakeStatusItem>();
-          }) {}
+        : VxMenuExtraBase(
+              "app.tavo.menuBar", [this] { return appearance; },
+              [this](const QString&) {
+                  ++itemsMade;
+                  return std::make_unique<FakeStatusItem>();
+              }) {}
 
     FakeStatusItem* item() const { return static_cast<FakeStatusItem*>(vxGetStatusItem()); }
 
     QImage nextImage;
+    Appearance appearance = Appearance::light;
     int itemsMade = 0;
     int imagesAsked = 0;
 
@@ -38,7 +40,6 @@ QImage filled(QSize size, QRgb colour) {
 
 class VxMenuExtraBaseTest : public ::testing::Test {
   protected:
-    void TearDown() override { AppAppearance::shared().isDarkMode.accept(false); }
     TestExtra extra;
 };
 
@@ -62,7 +63,7 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
         bool lightRing;
     } cases[] = {{false, qRgb(0, 0, 0), true}, {true, qRgb(255, 255, 255), false}};
     for (const auto& test : cases) {
-        AppAppearance::shared().isDarkMode.accept(test.dark);
+        const Appearance appearance = test.dark ? Appearance::dark : Appearance::light;
         // A 3 x 3 dot in the middle of 22 x 22 pixels.
         QImage image(22, 22, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -70,7 +71,7 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
             for (int y = 9; y < 12; ++y) image.setPixel(x, y, qRgba(200, 50, 10, 255));
         }
 
-        const QImage picture = VxMenuExtraBase::templateImage(image).convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = VxMenuExtraBase::templateImage(image, appearance).convertToFormat(QImage::Format_ARGB32);
 
         EXPECT_EQ(picture.pixel(10, 10), qRgba(qRed(test.ink), qGreen(test.ink), qBlue(test.ink), 255));
         for (const QPoint beside : {QPoint(8, 10), QPoint(12, 10), QPoint(10, 8), QPoint(10, 12)}) {
@@ -81,7 +82,7 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
         EXPECT_EQ(qAlpha(picture.pixel(8, 8)), 0) << "the ring leaves the corners out, so small text stays clear";
         EXPECT_EQ(qAlpha(picture.pixel(2, 2)), 0) << "transparent parts stay transparent";
     }
-    EXPECT_TRUE(VxMenuExtraBase::templateImage(QImage()).isNull());
+    EXPECT_TRUE(VxMenuExtraBase::templateImage(QImage(), Appearance::dark).isNull());
 }
 
 TEST_F(VxMenuExtraBaseTest, RenderOffersEverySizeDrawnOnlyWhenReadAndNothingForNoImage) {
@@ -96,6 +97,9 @@ TEST_F(VxMenuExtraBaseTest, RenderOffersEverySizeDrawnOnlyWhenReadAndNothingForN
     ASSERT_EQ(drawn.size(), 2);
     EXPECT_EQ(drawn[1].size(), QSize(32, 32));
     EXPECT_EQ(drawn[0].pixel(5, 5), qRgba(0, 0, 0, 255)) << "as a template image";
+    extra.appearance = Appearance::dark;
+    EXPECT_EQ(extra.item()->images()[0].pixel(5, 5), qRgba(255, 255, 255, 255))
+        << "for the appearance handed in, as it is when the panel reads the picture";
 
     extra.nextImage = QImage();
     extra.render();

@@ -63,7 +63,7 @@ struct FakeChoices {
                     menus.append({identifier, menu->objectName()});
                     return QList<QAction*>{new QAction(identifier, menu)};
                 },
-                [this](const QUrl& url) { opened.append(url); }, defaults};
+                [this](const QUrl& url) { opened.append(url); }, defaults, [] { return Appearance::light; }};
     }
 
     VxDockViewModel::Dependencies dock() {

@@ -74,7 +74,7 @@ TEST(PluginChoiceLists, DockRadioFollowsTheStoredChoice) {
         rx::Relay<QList<WPlugin>> plugins({offering("a", "A"), offering("b", "B")});
         rx::Relay<std::optional<QString>> selection(test.stored);
         VxDockViewModel model({plugins, selection, stored});
-        VxDockNoneCell none(stored);
+        VxDockNoneCell none(stored, [] { return Appearance::light; });
         EXPECT_EQ(chosenOf(model.cellModels.value()), test.chosenRows);
         EXPECT_EQ(none.radioSelected.value(), test.noneRowOn);
         EXPECT_EQ(none.radioButton()->isChecked(), test.noneRowOn);

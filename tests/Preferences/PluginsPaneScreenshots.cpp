@@ -135,7 +135,7 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
         for (const auto& [pane, name] : {std::pair<VxPreferViewController*, const char*>{&dock, "dock"},
                                          std::pair<VxPreferViewController*, const char*>{&menuBar, "menubar"}}) {
             // In the preferences window, whose colours the pane takes.
-            PreferWindow window;
+            PreferWindow window(currentAppearance);
             pane->view()->setParent(window.contentArea());
             window.fitContent(pane->view()->size());
             window.move(100, 80);

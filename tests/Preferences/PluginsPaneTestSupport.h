@@ -37,6 +37,7 @@ struct FakePluginStore {
     int checkAllRuns = 0;
     QList<QUrl> opened;
     PluginIcons icons;  // none unless a test gives them
+    Appearance appearance = Appearance::light;
     QTemporaryDir folder;
     UserDefaults settings{folder.filePath("settings.json")};
     NotificationCenter notifications;
@@ -75,6 +76,7 @@ struct FakePluginStore {
             [this](const QString& message) { toasts.append(message); },
             [this](const QUrl& url) { opened.append(url); },
             icons,
+            [this] { return appearance; },
         };
     }
 

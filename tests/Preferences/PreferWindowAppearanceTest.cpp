@@ -44,8 +44,8 @@ int lightnessSpread(QWidget* widget, QWidget* child) {
 TEST(PreferWindowAppearance, AnOpenPaneFollowsTheSwitchToDarkAndBack) {
     AppAppearance::shared().isDarkMode.accept(false);
     AppearancePalette applicationPalette;  // as the running application has it
-    auto preferences =
-        PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
+    auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()},
+                                                    PreferPaneMaker::live(), currentAppearance);
     preferences->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));
     preferences->changeTab(PreferTab::dock, false);

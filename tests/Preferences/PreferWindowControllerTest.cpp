@@ -19,8 +19,8 @@ namespace {
 class PreferWindowControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        preferences =
-            PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
+        preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()},
+                                                   PreferPaneMaker::live(), currentAppearance);
         preferences->window()->move(100, 80);
         preferences->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));
@@ -119,8 +119,8 @@ TEST_F(PreferWindowControllerTest, OpenedNearTheBottomOfTheScreenEveryPaneStaysW
 }
 
 TEST(PreferWindowControllerFirstShowing, APaneChosenBeforeTheFirstShowingSizesTheWindowAndLeavesItsPlaceOpen) {
-    const auto preferences =
-        PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
+    const auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()},
+                                                          PreferPaneMaker::live(), currentAppearance);
     QWidget* window = preferences->window();
     const QSize general = window->size();
     const QSize generalPane = preferences->pane()->view()->size();

@@ -23,8 +23,8 @@ TEST(PreferencesScreenshots, LightAndDark) {
         {PreferTab::general, "general"}, {PreferTab::advanced, "advanced"}, {PreferTab::about, "about"}};
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        auto preferences =
-            PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()}, PreferPaneMaker::live());
+        auto preferences = PreferWindowController::make({allPreferTabs().begin(), allPreferTabs().end()},
+                                                        PreferPaneMaker::live(), currentAppearance);
         preferences->window()->move(120, 80);
         preferences->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->window()));

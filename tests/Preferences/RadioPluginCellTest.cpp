@@ -8,6 +8,8 @@
 
 namespace {
 
+Appearance light() { return Appearance::light; }
+
 struct RadioChoice {
     QString identifier;
     bool on;
@@ -18,7 +20,7 @@ struct RadioChoice {
 TEST(RadioPluginCell, ShowsTheChoiceAndReportsAClickRightOfTheButton) {
     auto model = VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("a").enabled().row(), {}, {});
     model->radioSelected.accept(false);
-    RadioPluginCell cell;
+    RadioPluginCell cell(light);
     cell.resize(300, pluginRowHeight);
     cell.setViewModel(model);
     cell.show();
@@ -46,13 +48,13 @@ TEST(RadioPluginCell, ShowsTheChoiceAndReportsAClickRightOfTheButton) {
 }
 
 TEST(RadioPluginCell, DisabledPluginHasADisabledButtonAndTheNoneRowNamesThePlaceholder) {
-    RadioPluginCell cell;
+    RadioPluginCell cell(light);
     cell.setViewModel(VxPluginCellModel::make<VxRadioPluginCellModel>(PluginRow("off").row(), {}, {}));
     EXPECT_FALSE(cell.radioButton()->isEnabled());
     cell.setViewModel(nullptr);
     EXPECT_TRUE(cell.titleLabel()->text().isEmpty());
 
-    RadioNoneCell none;
+    RadioNoneCell none(light);
     none.resize(300, pluginRowHeight);
     none.show();
     QString chosen;

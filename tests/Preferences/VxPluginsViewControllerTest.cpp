@@ -116,7 +116,9 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
     AppearancePalette applicationPalette;
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
+        // The application's flag colours the list; the rows are handed the appearance.
         AppAppearance::shared().isDarkMode.accept(dark);
+        store.appearance = dark ? Appearance::dark : Appearance::light;
         store.icons = [](const WPlugin&) {
             QPixmap icon(64, 64);
             icon.fill(Qt::red);

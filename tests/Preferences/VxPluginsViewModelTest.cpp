@@ -72,6 +72,7 @@ TEST_F(VxPluginsViewModelTest, SelectionPublishesThePluginsInformation) {
     EXPECT_EQ(model.authorText.value(), "by Lab <b>9</b>");
     EXPECT_TRUE(model.authorAttributedText.value().contains("Lab &lt;b&gt;9&lt;/b&gt;"));
     EXPECT_TRUE(model.authorAttributedText.value().contains("#80000000\">by</span>"));
+    EXPECT_TRUE(model.authorAttributedText.value().contains("#ff1a73e8\"> Lab"));
     EXPECT_EQ(model.selectedPluginCategory.value(), Category::fav);  // "Apps" is no list category
     EXPECT_EQ(model.selectedPluginDisplayOption.value(),
               (VxPluginsViewModel::DisplayOption{{true, false}, {true, false}}));
@@ -82,6 +83,16 @@ TEST_F(VxPluginsViewModelTest, SelectionPublishesThePluginsInformation) {
     EXPECT_EQ(model.selectedPluginCategory.value(), Category::news);
     EXPECT_EQ(model.authorText.value(), "");
     EXPECT_TRUE(model.selectedSettings.value().isEmpty());
+}
+
+TEST_F(VxPluginsViewModelTest, AuthorLineIsColouredForTheAppearanceHandedIn) {
+    store.publish({PluginRow("p").createdBy("Lab").row()});
+    store.appearance = Appearance::dark;
+    VxPluginsViewModel model(store.dependencies());
+    model.selectedID.accept("p");
+    EXPECT_EQ(model.authorAttributedText.value(),
+              "<i><span style=\"color:#ff4c9aff\"></span><span style=\"color:#80ffffff\">by</span>"
+              "<span style=\"color:#ff4c9aff\"> Lab</span></i>");
 }
 
 TEST_F(VxPluginsViewModelTest, UnknownSelectionLogsAndKeepsTheInformation) {
