@@ -13,8 +13,9 @@
 #   hands them on; a service's own accessor is declared in Service/. Nothing but
 #   the wiring (App/Wiring/, App/Wiring+*) and the accessors' own files reaches the
 #   process's notification centre, settings or clipboard (`defaultCenter()`,
-#   `UserDefaults::standard()`, `generalClipboard()`), and the native modules do
-#   not read the appearance (`currentAppearance()`) either.
+#   `UserDefaults::standard()`, `generalClipboard()`); the appearance
+#   (`currentAppearance()`) is read only there and by the UI kit (UI/, Extension/),
+#   and handed on as a function only by the application layer (App/) besides.
 # Each finding names the file and line. Usage: scripts/check-layering.sh [SOURCE_ROOT]
 # (default: src/ of this checkout)
 set -euo pipefail
@@ -140,15 +141,19 @@ forbid "process start outside Platform/ChildRun" "$child_start" "$everything" --
 # Windows and panes get the services they use handed in by the wiring (App/).
 fetched='::shared[[:space:]]*\([[:space:]]*\)|\bsharedInstance[[:space:]]*<'
 forbid "shared() outside the wiring" "$fetched" "Console Preferences Mini Popover MenuBar AX"
-# The native modules act on the services their module table was made with, the
-# appearance included.
+# The native modules act on the services their module table was made with.
 forbid "shared() in a native module" "$fetched" "Plugin/JSEngine/Handler"
-forbid "process-wide accessor in a native module" '\bcurrentAppearance[[:space:]]*\(' "Plugin/JSEngine/Handler"
 # The process's notification centre, settings and clipboard are handed in by the
 # wiring, like the services.
 process_wide='\bdefaultCenter[[:space:]]*\(|\bUserDefaults::standard[[:space:]]*\(|\bgeneralClipboard[[:space:]]*\('
 forbid "process-wide accessor outside the wiring" "$process_wide" "$everything" -- App/Wiring/ App/Wiring+ \
     Util/NotificationCenter. Util/UserDefaults. Platform/Clipboard.
+# So is the appearance, which the UI kit reads for the colours it resolves itself;
+# the shell hands it on, like the services, to the windows it makes.
+forbid "process-wide accessor outside the wiring" '\bcurrentAppearance[[:space:]]*\(' "$everything" -- \
+    App/Wiring/ App/Wiring+ UI/ Extension/
+forbid "appearance accessor handed on outside the application layer" \
+    '\bcurrentAppearance\b[[:space:]]*([^[:space:](]|$)' "$everything" -- App/ UI/ Extension/
 # The services are handed what they use by the wiring too: in Service/ the name is
 # left only in an accessor's own declaration (`static X& shared();`), its definition
 # (`X& X::shared() {`) and comments.
