@@ -4,16 +4,17 @@
 // however far it later travels through the window's widgets.
 #include <QKeyEvent>
 #include <QObject>
+#include <QWindow>
 #include <functional>
 
 class MiniEscapeMonitor : public QObject {
   public:
-    // The handler answers true to consume the key press.
-    explicit MiniEscapeMonitor(std::function<bool(const QKeyEvent&)> handler);
+    // The handler, told the window the key press reached, answers true to consume it.
+    explicit MiniEscapeMonitor(std::function<bool(const QWindow&, const QKeyEvent&)> handler);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    std::function<bool(const QKeyEvent&)> handler_;
+    std::function<bool(const QWindow&, const QKeyEvent&)> handler_;
 };

@@ -1,6 +1,7 @@
 #include "Mini/MiniMainViewModel.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "Mini/MiniEscapeMonitor.h"
 #include "Mini/MiniText.h"
@@ -159,15 +160,19 @@ void MiniMainViewModel::togglePinned() {
 void MiniMainViewModel::enableGlobalHotKey() {
     if (escapeMonitor_ || QCoreApplication::instance() == nullptr) return;
     escapeMonitor_ =
-        std::make_unique<MiniEscapeMonitor>([this](const QKeyEvent& event) { return localHotkeyHandler(event); });
+        std::make_unique<MiniEscapeMonitor>([this](const QWindow& window, const QKeyEvent& event) { return localHotkeyHandler(window, event); });
     QCoreApplication::instance()->installEventFilter(escapeMonitor_.get());
 }
 
-bool MiniMainViewModel::localHotkeyHandler(const QKeyEvent& event) {
+bool MiniMainViewModel::localHotkeyHandler(const QWindow& window, const QKeyEvent& event) {
     if (event.key() != Qt::Key_Escape) return false;
     logInfo(QStringLiteral("Boss key pressed."));
     // Escape in any other window of the application (the preferences, say) is theirs.
-    if (qobject_cast<MiniWindow*>(QApplication::activeWindow()) == nullptr) return false;
+    // The window the key went to decides, not the application's active window: the
+    // mini window keeps its native window between showings, and where no window
+    // manager moves the focus away while it is hidden, the focus comes back to the
+    // same window and the application never counts it active again.
+    if (qobject_cast<MiniWindow*>(QWidget::find(window.winId())) == nullptr) return false;
     sources_.hideWindow();
     return true;
 }

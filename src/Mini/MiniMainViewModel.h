@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
+#include <QWindow>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -96,9 +97,9 @@ class MiniMainViewModel {
     // The Escape monitor: an application-wide filter of key presses, installed
     // for the life of this object (X11 asks no permission for it).
     void enableGlobalHotKey();
-    // Escape while the mini window is the active window hides it and is
-    // consumed (true); every other key press is passed on (false).
-    bool localHotkeyHandler(const QKeyEvent& event);
+    // Escape pressed in the mini window hides it and is consumed (true); every
+    // other key press, and Escape in any other window, is passed on (false).
+    bool localHotkeyHandler(const QWindow& window, const QKeyEvent& event);
 
     // The list builders; each does nothing unless its own kind of tab is current.
     void buildTabCellModels();

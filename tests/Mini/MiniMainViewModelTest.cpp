@@ -204,7 +204,7 @@ TEST_F(MiniMainViewModelTest, SearchTextIsNeverWrittenToTheLog) {
     EXPECT_TRUE(log.messages().contains("query forx1 (15 characters)"));
 }
 
-TEST_F(MiniMainViewModelTest, EscapeHidesTheMiniWindowOnlyWhileItIsActive) {
+TEST_F(MiniMainViewModelTest, EscapeHidesTheMiniWindowOnlyWhenPressedInIt) {
     MiniWindow mini;
     QWidget other;
     const auto pressEscapeIn = [](QWidget& window) {
@@ -220,4 +220,10 @@ TEST_F(MiniMainViewModelTest, EscapeHidesTheMiniWindowOnlyWhileItIsActive) {
     EXPECT_EQ(fake.hides, 1);
     QTest::keyClick(mini.windowHandle(), Qt::Key_A);
     EXPECT_EQ(fake.hides, 1);
+    // Where no window manager takes the focus from a hidden window, the shown-again
+    // mini window gets its key presses while another window still counts as active.
+    pressEscapeIn(other);
+    mini.show();
+    QTest::keyClick(mini.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(fake.hides, 2);
 }
