@@ -12,8 +12,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -58,15 +60,24 @@ class WebViewHelperTest : public ::testing::Test {
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<title>page</title><body>page</body>");
     }
-    // A helper deletes itself once its process has ended: the test waits for that.
+    // A helper deletes itself once its process has ended: the test waits for that. The news
+    // of the end reaches the main thread only after the process was reaped.
     void TearDown() override {
         EXPECT_TRUE(QTest::qWaitFor([] { return childProcessCount() == 0; }, 10000));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(helpers_.begin(), helpers_.end(), [](const auto& helper) { return !helper; }); },
+            10000));
+    }
+    // The maker's view, whose helper the test waits for at its end.
+    WebPageView* makeView(WebPageViewMaker& maker, QWidget* parent = nullptr) {
+        WebPageView* view = maker.makeView(parent);
+        helpers_.emplace_back(maker.helper());
+        return view;
     }
     // A view that has loaded its page, so its helper really runs.
     std::unique_ptr<WebPageView> loadedView(WebPageViewMaker& maker, QWidget* parent = nullptr,
                                             const QString& page = "index.html") {
-        std::unique_ptr<WebPageView> view(maker.makeView(parent));
+        std::unique_ptr<WebPageView> view(makeView(maker, parent));
         std::optional<bool> finished;
         view->loadFinished = [&](bool ok) { finished = ok; };
         view->load(QUrl::fromLocalFile(folder_.filePath(page)), folder_.path());
@@ -77,6 +88,7 @@ class WebViewHelperTest : public ::testing::Test {
     }
 
     QTemporaryDir folder_;
+    std::vector<QPointer<WebViewHelperProcess>> helpers_;
 };
 
 TEST_F(WebViewHelperTest, RunsWhileAViewExistsAndStartsAgainForTheNext) {
@@ -173,7 +185,7 @@ TEST_F(WebViewHelperTest, AHelperThatCannotStartGivesViewsThatSayWhyLoggedOnce) 
         SCOPED_TRACE(reason.toStdString());
         LogCapture log;
         WebPageViewMaker maker(folder);
-        std::unique_ptr<WebPageView> view(maker.makeView(nullptr));
+        std::unique_ptr<WebPageView> view(makeView(maker));
         const auto message = [&]() -> QString {
             if (auto* unavailable = dynamic_cast<UnavailableWebPageView*>(view.get())) return unavailable->message();
             auto* remote = dynamic_cast<RemoteWebPageView*>(view.get());

@@ -7,6 +7,13 @@
 # plugin keeps ticking, memory and the day log stay bounded, SIGTERM ends the
 # application within 5 s and no child outlives it.
 set -euo pipefail
+# Its bounds are main-thread time and memory figures. Under AddressSanitizer every copy of a
+# large text or buffer is a fresh mapping, so one 1 MiB console line holds the main thread
+# about half a second and the plugins are stopped for that before the caps it checks are met.
+if ldd "$TAVO_BIN" | grep -q libasan; then
+  echo "SKIP: its time and memory figures do not hold under AddressSanitizer"
+  exit 77
+fi
 source "$(dirname "$0")/log-lines.sh"
 work=$(mktemp -d)
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"

@@ -315,11 +315,15 @@ void JSEngine::reportException(JSValueRef exception) const {
                    (JSValueIsNumber(ctx, column) ? QLatin1Char(':') + script::describe(ctx, column) : QString()) +
                    QLatin1Char(')');
     }
-    pluginError(QStringLiteral("exception: ") + script::describe(ctx, exception) + location, identifier());
-    for (const char* name : {"stack", "name", "line", "column"}) {
-        logError(QString::fromLatin1(name) + QStringLiteral(": ") + script::describe(ctx, property(name)));
-    }
-    pluginError(QStringLiteral("exception: ") + script::describe(ctx, property("stack")), identifier());
+    // The script chose every part of these lines (the value, its name and stack, even the file
+    // names), so they count against the plugin's share of the log, never the application's reserve.
+    const auto logScriptsOwn = [&](const QString& text) {
+        logAt(LogLevel::error, QStringLiteral("exception: ") + text, std::source_location::current(),
+              LogContext::pluginsOwn(identifier()));
+    };
+    logScriptsOwn(script::describe(ctx, exception) + location);
+    const JSValueRef stack = property("stack");
+    if (JSValueIsString(ctx, stack)) logScriptsOwn(script::describe(ctx, stack));
 }
 
 JSValueRef JSEngine::evaluate(const QString& source, const QString& sourceURL) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <spdlog/pattern_formatter.h>
 
 #include <thread>
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Util/LogFileSink.h"
 #include "Util/NotificationCenter.h"
+#include "Util/Path.h"
 #include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 
@@ -68,6 +71,53 @@ TEST(JSEngineTest, ScriptErrorsAreLoggedWithLocationAndTheHostCarriesOn) {
         EXPECT_EQ(loads, 1) << "load is announced even when the script failed";
         NotificationCenter::defaultCenter().removeObserver(token);
         stopPlugin(plugin);
+    }
+}
+
+// Every part of an exception's lines is the script's choice: a plugin throwing in a loop
+// fills its own share of the log, never the reserve kept for the application's lines.
+TEST(JSEngineTest, ExceptionLinesCountAgainstThePluginsShareOfTheLog) {
+    const struct {
+        const char* name;
+        const char* thrown;  // an expression whose value the listener throws; holds 'x' 600 times
+    } cases[] = {
+        {"an error's message", "new Error(long)"},
+        {"a stack it set", "{ stack: long }"},
+        {"an error's name", "Object.assign(new Error('m'), { name: long })"},
+    };
+    const LogDayCaps caps{
+        .day = 64 * 1024, .pluginShare = 8 * 1024, .applicationReserve = 16 * 1024, .aboutPluginAllowance = 2048};
+    const QString thrownText(600, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture capture;  // lets every level through the logger
+        QTemporaryDir logs;
+        const auto file = std::make_shared<LogFileSink>(logs.path(), caps);
+        file->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+        file->set_level(spdlog::level::info);
+        const auto fanOut = captureFanOutOn(*spdlog::default_logger());
+        fanOut->add(file);
+        TempPlugin plugin(QStringLiteral("var long = new Array(601).join('x');\n"
+                                         "_fireEventNamed = function () { throw %1; };\n")
+                              .arg(c.thrown));
+        auto engine = runPlugin(unservedModules(), "engine.throwing", plugin.folder());
+        ASSERT_TRUE(engine);
+        for (int i = 0; i < 200; ++i) engine->fireEvent("tick", {}, "os");
+        logInfo("the application's own line");
+        fanOut->remove(file);
+        stopPlugin("engine.throwing");
+
+        QFile written(logs.filePath(todayLogFileName()));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        qsizetype pluginsBytes = 0;
+        for (const QString& line : text.split('\n')) {
+            if (line.contains(thrownText)) pluginsBytes += line.toUtf8().size() + 1;
+        }
+        EXPECT_GT(pluginsBytes, 0);
+        EXPECT_LE(pluginsBytes, caps.pluginShare);
+        EXPECT_TRUE(text.contains("Lines of plugin engine.throwing reached 8 KiB today"));
+        EXPECT_TRUE(text.contains("the application's own line\n"));
     }
 }
 

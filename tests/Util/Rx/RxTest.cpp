@@ -102,6 +102,8 @@ TEST(Relay, AValueAcceptedDuringDeliveryOvertakesTheOlderOne) {
     EXPECT_EQ(first, (std::vector<int>{0, -5, 5}));
     EXPECT_EQ(second, (std::vector<int>{0, 5}));
     EXPECT_EQ(relay.value(), 5);
+    correcting.dispose();
+    following.dispose();
 }
 
 TEST(Subject, DeliversOnlyToCurrentSubscribersAndReplaysItsEnd) {
