@@ -1,6 +1,7 @@
 #include "Mini/MiniEscapeMonitor.h"
 
-MiniEscapeMonitor::MiniEscapeMonitor(std::function<bool(const QWindow&, const QKeyEvent&)> handler) : handler_(std::move(handler)) {}
+MiniEscapeMonitor::MiniEscapeMonitor(std::function<bool(const QWindow&, const QKeyEvent&)> handler)
+    : handler_(std::move(handler)) {}
 
 bool MiniEscapeMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {

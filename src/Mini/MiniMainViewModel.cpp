@@ -159,8 +159,8 @@ void MiniMainViewModel::togglePinned() {
 
 void MiniMainViewModel::enableGlobalHotKey() {
     if (escapeMonitor_ || QCoreApplication::instance() == nullptr) return;
-    escapeMonitor_ =
-        std::make_unique<MiniEscapeMonitor>([this](const QWindow& window, const QKeyEvent& event) { return localHotkeyHandler(window, event); });
+    escapeMonitor_ = std::make_unique<MiniEscapeMonitor>(
+        [this](const QWindow& window, const QKeyEvent& event) { return localHotkeyHandler(window, event); });
     QCoreApplication::instance()->installEventFilter(escapeMonitor_.get());
 }
 

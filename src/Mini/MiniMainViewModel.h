@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
-#include <QWindow>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
