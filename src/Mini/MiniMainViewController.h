@@ -178,7 +178,9 @@ class MiniMainViewController : public VxViewController, public MiniMainViewCellD
     std::unique_ptr<MiniMainViewModel> viewModel_;
     Services services_;
 
-    QPointer<VxView> rootView_;
+    // Held as a widget: the view tells of its own end (its filtered events) while
+    // only its widget part is left, where a pointer to the view type is invalid.
+    QPointer<QWidget> rootView_;
     QPointer<VxView> bgMaskView_;
     QPointer<MiniHeaderView> headerView_;
     QPointer<MiniRowList> rowList_;
