@@ -269,7 +269,7 @@ void JSEngine::collectHeapWhenDue() {
 void JSEngine::fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                          const QString& objectID) {
     if (!callScript([this, name, params, moduleName, objectID] { dispatchEvent(name, params, moduleName, objectID); }))
-        logInfo(QStringLiteral("Plugin stopped; dropped event: ") + name);
+        pluginInfo(QStringLiteral("Plugin stopped; dropped event: ") + name, identifier());
 }
 
 void JSEngine::dispatchEvent(const QString& name, const QVariantList& params, const QString& moduleName,
@@ -330,7 +330,7 @@ JSValueRef JSEngine::evaluate(const QString& source, const QString& sourceURL) {
     JSGlobalContextRef ctx = context();
     const ScriptGate::Entry entry = enterScript();
     if (!entry) {
-        logInfo(QStringLiteral("Plugin busy or stopped; did not evaluate: ") + sourceURL);
+        pluginInfo(QStringLiteral("Plugin busy or stopped; did not evaluate: ") + sourceURL, identifier());
         return JSValueMakeUndefined(ctx);
     }
     const ScriptString text(source);
