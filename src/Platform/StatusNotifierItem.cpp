@@ -139,6 +139,8 @@ void StatusNotifierItem::drawPicture() {
     });
 }
 
+void StatusNotifierItem::waitForPictureFiles() { pictureFileQueue().waitForDone(); }
+
 void StatusNotifierItem::nameThePicture(const QString& path) {
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) {

@@ -39,6 +39,10 @@ class StatusNotifierItem : public StatusItemHost {
     bool isVisible() const override { return visible_; }
     void setMenu(MenuSource source) override;
 
+    // Returns once the files of all pictures drawn so far are written; the items name
+    // them (with NewIcon) at the main thread's next turn. Main thread.
+    static void waitForPictureFiles();
+
   private:
     bool publish();
     void withdraw();

@@ -80,6 +80,15 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
     }
     QString service() const { return watcher.items().value(0); }
 
+    // Every drawn picture's NewIcon goes out once its file is written: waits for them
+    // all to reach the panel, so that none arrives later among the next change's signals.
+    void awaitPictureNames() {
+        StatusNotifierItem::waitForPictureFiles();
+        drainMain();
+        watcher.itemProperty(service(), "Id");
+        drainMain();
+    }
+
     // The plugin's script sends a title; returns once every signal it caused has
     // reached the panel (a property read is answered after the signals sent before it).
     void tick(const QString& title) {
@@ -114,6 +123,7 @@ TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
     const bool labelsShown = QByteArray(GetParam()) == "GNOME";
     tick("12:00");
     watcher.iconPixmap(service());
+    awaitPictureNames();
     const int pictures = item()->pictures;
     const int draws = item()->draws;
     signalsSent();
