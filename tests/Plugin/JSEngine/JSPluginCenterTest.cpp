@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
@@ -297,4 +298,21 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return memory.processReads() > reads; }, 10000));
     stopPlugin("quiet.plugin.0");
     center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
+
+// The live renewal reads a quiet engine's heap afresh, on the heap collector's thread: what
+// the script allocated without any call through the engine since counts afterwards.
+TEST_F(JSPluginCenterTest, RenewingReadsWhatAQuietEngineHoldsNow) {
+    TempPlugin plugin(QStringLiteral("var quiet = true;"));
+    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    ASSERT_NE(engine, nullptr);
+    constexpr std::int64_t kAllocated = std::int64_t(32) << 20;
+    eval(*engine, QStringLiteral("var kept = new Array(4 << 20).fill(1.5); 0"));  // 32 MiB, past the gate
+    ASSERT_LT(engine->held(), kAllocated);
+
+    std::atomic<bool> renewed = false;
+    JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
+    ASSERT_TRUE(waitFor([&] { return renewed.load(); }));
+    EXPECT_GE(engine->held(), kAllocated);
+    drainMain();
 }
