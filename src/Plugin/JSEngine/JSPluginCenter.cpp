@@ -296,7 +296,8 @@ void JSPluginCenter::watchEnginesMemory() {
     if (resident <= ScriptLimits::allEnginesBytes || resident - residentAtRenewal_ < kRenewAfterGrowthBytes) return;
     residentAtRenewal_ = resident;
     for (const std::shared_ptr<JSEngine>& engine : engines()) {
-        if (!engine->stopped()) measures.renew(engine, [this] { boundEnginesMemory(); });
+        // A script running on a worker is not quiet: its own calls' readings follow it.
+        if (!engine->stopped() && !engine->busyElsewhere()) measures.renew(engine, [this] { boundEnginesMemory(); });
     }
 }
 
