@@ -377,21 +377,30 @@ From: %2</translation>
         <source>%1 Updated</source>
         <translation>%1 Updated</translation>
     </message>
-    <message id="Plugin-UpdateAll-CheckResult-ErrorOnly-Title">
-        <source>%1 plugins could not be checked</source>
-        <translation>%1 plugins could not be checked</translation>
+    <message id="Plugin-UpdateAll-CheckResult-ErrorOnly-Title" numerus="yes">
+        <source>%n plugins could not be checked</source>
+        <translation>
+            <numerusform>%n plugin could not be checked</numerusform>
+            <numerusform>%n plugins could not be checked</numerusform>
+        </translation>
     </message>
-    <message id="Plugin-UpdateAll-CheckResult-UpdateOnly-Title">
-        <source>Updates available for %1 plugins</source>
-        <translation>Updates available for %1 plugins</translation>
+    <message id="Plugin-UpdateAll-CheckResult-UpdateOnly-Title" numerus="yes">
+        <source>Updates available for %n plugins</source>
+        <translation>
+            <numerusform>Updates available for %n plugin</numerusform>
+            <numerusform>Updates available for %n plugins</numerusform>
+        </translation>
     </message>
     <message id="Plugin-UpdateAll-Checking">
         <source>Checking for updates…</source>
         <translation>Checking for updates…</translation>
     </message>
-    <message id="Plugin-UpdateAll-ErrorOnly-Title">
-        <source>%1 plugins could not be updated</source>
-        <translation>%1 plugins could not be updated</translation>
+    <message id="Plugin-UpdateAll-ErrorOnly-Title" numerus="yes">
+        <source>%n plugins could not be updated</source>
+        <translation>
+            <numerusform>%n plugin could not be updated</numerusform>
+            <numerusform>%n plugins could not be updated</numerusform>
+        </translation>
     </message>
     <message id="Plugin-UpdateAll-NoUpdates-Content">
         <source>All plugins are up to date.</source>
@@ -401,9 +410,12 @@ From: %2</translation>
         <source>No Updates</source>
         <translation>No Updates</translation>
     </message>
-    <message id="Plugin-UpdateAll-Sucess-Title">
-        <source>%1 plugins updated</source>
-        <translation>%1 plugins updated</translation>
+    <message id="Plugin-UpdateAll-Sucess-Title" numerus="yes">
+        <source>%n plugins updated</source>
+        <translation>
+            <numerusform>%n plugin updated</numerusform>
+            <numerusform>%n plugins updated</numerusform>
+        </translation>
     </message>
     <message id="Popover-LastUpdated">
         <source>Last updated: %1</source>

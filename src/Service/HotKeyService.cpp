@@ -145,8 +145,9 @@ void HotKeyService::registerAppHotKey(const AppKey& key, const std::optional<Key
     logInfo(QString::fromLatin1(key.willRegisterLog) + combination->description());
     const bool registered = registerHotKey(key.identifier, *combination, [actions = actions_, &key] {
         logInfo(QString::fromLatin1(key.firedLog));
-        actions->sendEvent(key.firedEvent);
+        // What the user pressed the key for comes first; the usage event is bookkeeping.
         if (const auto action = actions->get().*key.action) action();
+        actions->sendEvent(key.firedEvent);
     });
     if (registered) {
         logInfo(QString::fromLatin1(key.registeredLog));

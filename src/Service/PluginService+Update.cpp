@@ -157,15 +157,23 @@ void PluginService::updatePlugin(const QString& identifier) {
         logError(QStringLiteral("No plugin with ") + identifier);
         return;
     }
-    updatePlugins({identifier}).subscribe([this, name = row->name](const UpdateRunResult& outcome) {
-        VxApp& app = dependencies_.app();
-        if (!outcome.ok.isEmpty()) {
-            app.showAlertWindow(updateSuccessAlert(1, name, {}));
-        } else if (!outcome.fail.isEmpty()) {
-            app.showAlertWindow(updateFailureAlert(1, name));
-        } else {
-            app.showAlertWindow(noUpdatesAlert());
-        }
+    const auto tell = [this](const AlertRequest& alert) {
+        dependencies_.app().showAlertWindow(alert);
         resetUpdateTimer();
+    };
+    // The plugin is checked first: one whose newer version cannot be looked up (no update
+    // manifest, an unreachable one) could not be checked, which is not a failed update.
+    runUpdaters({*row}, true).subscribe([this, identifier, name = row->name, tell](const UpdateRunResult& found) {
+        if (!found.fail.isEmpty()) return tell(checkFailureAlert(1, name));
+        if (found.ok.isEmpty()) return tell(noUpdatesAlert());
+        updatePlugins({identifier}).subscribe([name, tell](const UpdateRunResult& outcome) {
+            if (!outcome.ok.isEmpty()) {
+                tell(updateSuccessAlert(1, name, {}));
+            } else if (!outcome.fail.isEmpty()) {
+                tell(updateFailureAlert(1, name));
+            } else {
+                tell(noUpdatesAlert());
+            }
+        });
     });
 }

@@ -6,7 +6,8 @@
 
 namespace {
 
-QString titled(const char* id, qsizetype count) { return qtTrId(id).arg(QString::number(count)); }
+// The title's plural form follows the count: "1 plugin", "2 plugins".
+QString titled(const char* id, qsizetype count) { return qtTrId(id, int(count)); }
 
 void logFinish() { logInfo(QStringLiteral("Plugin update finish.")); }
 

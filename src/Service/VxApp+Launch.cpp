@@ -75,4 +75,9 @@ void VxApp::applicationWillTerminate() {
     trackEvent(VxEvent::appWillTerminate);
     // Children run in sessions of their own, so nothing else would end them.
     dependencies_.children().endAll();
+    // Events are written off the main thread: what was recorded reaches the disk before the
+    // process ends, unless the disk hangs, which must not keep the application from quitting.
+    constexpr auto kEventsWriteWait = std::chrono::seconds(2);
+    if (!dependencies_.reporting().waitUntilEventsWritten(kEventsWriteWait))
+        logError(QStringLiteral("The usage events were not all saved before quitting."));
 }

@@ -26,8 +26,20 @@ qsizetype victimIndex(const QJsonArray& events) {
 }
 }  // namespace
 
-EventQueue::EventQueue(QString filePath, qsizetype capacity)
-    : filePath_(std::move(filePath)), capacity_(std::max<qsizetype>(capacity, 1)) {
+EventQueue::Writer EventQueue::privateFileWriter() {
+    return [](const QString& path, const QByteArray& content, QString* error) {
+        try {
+            Path(QFileInfo(path).path()).mkdir();
+        } catch (const VxError& failure) {
+            *error = failure.message();
+            return false;
+        }
+        return writePrivateFile(path, content, error);
+    };
+}
+
+EventQueue::EventQueue(QString filePath, qsizetype capacity, Writer writer)
+    : filePath_(std::move(filePath)), capacity_(std::max<qsizetype>(capacity, 1)), writer_(std::move(writer)) {
     QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly)) return;
     // A damaged queue is dropped: the events are diagnostics, not user data.
@@ -47,7 +59,7 @@ void EventQueue::append(const QString& name, const QMap<QString, QString>& prope
         {QStringLiteral("flag"), static_cast<int>(persistence)},
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
     });
-    save();
+    changed();
 }
 
 QJsonArray EventQueue::pending() const {
@@ -62,16 +74,36 @@ void EventQueue::removeThrough(qint64 sequence) {
         if (sequenceOf(event) > sequence) kept.append(event);
     }
     events_ = kept;
-    save();
+    changed();
 }
 
-void EventQueue::save() {
-    try {
-        Path(QFileInfo(filePath_).path()).mkdir();
-    } catch (const VxError&) {
-        return;  // already logged by mkdir
+bool EventQueue::waitUntilWritten(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = changes_;
+    return written_.wait_for(lock, timeout, [&] { return writtenChanges_ >= target; });
+}
+
+void EventQueue::changed() {
+    ++changes_;
+    if (std::exchange(writeQueued_, true)) return;  // the queued write takes this change too
+    writerQueue_.async([this] { writeLatest(); });
+}
+
+void EventQueue::writeLatest() {
+    QJsonArray events;
+    std::uint64_t changes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
+        events = events_;
+        changes = changes_;
     }
     QString error;
-    if (writePrivateFile(filePath_, QJsonDocument(events_).toJson(QJsonDocument::Compact), &error)) return;
-    logError(QStringLiteral("Failed to save usage events: ") + error);
+    if (!writer_(filePath_, QJsonDocument(events).toJson(QJsonDocument::Compact), &error))
+        logError(QStringLiteral("Failed to save usage events: ") + error);
+    {
+        std::lock_guard lock(mutex_);
+        writtenChanges_ = std::max(writtenChanges_, changes);
+    }
+    written_.notify_all();
 }

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 #include <QTimer>
@@ -50,8 +51,11 @@ class ReportingClient {
     QString installID();
     bool hasCrashedInLastSession() const { return crashedInLastSession_; }
 
-    // Any thread; queued on disk and sent with the next delivery.
+    // Any thread; queued, written to disk soon after without waiting for it, and sent with
+    // the next delivery.
     void trackEvent(const QString& name, const QMap<QString, QString>& properties, EventPersistence persistence);
+    // Waits at most `timeout` for the events tracked so far to be written; false when they were not by then.
+    bool waitUntilEventsWritten(std::chrono::milliseconds timeout) { return events_.waitUntilWritten(timeout); }
 
     // Sends the queued events and crash reports when configured; main thread.
     void flush();

@@ -7,10 +7,9 @@
 
 #include "Mini/FakeMiniSources.h"
 #include "Mini/MiniWindow.h"
-#include "Util/EventQueue.h"
-#include "Util/Path.h"
 #include "Util/PreferKey.h"
 #include "support/LogCapture.h"
+#include "support/SentEvents.h"
 
 namespace {
 
@@ -186,8 +185,7 @@ TEST_F(MiniMainViewModelTest, TogglingPinStoresTheFlipAndReportsTheOldState) {
     EXPECT_TRUE(preferBool(fake.settings, PreferKey::pinMini));
     EXPECT_TRUE(log.messages().contains("Will set pinned as: true"));
 
-    const EventQueue queue((Path::root() + "data/reporting/events.json").string());
-    const QJsonObject last = queue.pending().last().toObject();
+    const QJsonObject last = savedUsageEvents().last().toObject();
     EXPECT_EQ(last["name"].toString(), "miniWinPinned");
     EXPECT_EQ(last["properties"].toObject()["Pinned"].toString(), "false");
 

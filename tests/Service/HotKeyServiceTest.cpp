@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "Service/HotKeyService.h"
 #include "support/FakeHotKeyRegistry.h"
+#include "support/HeldEventWriter.h"
 #include "support/HotKeyUserDefaults.h"
 #include "support/KeyCombinationPrinter.h"
 #include "support/LogCapture.h"
@@ -97,6 +100,38 @@ TEST_F(HotKeyServiceTest, PressesRunTheApplicationActions) {
     registry->press(pasteID);
     EXPECT_EQ(pasteHistoryToggles, 1);
     EXPECT_EQ(events, (QStringList{"toggleWithHotKey", "pasteHistoryWithHotKey"}));
+}
+
+// The show/hide key never waits for the disk: with the usage-event writer hanging, the mini
+// window toggles and the press returns before the writer does, and the event still gets written.
+TEST_F(HotKeyServiceTest, TheToggleRunsBeforeASlowEventWriterReturns) {
+    std::mutex lock;
+    QStringList order;
+    const auto note = [&](const QString& what) {
+        std::lock_guard guard(lock);
+        order << what;
+    };
+    QTemporaryDir folder;
+    HeldEventWriter disk([&] { note("writer returned"); });
+    EventQueue queue(folder.filePath("events.json"), EventQueue::kDefaultCapacity, disk.writer());
+    service->setActions({
+        [&] { note("toggled"); },
+        {},
+        [&](const QString& name, const QMap<QString, QString>& properties) {
+            queue.append(name, properties, EventPersistence::normal);
+            note("event recorded");
+        },
+        {},
+    });
+    service->installGlobalToggleHotkeyObserver();
+
+    registry->press(toggleID);
+    note("press returned");
+    disk.release();
+    ASSERT_TRUE(queue.waitUntilWritten(std::chrono::seconds(10)));
+    EXPECT_EQ(order, (QStringList{"toggled", "event recorded", "press returned", "writer returned"}));
+    ASSERT_EQ(queue.pending().size(), 1);
+    EXPECT_EQ(queue.pending()[0].toObject().value("name").toString(), "toggleWithHotKey");
 }
 
 TEST_F(HotKeyServiceTest, RefusedKeyLeavesNoneRegistered) {

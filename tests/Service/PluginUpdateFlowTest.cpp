@@ -48,8 +48,29 @@ TEST(PluginUpdateAlerts, ListFiveNamesAndDotsForMore) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pluginNameLines(rows.mid(0, c.rows), c.rows, c.limited), c.text) << c.rows << c.limited;
+}
+
+// The counted titles say "plugin" for one and "plugins" for more.
+TEST(PluginUpdateAlerts, CountedTitlesFollowTheCount) {
+    const struct {
+        AlertRequest one;
+        AlertRequest two;
+        QString oneTitle;
+        QString twoTitle;
+    } cases[] = {
+        {checkFailureAlert(1, "x"), checkFailureAlert(2, "x"), "1 plugin could not be checked",
+         "2 plugins could not be checked"},
+        {updateFailureAlert(1, "x"), updateFailureAlert(2, "x"), "1 plugin could not be updated",
+         "2 plugins could not be updated"},
+        {updateOfferAlert(1, "x", {}), updateOfferAlert(2, "x", {}), "Updates available for 1 plugin",
+         "Updates available for 2 plugins"},
+        {updateSuccessAlert(1, "x", {}), updateSuccessAlert(2, "x", {}), "1 plugin updated", "2 plugins updated"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.one.title, c.oneTitle);
+        EXPECT_EQ(c.two.title, c.twoTitle);
+    }
     EXPECT_EQ(updateOfferAlert(6, "x", {}).title, "Updates available for 6 plugins");
-    EXPECT_EQ(updateFailureAlert(1, "x").title, "1 plugins could not be updated");
 }
 
 TEST_F(PluginUpdateFlowTest, ACheckCountsEveryPluginOffersTheUpdatesAndNamesTheFailures) {
@@ -113,8 +134,40 @@ TEST_F(PluginUpdateFlowTest, RunsWithNothingToDoEndAndSayNoUpdates) {
     service().updatePlugin("com.example.broken");
     awaitAlerts(2);
     EXPECT_EQ(shell_.titles(),
-              QStringList({qtTrId("Plugin-UpdateAll-NoUpdates-Title"), "1 plugins could not be updated"}));
+              QStringList({qtTrId("Plugin-UpdateAll-NoUpdates-Title"), "1 plugin could not be checked"}));
     EXPECT_EQ(shell_.alerts[1].content, name("com.example.broken"));
+}
+
+// One plugin's update (its menu's "Check for Update", the Plugins pane's button) tells a
+// plugin that could not be checked apart from one whose update failed.
+TEST_F(PluginUpdateFlowTest, OnePluginsUpdateTellsAFailedCheckFromAFailedUpdate) {
+    addUpdatable("com.example.unchecked", "");
+    publish("com.example.newer", "1.1");
+    addUpdatable("com.example.newer", manifestURL("com.example.newer"));
+    publish("com.example.refused", "1.1");
+    server_.route("/com.example.refused.tavoplugin", {404, {}, {}});
+    addUpdatable("com.example.refused", manifestURL("com.example.refused"));
+    reloadAll();
+
+    const struct {
+        const char* identifier;
+        QString title;
+        QString version;
+    } cases[] = {
+        {"com.example.unchecked", "1 plugin could not be checked", "1.0"},
+        {"com.example.newer", "1 plugin updated", "1.1"},
+        {"com.example.refused", "1 plugin could not be updated", "1.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        shell_.alerts.clear();
+        service().updatePlugin(c.identifier);
+        awaitAlerts(1);
+        EXPECT_EQ(shell_.titles(), QStringList{c.title});
+        ASSERT_FALSE(shell_.alerts.isEmpty());
+        EXPECT_EQ(shell_.alerts[0].content, name(c.identifier));
+        EXPECT_EQ(service().plugin(c.identifier)->version, c.version);
+    }
 }
 
 // What the menu's and the Plugins pane's check-all command does: says it started, counts

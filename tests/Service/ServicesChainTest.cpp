@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "Service/VxApp.h"
-#include "Util/EventQueue.h"
 #include "Util/Logger.h"
 #include "Util/Path.h"
 #include "support/LogCapture.h"
+#include "support/SentEvents.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ class ServicesChainTest : public ::testing::Test {
     // Each event sent, as the reporting client queued it.
     std::vector<std::pair<QString, int>> sentEvents() {
         std::vector<std::pair<QString, int>> events;
-        const EventQueue queue((Path::root() + "data/reporting/events.json").string());
-        for (const QJsonValue& event : queue.pending()) {
+        for (const QJsonValue& event : savedUsageEvents()) {
             events.emplace_back(event["name"].toString(), event["flag"].toInt());
         }
         return events;

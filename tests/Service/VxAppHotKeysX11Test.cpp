@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
 
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Service/HotKeyService.h"
 #include "Service/VxApp.h"
-#include "Util/Path.h"
 #include "support/LogCapture.h"
+#include "support/SentEvents.h"
 #include "support/XvfbTestRun.h"
 
 namespace {
@@ -27,10 +27,7 @@ class VxAppHotKeysOnX11 : public ::testing::Test {
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}), 0);
     }
 
-    static QByteArray usageEvents() {
-        QFile file(Path::data().string() + QStringLiteral("/reporting/events.json"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray usageEvents() { return QJsonDocument(savedUsageEvents()).toJson(); }
 
     std::unique_ptr<LogCapture> log;
 };

@@ -108,6 +108,7 @@ TEST(CrashReporting, NothingLeavesWithoutHostAndSecret) {
     EXPECT_FALSE(client.hasCrashedInLastSession());
     client.flush();
     EXPECT_TRUE(recorder.uploads.empty());
+    ASSERT_TRUE(client.waitUntilEventsWritten(std::chrono::seconds(10)));  // as the quit does
 
     ReportingClient configured(folder.path(), recorder.transport());
     configured.start(kConfigured, nullptr, "user-1");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "Util/EventQueue.h"
+#include "support/HeldEventWriter.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 QStringList names(const QJsonArray& events) {
@@ -48,4 +52,42 @@ TEST(EventQueue, FullQueueDropsTheOldestNormalEventFirst) {
     queue.append("failedToSetupServices", {}, EventPersistence::critical);
     EXPECT_EQ(names(queue.pending()),
               (QStringList{"failedToSetupServices", "failedToSetupServices", "failedToSetupServices"}));
+}
+
+// Events are recorded without waiting for the disk: appends return while a write hangs,
+// a wait for the writer is bounded, and what arrived meanwhile is written together once
+// the disk answers, not one write per event.
+TEST(EventQueue, RecordingNeverWaitsForTheDisk) {
+    QTemporaryDir folder;
+    HeldEventWriter disk;
+    EventQueue queue(folder.filePath("events.json"), EventQueue::kDefaultCapacity, disk.writer());
+    QStringList sent;
+    for (int i = 0; i < 20; ++i) {
+        sent << QString("event%1").arg(i);
+        queue.append(sent.last(), {}, EventPersistence::normal);
+    }
+    EXPECT_EQ(disk.writes(), 0) << "every append returned while the first write was held";
+    EXPECT_FALSE(queue.waitUntilWritten(50ms)) << "a hanging disk ends the wait";
+
+    disk.release();
+    ASSERT_TRUE(queue.waitUntilWritten(10s));
+    EXPECT_LE(disk.writes(), 2);
+    EXPECT_EQ(names(QJsonDocument::fromJson(disk.lastContent()).array()), sent);
+}
+
+// At quit the application waits for the writer: once it returned, the file holds every event
+// recorded up to then, also those recorded while an earlier write was under way.
+TEST(EventQueue, WaitingForTheWriterLeavesEveryEventOnDisk) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("reporting/events.json");
+    QStringList sent;
+    EventQueue queue(file);
+    for (int i = 0; i < 200; ++i) {
+        sent << QString("event%1").arg(i);
+        queue.append(sent.last(), {}, EventPersistence::normal);
+    }
+    queue.removeThrough(queue.pending().first().toObject().value("seq").toInteger());
+    sent.removeFirst();
+    ASSERT_TRUE(queue.waitUntilWritten(10s));
+    EXPECT_EQ(names(EventQueue(file).pending()), sent);
 }

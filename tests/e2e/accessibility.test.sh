@@ -61,7 +61,7 @@ wait_for_line "accessibilityEnabled: false" 1 || fail "the missing XTEST went un
 eventually has_auth_window || fail "no permission window"
 wait_for_line "Will show axWindowController." 1 || fail "the window was not shown by the watcher"
 for event in '"accessiblityEnabled"' '"authorizeTavo"'; do
-    grep -qF "$event" "$events" || fail "$event not queued"
+    eventually grep -qF "$event" "$events" || fail "$event not queued"
 done
 grep -q '"state": *"false"' "$events" || fail "accessiblityEnabled did not carry state false"
 grep -q '"from": *"appLaunch"' "$events" || fail "authorizeTavo did not carry from appLaunch"

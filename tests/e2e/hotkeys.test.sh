@@ -15,7 +15,12 @@ wait_for_line "Global toggle hotkey fired." 5
 xdotool key alt+v
 wait_for_line "Global paste history hotkey fired." 5
 [[ $(cat "$logs"/*.log | grep -cF "toggleMiniWindow") -ge 2 ]] || { echo "window commands not called" >&2; exit 1; }
+events="$XDG_DATA_HOME/app.tavo.Tavo/data/reporting/events.json"
+# Events are written off the main thread, soon after the key's action.
 for event in toggleWithHotKey pasteHistoryWithHotKey; do
-    grep -qF "$event" "$XDG_DATA_HOME/app.tavo.Tavo/data/reporting/events.json" ||
-        { echo "$event not sent" >&2; exit 1; }
+    eventually grep -qF "$event" "$events" || { echo "$event not sent" >&2; exit 1; }
 done
+# The quit waits for the writer: its own event is on disk when the process has ended.
+kill -TERM "$pid"
+wait "$pid" || true
+grep -qF appWillTerminate "$events" || { echo "appWillTerminate not saved at quit" >&2; exit 1; }

@@ -80,6 +80,8 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     void stopFor(ScriptGate::Stop stop);
     // What the plugin holds by the last reading: its heap and what native modules hold for it.
     std::int64_t held() const { return gate_.held(); }
+    // Renews that reading; the caller is inside the script.
+    void readHeld() { gate_.readHeap(); }
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_.busyElsewhere(); }
     bool stopped() const { return gate_.stopRequested(); }

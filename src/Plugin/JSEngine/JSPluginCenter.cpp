@@ -1,8 +1,10 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <thread>
 
+#include "Platform/ProcessMemory.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/TimerJS.h"
@@ -77,6 +79,14 @@ bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
         if (ticket && *ticket < lastStops_.value(pluginID)) return false;
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
         engines_.insert(pluginID, std::move(engine));
+    }
+    if (!memoryWatchStarted_.exchange(true)) {
+        // The registry is never destroyed, nor is its timer.
+        postToMain([this] {
+            auto* timer = new QTimer();
+            QObject::connect(timer, &QTimer::timeout, [this] { watchEnginesMemory(); });
+            timer->start(kMemoryWatchInterval);
+        });
     }
     // The old engine and its callbacks are released outside the lock.
     release(std::move(replaced), std::move(droppedEvents));
@@ -230,11 +240,12 @@ void JSPluginCenter::boundEnginesMemory() {
 }
 
 void JSPluginCenter::stopLargestEnginesOverBound() {
+    const MemoryMeasures measures = memoryMeasures();
     std::vector<std::pair<std::shared_ptr<JSEngine>, std::int64_t>> running;
     std::int64_t total = 0;
     for (std::shared_ptr<JSEngine>& engine : engines()) {
         if (engine->stopped()) continue;  // its memory goes with it
-        const std::int64_t held = engine->held();
+        const std::int64_t held = measures.held(*engine);
         total += held;
         running.emplace_back(std::move(engine), held);
     }
@@ -244,6 +255,49 @@ void JSPluginCenter::stopLargestEnginesOverBound() {
         if (total <= ScriptLimits::allEnginesBytes) break;
         engine->stopFor(ScriptGate::Stop::allEnginesLimit);
         total -= held;
+    }
+}
+
+JSPluginCenter::MemoryMeasures JSPluginCenter::liveMemoryMeasures() {
+    return {
+        .processBytes = &processResidentBytes,
+        .held = [](const JSEngine& engine) { return engine.held(); },
+        .renew =
+            [](const std::shared_ptr<JSEngine>& engine, std::function<void()> renewed) {
+                // On the heap collector's thread, which may wait while the script runs elsewhere.
+                HeapCollection::queue([weak = std::weak_ptr(engine), renewed = std::move(renewed)] {
+                    std::shared_ptr<JSEngine> self = weak.lock();
+                    if (self == nullptr) return;
+                    if (const ScriptGate::Entry entry = self->enterScript()) self->readHeld();
+                    renewed();
+                    // Engines are torn down on the main thread, also when this was the last reference.
+                    postToMain([self = std::move(self)] {});
+                });
+            },
+    };
+}
+
+void JSPluginCenter::setMemoryMeasures(MemoryMeasures measures) {
+    std::lock_guard guard(lock_);
+    memoryMeasures_ = std::move(measures);
+}
+
+JSPluginCenter::MemoryMeasures JSPluginCenter::memoryMeasures() const {
+    std::lock_guard guard(lock_);
+    return memoryMeasures_;
+}
+
+void JSPluginCenter::watchEnginesMemory() {
+    assertMainThread();
+    const MemoryMeasures measures = memoryMeasures();
+    const std::int64_t resident = measures.processBytes();
+    residentAtRenewal_ = std::min(residentAtRenewal_, resident);  // growth counts from the lowest point
+    // A process within the bound has no engines beyond it; one that did not grow has none that grew.
+    if (resident <= ScriptLimits::allEnginesBytes || resident - residentAtRenewal_ < kRenewAfterGrowthBytes) return;
+    residentAtRenewal_ = resident;
+    for (const std::shared_ptr<JSEngine>& engine : engines()) {
+        // A script running on a worker is not quiet: its own calls' readings follow it.
+        if (!engine->stopped() && !engine->busyElsewhere()) measures.renew(engine, [this] { boundEnginesMemory(); });
     }
 }
 

@@ -82,6 +82,26 @@ class JSPluginCenter {
     // the most is stopped.
     void boundEnginesMemory();
 
+    // How that bound is measured. An engine's reading is renewed when its script runs, so a
+    // plugin that grew and went quiet would keep a reading taken before its last growth: every
+    // kMemoryWatchInterval, while the process is larger than the bound and grew since the last
+    // renewal, every running engine's reading is renewed, and the bound checked again.
+    struct MemoryMeasures {
+        std::function<std::int64_t()> processBytes;  // the process's resident size
+        // What an engine holds by its last reading.
+        std::function<std::int64_t(const JSEngine&)> held;
+        // Renews an engine's reading off the main thread, then calls `renewed` (any thread).
+        std::function<void(const std::shared_ptr<JSEngine>&, std::function<void()> renewed)> renew;
+    };
+    static constexpr std::chrono::seconds kMemoryWatchInterval{2};
+    // The process must have grown this much since the last renewal before the next one.
+    static constexpr std::int64_t kRenewAfterGrowthBytes = std::int64_t(32) << 20;
+    static MemoryMeasures liveMemoryMeasures();
+    // The live ones unless replaced (tests measure with stand-ins).
+    void setMemoryMeasures(MemoryMeasures measures);
+    // Main thread: one round of that watch, run every kMemoryWatchInterval once an engine was added.
+    void watchEnginesMemory();
+
     // The native modules the plugin service sets each engine up with; installed
     // once at start-up by the application, which knows the modules. Empty until then.
     void setModules(ModuleTable modules);
@@ -103,6 +123,7 @@ class JSPluginCenter {
     // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
     void stopLargestEnginesOverBound();
+    MemoryMeasures memoryMeasures() const;
 
     // Recursive: the take helpers above lock it and call one another.
     mutable std::recursive_mutex lock_;
@@ -112,6 +133,9 @@ class JSPluginCenter {
     std::vector<JSEvent> events_;
     MainThreadShare mainThreadShare_;
     std::atomic<bool> memoryBoundPosted_ = false;
+    std::atomic<bool> memoryWatchStarted_ = false;
+    MemoryMeasures memoryMeasures_ = liveMemoryMeasures();
+    std::int64_t residentAtRenewal_ = 0;  // main thread
     ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
     std::function<void(const QString&)> dropWebViewCache_;

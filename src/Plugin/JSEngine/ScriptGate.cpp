@@ -180,16 +180,18 @@ void ScriptGate::holdNative(std::int64_t bytes) {
 
 bool ScriptGate::holdsTooMuch() {
     if (context_ == nullptr) return false;
-    const auto now = Clock::now();
     const std::int64_t resident = residentBytes();
     residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
-    if (resident - residentAtReading_ >= kReadAfterGrowthBytes || now - readAt_ >= kReadAfter) {
-        const std::int64_t before = heldBytes_.exchange(heapBytes(context_));
-        residentAtReading_ = resident;
-        readAt_ = now;
-        if (heldBytes_ > before && hooks_.grew) hooks_.grew();
-    }
+    if (resident - residentAtReading_ >= kReadAfterGrowthBytes || Clock::now() - readAt_ >= kReadAfter) readHeap();
     return held() > ScriptLimits::heapBytes;
+}
+
+void ScriptGate::readHeap() {
+    if (context_ == nullptr) return;
+    const std::int64_t before = heldBytes_.exchange(heapBytes(context_));
+    residentAtReading_ = residentBytes();
+    readAt_ = Clock::now();
+    if (heldBytes_ > before && hooks_.grew) hooks_.grew();
 }
 
 ScriptGate::NativeWork::NativeWork()

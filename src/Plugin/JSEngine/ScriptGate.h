@@ -68,6 +68,9 @@ class ScriptGate {
     bool mayHold(std::int64_t bytes) const { return held() + bytes <= ScriptLimits::heapBytes; }
     // What the engine holds by the last reading: its heap and what native modules hold for it.
     std::int64_t held() const { return heldBytes_ + nativeBytes_; }
+    // Reads the heap now, whatever the last reading; the caller is inside the script. A quiet
+    // engine's reading is otherwise renewed only by its next call.
+    void readHeap();
 
     // Held around each native method a script calls: on the main thread the time it spends
     // waiting (its wall time beyond its CPU time) counts against the call it is inside.

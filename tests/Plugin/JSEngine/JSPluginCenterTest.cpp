@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Plugin/JSEngine/ScriptValue.h"
@@ -171,3 +174,145 @@ TEST_F(JSPluginCenterTest, ArgumentsTheContextCannotMakeGiveWayToTheFallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for what the memory bound all engines share measures: the process's size, each
+// engine's last reading, and what a renewed reading finds.
+class MeasuredMemory {
+  public:
+    static constexpr std::int64_t kMiB = std::int64_t(1) << 20;
+
+    JSPluginCenter::MemoryMeasures measures() {
+        return {
+            .processBytes =
+                [this] {
+                    std::lock_guard guard(lock_);
+                    ++processReads_;
+                    return processMiB_ * kMiB;
+                },
+            .held =
+                [this](const JSEngine& engine) {
+                    std::lock_guard guard(lock_);
+                    return readingsMiB_.value(engine.identifier()) * kMiB;
+                },
+            .renew =
+                [this](const std::shared_ptr<JSEngine>& engine, std::function<void()> renewed) {
+                    {
+                        std::lock_guard guard(lock_);
+                        ++renewals_;
+                        readingsMiB_[engine->identifier()] = actualMiB_.value(engine->identifier());
+                    }
+                    renewed();
+                },
+        };
+    }
+    void setProcess(std::int64_t mib) {
+        std::lock_guard guard(lock_);
+        processMiB_ = mib;
+    }
+    // Each engine's reading as last taken, and what it holds now.
+    void setEngine(const QString& identifier, std::int64_t readingMiB, std::int64_t actualMiB) {
+        std::lock_guard guard(lock_);
+        readingsMiB_[identifier] = readingMiB;
+        actualMiB_[identifier] = actualMiB;
+    }
+    int processReads() const {
+        std::lock_guard guard(lock_);
+        return processReads_;
+    }
+    int renewals() const {
+        std::lock_guard guard(lock_);
+        return renewals_;
+    }
+
+  private:
+    mutable std::mutex lock_;
+    std::int64_t processMiB_ = 0;
+    QHash<QString, std::int64_t> readingsMiB_;
+    QHash<QString, std::int64_t> actualMiB_;
+    int processReads_ = 0;
+    int renewals_ = 0;
+};
+
+}  // namespace
+
+// Plugins that grew and then went quiet still count against the bound all engines share: no
+// call of theirs renews what they were last measured to hold (a reading taken before their
+// last growth), so the watch renews every engine's reading while the process is large and
+// grew, and the bound then stops the largest until the rest fit.
+TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
+    const struct {
+        const char* name;
+        std::int64_t processMiB;
+        std::vector<std::int64_t> actualMiB;  // every reading so far: 100 MiB
+        bool renewed;
+        std::vector<bool> stopped;
+    } cases[] = {
+        {"four quiet plugins past the bound", 1700, {380, 420, 400, 390}, true, {false, true, true, false}},
+        {"together within the bound", 1400, {300, 320, 340, 20}, true, {false, false, false, false}},
+        {"a process within the bound has none past it",
+         1000,
+         {400, 400, 400, 400},
+         false,
+         {false, false, false, false}},
+    };
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        std::vector<std::unique_ptr<TempPlugin>> folders;
+        std::vector<std::shared_ptr<JSEngine>> engines;
+        for (std::size_t i = 0; i < c.actualMiB.size(); ++i) {
+            folders.push_back(std::make_unique<TempPlugin>(QStringLiteral("var quiet = true;")));
+            const QString identifier = QStringLiteral("quiet.plugin.%1").arg(i);
+            memory.setEngine(identifier, 100, c.actualMiB[i]);
+            engines.push_back(runPlugin(unservedModules(), identifier, folders.back()->folder()));
+            ASSERT_NE(engines.back(), nullptr);
+        }
+        memory.setProcess(200);
+        center().watchEnginesMemory();  // the process was small before the plugins grew
+        drainMain();
+        for (const auto& engine : engines) ASSERT_FALSE(engine->stopped());
+
+        const int renewals = memory.renewals();
+        memory.setProcess(c.processMiB);
+        center().watchEnginesMemory();
+        drainMain();
+        EXPECT_EQ(memory.renewals() > renewals, c.renewed);
+        for (std::size_t i = 0; i < engines.size(); ++i) {
+            const QString& identifier = engines[i]->identifier();
+            EXPECT_EQ(engines[i]->stopped(), c.stopped[i]) << identifier.toStdString();
+            EXPECT_EQ(log.pluginLines(identifier, QStringLiteral("held the most memory")).empty(), !c.stopped[i])
+                << identifier.toStdString();
+        }
+        for (const auto& engine : engines) stopPlugin(engine->identifier());
+    }
+
+    // The watch runs by itself.
+    const int reads = memory.processReads();
+    memory.setEngine("quiet.plugin.0", 0, 0);
+    TempPlugin folder(QStringLiteral("var quiet = true;"));
+    ASSERT_NE(runPlugin(unservedModules(), "quiet.plugin.0", folder.folder()), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memory.processReads() > reads; }, 10000));
+    stopPlugin("quiet.plugin.0");
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
+
+// The live renewal reads a quiet engine's heap afresh, on the heap collector's thread: what
+// the script allocated without any call through the engine since counts afterwards.
+TEST_F(JSPluginCenterTest, RenewingReadsWhatAQuietEngineHoldsNow) {
+    TempPlugin plugin(QStringLiteral("var quiet = true;"));
+    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    ASSERT_NE(engine, nullptr);
+    constexpr std::int64_t kAllocated = std::int64_t(32) << 20;
+    eval(*engine, QStringLiteral("var kept = new Array(4 << 20).fill(1.5); 0"));  // 32 MiB, past the gate
+    ASSERT_LT(engine->held(), kAllocated);
+
+    std::atomic<bool> renewed = false;
+    JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
+    ASSERT_TRUE(waitFor([&] { return renewed.load(); }));
+    EXPECT_GE(engine->held(), kAllocated);
+    drainMain();
+}
