@@ -352,6 +352,39 @@ TEST_F(VxPluginsViewControllerTest, ReadmeOfThePluginStillSelectedIsShown) {
     EXPECT_FALSE(pane->readmeView()->toPlainText().contains("First"));
 }
 
+// Without a readme the Readme tab says so, as the Settings tab says there are no
+// settings: the same centred text in the same place; with one it shows the page.
+TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
+    QTemporaryDir withReadme;
+    QTemporaryDir withoutReadme;
+    QFile file(withReadme.path() + "/README.md");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Read me\n\nHow it works.");
+    file.close();
+    open({PluginRow("a").name("a").folder(withoutReadme.path()).row(),
+          PluginRow("b").name("b").folder(withReadme.path()).row()});
+    QLabel* noReadme = pane->noReadmeLabel();
+    const QLabel* noSettings = pane->noSettingsLabel();
+    for (const auto& [select, hasReadme] : {std::pair{"a", false}, {"b", true}, {"a", false}}) {
+        SCOPED_TRACE(select);
+        pane->showPluginSettings(select);
+        QThreadPool::globalInstance()->waitForDone();
+        drainMain();
+        pane->tabView()->setCurrentIndex(1);
+        EXPECT_EQ(noReadme->isVisible(), !hasReadme);
+        EXPECT_EQ(pane->readmeView()->isVisible(), hasReadme);
+        if (hasReadme) EXPECT_TRUE(pane->readmeView()->toPlainText().contains("How it works."));
+    }
+    EXPECT_EQ(noReadme->text(), "This plugin has no readme.");
+    pane->tabView()->setCurrentIndex(0);
+    ASSERT_TRUE(noSettings->isVisible());
+    EXPECT_EQ(noReadme->geometry(), noSettings->geometry());
+    EXPECT_EQ(noReadme->alignment(), noSettings->alignment());
+    EXPECT_EQ(noReadme->font(), noSettings->font());
+    EXPECT_EQ(noReadme->palette().color(noReadme->foregroundRole()),
+              noSettings->palette().color(noSettings->foregroundRole()));
+}
+
 TEST_F(VxPluginsViewControllerTest, PluginAskedForBeforeItsRowIsListedIsSelectedWhenItArrives) {
     open({PluginRow("a").name("Alpha").row()});
     pane->showPluginSettings("new");  // just installed, the list not yet published
