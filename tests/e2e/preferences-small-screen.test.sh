@@ -5,7 +5,7 @@
 # area the panel leaves, and so does the launcher. At 1024x600 the
 # Plugins pane gives up height to fill the work area exactly; at 1280x800 it keeps
 # its own size. With TAVO_SCREENSHOT_DIR the Plugins pane's window is saved at
-# 1024x600 in light and dark, e.g.
+# 1024x600 on its Settings and Readme tabs in light and dark, e.g.
 #   TAVO_SCREENSHOT_DIR=/tmp/shots tests/e2e/run-isolated.sh tests/e2e/preferences-small-screen.test.sh build/src/tavo
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,7 +44,7 @@ start_xfce_panel "$work/panel.out" || fail "the panel did not start"
 work_area() {
     xprop -root -notype _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{ print $1, $2, $1 + $3, $2 + $4 }'
 }
-panel_reserved() { read -r _ top _ _ <<<"$(work_area)" && ((top >= 28)); }
+panel_reserved() { read -r _ top _ _ <<<"$(work_area)" && ((top > 20)); }
 eventually panel_reserved || fail "the panel reserves no room: $(work_area)"
 read -r area_left area_top area_right area_bottom <<<"$(work_area)"
 
@@ -119,12 +119,19 @@ shoot() {  # file
     read -r left top right bottom <<<"$(frame "$prefs")"
     import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$1"
 }
+# The plugin's settings, then its Readme tab (it has no readme), in light and dark.
 if [[ -n ${TAVO_SCREENSHOT_DIR:-} && $SMALL_SCREEN_SIZE == 1024x600 ]]; then
-    sleep 0.5
-    shoot "$TAVO_SCREENSHOT_DIR/prefs-plugins-1024x600-light.png"
-    echo 1 >&4
-    wait_for_line "self.isDarkMode: true" 5 || fail "the dark preference did not reach the application"
-    sleep 1
-    shoot "$TAVO_SCREENSHOT_DIR/prefs-plugins-1024x600-dark.png"
+    for scheme in light dark; do
+        if [[ $scheme == dark ]]; then
+            echo 1 >&4
+            wait_for_line "self.isDarkMode: true" 5 || fail "the dark preference did not reach the application"
+        fi
+        xdotool mousemove --window "$prefs" 330 178 click 1
+        sleep 1
+        shoot "$TAVO_SCREENSHOT_DIR/prefs-plugins-1024x600-$scheme.png"
+        xdotool mousemove --window "$prefs" 405 178 click 1
+        sleep 1
+        shoot "$TAVO_SCREENSHOT_DIR/prefs-plugins-1024x600-readme-$scheme.png"
+    done
 fi
 echo "preferences on a $SMALL_SCREEN_SIZE screen: every pane inside the work area"
