@@ -35,8 +35,12 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
     QObject::connect(controller->preferWindow(), &PreferWindow::frameChanged, controller.get(),
                      [controller = controller.get()] {
                          const PaneSizes& pane = controller->shownPane_;
-                         controller->resizeWindow(controller->window()->size(),
-                                                  controller->preferWindow()->sizeFor(pane.wanted, pane.least), false);
+                         const QSize size = controller->preferWindow()->sizeFor(pane.wanted, pane.least);
+                         // A window the window manager has just framed is left where it put it
+                         // unless its size must change.
+                         if (size != controller->window()->size()) {
+                             controller->resizeWindow(controller->window()->size(), size, false);
+                         }
                      });
     toolbar->setSelectedItemIdentifier(QStringLiteral("0"));
     return controller;
@@ -116,7 +120,7 @@ void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
     // A placement is the frame's top-left corner with the window's inner size.
     const auto place = [window](const QRect& placement) {
         window->setFixedSize(placement.size());
-        window->move(placement.topLeft());
+        if (placement.topLeft() != window->pos()) window->move(placement.topLeft());
     };
     if (!animated) {
         place(QRect(origin, to));

@@ -44,6 +44,13 @@ class VxPluginsViewControllerTest : public ::testing::Test {
     std::unique_ptr<VxPluginsViewController> pane;
 };
 
+// Gives the folder a readme of that text.
+void writeReadme(const QTemporaryDir& folder, const QByteArray& text) {
+    QFile file(folder.path() + "/README.md");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 }  // namespace
 
 TEST_F(VxPluginsViewControllerTest, SearchFiltersTheListAndClearingShowsEveryPlugin) {
@@ -146,10 +153,7 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
 TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {
     QTemporaryDir withReadme;
     QTemporaryDir withoutReadme;
-    QFile file(withReadme.path() + "/README.md");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Read me");
-    file.close();
+    writeReadme(withReadme, "# Read me");
     const auto plugin = [&](const QString& id, bool settings, bool readme) {
         WPlugin row = PluginRow(id).name(id).folder(readme ? withReadme.path() : withoutReadme.path()).row();
         return settings ? withSettings(row) : row;
@@ -357,10 +361,7 @@ TEST_F(VxPluginsViewControllerTest, ReadmeOfThePluginStillSelectedIsShown) {
 TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
     QTemporaryDir withReadme;
     QTemporaryDir withoutReadme;
-    QFile file(withReadme.path() + "/README.md");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Read me\n\nHow it works.");
-    file.close();
+    writeReadme(withReadme, "# Read me\n\nHow it works.");
     open({PluginRow("a").name("a").folder(withoutReadme.path()).row(),
           PluginRow("b").name("b").folder(withReadme.path()).row()});
     QLabel* noReadme = pane->noReadmeLabel();

@@ -24,6 +24,7 @@ fi
 source "$here/log-lines.sh"
 source "$here/windows.sh"
 source "$here/xfce-panel.sh"
+source "$here/settings-portal.sh"
 require_programs xfwm4 xprop xwininfo xdotool import
 fail() {
     echo "FAIL ($SMALL_SCREEN_SIZE): $*" >&2
@@ -31,11 +32,7 @@ fail() {
     exit 1
 }
 
-mkfifo "$work/portal-in"
-/usr/bin/python3 "$here/fake-settings-portal.py" 2 <"$work/portal-in" >"$work/portal.out" 2>&1 &
-pids+=($!)
-exec 4>"$work/portal-in"
-eventually grep -q '^ready$' "$work/portal.out" || fail "the settings portal did not start"
+start_settings_portal
 xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
 start_xfce_panel "$work/panel.out" || fail "the panel did not start"
