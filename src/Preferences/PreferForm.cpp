@@ -19,6 +19,8 @@ PreferForm::PreferForm(int width, QWidget* parent)
     : QScrollArea(parent), rows_(new QWidget), grid_(new QGridLayout(rows_)) {
     setFixedWidth(width);
     setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the controls, which the form scrolls into view as they get it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(rows_);
