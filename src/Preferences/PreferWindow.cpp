@@ -42,8 +42,9 @@ QSize PreferWindow::sizeFor(QSize paneSize, QSize paneLeast) const {
 
 bool PreferWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The window manager's frame is known once it has framed the window, which moves it.
-    if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
+    // The window manager's frame is known once it has framed the window, which moves it; only
+    // then is the window's place its frame's (at its showing it may still be its inside's).
+    if (event->type() == QEvent::Move) {
         const QMargins frame = windowFrame(*this);
         if (frame != frame_) {
             frame_ = frame;

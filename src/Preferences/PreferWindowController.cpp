@@ -31,16 +31,13 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
     QObject::connect(
         toolbar, &PreferToolbar::itemChosen, controller.get(),
         [controller = controller.get()](PreferToolbarItem* item) { controller->changeTabFromSender(item->tag()); });
-    // Fitted with an assumed frame until the window manager tells its own.
+    // Fitted with an assumed frame until the window manager tells its own; then moved only
+    // where its frame would leave the screen's available area.
     QObject::connect(controller->preferWindow(), &PreferWindow::frameChanged, controller.get(),
                      [controller = controller.get()] {
                          const PaneSizes& pane = controller->shownPane_;
-                         const QSize size = controller->preferWindow()->sizeFor(pane.wanted, pane.least);
-                         // A window the window manager has just framed is left where it put it
-                         // unless its size must change.
-                         if (size != controller->window()->size()) {
-                             controller->resizeWindow(controller->window()->size(), size, false);
-                         }
+                         controller->resizeWindow(controller->window()->size(),
+                                                  controller->preferWindow()->sizeFor(pane.wanted, pane.least), false);
                      });
     toolbar->setSelectedItemIdentifier(QStringLiteral("0"));
     return controller;
