@@ -231,6 +231,10 @@
         <source>Preferences…</source>
         <translation>Preferences…</translation>
     </message>
+    <message id="Pref-NoReadme">
+        <source>This plugin has no readme.</source>
+        <translation>This plugin has no readme.</translation>
+    </message>
     <message id="Pref-NoSettings">
         <source>This plugin has no settings.</source>
         <translation>This plugin has no settings.</translation>

@@ -12,7 +12,9 @@ PluginChoicePane::PluginChoicePane(int leadingRows, Names names, Links links, QO
 
 QWidget* PluginChoicePane::loadView() {
     auto* view = new QWidget;
-    view->setFixedSize(kPreferPaneWidth, kPreferListPaneHeight);
+    // Its list scrolls: on a small screen it gives up height.
+    view->setFixedWidth(kPreferPaneWidth);
+    view->resize(kPreferPaneWidth, kPreferListPaneHeight);
     auto* layout = new QVBoxLayout(view);
     addControls(*layout);
     table_ = new PluginTable(view, leadingRows_);

@@ -15,8 +15,15 @@ constexpr qreal kNoteFontScale = 0.88;
 QColor named(const char16_t* name) { return VxColor::named(name)->current(); }
 }  // namespace
 
-PreferForm::PreferForm(int width, QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
+PreferForm::PreferForm(int width, QWidget* parent)
+    : QScrollArea(parent), rows_(new QWidget), grid_(new QGridLayout(rows_)) {
     setFixedWidth(width);
+    setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the controls, which the form scrolls into view as they get it.
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(rows_);
     grid_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     grid_->setHorizontalSpacing(kColumnSpacing);
     grid_->setVerticalSpacing(kRowSpacing);
@@ -25,7 +32,7 @@ PreferForm::PreferForm(int width, QWidget* parent) : QWidget(parent), grid_(new 
 }
 
 QLabel* PreferForm::addRow(QWidget* control) {
-    auto* title = new QLabel(this);
+    auto* title = new QLabel(rows_);
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int row = grid_->rowCount();
@@ -41,7 +48,7 @@ QLabel* PreferForm::addRow(QWidget* control) {
 void PreferForm::addUntitledRow(QWidget* control) { grid_->addWidget(control, grid_->rowCount(), 1); }
 
 VxDivider* PreferForm::addSeparator() {
-    auto* line = new VxDivider(this);
+    auto* line = new VxDivider(rows_);
     line->setFillColor(VxColor::named(u"Vx-Plugin-General-Separator").value_or(QColor(Qt::gray)));
     grid_->addWidget(line, grid_->rowCount(), 0, 1, 2);
     return line;
@@ -51,7 +58,7 @@ void PreferForm::finish() {
     // Wrapped notes need the height they take at the form's width, at least.
     grid_->activate();
     const int atWidth = grid_->hasHeightForWidth() ? grid_->totalHeightForWidth(width()) : 0;
-    setFixedHeight(std::max(grid_->sizeHint().height(), atWidth));
+    resize(width(), std::max(grid_->sizeHint().height(), atWidth));
 }
 
 void PreferForm::applyTheme() {

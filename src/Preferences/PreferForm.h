@@ -1,16 +1,17 @@
 #pragma once
 // The layout of a preferences pane: rows of a title column (right-aligned,
 // dimmed) beside a column of controls, in groups parted by separator lines,
-// at a fixed width. The window fits itself to a pane's size.
+// at a fixed width. The window fits itself to a pane's size; a window given less
+// height on a small screen scrolls the rows.
 #include <QGridLayout>
 #include <QLabel>
-#include <QWidget>
+#include <QScrollArea>
 
 #include "UI/AppearanceWatch.h"
 
 class VxDivider;
 
-class PreferForm : public QWidget {
+class PreferForm : public QScrollArea {
     Q_OBJECT
   public:
     explicit PreferForm(int width, QWidget* parent = nullptr);
@@ -22,12 +23,13 @@ class PreferForm : public QWidget {
     void addUntitledRow(QWidget* control);
     // A line across the form, in "Vx-Plugin-General-Separator".
     VxDivider* addSeparator();
-    // Fixes the form's height to what its rows need; call once the rows hold their texts.
+    // Sizes the form to show all its rows, which it can scroll; call once the rows hold their texts.
     void finish();
 
   private:
     void applyTheme();
 
+    QWidget* rows_;
     QGridLayout* grid_;
     QList<QLabel*> titles_;
     AppearanceWatch appearance_{[this] { applyTheme(); }};

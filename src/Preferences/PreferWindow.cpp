@@ -1,10 +1,13 @@
 #include "Preferences/PreferWindow.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "Extension/VxColor.h"
 #include "Preferences/PreferToolbar.h"
+#include "UI/ScreenFit.h"
 #include "UI/SettingsWindowPalette.h"
+#include "UI/WindowFrame.h"
 
 namespace {
 constexpr int kDarkFieldLighter = 160;
@@ -15,7 +18,8 @@ PreferWindow::PreferWindow(std::function<Appearance()> appearance, QWidget* pare
                           Qt::CustomizeWindowHint),
       toolbar_(new PreferToolbar(this)),
       contentArea_(new QWidget(this)),
-      appearance_(std::move(appearance)) {
+      appearance_(std::move(appearance)),
+      frame_(windowFrame(*this)) {
     setObjectName(QStringLiteral("PreferWindow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,10 +30,28 @@ PreferWindow::PreferWindow(std::function<Appearance()> appearance, QWidget* pare
     applyTheme();
 }
 
-void PreferWindow::fitContent(QSize paneSize) {
-    const QSize size(std::max(paneSize.width(), toolbar_->sizeHint().width()),
-                     toolbar_->sizeHint().height() + paneSize.height());
-    setFixedSize(size);
+QSize PreferWindow::sizeFor(QSize paneSize, QSize paneLeast) const {
+    const QSize toolbar = toolbar_->sizeHint();
+    const auto below = [&toolbar](QSize pane) {
+        return QSize(std::max(pane.width(), toolbar.width()), toolbar.height() + pane.height());
+    };
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return below(paneSize);
+    return sizeInside(below(paneSize), below(paneLeast), windowFrame(*this), screen->availableGeometry());
+}
+
+bool PreferWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager's frame is known once it has framed the window, which moves it; only
+    // then is the window's place its frame's (at its showing it may still be its inside's).
+    if (event->type() == QEvent::Move) {
+        const QMargins frame = windowFrame(*this);
+        if (frame != frame_) {
+            frame_ = frame;
+            emit frameChanged();
+        }
+    }
+    return handled;
 }
 
 void PreferWindow::applyTheme() {

@@ -2,7 +2,10 @@
 // The preferences window: the toolbar above the area where the chosen pane goes.
 // It keeps above other windows, cannot be resized by the user (its size follows
 // the pane) and only hides when closed. Its controls take the application's
-// light or dark colours.
+// light or dark colours. With its frame it fits the available area of the screen
+// that holds it: on a small screen the pane gets less than it wants, and what
+// scrolls in it shrinks.
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 
@@ -19,8 +22,18 @@ class PreferWindow : public QWidget {
 
     PreferToolbar* toolbar() const { return toolbar_; }
     QWidget* contentArea() const { return contentArea_; }
-    // Sizes the window to hold a pane of `paneSize` below the toolbar.
-    void fitContent(QSize paneSize);
+    // The window's size for a pane that wants `paneSize` and can shrink to `paneLeast`,
+    // below the toolbar: as the pane wants where the screen's available area holds
+    // that with the window's frame, else what the area holds (UI/ScreenFit.h).
+    QSize sizeFor(QSize paneSize, QSize paneLeast) const;
+
+  signals:
+    // The window manager's frame around the window became known or changed (it is
+    // assumed until the window is first shown): the window may fit otherwise now.
+    void frameChanged();
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
     void applyTheme();
@@ -28,5 +41,6 @@ class PreferWindow : public QWidget {
     PreferToolbar* toolbar_;
     QWidget* contentArea_;
     std::function<Appearance()> appearance_;
+    QMargins frame_;
     AppearanceWatch appearanceWatch_{[this] { applyTheme(); }};
 };

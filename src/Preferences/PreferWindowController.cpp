@@ -8,6 +8,7 @@
 #include "Preferences/PreferToolbar.h"
 #include "Preferences/PreferWindow.h"
 #include "UI/ScreenFit.h"
+#include "UI/WindowFrame.h"
 
 namespace {
 QString localizedTitle(PreferTab tab) { return qtTrId(preferPane(tab).titleKey); }
@@ -25,13 +26,19 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
         if (PreferToolbarItem* item = controller->makeToolbarItem(identifier)) toolbar->addItem(item);
     }
     // After the toolbar, whose height the window adds to the pane's.
-    std::unique_ptr<VxPreferViewController> pane = controller->panes_.make(tabs.first());
-    const QSize size = pane->view()->size();
-    controller->setContentViewController(std::move(pane), controller->preferWindow()->contentArea());
-    controller->preferWindow()->fitContent(size);
+    const QSize size = controller->showPane(controller->panes_.make(tabs.first()));
+    controller->resizeWindow(size, size, false);
     QObject::connect(
         toolbar, &PreferToolbar::itemChosen, controller.get(),
         [controller = controller.get()](PreferToolbarItem* item) { controller->changeTabFromSender(item->tag()); });
+    // Fitted with an assumed frame until the window manager tells its own; then moved only
+    // where its frame would leave the screen's available area.
+    QObject::connect(controller->preferWindow(), &PreferWindow::frameChanged, controller.get(),
+                     [controller = controller.get()] {
+                         const PaneSizes& pane = controller->shownPane_;
+                         controller->resizeWindow(controller->window()->size(),
+                                                  controller->preferWindow()->sizeFor(pane.wanted, pane.least), false);
+                     });
     toolbar->setSelectedItemIdentifier(QStringLiteral("0"));
     return controller;
 }
@@ -39,6 +46,18 @@ std::unique_ptr<PreferWindowController> PreferWindowController::make(const QList
 PreferWindowController::PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs,
                                                PreferPaneMaker panes)
     : VxWindowController(std::move(window)), tabs_(std::move(tabs)), panes_(std::move(panes)) {}
+
+PreferWindowController::PaneSizes PreferWindowController::measure(VxPreferViewController& pane) {
+    const QWidget* view = pane.view();
+    // A pane that lets what scrolls in it shrink says so by its layout's minimum.
+    return {view->size(), view->minimumSizeHint().expandedTo(view->minimumSize()).boundedTo(view->size())};
+}
+
+QSize PreferWindowController::showPane(std::unique_ptr<VxPreferViewController> pane) {
+    shownPane_ = measure(*pane);
+    setContentViewController(std::move(pane), preferWindow()->contentArea());
+    return preferWindow()->sizeFor(shownPane_.wanted, shownPane_.least);
+}
 
 PreferWindow* PreferWindowController::preferWindow() const { return static_cast<PreferWindow*>(window()); }
 
@@ -70,13 +89,10 @@ void PreferWindowController::changeTab(PreferTab tab, bool animated) {
     currentTab_ = rawValue(tab);
     preferWindow()->toolbar()->setSelectedItemIdentifier(toolbarItemIdentifier(tab));
     window()->setWindowTitle(localizedTitle(tab));
-    const QSize oldSize = this->pane() != nullptr ? this->pane()->view()->size() : QSize();
-    const QSize newSize = pane->view()->size();
     // A switch during a resize starts from the size that resize was heading for.
     const QSize windowSize = resizing_ != nullptr ? resizing_->endValue().toRect().size() : window()->size();
     // The pane measured is the pane shown: making a second one would load (and report) it twice.
-    setContentViewController(std::move(pane), preferWindow()->contentArea());
-    resizeWindow(windowSize, windowSize + (newSize - oldSize), animated);
+    resizeWindow(windowSize, showPane(std::move(pane)), animated);
 }
 
 void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
@@ -88,17 +104,20 @@ void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
     // Moving it now would pin it where nothing was measured yet.
     if (window->windowHandle() == nullptr) {
         window->setFixedSize(to);
+        // An unshown window lays itself out only at its showing: the pane takes its size now,
+        // so what it places by its size (a row scrolled into view) is placed for that size.
+        window->layout()->setGeometry(window->rect());
+        if (pane() != nullptr) pane()->view()->setGeometry(preferWindow()->contentArea()->rect());
         return;
     }
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
     QPoint origin = window->pos();
     if (const QScreen* screen = window->screen()) {
-        origin = topLeftInside(QRect(origin, to + frameExtra), screen->availableGeometry());
+        origin = topLeftInside(QRect(origin, to.grownBy(windowFrame(*window))), screen->availableGeometry());
     }
     // A placement is the frame's top-left corner with the window's inner size.
     const auto place = [window](const QRect& placement) {
         window->setFixedSize(placement.size());
-        window->move(placement.topLeft());
+        if (placement.topLeft() != window->pos()) window->move(placement.topLeft());
     };
     if (!animated) {
         place(QRect(origin, to));

@@ -1,7 +1,9 @@
 #pragma once
 // The preferences window with its toolbar of tabs: a chosen tab's pane becomes the
 // window's content and the window takes the pane's size, its top-left corner kept
-// unless the window would then leave the screen that holds it.
+// unless the window would then leave the screen that holds it. On a screen too small
+// for the pane the window takes what the screen's available area holds, frame
+// included, and the pane shrinks what scrolls in it (PreferWindow::sizeFor).
 // The application keeps one for the process; closing the window only hides it.
 #include <QList>
 #include <QPointer>
@@ -48,11 +50,21 @@ class PreferWindowController : public VxWindowController {
     PreferToolbarItem* makeToolbarItem(const QString& identifier) const;
 
   private:
+    // What the shown pane wants, and what it can shrink to.
+    struct PaneSizes {
+        QSize wanted;
+        QSize least;
+    };
+    static PaneSizes measure(VxPreferViewController& pane);
+
     PreferWindowController(std::unique_ptr<PreferWindow> window, QList<PreferTab> tabs, PreferPaneMaker panes);
+    // Makes the pane the window's content; the window's size for it is returned.
+    QSize showPane(std::unique_ptr<VxPreferViewController> pane);
     void resizeWindow(QSize from, QSize to, bool animated);
 
     QList<PreferTab> tabs_;
     PreferPaneMaker panes_;
     int currentTab_ = 0;
+    PaneSizes shownPane_;
     QPointer<QVariantAnimation> resizing_;
 };

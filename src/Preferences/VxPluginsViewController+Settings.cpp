@@ -64,11 +64,13 @@ void VxPluginsViewController::loadReadme(ReadmeTab tab) {
             if (!viewModel_->selectedPlugin || viewModel_->selectedPlugin->identifier != document.identifier) return;
             readmeView_->showDocument(document);
             readmeView_->show();
+            noReadmeLabel_->hide();
             showTab(1);
         },
         [this, showTab](const VxError&) {
             readmeView_->clearDocument();
             readmeView_->hide();
+            noReadmeLabel_->show();
             showTab(0);
         }));
 }

@@ -40,6 +40,13 @@ QLabel* wrappingLabel(QWidget* parent) {
     return label;
 }
 
+// What a tab says, centred, when the plugin has nothing to show on it.
+QLabel* nothingToShowLabel(const char* key, QWidget* page) {
+    auto* label = new QLabel(qtTrId(key), page);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 }  // namespace
 
 VxPluginsViewController::VxPluginsViewController(VxPluginsViewModel::Dependencies dependencies, Actions actions,
@@ -57,7 +64,9 @@ VxPluginsViewController::~VxPluginsViewController() {
 QWidget* VxPluginsViewController::loadView() {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("pluginsPane"));
-    view->setFixedSize(kPluginsPaneWidth, kPluginsPaneHeight);
+    // Its list, settings form and readme scroll: on a small screen they give up height.
+    view->setFixedWidth(kPluginsPaneWidth);
+    view->resize(kPluginsPaneWidth, kPluginsPaneHeight);
     auto* layout = new QHBoxLayout(view);
     layout->addWidget(makeListColumn());
     layout->addWidget(makeInfoColumn(), 1);
@@ -167,19 +176,20 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     settingsScroll_->setFrameShape(QFrame::NoFrame);
     settingsSection_ = new PluginSettingSection(actions_.notifications);
     settingsScroll_->setWidget(settingsSection_);
-    noSettingsLabel_ = new QLabel(qtTrId("Pref-NoSettings"), settingsPage);
-    noSettingsLabel_->setAlignment(Qt::AlignCenter);
+    noSettingsLabel_ = nothingToShowLabel("Pref-NoSettings", settingsPage);
     settingsLayout->addWidget(settingsScroll_, 1);
     settingsLayout->addWidget(noSettingsLabel_);
     tabView_->addTab(settingsPage, qtTrId("Pref-Settings"));
-    // The page holds the readme view, which is hidden while there is no readme to show.
+    // The page holds the readme view, which gives way to a note while there is no readme to show.
     auto* readmePage = new QWidget;
     auto* readmeLayout = new QVBoxLayout(readmePage);
     readmeLayout->setContentsMargins(0, 0, 0, 0);
     readmeView_ = new ReadmeView(readmePage);
     readmeView_->openUrl = actions_.openUrl;
     readmeView_->hide();
+    noReadmeLabel_ = nothingToShowLabel("Pref-NoReadme", readmePage);
     readmeLayout->addWidget(readmeView_);
+    readmeLayout->addWidget(noReadmeLabel_);
     tabView_->addTab(readmePage, qtTrId("Pref-Readme"));
     layout->addWidget(tabView_, 1);
     return column;

@@ -70,6 +70,7 @@ class VxPluginsViewController : public VxPreferViewController {
     QLabel* noSettingsLabel() const { return noSettingsLabel_; }
     QTabWidget* tabView() const { return tabView_; }
     ReadmeView* readmeView() const { return readmeView_; }
+    QLabel* noReadmeLabel() const { return noReadmeLabel_; }
     PluginDisplaySwitch* menubarSwitch() const { return menubarSwitch_; }
     PluginDisplaySwitch* dockSwitch() const { return dockSwitch_; }
     QComboBox* categoryButton() const { return categoryButton_; }
@@ -143,4 +144,5 @@ class VxPluginsViewController : public VxPreferViewController {
     QPointer<PluginSettingSection> settingsSection_;
     QPointer<QLabel> noSettingsLabel_;
     QPointer<ReadmeView> readmeView_;
+    QPointer<QLabel> noReadmeLabel_;
 };

@@ -46,6 +46,10 @@ QPoint topLeftInside(const QRect& frame, const QRect& area) {
     return {x, y};
 }
 
+QSize sizeInside(const QSize& wanted, const QSize& least, const QMargins& frame, const QRect& area) {
+    return wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(least.boundedTo(wanted));
+}
+
 QRect placeBesideWithoutCovering(const QSize& size, const QRect& anchor, const QRect& occupied, Qt::Edge preferred,
                                  const QRect& area) {
     const Qt::Edge first = preferred == Qt::LeftEdge ? Qt::LeftEdge : Qt::RightEdge;

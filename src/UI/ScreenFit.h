@@ -1,5 +1,6 @@
 #pragma once
 // Keeping a window wholly on the screen that holds it, and out of another's way.
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -7,6 +8,11 @@
 // The top-left corner nearest to `frame`'s at which it lies inside `area`. A frame
 // larger than the area keeps its top-left corner inside, so the title bar stays in reach.
 QPoint topLeftInside(const QRect& frame, const QRect& area);
+
+// The size of a window that wants `wanted` on the screen `area`: as wanted where the area
+// holds it with the window manager's `frame` around it, else as large as the area holds,
+// but never under `least` (a window that cannot shrink further runs past the area).
+QSize sizeInside(const QSize& wanted, const QSize& least, const QMargins& frame, const QRect& area);
 
 // Where a window of `size` goes on the screen `area` without covering `occupied`, the
 // window it belongs to, level with `anchor` (a part of `occupied`, such as a row):

@@ -137,7 +137,7 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
             // In the preferences window, whose colours the pane takes.
             PreferWindow window(currentAppearance);
             pane->view()->setParent(window.contentArea());
-            window.fitContent(pane->view()->size());
+            window.setFixedSize(window.sizeFor(pane->view()->size(), pane->view()->size()));
             window.move(100, 80);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -44,6 +44,13 @@ class VxPluginsViewControllerTest : public ::testing::Test {
     std::unique_ptr<VxPluginsViewController> pane;
 };
 
+// Gives the folder a readme of that text.
+void writeReadme(const QTemporaryDir& folder, const QByteArray& text) {
+    QFile file(folder.path() + "/README.md");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 }  // namespace
 
 TEST_F(VxPluginsViewControllerTest, SearchFiltersTheListAndClearingShowsEveryPlugin) {
@@ -146,10 +153,7 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
 TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {
     QTemporaryDir withReadme;
     QTemporaryDir withoutReadme;
-    QFile file(withReadme.path() + "/README.md");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Read me");
-    file.close();
+    writeReadme(withReadme, "# Read me");
     const auto plugin = [&](const QString& id, bool settings, bool readme) {
         WPlugin row = PluginRow(id).name(id).folder(readme ? withReadme.path() : withoutReadme.path()).row();
         return settings ? withSettings(row) : row;
@@ -350,6 +354,36 @@ TEST_F(VxPluginsViewControllerTest, ReadmeOfThePluginStillSelectedIsShown) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->readmeView()->toPlainText().contains("Second"); }));
     QTest::qWait(50);
     EXPECT_FALSE(pane->readmeView()->toPlainText().contains("First"));
+}
+
+// Without a readme the Readme tab says so, as the Settings tab says there are no
+// settings: the same centred text in the same place; with one it shows the page.
+TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
+    QTemporaryDir withReadme;
+    QTemporaryDir withoutReadme;
+    writeReadme(withReadme, "# Read me\n\nHow it works.");
+    open({PluginRow("a").name("a").folder(withoutReadme.path()).row(),
+          PluginRow("b").name("b").folder(withReadme.path()).row()});
+    QLabel* noReadme = pane->noReadmeLabel();
+    const QLabel* noSettings = pane->noSettingsLabel();
+    for (const auto& [select, hasReadme] : {std::pair{"a", false}, {"b", true}, {"a", false}}) {
+        SCOPED_TRACE(select);
+        pane->showPluginSettings(select);
+        QThreadPool::globalInstance()->waitForDone();
+        drainMain();
+        pane->tabView()->setCurrentIndex(1);
+        EXPECT_EQ(noReadme->isVisible(), !hasReadme);
+        EXPECT_EQ(pane->readmeView()->isVisible(), hasReadme);
+        if (hasReadme) EXPECT_TRUE(pane->readmeView()->toPlainText().contains("How it works."));
+    }
+    EXPECT_EQ(noReadme->text(), "This plugin has no readme.");
+    pane->tabView()->setCurrentIndex(0);
+    ASSERT_TRUE(noSettings->isVisible());
+    EXPECT_EQ(noReadme->geometry(), noSettings->geometry());
+    EXPECT_EQ(noReadme->alignment(), noSettings->alignment());
+    EXPECT_EQ(noReadme->font(), noSettings->font());
+    EXPECT_EQ(noReadme->palette().color(noReadme->foregroundRole()),
+              noSettings->palette().color(noSettings->foregroundRole()));
 }
 
 TEST_F(VxPluginsViewControllerTest, PluginAskedForBeforeItsRowIsListedIsSelectedWhenItArrives) {

@@ -85,3 +85,24 @@ TEST(ScreenFit, TheOtherSideThenNarrowerThenBelowOrAboveThenWhatFits) {
         EXPECT_EQ(placed, c.expected) << describe(placed);
     }
 }
+
+// A window gets the size it wants where the area holds it with its frame, else what the
+// area holds, never under its least. The frame is xfwm4's (_NET_FRAME_EXTENTS 5, 5, 29, 5).
+TEST(ScreenFit, AWindowIsAsLargeAsTheAreaHoldsWithItsFrameButNotUnderItsLeast) {
+    const QMargins xfwm4(5, 29, 5, 5);
+    const struct {
+        const char* what;
+        QSize wanted;
+        QSize least;
+        QRect area;
+        QSize size;
+    } cases[] = {
+        {"the Plugins pane at 1024x600 under a 27 px panel", {780, 566}, {780, 300}, {0, 27, 1024, 573}, {780, 539}},
+        {"the Plugins pane at 1280x800 under a 27 px panel", {780, 566}, {780, 300}, {0, 27, 1280, 773}, {780, 566}},
+        {"exactly as high as the area holds", {600, 539}, {600, 300}, {0, 27, 1024, 573}, {600, 539}},
+        {"narrower and lower than it wants", {780, 566}, {400, 300}, {0, 0, 600, 400}, {590, 366}},
+        {"a least larger than the area", {780, 566}, {780, 500}, {0, 0, 800, 480}, {780, 500}},
+        {"a screen right of another", {780, 566}, {780, 300}, {1920, 0, 1024, 600}, {780, 566}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sizeInside(c.wanted, c.least, xfwm4, c.area), c.size) << c.what;
+}

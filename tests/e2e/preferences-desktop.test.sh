@@ -8,16 +8,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/windows.sh"
 source "$here/work-folder.sh"
+source "$here/settings-portal.sh"
 
 for program in xfwm4 xprop xwininfo import convert; do
     command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done
 
-mkfifo "$work/portal-in"
-/usr/bin/python3 "$here/fake-settings-portal.py" 2 <"$work/portal-in" >"$work/portal.out" 2>&1 &
-pids+=($!)
-exec 4>"$work/portal-in"
-eventually grep -q '^ready$' "$work/portal.out" || fail "the settings portal did not start"
+start_settings_portal
 xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
 
