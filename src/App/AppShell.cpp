@@ -168,17 +168,25 @@ void AppShell::setDockIconShown(bool shown) {
 
 void AppShell::showDockTile(const std::optional<WDock>& data) {
     if (!plainWindowIcon_) plainWindowIcon_ = QApplication::windowIcon();
+    const quint64 turn = ++dockTileTurn_;
     if (!data) {
         QApplication::setWindowIcon(*plainWindowIcon_);
         launcherEntry_.setCount(std::nullopt);
         return;
     }
+    launcherEntry_.setCount(LauncherEntry::countFromTitle(data->title));
+    if (!data->plugin) return drawDockTile(*data, QImage());
+    // The plugin's icon is read on a worker the first time: the tile follows once it is there.
+    dockIcons_.load(data->plugin, [this, turn, tile = *data](const QImage& icon) {
+        if (turn == dockTileTurn_) drawDockTile(tile, icon);
+    });
+}
+
+void AppShell::drawDockTile(const WDock& data, const QImage& icon) {
     const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
-    const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;
-    const DockTileContent content{data->title, data->detail, icon ? QImage::fromData(*icon) : QImage()};
+    const DockTileContent content{data.title, data.detail, icon};
     const Appearance appearance = AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
     QApplication::setWindowIcon(DockTileIcon::icon(content, appearance, ratio));
-    launcherEntry_.setCount(LauncherEntry::countFromTitle(data->title));
     logDebug(QStringLiteral("Dock size: %1x%1").arg(DefaultDockTile::kSide));
 }
 
