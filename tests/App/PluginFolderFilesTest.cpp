@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <fcntl.h>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,20 +23,12 @@
 #include "Util/NotificationCenter.h"
 #include "Util/PluginFile.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 
 namespace {
 
 constexpr int kPromptMs = 2000;        // far above a refusal, far below a stalled read
 constexpr int kUnblockAfterMs = 4000;  // when a reader still waits on a FIFO, a writer frees it
-
-QByteArray pngBytes() {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 enum class Shape { fifo, folder, deviceLink, sparseOverLimit, regular };
 
@@ -167,9 +158,9 @@ bool localeTableRead(const QString& folder, const QString&) {
 
 TEST(PluginFolderFiles, OnlyRegularFilesWithinTheirLimitAreRead) {
     const Reader readers[] = {
-        {"icon", PluginFileKind::icon, "icon.png", pngBytes(), iconRead},
-        {"menu bar icon", PluginFileKind::menuBarIcon, "images/bar.png", pngBytes(), menuBarIconRead},
-        {"popover picture", PluginFileKind::picture, "row.png", pngBytes(), popoverPictureRead},
+        {"icon", PluginFileKind::icon, "icon.png", pngBytes(4, 4), iconRead},
+        {"menu bar icon", PluginFileKind::menuBarIcon, "images/bar.png", pngBytes(4, 4), menuBarIconRead},
+        {"popover picture", PluginFileKind::picture, "row.png", pngBytes(4, 4), popoverPictureRead},
         {"readme", PluginFileKind::readme, "README.md", "# Hello\n", readmeRead},
         {"locale file", PluginFileKind::localeTable, "locales/en.json", R"({"which": "en"})", localeTableRead},
     };
