@@ -8,7 +8,6 @@
 #include "App/TaskBarListing.h"
 #include "Platform/LauncherEntry.h"
 #include "Popover/PluginPopoverPresenter.h"
-#include "Service/PluginIconCache.h"
 #include "Service/VxAppShell.h"
 
 class AppDelegate;
@@ -65,7 +64,6 @@ class AppShell : public VxAppShell {
     LauncherEntry launcherEntry_;
     TaskBarListing taskBar_;
     std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn
-    PluginIconCache dockIcons_{NotificationCenter::defaultCenter()};
-    quint64 dockTileTurn_ = 0;  // counts the tiles asked for: an icon read late draws only the latest
-    void drawDockTile(const WDock& data, const QImage& icon);
+    // Counts the tiles asked for: an icon read late draws only the latest tile.
+    const std::shared_ptr<quint64> dockTileTurn_ = std::make_shared<quint64>(0);
 };
