@@ -12,6 +12,7 @@
 #include "Console/MiniConsoleWindowController.h"
 #include "DataModel/WPlugin.h"
 #include "Mini/MiniMainViewController.h"
+#include "Mini/MiniRowSources.h"
 #include "Mini/MiniWindowController.h"
 #include "Preferences/PreferWindowController.h"
 #include "Preferences/VxPluginsViewController.h"
@@ -166,20 +167,35 @@ void AppShell::setDockIconShown(bool shown) {
     taskBar_.setListed(shown);
 }
 
+namespace {
+
+void drawDockTile(const WDock& data, const QImage& icon) {
+    const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    const DockTileContent content{data.title, data.detail, icon};
+    const Appearance appearance = AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
+    QApplication::setWindowIcon(DockTileIcon::icon(content, appearance, ratio));
+    logDebug(QStringLiteral("Dock size: %1x%1").arg(DefaultDockTile::kSide));
+}
+
+}  // namespace
+
 void AppShell::showDockTile(const std::optional<WDock>& data) {
     if (!plainWindowIcon_) plainWindowIcon_ = QApplication::windowIcon();
+    const quint64 turn = ++*dockTileTurn_;
     if (!data) {
         QApplication::setWindowIcon(*plainWindowIcon_);
         launcherEntry_.setCount(std::nullopt);
         return;
     }
-    const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
-    const std::optional<QByteArray> icon = data->plugin ? data->plugin->iconImageData() : std::nullopt;
-    const DockTileContent content{data->title, data->detail, icon ? QImage::fromData(*icon) : QImage()};
-    const Appearance appearance = AppAppearance::shared().isDarkMode.value() ? Appearance::dark : Appearance::light;
-    QApplication::setWindowIcon(DockTileIcon::icon(content, appearance, ratio));
     launcherEntry_.setCount(LauncherEntry::countFromTitle(data->title));
-    logDebug(QStringLiteral("Dock size: %1x%1").arg(DefaultDockTile::kSide));
+    if (!data->plugin) return drawDockTile(*data, QImage());
+    // The plugin's icon is read on a worker the first time (the launcher's rows share the
+    // icons): the tile follows once it is there.
+    MiniRowSources::live()->pluginIcons->load(
+        data->plugin, [turns = std::weak_ptr(dockTileTurn_), turn, tile = *data](const QImage& icon) {
+            const std::shared_ptr<quint64> latest = turns.lock();
+            if (latest && *latest == turn) drawDockTile(tile, icon);
+        });
 }
 
 void AppShell::checkForUpdates(bool inBackground) {

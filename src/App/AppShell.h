@@ -64,4 +64,6 @@ class AppShell : public VxAppShell {
     LauncherEntry launcherEntry_;
     TaskBarListing taskBar_;
     std::optional<QIcon> plainWindowIcon_;  // the icon before any tile was drawn
+    // Counts the tiles asked for: an icon read late draws only the latest tile.
+    const std::shared_ptr<quint64> dockTileTurn_ = std::make_shared<quint64>(0);
 };

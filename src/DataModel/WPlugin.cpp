@@ -1,7 +1,6 @@
 #include "DataModel/WPlugin.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "Plugin/PluginSandbox.h"
@@ -52,9 +51,7 @@ std::optional<QByteArray> WPlugin::iconImageData() const {
     if (!icon || icon->isEmpty()) return std::nullopt;
     const auto path = PluginSandbox::resolve(*icon, folder);
     if (!path) return std::nullopt;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    return readPluginFile(*path, PluginFileKind::icon, identifier);
 }
 
 std::optional<Path> WPlugin::readmeFile() const {

@@ -14,6 +14,7 @@
 #include "Plugin/Interpreter.h"
 #include "Plugin/PluginConfig.h"
 #include "Util/Path.h"
+#include "Util/PluginFile.h"
 #include "Util/Rx/Observable.h"
 
 struct Output;
@@ -54,7 +55,8 @@ struct WPlugin : DBTable<WPlugin> {
     Category resolvedCategory() const;
 
     // The bytes of the icon file, read anew each time; nothing when no icon is
-    // set, or the file is missing, unreadable or outside the plugin folder.
+    // set, or the file is missing, unreadable, outside the plugin folder, not a
+    // regular file or over the icon limit (Util/PluginFile.h).
     std::optional<QByteArray> iconImageData() const;
 
     // The first entry of the folder named readme.md or readme.markdown in any
@@ -67,7 +69,7 @@ struct WPlugin : DBTable<WPlugin> {
     // A manifest's bytes read elsewhere (a package not unpacked yet): the folder's icons are not looked for.
     static std::optional<PluginConfig> configFromManifest(const QByteArray& bytes);
     // A manifest is a few kilobytes; anything larger is not one.
-    static constexpr qint64 kMaxManifestSize = 1 << 20;
+    static constexpr qint64 kMaxManifestSize = pluginFileLimit(PluginFileKind::manifest);
     // The manifest's "interpreter" when it names one exactly, else the script's extension.
     static std::optional<Interpreter> loadInterpreter(const PluginConfig& config);
     // The manifest's "displayOn" words, in any letter case, as Surface bits.

@@ -9,7 +9,7 @@
 #include "DataModel/WPlugin.h"
 #include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
-#include "Util/RegularFile.h"
+#include "Util/PluginFile.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ std::optional<PluginConfig> WPlugin::loadConfig(const QString& folderPath) {
     // Only a regular file inside the folder, of manifest size: a link may lead
     // to a FIFO that never ends, a device, or another program's file.
     const std::optional<QString> resolved = PluginSandbox::resolve(QStringLiteral("config.json"), folderPath);
-    const std::optional<QByteArray> bytes = resolved ? readRegularFile(*resolved, kMaxManifestSize) : std::nullopt;
+    const std::optional<QByteArray> bytes =
+        resolved ? readPluginFile(*resolved, PluginFileKind::manifest, QString()) : std::nullopt;
     if (!bytes) {
         logError(QStringLiteral("Can't read config file: ") + configPath);
         return std::nullopt;

@@ -1,11 +1,12 @@
 #include "MenuBar/MenuBarIconLoader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QThreadPool>
 
 #include "Extension/ImageOps.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PluginFile.h"
 #include "Util/VxAppNotifications.h"
 
 namespace {
@@ -32,35 +33,50 @@ std::optional<QImage> MenuBarIconLoader::menuBarIcon(const QString& path, const 
         pluginError(QStringLiteral("Invalid icon path"), identifier);
         return std::nullopt;
     }
-    if (!QFileInfo(*file).isFile()) {
-        pluginError(QStringLiteral("No such file: ") + *file, identifier);
-        return std::nullopt;
-    }
     const Key key{identifier, path, scale};
+    quint64 generation = 0;
     {
         std::lock_guard lock(mutex_);
         if (const auto cached = cache_.constFind(key); cached != cache_.cend()) return *cached;
+        if (reading_.contains(key)) return std::nullopt;
+        reading_.insert(key);
+        generation = generation_;
     }
-    std::optional<QImage> icon = load(*file, iconBox(scale), identifier);
-    if (icon) {
-        std::lock_guard lock(mutex_);
-        cache_.insert(key, *icon);
-    }
-    return icon;
+    QThreadPool::globalInstance()->start(
+        [this, alive = std::weak_ptr(alive_), key, generation, file = *file, box = iconBox(scale)] {
+            std::optional<QImage> icon = load(file, box, key.identifier);
+            postToMain([this, alive, key, generation, icon = std::move(icon)] {
+                if (alive.lock()) finish(key, generation, icon);
+            });
+        });
+    return std::nullopt;
 }
 
-std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, const QString& identifier) const {
-    QFile reader(file);
-    if (!reader.open(QIODevice::ReadOnly)) {
-        pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
+void MenuBarIconLoader::finish(const Key& key, quint64 generation, const std::optional<QImage>& icon) {
+    {
+        std::lock_guard lock(mutex_);
+        reading_.remove(key);
+        // Read before its plugin was reloaded: maybe the old file, so asked for again.
+        if (generation == generation_) cache_.insert(key, icon);
+    }
+    emit loaded(key.identifier);
+}
+
+bool MenuBarIconLoader::reading(const QString& identifier) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(reading_.cbegin(), reading_.cend(),
+                       [&](const Key& key) { return key.identifier == identifier; });
+}
+
+std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, const QString& identifier) {
+    FileRefusal refusal = FileRefusal::unreadable;
+    const std::optional<QByteArray> bytes = readPluginFile(file, PluginFileKind::menuBarIcon, identifier, &refusal);
+    if (!bytes) {
+        if (refusal == FileRefusal::missing) pluginError(QStringLiteral("No such file: ") + file, identifier);
+        if (refusal == FileRefusal::unreadable) pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
         return std::nullopt;
     }
-    const QByteArray bytes = reader.readAll();
-    if (reader.error() != QFileDevice::NoError) {
-        pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
-        return std::nullopt;
-    }
-    QImage image = QImage::fromData(bytes);
+    QImage image = QImage::fromData(*bytes);
     if (image.isNull()) {
         pluginError(QStringLiteral("Invalid image file: ") + file, identifier);
         return std::nullopt;
@@ -75,8 +91,10 @@ std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, co
 
 void MenuBarIconLoader::invalidate(const QStringList& identifiers) {
     std::lock_guard lock(mutex_);
-    cache_.removeIf(
-        [&](const QHash<Key, QImage>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+    ++generation_;
+    cache_.removeIf([&](const QHash<Key, std::optional<QImage>>::iterator& entry) {
+        return identifiers.contains(entry.key().identifier);
+    });
 }
 
 QSize MenuBarIconLoader::iconBox(qreal scale) { return QSize(qRound(kBoxWidth * scale), qRound(kBoxHeight * scale)); }

@@ -52,6 +52,10 @@ MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, st
         connect(host, &StatusItemHost::activated, this, &MenuBarItem::activated);
         connect(host, &StatusItemHost::contextMenuRequested, this, &MenuBarItem::contextMenuRequested);
     }
+    // Icons are read off the main thread: the picture is drawn again once the plugin's is there.
+    connect(&icons_, &MenuBarIconLoader::loaded, this, [this](const QString& loaded) {
+        if (data_ && data_->plugin && data_->plugin->identifier == loaded) render();
+    });
     updateTexts();
     render();
 }

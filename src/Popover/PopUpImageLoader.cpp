@@ -1,18 +1,28 @@
 #include "Popover/PopUpImageLoader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QtConcurrent>
 
 #include "Util/MainThread.h"
+#include "Util/PluginFile.h"
 
 namespace {
 
 constexpr int kCacheKiB = 48 * 1024;
 constexpr int kSilenceTimeoutMs = 20'000;
 constexpr int kDeadlineMs = 30'000;
+
+QString refusalReason(FileRefusal refusal) {
+    switch (refusal) {
+        case FileRefusal::missing: return QStringLiteral("No such image file.");
+        case FileRefusal::notRegular: return QStringLiteral("Not a regular file.");
+        case FileRefusal::tooLarge: return QStringLiteral("Image file too large.");
+        case FileRefusal::unreadable: break;
+    }
+    return QStringLiteral("Failed to read the image file.");
+}
 
 QImage decoded(const QByteArray& bytes, QString* error) {
     QBuffer buffer;
@@ -54,15 +64,13 @@ void PopUpImageLoader::loadFile(const QUrl& url, QObject* receiver,
                                 std::function<void(const QImage&, const QString&)> done) {
     const QPointer<QObject> guard(receiver);
     (void)QtConcurrent::run([this, url, guard, done = std::move(done)] {
-        QFile file(url.toLocalFile());
         QString error;
         QImage image;
-        if (file.size() > kMaxImageBytes) {
-            error = QStringLiteral("Image file too large.");
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            error = file.errorString();
+        FileRefusal refusal = FileRefusal::unreadable;
+        if (const auto bytes = readPluginFile(url.toLocalFile(), PluginFileKind::picture, QString(), &refusal)) {
+            image = decoded(*bytes, &error);
         } else {
-            image = decoded(file.readAll(), &error);
+            error = refusalReason(refusal);
         }
         postToMain([this, url, guard, done, image, error] {
             if (!image.isNull()) finish(url, image);

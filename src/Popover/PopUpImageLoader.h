@@ -5,7 +5,8 @@
 // address. Redirects never go to a less safe scheme; a file or body over
 // kMaxImageBytes, and a download still running at its deadline, is given up,
 // with a reason safe to log. Plugin files come resolved inside the plugin's
-// folder (VxPopUpCellModel::resolveImageURL).
+// folder (VxPopUpCellModel::resolveImageURL) and are read only as regular files
+// within the picture limit (Util/PluginFile.h).
 #include <QCache>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -19,7 +20,7 @@
 class PopUpImageLoader : public QObject {
     Q_OBJECT
   public:
-    // Larger downloads and files are refused: a row picture is small.
+    // Larger downloads are refused: a row picture is small.
     static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 
     // A picture from the web: http or https, at most kMaxImageBytes, whole within 30 s.

@@ -6,7 +6,6 @@
 
 #include "Plugin/PluginSandbox.h"
 #include "Util/Charset.h"
-#include "Util/RegularFile.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ VxError unreadable() { return VxError::app(QStringLiteral("Failed to read md fil
 std::variant<ReadmeDocument, VxError> ReadmeDocument::load(const WPlugin& plugin) {
     const std::optional<Path> file = plugin.readmeFile();
     if (!file) return unreadable();
-    const std::optional<QByteArray> bytes = readRegularFile(file->string(), kMaxFileSize);
+    const std::optional<QByteArray> bytes = readPluginFile(file->string(), PluginFileKind::readme, plugin.identifier);
     if (!bytes) return unreadable();
     if (!textFromUtf8(*bytes)) return unreadable();
     const std::unique_ptr<char, decltype(&free)> html(

@@ -8,13 +8,14 @@
 #include <variant>
 
 #include "DataModel/WPlugin.h"
+#include "Util/PluginFile.h"
 #include "Util/VxError.h"
 
 class ReadmeTextDocument;
 
 struct ReadmeDocument {
     // Larger files are refused rather than read: a readme is a page, not a data set.
-    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = pluginFileLimit(PluginFileKind::readme);
 
     QString identifier;  // the plugin it belongs to
     QString folder;      // the plugin's folder, against which the page's links resolve

@@ -1,21 +1,31 @@
 #include "Service/PluginIconCache.h"
 
+#include <QThreadPool>
+
+#include "Util/MainThread.h"
 #include "Util/VxAppNotifications.h"
 
 PluginIconCache::PluginIconCache(NotificationCenter& notifications, int largestSide) : largestSide_(largestSide) {
-    readTurn_.setSingleShot(true);
-    readTurn_.setInterval(0);
-    QObject::connect(&readTurn_, &QTimer::timeout, [this] { readPending(); });
     reloads_ = notifications.notifications(VxAppNotification::pluginReload)
                    .observeOnMain()
                    .subscribe([this](const Notification& notification) {
                        const auto reload = VxAppNotification::PluginReload::from(notification);
                        if (!reload) return;
+                       ++generation_;
                        for (const QString& identifier : reload->identifiers) icons_.remove(identifier);
                    });
 }
 
 PluginIconCache::~PluginIconCache() { reloads_.dispose(); }
+
+QImage PluginIconCache::read(const WPlugin& plugin, int largestSide) {
+    const std::optional<QByteArray> data = plugin.iconImageData();
+    QImage image = data ? QImage::fromData(*data) : QImage();
+    if (largestSide > 0 && (image.width() > largestSide || image.height() > largestSide)) {
+        image = image.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
 
 std::optional<QImage> PluginIconCache::cached(const QString& identifier) const {
     const auto found = icons_.constFind(identifier);
@@ -26,29 +36,38 @@ std::optional<QImage> PluginIconCache::cached(const QString& identifier) const {
 QImage PluginIconCache::icon(const WPlugin& plugin) {
     const auto found = icons_.constFind(plugin.identifier);
     if (found != icons_.constEnd()) return *found;
-    const std::optional<QByteArray> data = plugin.iconImageData();
-    QImage image = data ? QImage::fromData(*data) : QImage();
-    if (largestSide_ > 0 && (image.width() > largestSide_ || image.height() > largestSide_)) {
-        image = image.scaled(largestSide_, largestSide_, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    icons_.insert(plugin.identifier, image);
-    return image;
+    return *icons_.insert(plugin.identifier, read(plugin, largestSide_));
 }
 
-void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, std::function<void(const QImage&)> done) {
-    pending_.push_back({std::move(plugin), std::move(done)});
-    if (!readTurn_.isActive()) readTurn_.start();
+void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
+    if (const std::optional<QImage> known = cached(plugin->identifier)) {
+        if (done) done(*known);
+        return;
+    }
+    const auto waiting = reading_.find(plugin->identifier);
+    if (waiting != reading_.end()) {
+        if (done) waiting->push_back(std::move(done));
+        return;
+    }
+    std::vector<Done>& waiters = reading_[plugin->identifier];
+    if (done) waiters.push_back(std::move(done));
+    QThreadPool::globalInstance()->start([plugin = std::move(plugin), side = largestSide_, generation = generation_,
+                                          alive = std::weak_ptr(alive_), this] {
+        QImage image = read(*plugin, side);
+        postToMain([alive, this, identifier = plugin->identifier, generation, image = std::move(image)] {
+            if (alive.lock()) finish(identifier, generation, image);
+        });
+    });
+}
+
+void PluginIconCache::finish(const QString& identifier, quint64 generation, const QImage& image) {
+    // An icon read before a reload may be the old file's: it is shown, not kept.
+    if (generation == generation_) icons_.insert(identifier, image);
+    for (const Done& done : reading_.take(identifier)) done(image);
 }
 
 void PluginIconCache::readAhead(const QList<std::shared_ptr<const WPlugin>>& plugins) {
     for (const std::shared_ptr<const WPlugin>& plugin : plugins) {
         if (plugin && !icons_.contains(plugin->identifier)) load(plugin, {});
-    }
-}
-
-void PluginIconCache::readPending() {
-    for (const Pending& pending : std::exchange(pending_, {})) {
-        const QImage image = icon(*pending.plugin);
-        if (pending.done) pending.done(image);
     }
 }

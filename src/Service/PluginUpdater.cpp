@@ -4,6 +4,7 @@
 
 #include "Plugin/PackageDownloader.h"
 #include "Plugin/PluginVersion.h"
+#include "Service/PluginIconCache.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/Log.h"
@@ -163,7 +164,4 @@ void PluginUpdater::errorAlert(Flags flags, const VxError& error) const {
                           .icon = icon()});
 }
 
-QImage PluginUpdater::icon() const {
-    const std::optional<QByteArray> data = plugin_.iconImageData();
-    return data ? QImage::fromData(*data) : QImage();
-}
+QImage PluginUpdater::icon() const { return PluginIconCache::read(plugin_); }

@@ -298,8 +298,14 @@ TEST_F(WPluginManifest, onlyARegularManifestInsideTheFolderIsRead) {
 
         EXPECT_FALSE(WPlugin::createOrUpdate(path));
 
-        EXPECT_EQ(log.errors(), QStringList({"Can't read config file: " + path + "/config.json",
-                                             "Can't load config from path: " + path}));
+        QStringList expected{"Can't read config file: " + path + "/config.json",
+                             "Can't load config from path: " + path};
+        // A file there but too large is refused with the limit; links out are the sandbox's.
+        if (QByteArray(name) == "oversize") {
+            expected.prepend("Refused the manifest " + path +
+                             "/config.json: too large; a plugin's manifest must be a regular file of at most 1 MiB.");
+        }
+        EXPECT_EQ(log.errors(), expected);
         EXPECT_EQ(WPlugin::count(), 0);
     }
 }

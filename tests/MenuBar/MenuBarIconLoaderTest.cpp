@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
@@ -30,6 +32,13 @@ class MenuBarIconLoaderTest : public ::testing::Test {
         QDir().mkpath(folder);
         PluginRow(identifier).folder(folder).store();
         return folder;
+    }
+
+    // The icon once the loader has read it on its worker.
+    std::optional<QImage> icon(const QString& path, const QString& identifier, qreal scale) {
+        if (std::optional<QImage> kept = loader.menuBarIcon(path, identifier, scale)) return kept;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.reading(identifier); }, 5000));
+        return loader.menuBarIcon(path, identifier, scale);
     }
 
     TempDatabase database;
@@ -61,7 +70,7 @@ TEST_F(MenuBarIconLoaderTest, LoadsFittedIconsAndReportsWhyOthersFail) {
     writeFile(folder + "/text.png", "not an image");
     savePNG(root.filePath("outside.png"), {4, 4}, Qt::red);
 
-    const std::optional<QImage> big = loader.menuBarIcon("big.png", "icons.plugin", 2);
+    const std::optional<QImage> big = icon("big.png", "icons.plugin", 2);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->size(), QSize(36, 36));
 
@@ -73,12 +82,31 @@ TEST_F(MenuBarIconLoaderTest, LoadsFittedIconsAndReportsWhyOthersFail) {
     };
     for (const auto& [path, message] : failures) {
         LogCapture log;
-        EXPECT_FALSE(loader.menuBarIcon(path, "icons.plugin", 1)) << path.toStdString();
+        EXPECT_FALSE(icon(path, "icons.plugin", 1)) << path.toStdString();
         EXPECT_FALSE(log.pluginLines("icons.plugin", message).empty()) << path.toStdString();
     }
     LogCapture log;
-    EXPECT_FALSE(loader.menuBarIcon("big.png", "unknown.plugin", 1));
+    EXPECT_FALSE(icon("big.png", "unknown.plugin", 1));
     EXPECT_FALSE(log.pluginLines("unknown.plugin", "Invalid icon path").empty());
+}
+
+// The asking (main) thread never reads the file: the icon follows, announced for its
+// plugin; an icon that cannot be had is remembered, so it is reported once.
+TEST_F(MenuBarIconLoaderTest, IconsAreReadOnAWorkerAndFailuresReportedOnce) {
+    const QString folder = install("worker");
+    savePNG(folder + "/ok.png", {6, 6}, Qt::red);
+    writeFile(folder + "/text.png", "not an image");
+
+    QSignalSpy loaded(&loader, &MenuBarIconLoader::loaded);
+    EXPECT_FALSE(loader.menuBarIcon("ok.png", "worker", 1)) << "not read on the asking thread";
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_EQ(loaded.first().first().toString(), "worker");
+    EXPECT_EQ(loader.menuBarIcon("ok.png", "worker", 1)->size(), QSize(6, 6));
+
+    LogCapture log;
+    EXPECT_FALSE(icon("text.png", "worker", 1));
+    EXPECT_FALSE(icon("text.png", "worker", 1));
+    EXPECT_EQ(log.pluginLines("worker", "Invalid image file: ").size(), 1u);
 }
 
 TEST_F(MenuBarIconLoaderTest, CachedIconsAreReadAgainAfterTheirPluginReloads) {
@@ -86,28 +114,28 @@ TEST_F(MenuBarIconLoaderTest, CachedIconsAreReadAgainAfterTheirPluginReloads) {
     const QString other = install("other");
     savePNG(folder + "/icon.png", {8, 8}, Qt::red);
     savePNG(other + "/icon.png", {8, 8}, Qt::red);
-    ASSERT_EQ(loader.menuBarIcon("icon.png", "cached", 1)->size(), QSize(8, 8));
-    ASSERT_EQ(loader.menuBarIcon("icon.png", "other", 1)->size(), QSize(8, 8));
+    ASSERT_EQ(icon("icon.png", "cached", 1)->size(), QSize(8, 8));
+    ASSERT_EQ(icon("icon.png", "other", 1)->size(), QSize(8, 8));
     savePNG(folder + "/icon.png", {12, 12}, Qt::red);
     savePNG(other + "/icon.png", {12, 12}, Qt::red);
 
-    EXPECT_EQ(loader.menuBarIcon("icon.png", "cached", 1)->size(), QSize(8, 8)) << "served from memory";
+    EXPECT_EQ(icon("icon.png", "cached", 1)->size(), QSize(8, 8)) << "served from memory";
 
     notifications.post(VxAppNotification::pluginReload,
                        {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{"cached"}}});
-    EXPECT_EQ(loader.menuBarIcon("icon.png", "cached", 1)->size(), QSize(12, 12));
-    EXPECT_EQ(loader.menuBarIcon("icon.png", "other", 1)->size(), QSize(8, 8)) << "other plugins keep theirs";
+    EXPECT_EQ(icon("icon.png", "cached", 1)->size(), QSize(12, 12));
+    EXPECT_EQ(icon("icon.png", "other", 1)->size(), QSize(8, 8)) << "other plugins keep theirs";
 
     notifications.post(VxAppNotification::pluginReload, {{VxAppNotification::pluginReloadKeyIdentifier, "other"}});
-    EXPECT_EQ(loader.menuBarIcon("icon.png", "other", 1)->size(), QSize(8, 8)) << "not a list: ignored";
+    EXPECT_EQ(icon("icon.png", "other", 1)->size(), QSize(8, 8)) << "not a list: ignored";
 }
 
 TEST_F(MenuBarIconLoaderTest, PluginsWhoseIdentifierAndPathJoinAlikeKeepTheirOwnIcons) {
     savePNG(install("a") + "/b.png", {5, 5}, Qt::red);
     savePNG(install("ab") + "/.png", {7, 7}, Qt::red);
 
-    EXPECT_EQ(loader.menuBarIcon("b.png", "a", 1)->size(), QSize(5, 5));
-    EXPECT_EQ(loader.menuBarIcon(".png", "ab", 1)->size(), QSize(7, 7));
+    EXPECT_EQ(icon("b.png", "a", 1)->size(), QSize(5, 5));
+    EXPECT_EQ(icon(".png", "ab", 1)->size(), QSize(7, 7));
 }
 
 }  // namespace

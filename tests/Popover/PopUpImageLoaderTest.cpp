@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QTest>
 
 #include "support/DrippingServer.h"
 #include "support/LocalHttpServer.h"
+#include "support/PngBytes.h"
 
 namespace {
-
-QByteArray pngBytes() {
-    QImage image(4, 3, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 struct Loaded {
     QImage image;
@@ -37,7 +28,7 @@ std::optional<Loaded> load(PopUpImageLoader& loader, const QUrl& url) {
 // stops sending, and its failures name no part of the address a log must not hold.
 TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
     LocalHttpServer server;
-    server.route("/row.png", {200, {}, pngBytes()});
+    server.route("/row.png", {200, {}, pngBytes(4, 3)});
     server.route("/big.png", {200, {}, QByteArray(PopUpImageLoader::kMaxImageBytes + 1, ' ')});
     DrippingServer dripping;
     WebFetchRules rules = PopUpImageLoader::webRules();

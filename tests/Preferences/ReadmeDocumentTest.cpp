@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -85,13 +86,15 @@ TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) 
     for (const auto& c : cases) EXPECT_EQ(readmeNavigation(QUrl(c.url), folder), c.expected) << c.url.toStdString();
 }
 
+// The pictures are read and decoded with the typesetting, on the worker: showing the
+// page reads no file, and a FIFO among them blocks nothing.
 TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFolderOnly) {
-    write("readme.md", "# Title\n\n![in](in.png) ![out](../out.png)");
-    write("in.png", "inside");
-    QFile outside(dir_.path() + "/out.png");
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("outside");
-    outside.close();
+    write("readme.md", "# Title\n\n![in](in.png) ![out](../out.png) ![fifo](fifo.png)");
+    QImage red(3, 2, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder() + "/in.png"));
+    ASSERT_TRUE(red.save(dir_.path() + "/out.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "/fifo.png").constData(), 0600), 0);
 
     std::shared_ptr<ReadmeTextDocument> page;
     QThreadPool::globalInstance()->start(
@@ -100,9 +103,13 @@ TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFold
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->thread(), QCoreApplication::instance()->thread());
     EXPECT_TRUE(page->toPlainText().startsWith("Title"));
-    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("in.png")).toByteArray(), "inside");
+    ASSERT_TRUE(QFile::remove(folder() + "/in.png"));
+    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("in.png")).value<QImage>().size(), QSize(3, 2))
+        << "decoded on the worker, not read again";
     // Refused, and not read by Qt's own loader either, relative or absolute.
-    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).toByteArray().isEmpty());
-    EXPECT_TRUE(
-        page->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside.fileName())).toByteArray().isEmpty());
+    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().isNull());
+    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(dir_.path() + "/out.png"))
+                    .toByteArray()
+                    .isEmpty());
+    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("fifo.png")).value<QImage>().isNull());
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <thread>
 
 #include "Service/PluginIconCache.h"
@@ -78,4 +79,22 @@ TEST(PluginIconCache, ReadsAnIconOnceUntilItsPluginIsReloaded) {
     EXPECT_FALSE(icons.cached("app.tavo.clock"));
     EXPECT_EQ(icons.icon(clock).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(icons.icon(other).pixelColor(0, 0), QColor(Qt::red));
+}
+
+// load() never reads on the asking thread: the icon is read once on a worker, handed
+// to everyone who asked meanwhile, and kept.
+TEST(PluginIconCache, LoadReadsOnAWorkerOnceForEveryoneWaiting) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(filled({8, 8}, Qt::red).save(folder.filePath("icon.png")));
+    NotificationCenter notifications;
+    PluginIconCache icons(notifications);
+    const auto clock = std::make_shared<const WPlugin>(pluginWithIcon(folder, "app.tavo.clock"));
+    std::vector<QColor> handed;
+    icons.load(clock, [&](const QImage& image) { handed.push_back(image.pixelColor(0, 0)); });
+    icons.load(clock, [&](const QImage& image) { handed.push_back(image.pixelColor(0, 0)); });
+    EXPECT_TRUE(handed.empty()) << "read on the asking thread";
+    EXPECT_FALSE(icons.cached("app.tavo.clock"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 2; }, 5000));
+    EXPECT_EQ(handed, (std::vector<QColor>{Qt::red, Qt::red}));
+    EXPECT_EQ(icons.cached("app.tavo.clock").value_or(QImage()).pixelColor(0, 0), QColor(Qt::red));
 }

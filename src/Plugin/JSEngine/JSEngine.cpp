@@ -167,7 +167,7 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
     cwd_ = data_.folder;
 
     QString readError;
-    const std::optional<QString> text = readScriptText(scriptPath, &readError);
+    const std::optional<QString> text = readScriptText(scriptPath, &readError, identifier());
     if (!text) {
         pluginError(QStringLiteral("Failed to run js script. Error: ") + readError, identifier());
         return Result::error(VxError::script(readError));
@@ -201,6 +201,10 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
         return VxError::app(QStringLiteral("No such file or dicrectory: ") + path);
     };
     if (!QFileInfo(data_.folder).isDir()) return missing(data_.folder);
+    // Told apart from a missing one, a script that is there but would block or never
+    // end when read (a FIFO, a device, a folder): the reading checks it once more.
+    const QFileInfo entry(joined);
+    if (entry.exists() && !entry.isFile()) return VxError::app(QStringLiteral("Not a regular file: ") + joined);
     const std::optional<QString> resolved = PluginSandbox::resolve(data_.script, data_.folder);
     if (!resolved || !QFileInfo(*resolved).isFile()) return missing(joined);
     return *resolved;

@@ -163,7 +163,8 @@ ScriptResult JSEngine::evaluateFile(const QString& name) {
     const auto path = pluginFilePath(name);
     if (const auto* refused = std::get_if<VxError>(&path)) return ScriptResult::failure(*refused);
     const QString resolved = std::get<QString>(path);
-    const std::optional<QString> text = QFileInfo(resolved).isFile() ? readScriptText(resolved) : std::nullopt;
+    const std::optional<QString> text =
+        QFileInfo(resolved).isFile() ? readScriptText(resolved, nullptr, identifier()) : std::nullopt;
     if (!text) {
         return ScriptResult::failure(VxError::app(QStringLiteral("No ") + cwd_ + QLatin1Char('/') + name +
                                                   QStringLiteral(" found in main bundle.")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <spdlog/pattern_formatter.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include "Util/LogFileSink.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
+#include "Util/PluginFile.h"
 #include "Util/VxAppNotifications.h"
 #include "support/LogCapture.h"
 
@@ -232,6 +234,36 @@ TEST(JSEngineTest, RunFailuresLeaveTheRegisteredEngineAlone) {
         EXPECT_EQ(JSPluginCenter::shared().engine("engine.failures"), running);
     }
     stopPlugin("engine.failures");
+}
+
+// A missing entry script keeps its old message; one that is there but would block or
+// never end when read (a FIFO, a link to a device, a folder) says so, and an oversized
+// one is refused unread.
+TEST(JSEngineTest, EntryScriptsThatAreNoRegularFileAreToldFromMissingOnes) {
+    TempPlugin plugin;
+    const QString folder = plugin.folder();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/fifo.js").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/zero.js"));
+    ASSERT_TRUE(QDir(folder).mkdir("folder.js"));
+    QFile large(folder + "/large.js");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(pluginFileLimit(PluginFileKind::script) + 1));
+    large.close();
+    const std::pair<QString, QString> cases[] = {
+        {"missing.js", "No such file or dicrectory: " + folder + "/missing.js"},
+        {"fifo.js", "Not a regular file: " + folder + "/fifo.js"},
+        {"zero.js", "Not a regular file: " + folder + "/zero.js"},
+        {"folder.js", "Not a regular file: " + folder + "/folder.js"},
+        {"large.js", "The script is larger than 16 MiB: " + QFileInfo(folder).canonicalFilePath() + "/large.js"},
+    };
+    for (const auto& [script, message] : cases) {
+        auto engine = JSEngine::create({"engine.entry", folder, script, false});
+        ASSERT_TRUE(engine->setup(unservedModules()));
+        std::optional<VxError> failure;
+        engine->run().subscribe([](const auto&) {}, [&](const VxError& error) { failure = error; });
+        ASSERT_TRUE(failure) << script.toStdString();
+        EXPECT_EQ(failure->message(), message);
+    }
+    stopPlugin("engine.entry");
 }
 
 TEST(JSEngineTest, ByteBuffersCrossBothWays) {

@@ -8,12 +8,9 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
-#include "Util/RegularFile.h"
+#include "Util/PluginFile.h"
 
 namespace {
-
-// Far beyond any real table; a larger file is refused unread.
-constexpr qint64 kMaxLocaleFileBytes = 4 * 1024 * 1024;
 
 // Nothing unless the document is an object whose values are all texts.
 std::optional<QHash<QString, QString>> textTable(const QByteArray& document) {
@@ -52,7 +49,9 @@ void i18nHandler::loadItems() {
     }
     const QString language = currentLanguage();
     if (language.isEmpty()) return;
-    const QStringList names = QDir(*folder).entryList(QDir::Files, QDir::Name);
+    // FIFOs, devices and folders are listed too: one chosen by its name is refused with a reason.
+    const QStringList names =
+        QDir(*folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     pluginDebug(QStringLiteral("fileList: ") + names.join(QStringLiteral(", ")), identifier());
     const std::optional<QString> name = localeFileFor(language, names);
     if (!name) {
@@ -63,7 +62,8 @@ void i18nHandler::loadItems() {
     pluginInfo(QStringLiteral("json: %1 lang: %2").arg(*name, language), identifier());
     // The file itself may be a link out of the plugin folder.
     const std::optional<QString> path = PluginSandbox::resolve(*folder + QLatin1Char('/') + *name, engine->cwd());
-    const std::optional<QByteArray> document = path ? readRegularFile(*path, kMaxLocaleFileBytes) : std::nullopt;
+    const std::optional<QByteArray> document =
+        path ? readPluginFile(*path, PluginFileKind::localeTable, identifier()) : std::nullopt;
     if (!document) {
         pluginInfo(QStringLiteral("Failed to read json file."), identifier());
         return;
