@@ -70,8 +70,8 @@ void MenuBarController::add(const QString& identifier, const std::optional<Surfa
         return host;
     };
     // Made with its data: a panel may read the item once, when it registers.
-    auto made = std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu, nullptr, std::nullopt,
-                                              data);
+    auto made =
+        std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu, nullptr, std::nullopt, data);
     connect(made.get(), &MenuBarItem::activated, this,
             [this, identifier](QPoint point) { activated(identifier, point); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,

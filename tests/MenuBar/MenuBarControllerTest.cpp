@@ -5,6 +5,7 @@
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
+#include "Platform/StatusNotifierItem.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Util/BundleInfo.h"
@@ -12,7 +13,6 @@
 #include "Util/UserDefaults.h"
 #include "Util/VxAppNotifications.h"
 #include "support/FakePopoverPresenter.h"
-#include "Platform/StatusNotifierItem.h"
 #include "support/FakeStatusItem.h"
 #include "support/PluginRow.h"
 #include "support/PrivateBus.h"
@@ -213,9 +213,7 @@ class ReadAtRegistration : public StatusItemHost {
     void setPicture(StatusItemPicture picture) override { item_.setPicture(std::move(picture)); }
     void setTitle(const QString& title) override { item_.setTitle(title); }
     void setLabel(const QString& label) override { item_.setLabel(label); }
-    void setToolTip(const QString& title, const QString& description) override {
-        item_.setToolTip(title, description);
-    }
+    void setToolTip(const QString& title, const QString& description) override { item_.setToolTip(title, description); }
     void setVisible(bool visible) override {
         item_.setVisible(visible);
         if (visible && !firstPictures_.contains(identifier_)) {

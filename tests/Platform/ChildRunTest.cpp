@@ -107,16 +107,14 @@ TEST(ChildRun, OutputThatGoesElsewhereIsNeverRead) {
         ChildLaunch launch;
         QByteArray errors;  // what is read of standard error
     } cases[] = {
-        {"hand-off", {.program = "/bin/sh", .arguments = {"-c", "echo out; echo err >&2; exit 3"}, .handOff = true},
+        {"hand-off",
+         {.program = "/bin/sh", .arguments = {"-c", "echo out; echo err >&2; exit 3"}, .handOff = true},
          ""},
         {"output discarded",
          {.program = "/bin/sh", .arguments = {"-c", "echo out; echo err >&2"}, .discardOutput = true},
          "err\n"},
         {"output discarded, errors forwarded",
-         {.program = "/bin/sh",
-          .arguments = {"-c", "echo out; exit 0"},
-          .discardOutput = true,
-          .forwardErrors = true},
+         {.program = "/bin/sh", .arguments = {"-c", "echo out; exit 0"}, .discardOutput = true, .forwardErrors = true},
          ""},
     };
     for (const auto& c : cases) {
