@@ -7,6 +7,7 @@
 #include <QDBusServiceWatcher>
 
 #include "Platform/XSettings.h"
+#include "Util/Log.h"
 
 namespace {
 
@@ -69,8 +70,14 @@ AppearanceMonitor::AppearanceMonitor(QDBusConnection bus, xcb_connection_t* x11)
     if (bus.isConnected()) {
         // Neither the subscription nor the watch starts a portal; a portal that starts
         // later (after the application, as at login) is read and followed from then on.
-        bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+        // The subscription needs the value's type known, which nothing else may have
+        // made it yet (a read of a running portal would).
+        qRegisterMetaType<QDBusVariant>("QDBusVariant");
+        if (!bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"), this,
+                         SLOT(portalSettingChanged(QString, QString, QDBusVariant)))) {
+            logWarning(QStringLiteral("The settings portal's changes cannot be followed: ") +
+                       bus.lastError().message());
+        }
         auto* portalWatch =
             new QDBusServiceWatcher(kPortalService, bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(portalWatch, &QDBusServiceWatcher::serviceRegistered, this, [this] { readStartedPortal(kReadOne); });
