@@ -71,6 +71,14 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="Alert-NotOpened-Content">
+        <source>No program on this computer took it. Check that a program for it is installed and chosen as the default in the desktop's settings, then try again.</source>
+        <translation>No program on this computer took it. Check that a program for it is installed and chosen as the default in the desktop's settings, then try again.</translation>
+    </message>
+    <message id="Alert-NotOpened-Title">
+        <source>Could not open %1</source>
+        <translation>Could not open %1</translation>
+    </message>
     <message id="Alert-OK">
         <source>OK</source>
         <translation>OK</translation>

@@ -6,6 +6,7 @@
 #include "App/FeedbackMail.h"
 #include "App/Wiring/LiveModuleServices.h"
 #include "MenuBar/MenuBarController.h"
+#include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/VxApp.h"
@@ -18,15 +19,19 @@ bool hasVisibleWindows() {
 }  // namespace
 
 AppDelegate::AppDelegate(LaunchArguments arguments)
-    : arguments_(std::move(arguments)), updater_(updaterDependencies()) {}
+    : arguments_(std::move(arguments)),
+      updater_(updaterDependencies()),
+      desktopRefusals_([](AlertRequest request) { VxApp::shared().showAlertWindow(std::move(request)); }) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { desktopRefusalListener() = nullptr; }
 
 void AppDelegate::applicationDidFinishLaunching() {
     // Before any plugin runs: the engines know the native modules only through this table.
     JSPluginCenter::shared().setModules(nativeModules(applicationModuleServices()));
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    // Links and files the desktop does not open are told in an alert, not only logged.
+    desktopRefusalListener() = [this](const QString& shown) { desktopRefusals_.refused(shown); };
     // The status items follow the menu-bar service from the moment it starts.
     menuBar_ = std::make_unique<MenuBarController>(MenuBarService::shared(), MenuServices::live());
     app.applicationDidFinishLaunching(arguments_.launchedAtLogin);

@@ -9,6 +9,7 @@
 #include "App/AppShell.h"
 #include "App/LaunchArguments.h"
 #include "Service/AppUpdater.h"
+#include "Service/DesktopRefusalAlerts.h"
 #include "UI/AppearancePalette.h"
 
 class MenuBarController;
@@ -50,4 +51,5 @@ class AppDelegate : public QObject, private AppUpdaterDelegate {
     AppearancePalette palette_;
     AppKeyCommands keyCommands_{[this](const QKeySequence& keys) { return shell_.runDebugConsoleKeys(keys); }};
     std::unique_ptr<MenuBarController> menuBar_;
+    DesktopRefusalAlerts desktopRefusals_;
 };

@@ -50,17 +50,17 @@ void MenuBarController::apply(const MenuBarState& state) {
     // Releasing an item takes it off the panel.
     std::erase_if(items_, [&](const auto& entry) { return !wanted.contains(entry.first); });
 
-    if (state.showsPlaceholder && !item(kPlaceholder)) add(kPlaceholder);
+    if (state.showsPlaceholder && !item(kPlaceholder)) add(kPlaceholder, std::nullopt);
     // Every plugin's update publishes the whole state: only the items whose data
     // changed are drawn again, so ticking plugins cost one drawing each.
     for (const MenuBarItemState& shown : state.items) {
-        if (!item(shown.identifier)) add(shown.identifier);
+        if (!item(shown.identifier)) add(shown.identifier, shown.data);
         MenuBarItem& drawn = *item(shown.identifier);
         if (drawn.menuBarData() != shown.data) drawn.setMenuBarData(shown.data);
     }
 }
 
-void MenuBarController::add(const QString& identifier) {
+void MenuBarController::add(const QString& identifier, const std::optional<SurfaceData::MenuBarData>& data) {
     logDebug(QStringLiteral("create statusitem for :") + identifier);
     // Panels that draw the item's menu themselves read it when the item first shows.
     const auto withMenu = [this, identifier](const QString& name) {
@@ -69,7 +69,9 @@ void MenuBarController::add(const QString& identifier) {
         connect(host.get(), &StatusItemHost::menuOpening, this, &MenuBarController::closeOpenSurfaces);
         return host;
     };
-    auto made = std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu);
+    // Made with its data: a panel may read the item once, when it registers.
+    auto made =
+        std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu, nullptr, std::nullopt, data);
     connect(made.get(), &MenuBarItem::activated, this,
             [this, identifier](QPoint point) { activated(identifier, point); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,

@@ -30,7 +30,8 @@ class MenuBarController : public QObject {
 
   private:
     void apply(const MenuBarState& state);
-    void add(const QString& identifier);
+    // Puts the item on the panel, drawn from `data` (nothing: the application's own item).
+    void add(const QString& identifier, const std::optional<SurfaceData::MenuBarData>& data);
     void activated(const QString& identifier, QPoint point);
     void showMenu(const QString& identifier, QPoint point);
     void closeOpenSurfaces();

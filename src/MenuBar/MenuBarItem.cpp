@@ -41,23 +41,24 @@ QSize pluginIconSize(const QImage& icon, qreal scale) {
 }  // namespace
 
 MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, std::function<Appearance()> appearance,
-                         HostFactory factory, QObject* parent, std::optional<bool> panelShowsLabels)
+                         HostFactory factory, QObject* parent, std::optional<bool> panelShowsLabels,
+                         std::optional<MenuBarData> data)
     : VxMenuExtraBase(QStringLiteral("app.tavo.menuBar.") + identifier, std::move(appearance), std::move(factory),
                       parent),
       icons_(icons),
       panelShowsLabels_(panelShowsLabels.value_or(panelShowsItemLabels())),
+      data_(std::move(data)),
       appearance_([this] { render(); }) {
-    configDisplay(0);
-    if (StatusItemHost* host = vxGetStatusItem()) {
-        connect(host, &StatusItemHost::activated, this, &MenuBarItem::activated);
-        connect(host, &StatusItemHost::contextMenuRequested, this, &MenuBarItem::contextMenuRequested);
-    }
+    StatusItemHost& host = madeStatusItem();
+    connect(&host, &StatusItemHost::activated, this, &MenuBarItem::activated);
+    connect(&host, &StatusItemHost::contextMenuRequested, this, &MenuBarItem::contextMenuRequested);
     // Icons are read off the main thread: the picture is drawn again once the plugin's is there.
     connect(&icons_, &MenuBarIconLoader::loaded, this, [this](const QString& loaded) {
         if (data_ && data_->plugin && data_->plugin->identifier == loaded) render();
     });
+    // A panel may read the item once, when it registers: it goes out drawn and named.
     updateTexts();
-    render();
+    configDisplay(0);
 }
 
 MenuBarItem::~MenuBarItem() { logDebug(QStringLiteral("MenuBarItem deinit.")); }

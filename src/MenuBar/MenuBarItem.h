@@ -29,12 +29,13 @@ class MenuBarItem : public VxMenuExtraBase {
     // Icons are sized for a panel this many points high.
     static constexpr qreal kHeight = 22;
 
-    // Shows the item in the panel at once, drawn for the appearance `appearance` tells.
-    // Without a choice, whether the panel shows labels is told by the desktop
-    // (Platform/PanelLabels.h).
+    // Shows the item in the panel at once, drawn from `data` (nothing: the application
+    // icon) for the appearance `appearance` tells. Without a choice, whether the panel
+    // shows labels is told by the desktop (Platform/PanelLabels.h).
     MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, std::function<Appearance()> appearance,
                 HostFactory factory = {}, QObject* parent = nullptr,
-                std::optional<bool> panelShowsLabels = std::nullopt);
+                std::optional<bool> panelShowsLabels = std::nullopt,
+                std::optional<SurfaceData::MenuBarData> data = std::nullopt);
     ~MenuBarItem() override;
 
     // What to show (nothing: the application icon); the panel item learns of each change at once.

@@ -19,10 +19,16 @@ VxMenuExtraBase::VxMenuExtraBase(QString identifier, std::function<Appearance()>
 
 VxMenuExtraBase::~VxMenuExtraBase() = default;
 
+StatusItemHost& VxMenuExtraBase::madeStatusItem() {
+    if (!statusItem_) statusItem_ = factory_(identifier_);
+    return *statusItem_;
+}
+
 void VxMenuExtraBase::configDisplay(double interval) {
-    if (!statusItem_) {
-        statusItem_ = factory_(identifier_);
-        statusItem_->setVisible(true);
+    if (!std::exchange(shown_, true)) {
+        StatusItemHost& item = madeStatusItem();
+        render();
+        item.setVisible(true);
     }
     if (interval > 0) updateTimer_.start(std::max(1, qRound(interval * 1000)));
 }

@@ -28,12 +28,14 @@ class VxMenuExtraBase : public QObject {
                     QObject* parent = nullptr);
     ~VxMenuExtraBase() override;
 
-    // Shows the panel item, made on the first call only. A positive interval (seconds)
-    // (re)starts a timer that renders repeatedly; 0 or less leaves a running timer alone.
+    // Shows the panel item on the first call only, made unless madeStatusItem() made it,
+    // and drawn first: a panel may read an item's picture once, when it registers.
+    // A positive interval (seconds) (re)starts a timer that renders repeatedly; 0 or
+    // less leaves a running timer alone.
     void configDisplay(double interval);
     // Stops the redraw timer.
     void willUnload();
-    // The panel item; absent before configDisplay().
+    // The panel item; absent until it is made.
     StatusItemHost* vxGetStatusItem() const { return statusItem_.get(); }
     // The subclass's picture changed: the panel item draws it anew when next read.
     void render();
@@ -44,6 +46,9 @@ class VxMenuExtraBase : public QObject {
     bool isMenuVisible() const { return false; }
 
   protected:
+    // The panel item, made on the first call and hidden until configDisplay(): a
+    // subclass tells it its texts in between, so that the panel's first read finds them.
+    StatusItemHost& madeStatusItem();
     // The square sizes (pixels) the picture is offered at.
     virtual QList<int> pictureSides() const = 0;
     // What the item shows now in a square of `side` pixels; a null image shows nothing.
@@ -54,5 +59,6 @@ class VxMenuExtraBase : public QObject {
     std::function<Appearance()> appearance_;
     HostFactory factory_;
     std::unique_ptr<StatusItemHost> statusItem_;
+    bool shown_ = false;
     QTimer updateTimer_;
 };

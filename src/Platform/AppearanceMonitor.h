@@ -3,9 +3,10 @@
 // preference, followed as it changes. Without a preference (none stated, or no
 // portal) the desktop's own theme decides: dark when its XSETTINGS theme name is
 // a dark one ("Adwaita-dark"), else light. The application's own palette never
-// counts, as the application darkens it itself. The portal is asked only when it
-// already runs (asking would start one and stall the launch), and waited for at
-// most 500 ms.
+// counts, as the application darkens it itself. At creation the portal is asked
+// only when it already runs (asking would start one and stall the launch), and
+// waited for at most 500 ms; a portal that starts later is asked then, without
+// waiting, and followed from then on.
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
@@ -36,9 +37,13 @@ class AppearanceMonitor : public QObject {
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
   private:
+    // Reads the preference of a portal that came onto the bus, with `method`, then Read
+    // where a portal before version 2 does not know ReadOne.
+    void readStartedPortal(const QString& method);
     bool desktopThemeIsDark() const;
     void xsettingsChanged();
 
+    QDBusConnection bus_;
     std::optional<bool> portalPrefersDark_;
     std::unique_ptr<XSettingsWatch> xsettings_;
     bool themeWasDark_ = false;

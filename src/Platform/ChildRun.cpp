@@ -127,6 +127,8 @@ class WatchedChild : public QObject {
     }
 
     void readOutput() {
+        // A child whose output all goes elsewhere (a hand-off's) has nothing to read here.
+        if (!process_.isReadable()) return;
         const QByteArray output = process_.readAllStandardOutput();
         const QByteArray error = process_.readAllStandardError();
         if (forcedEnd_) return;  // what a killed child still had in its pipes is dropped

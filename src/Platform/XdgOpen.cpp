@@ -24,13 +24,20 @@ std::optional<QString> refusal(const ChildOutcome& outcome) {
     }
 }
 
+void tellOfRefusal(const QString& shown) {
+    postToMain([shown] {
+        if (const auto& listener = desktopRefusalListener()) listener(shown);
+    });
+}
+
 // Starts `xdg-open` found on PATH with `link`; false, without starting anything,
 // when there is none. `ended` learns on the children's thread whether the desktop
-// took the link; a refusal is logged here, naming the link as `shown`.
+// took the link; a refusal is logged and told here, naming the link as `shown`.
 bool handOver(const QString& link, const QString& shown, std::function<void(bool opened)> ended) {
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty()) {
         logError(QStringLiteral("No xdg-open on PATH to open ") + shown);
+        tellOfRefusal(shown);
         return false;
     }
     // A hand-off: `xdg-open` may wait for the program it starts, which is the user's.
@@ -40,7 +47,11 @@ bool handOver(const QString& link, const QString& shown, std::function<void(bool
                      .handOff = true},
                     [shown, ended = std::move(ended)](const ChildOutcome& outcome) {
                         const std::optional<QString> reason = refusal(outcome);
-                        if (reason) logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
+                        if (reason) {
+                            logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
+                            // Ended by the application itself, which is quitting: no one to tell.
+                            if (outcome.end != ChildOutcome::End::ended) tellOfRefusal(shown);
+                        }
                         if (ended) ended(!reason);
                     });
     // The program's window must not open under ours.
@@ -64,8 +75,14 @@ bool openWithDesktop(const QUrl& url) {
         return false;
     }
     if (const auto& standIn = desktopStandIn()) return standIn(url);
+    if (url.isLocalFile()) return handOver(url.toLocalFile(), escapedControlCharacters(url.toLocalFile()), nullptr);
     const QString link = url.toString(QUrl::FullyEncoded);
-    return handOver(url.isLocalFile() ? url.toLocalFile() : link, loggableURL(link), nullptr);
+    return handOver(link, loggableURL(link), nullptr);
+}
+
+std::function<void(const QString& shown)>& desktopRefusalListener() {
+    static std::function<void(const QString&)> listener;
+    return listener;
 }
 
 std::function<bool(const QUrl&)>& desktopStandIn() {

@@ -5,6 +5,7 @@
 // user's and is never ended. Every link the application opens goes through here.
 // The program's window must not open under ours: each hand-off lowers the
 // application's floating windows until it is active again (Platform/FloatingWindows.h).
+// What the desktop did not open is logged and told to `desktopRefusalListener()`.
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -20,6 +21,12 @@ void openWithDesktop(const QString& link, std::function<void(bool opened)> finis
 // file URL with a relative path) and when no `xdg-open` is on PATH. A refusal
 // that comes later is logged. Any thread.
 bool openWithDesktop(const QUrl& url);
+
+// While set, learns on the main thread of each link or file the desktop did not
+// open (no `xdg-open`, or it failed or crashed; not when the application ended it),
+// named as the log names it: a file by its path, a link without its query. The
+// application tells the user there.
+std::function<void(const QString& shown)>& desktopRefusalListener();
 
 // While set, openWithDesktop(QUrl) gives every URL it would open to this instead
 // and answers what it answers: tests see what would open, and nothing starts.

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTest>
 
 #include "DataModel/Surface.h"
 #include "MenuBar/MenuBarController.h"
+#include "Platform/StatusNotifierItem.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
+#include "Util/BundleInfo.h"
 #include "Util/NotificationCenter.h"
 #include "Util/UserDefaults.h"
 #include "Util/VxAppNotifications.h"
 #include "support/FakePopoverPresenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/PluginRow.h"
+#include "support/PrivateBus.h"
 #include "support/TempDatabase.h"
+#include "support/TestStatusNotifierWatcher.h"
 
 using SurfaceData::MenuBarData;
 using SurfaceData::MenuBarText;
@@ -64,6 +69,28 @@ TEST_F(MenuBarControllerTest, ItemsFollowThePublishedState) {
     EXPECT_EQ(controller.itemIdentifiers(), QStringList({"two"}));
     EXPECT_EQ(host("two"), kept) << "a surviving item keeps its place";
     EXPECT_EQ(kept->label, "Changed");
+}
+
+// A panel may read an item once, as it registers: each item shows drawn from its own
+// data and named, not drawn and named a moment after.
+TEST_F(MenuBarControllerTest, EachItemShowsAlreadyDrawnAndNamed) {
+    service.state.accept({true, {pluginItem("one", "First")}});
+    const struct {
+        QString identifier;
+        QString title;
+        QString label;
+    } cases[] = {{kApp, appName(), ""}, {"one", "one name", "First"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        FakeStatusItem* item = host(c.identifier);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->whenFirstShown.has_value());
+        EXPECT_EQ(item->whenFirstShown->pictures, 1) << "drawn once, before it showed";
+        EXPECT_EQ(item->pictures.size(), 1) << "not drawn again from other data";
+        EXPECT_FALSE(item->images().isEmpty());
+        EXPECT_EQ(item->whenFirstShown->title, c.title);
+        EXPECT_EQ(item->whenFirstShown->label, c.label);
+    }
 }
 
 TEST_F(MenuBarControllerTest, OnlyItemsWhoseDataChangedAreDrawnAgain) {
@@ -172,6 +199,54 @@ TEST_F(MenuBarControllerTest, EachItemGivesThePanelItsMenu) {
     EXPECT_FALSE(presenter.open) << "the panel's menu closes an open popover";
     EXPECT_EQ(controller.openMenu(), nullptr) << "and our own open menu";
     PopoverService::shared().setPresenter(nullptr);
+}
+
+// A status-notifier item that, once shown, asks for its picture as a panel does the
+// moment the item registers, before the main thread goes on (the item answers on the
+// bus's thread): what it finds is what the panel's first read finds.
+class ReadAtRegistration : public StatusItemHost {
+  public:
+    ReadAtRegistration(const QString& identifier, const QString& busAddress, const TestStatusNotifierWatcher& watcher,
+                       QHash<QString, sni::Pixmaps>& firstPictures)
+        : item_(identifier, busAddress), identifier_(identifier), watcher_(watcher), firstPictures_(firstPictures) {}
+
+    void setPicture(StatusItemPicture picture) override { item_.setPicture(std::move(picture)); }
+    void setTitle(const QString& title) override { item_.setTitle(title); }
+    void setLabel(const QString& label) override { item_.setLabel(label); }
+    void setToolTip(const QString& title, const QString& description) override { item_.setToolTip(title, description); }
+    void setVisible(bool visible) override {
+        item_.setVisible(visible);
+        if (visible && !firstPictures_.contains(identifier_)) {
+            firstPictures_.insert(identifier_, watcher_.iconPixmap(item_.serviceName()));
+        }
+    }
+    bool isVisible() const override { return item_.isVisible(); }
+    void setMenu(MenuSource source) override { item_.setMenu(std::move(source)); }
+
+  private:
+    StatusNotifierItem item_;
+    const QString identifier_;
+    const TestStatusNotifierWatcher& watcher_;
+    QHash<QString, sni::Pixmaps>& firstPictures_;
+};
+
+TEST_F(MenuBarControllerTest, PanelsFindEachItemsPictureTheMomentItRegisters) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    TestStatusNotifierWatcher watcher(bus.address());
+    ASSERT_TRUE(watcher.start());
+    QHash<QString, sni::Pixmaps> firstPictures;
+    MenuBarController onPanel{service, MenuServices::live(), [&](const QString& identifier) {
+                                  return std::make_unique<ReadAtRegistration>(identifier, bus.address(), watcher,
+                                                                              firstPictures);
+                              }};
+    service.state.accept({true, {pluginItem("one", "First")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.items().size() == 2; }, 5000)) << "both items registered";
+    for (const QString& identifier : {kApp, QStringLiteral("one")}) {
+        const QString name = QStringLiteral("app.tavo.menuBar.") + identifier;
+        ASSERT_TRUE(firstPictures.contains(name)) << identifier.toStdString();
+        EXPECT_FALSE(firstPictures.value(name).isEmpty()) << identifier.toStdString();
+    }
 }
 
 }  // namespace

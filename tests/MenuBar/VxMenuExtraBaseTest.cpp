@@ -53,6 +53,8 @@ TEST_F(VxMenuExtraBaseTest, ConfigDisplayShowsOneItem) {
     EXPECT_EQ(extra.itemsMade, 1);
     ASSERT_NE(extra.item(), nullptr);
     EXPECT_TRUE(extra.item()->isVisible());
+    ASSERT_TRUE(extra.item()->whenFirstShown.has_value());
+    EXPECT_EQ(extra.item()->whenFirstShown->pictures, 1) << "given its picture before it shows";
     EXPECT_FALSE(extra.isMenuVisible());
 }
 
@@ -87,10 +89,11 @@ TEST_F(VxMenuExtraBaseTest, TemplateKeepsTheShapeInTheAppearanceColourWithAContr
 
 TEST_F(VxMenuExtraBaseTest, RenderOffersEverySizeDrawnOnlyWhenReadAndNothingForNoImage) {
     extra.configDisplay(0);
+    const qsizetype shown = extra.item()->pictures.size();
     extra.nextImage = filled({16, 16}, qRgba(90, 90, 90, 255));
     extra.render();
     extra.render();
-    ASSERT_EQ(extra.item()->pictures.size(), 2);
+    ASSERT_EQ(extra.item()->pictures.size(), shown + 2);
     EXPECT_EQ(extra.imagesAsked, 0) << "drawn only when the panel reads it";
     const QList<QImage> drawn = extra.item()->images();
     EXPECT_EQ(extra.imagesAsked, 2);

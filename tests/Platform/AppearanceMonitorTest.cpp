@@ -168,6 +168,31 @@ TEST(AppearanceMonitor, ColorSchemeValuesAsThePortalSendsThem) {
     }
 }
 
+// A portal that starts after the application (both start at login) is read when it
+// comes and followed from then on, whatever it first said.
+TEST(AppearanceMonitor, FollowsAPortalThatStartsLater) {
+    PrivateBus privateBus;
+    ASSERT_FALSE(privateBus.address().isEmpty());
+    for (const uint first : {0U, 1U}) {
+        SCOPED_TRACE(first);
+        BusConnection connection(privateBus.address());
+        AppearanceMonitor monitor(connection.bus, nullptr);
+        QSignalSpy changes(&monitor, &AppearanceMonitor::changed);
+        ASSERT_FALSE(monitor.isDark()) << "no portal, no desktop theme";
+
+        FakeSettingsPortal portal(privateBus.address(), first);
+        if (first == 1) {
+            ASSERT_TRUE(changes.wait()) << "the new portal's preference";
+            EXPECT_TRUE(monitor.isDark());
+        }
+        for (const uint scheme : first == 0 ? QList<uint>{1, 0} : QList<uint>{0, 1, 0}) {
+            portal.change(scheme);
+            ASSERT_TRUE(changes.wait()) << "to " << scheme;
+            EXPECT_EQ(monitor.isDark(), scheme == 1) << "to " << scheme;
+        }
+    }
+}
+
 TEST(AppearanceMonitor, DarkThemeNames) {
     for (const char* dark : {"Adwaita-dark", "Arc-Dark", "Greybird-dark", "Mint-Y-Dark-Aqua"}) {
         EXPECT_TRUE(isDarkThemeName(QString::fromLatin1(dark))) << dark;

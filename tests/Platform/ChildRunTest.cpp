@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
+#include <mutex>
 
 #include "Platform/ProcessSessions.h"
 
@@ -65,6 +66,69 @@ TEST(ChildRun, TheOutcomeTellsTheExitCodeAndTheOutputWithinTheLaunchsCap) {
         EXPECT_EQ(outcome.end, c.end) << c.script;
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.script;
         EXPECT_EQ(outcome.standardOutput, c.output) << c.script;
+    }
+}
+
+// Qt's warnings, from any thread, for as long as it lives.
+class QtWarnings {
+  public:
+    QtWarnings() {
+        std::lock_guard lock(mutex());
+        recorded().clear();
+        previous_ = qInstallMessageHandler(&QtWarnings::record);
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList texts() {
+        std::lock_guard lock(mutex());
+        return recorded();
+    }
+
+  private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        std::lock_guard lock(mutex());
+        recorded().append(text);
+    }
+    static std::mutex& mutex() {
+        static std::mutex shared;
+        return shared;
+    }
+    static QStringList& recorded() {
+        static QStringList texts;
+        return texts;
+    }
+    QtMessageHandler previous_;
+};
+
+// A child whose output is not read must not have its output read: each such
+// attempt is a Qt warning on standard error, one per hand-off to the desktop.
+TEST(ChildRun, OutputThatGoesElsewhereIsNeverRead) {
+    const struct {
+        const char* name;
+        ChildLaunch launch;
+        QByteArray errors;  // what is read of standard error
+    } cases[] = {
+        {"hand-off",
+         {.program = "/bin/sh", .arguments = {"-c", "echo out; echo err >&2; exit 3"}, .handOff = true},
+         ""},
+        {"output discarded",
+         {.program = "/bin/sh", .arguments = {"-c", "echo out; echo err >&2"}, .discardOutput = true},
+         "err\n"},
+        {"output discarded, errors forwarded",
+         {.program = "/bin/sh", .arguments = {"-c", "echo out; exit 0"}, .discardOutput = true, .forwardErrors = true},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtWarnings warnings;
+        std::promise<ChildOutcome> ended;
+        ChildRun::start(c.launch, [&](ChildOutcome outcome) { ended.set_value(std::move(outcome)); });
+        std::future<ChildOutcome> finished = ended.get_future();
+        ASSERT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const ChildOutcome outcome = finished.get();
+        EXPECT_EQ(outcome.end, ChildOutcome::End::exited);
+        EXPECT_TRUE(outcome.standardOutput.isEmpty());
+        EXPECT_EQ(outcome.standardError, c.errors);
+        EXPECT_TRUE(QtWarnings::texts().isEmpty()) << QtWarnings::texts().join('\n').toStdString();
     }
 }
 

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # tavo:// links and package files handed to the running application by later
-# starts: the debug information, the logs folder, an unknown link, a package
-# confirmed and one declined, and hostile packages refused.
+# starts: the debug information, the logs folder (with and without a program to
+# open it), an unknown link, a package confirmed and one declined, and hostile
+# packages refused.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/log-lines.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
-"$TAVO_BIN" >"$work/tavo.out" 2>&1 &
+# The desktop's opener: records what it was given and exits with the status in xdg-status.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened"
+exit \$(cat "$work/xdg-status")
+SH
+chmod +x "$work/bin/xdg-open"
+echo 0 >"$work/xdg-status"
+PATH="$work/bin:$PATH" "$TAVO_BIN" >"$work/tavo.out" 2>&1 &
 pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 wait_for_line "All services intialized." 15 || fail "no start"
@@ -58,9 +68,6 @@ wait_for_line "Handle url: tavo://copyDebugInfo" 10 || fail "the link was not ha
 eventually bash -c 'xclip -o -selection clipboard | grep -q "\"bundleID\": \"app.tavo.Tavo\""' ||
     fail "no debug information on the clipboard: $(xclip -o -selection clipboard)"
 
-"$TAVO_BIN" tavo://revealLogsFolder
-eventually grep -q URLCmd "$events" || fail "no revealLogsDir event from the link"
-
 "$TAVO_BIN" "tavo://noSuchCommand?token=secret"
 wait_for_line "Unknown url." 10 || fail "an unknown link was not refused"
 eventually grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
@@ -69,6 +76,19 @@ eventually grep -q handleURLFailed "$events" || fail "no handleURLFailed event"
 # A declined package leaves nothing; a confirmed one lands in plugins/<id> with its row.
 # The toast of the copied debug information, a window of ours too, fades first.
 eventually no_alert || fail "the toast of the copied debug information stayed"
+
+# The logs folder goes to the desktop; with no program to open it, an alert names it.
+"$TAVO_BIN" tavo://revealLogsFolder
+eventually grep -q URLCmd "$events" || fail "no revealLogsDir event from the link"
+eventually grep -qxF "$logs" "$work/opened" || fail "the desktop was not handed the logs folder"
+sleep 0.5
+no_alert || fail "an alert though the desktop opened the folder"
+echo 3 >"$work/xdg-status"
+"$TAVO_BIN" tavo://revealLogsFolder
+wait_for_line "Show alert: Could not open $logs" 10 || fail "no alert naming the folder the desktop did not open"
+answer_alert Return
+! grep -F "QIODevice::read" "$work/tavo.out" || fail "a hand-off's output was read"
+echo 0 >"$work/xdg-status"
 make_package "$work/linked.tavoplugin" com.example.linked
 "$TAVO_BIN" "$work/linked.tavoplugin"
 answer_alert Escape

@@ -3,6 +3,7 @@
 // only when a test reads them, as a panel does, and the draws are counted.
 #include <QImage>
 #include <QList>
+#include <optional>
 
 #include "Platform/StatusItemHost.h"
 
@@ -15,7 +16,10 @@ class FakeStatusItem : public StatusItemHost {
         toolTip = title;
         toolTipDescription = description;
     }
-    void setVisible(bool visible) override { visible_ = visible; }
+    void setVisible(bool visible) override {
+        if (visible && !visible_ && !whenFirstShown) whenFirstShown = Shown{pictures.size(), title, label};
+        visible_ = visible;
+    }
     bool isVisible() const override { return visible_; }
     void setMenu(MenuSource source) override { menu = std::move(source); }
 
@@ -39,6 +43,14 @@ class FakeStatusItem : public StatusItemHost {
         return drawn;
     }
 
+    // What the item had been told when it first showed: what a panel that reads an
+    // item once, as it registers, would show.
+    struct Shown {
+        qsizetype pictures;
+        QString title;
+        QString label;
+    };
+    std::optional<Shown> whenFirstShown;
     QList<StatusItemPicture> pictures;  // every picture set, in order
     int draws = 0;                      // sizes drawn by images()
     QString title;
