@@ -117,8 +117,9 @@ bool ScriptGate::shouldTerminate() {
 
 double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_ + nativeWaitSeconds_; }
 
-bool ScriptGate::overdue() const {
-    if (stopRequested_ || stop_ != Stop::none) return true;
+bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || ranOverTimeLimit(); }
+
+bool ScriptGate::ranOverTimeLimit() const {
     return usedSeconds() >= (onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds);
 }
 
@@ -155,6 +156,9 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         stop = std::exchange(stop_, Stop::none);
+        // The watchdog cannot end native code (a JSON.stringify of a large value): a call that ran over
+        // its limit there and returned before the watchdog looked again is stopped as it leaves.
+        if (stop == Stop::none && !stopRequested_ && ranOverTimeLimit()) stop = Stop::timeLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
         // Counted in wall time: on a loaded machine the thread gets less processor time, but what
