@@ -3,9 +3,10 @@
 # scripts, an allocation loop, thousands of intervals, output floods, children
 # that sleep or ignore SIGTERM or are left in the background, console lines of
 # 100,000 characters and of 1 MiB, standard error into a pipe nobody reads, and
-# manifests that are a FIFO, /dev/zero or a link out of the folder. The healthy
-# plugin keeps ticking, memory and the day log stay bounded, SIGTERM ends the
-# application within 5 s and no child outlives it.
+# manifests that are a FIFO, /dev/zero or a link out of the folder, and single calls
+# asking for large native work (logging a million objects, JSON.stringify of them,
+# 30 MiB onto the clipboard). The healthy plugin keeps ticking, memory and the day
+# log stay bounded, SIGTERM ends the application within 5 s and no child outlives it.
 set -euo pipefail
 # Its bounds are main-thread time and memory figures. Under AddressSanitizer every copy of a
 # large text or buffer is a fresh mapping, so one 1 MiB console line holds the main thread
@@ -302,15 +303,15 @@ plugin cache-loop-ticker index.js "var cache = require('cache'); setTimeout(func
 beside_ticker cache-loop-ticker \
   "Stopped the plugin app.tavo.test.cache-loop-ticker: a call into its script ran over its time limit (1 s)"
 
-# One call asking for work that native code would do in one go, on a value the entry script
-# made on its worker: the ticker's ticks stay within 1.5 s of each other, or the plugin is
-# stopped within 1.5 s of the call. Each prints its figures with the load average it met.
 # The day log time of the first line holding the text, in ms since the epoch.
 line_ms() {
   local stamp
   stamp=$(grep -hF -- "$1" "$logs"/*.log | head -1 | cut -c1-23)
   if [ -n "$stamp" ]; then echo $(($(date -d "$stamp" +%s%N) / 1000000)); fi
 }
+# One call asking for work that native code would do in one go, on a value the entry script
+# made on its worker: the ticker's ticks stay within 1.5 s of each other, or the plugin is
+# stopped within 1.5 s of the call. Each prints its figures with the load average it met.
 one_call_row() {  # row name, the entry script that makes `value`, the call's work on it
   local row=$1 stop_line="Stopped the plugin app.tavo.test.$1:" called returned stopped ticks gap
   row_data "$row"
