@@ -207,17 +207,18 @@ flood_summary() {  # row name
 }
 
 # Plugins logging 1 MiB lines: standard error takes no more than the day file's caps allow,
-# the lines offered for two seconds after the cap included. Each line costs the main thread
-# some copying, far more on a loaded machine; when nine plugins logged one every 200 ms, the
-# main thread was busy more than half the time there and the fair share stopped them before
-# the plugins' cap. Every 4 s, the 60 MiB are spread over 28 s and stay within the fair
-# share as long as one line holds the main thread no more than 200 ms.
+# the lines offered for two seconds after the cap included. Each line holds the main thread
+# while it is copied and written to the day file, for hundreds of ms where the disk is busy:
+# nine plugins logging one every 200 ms, under a full parallel test run, kept it busy more
+# than half the time, and the fair share stopped them before the plugins' cap. Twelve
+# plugins, one line every 6 s each: the 60 MiB take 30 s, within the fair share while a line
+# holds the main thread up to 250 ms, and four plugins stopped still leave enough for the cap.
 # row | plugins | ms between a plugin's lines | the note that tells the cap was met | most bytes standard error may take
 while IFS='|' read -r row count every note most <&3; do
   row_data "$row"
   for i in $(seq "$count"); do plugin "$row-$i" index.js "$(mib_lines_every "$every")"; done
   alone_start "$row"
-  wait_for_line "$note" 60 || { flood_summary "$row" >&2; fail "$row: the day file's cap was not met"; }
+  wait_for_line "$note" 90 || { flood_summary "$row" >&2; fail "$row: the day file's cap was not met"; }
   sleep 2
   alone_quit "$row"
   [ "$stderr_bytes" -le "$most" ] || fail "$row: standard error took $stderr_bytes bytes, more than $most"
@@ -225,7 +226,7 @@ while IFS='|' read -r row count every note most <&3; do
   echo "$row: standard error took $((stderr_bytes >> 10)) KiB"
 done 3<<ROWS
 stderr-one-plugin|1|200|Lines of plugin app.tavo.test.stderr-one-plugin-1 reached 8 MiB today|$((9 << 20))
-stderr-nine-plugins|9|4000|Plugins' lines reached 60 MiB today|$((64 << 20))
+stderr-twelve-plugins|12|6000|Plugins' lines reached 60 MiB today|$((64 << 20))
 ROWS
 
 # Plugins stopped once the plugins' part of the day is used up (an earlier run of the day
