@@ -1,54 +1,102 @@
 // The script-facing console over the native console._log(level, message).
 (function (console) {
-    // String(value), or the value's bare tag ("[object Array]") where that throws too:
-    // an array nested too deep for JSON is also too deep for its own toString.
+    // String(value), or the value's bare tag ("[object Array]") where that throws too (an array
+    // nested too deep for JSON is also too deep for its own toString) or would write every
+    // member of an array wider than the bounds below.
     function plain(value) {
         try {
-            return String(value);
+            return Array.isArray(value) && value.length > maxMembers ? tag(value) : String(value);
         } catch (error) {
-            return Object.prototype.toString.call(value);
+            return tag(value);
         }
     }
 
-    // Arrays and objects nesting deeper are cut there, as deep as the application takes JSON from
-    // a plugin: JSON.stringify's time grows with the square of the depth, and a value tens of
-    // thousands deep held the thread for over a second.
-    var maxDepth = 256;
-    var cutMarker = '…';
-    // How many members the look for deep nesting reads at most, so that looking costs an
-    // ordinary value little; a larger value whose first paths are shallow is taken as shallow.
-    // Enough to find a path maxDepth deep with 16 members on each level.
-    var depthLookBudget = 4096;
+    function tag(value) {
+        return Object.prototype.toString.call(value);
+    }
 
-    // Whether a path of arrays and objects in `value` nests deeper than maxDepth, looking
-    // depth first at no more than depthLookBudget members.
-    function nestsTooDeep(value) {
+    // JSON.stringify is native code the time limit cannot end, and its time grows with the
+    // members it writes and with the square of the depth: a value nesting tens of thousands
+    // deep, or an array of a million small objects, held the thread for seconds. So a value
+    // is written by JSON.stringify only within these bounds, and otherwise cut by script code
+    // the time limit can end: arrays and objects nesting deeper than maxDepth (as deep as the
+    // application takes JSON from a plugin) are written as the marker, and past maxMembers
+    // members in all, the rest of each array and object is one marker.
+    var maxDepth = 256;
+    var maxMembers = 10000;
+    var cutMarker = JSON.stringify('…');
+
+    // Number, String, Boolean and BigInt objects: JSON writes them as their value.
+    function isWrapper(object) {
+        var name = tag(object);
+        return name === '[object Number]' || name === '[object String]' || name === '[object Boolean]' ||
+               name === '[object BigInt]';
+    }
+
+    // How JSON reads the members of an array or object: how many, the key of each, and whether
+    // it writes them as an array. Keys are made as they are read: a typed array may hold millions.
+    function membersOf(node) {
+        if (isWrapper(node)) return { count: 0 };
+        if (Array.isArray(node)) return { count: node.length, key: String, isArray: true };
+        if (ArrayBuffer.isView(node) && typeof node.length === 'number') return { count: node.length, key: String };
+        var keys = Object.keys(node);
+        return { count: keys.length, key: function (i) { return keys[i]; } };
+    }
+
+    // Whether `value` nests no deeper than maxDepth and holds at most maxMembers members in all.
+    function fitsBounds(value) {
         var pending = [value, 1];
-        var budget = depthLookBudget;
-        while (pending.length > 0 && budget > 0) {
+        var budget = maxMembers;
+        while (pending.length > 0) {
             var depth = pending.pop(), node = pending.pop();
-            if (depth > maxDepth) return true;
-            var keys = Array.isArray(node) ? null : Object.keys(node);
-            var count = keys ? keys.length : node.length;
-            for (var i = 0; i < count && budget > 0; i++, budget--) {
-                var member = keys ? node[keys[i]] : node[i];
+            if (depth > maxDepth) return false;
+            var members = membersOf(node);
+            if (members.count > budget) return false;
+            budget -= members.count;
+            for (var i = 0; i < members.count; i++) {
+                var member = node[members.key(i)];
                 if (typeof member === 'object' && member !== null) pending.push(member, depth + 1);
             }
         }
-        return false;
+        return true;
     }
 
-    // JSON of `value` with what nests deeper than maxDepth replaced by the marker; the same
-    // text as JSON.stringify for a value that nests no deeper.
+    // JSON of `value` cut to the bounds, members counted as they are written, depth first; what
+    // is within them is written as JSON.stringify writes it. Throws as it does for a cycle.
     function cutJSON(value) {
-        var depths = new Map();  // of each array and object on the path being written
-        return JSON.stringify(value, function (key, member) {
-            if (typeof member !== 'object' || member === null) return member;
-            var depth = (depths.get(this) || 0) + 1;
+        var written = 0;
+        var path = new Set();  // the arrays and objects being written
+
+        function write(holder, key, depth) {
+            var member = holder[key];
+            var type = typeof member;
+            if ((type === 'object' && member !== null) || type === 'function' || type === 'bigint') {
+                var toJSON = member.toJSON;
+                if (typeof toJSON === 'function') member = toJSON.call(member, key);
+            }
+            if (typeof member !== 'object' || member === null || isWrapper(member)) return JSON.stringify(member);
+            if (path.has(member)) throw new TypeError('JSON.stringify cannot serialize cyclic structures.');
             if (depth > maxDepth) return cutMarker;
-            depths.set(member, depth);
-            return member;
-        });
+            path.add(member);
+            var members = membersOf(member), parts = [];
+            for (var i = 0; i < members.count; i++) {
+                if (written === maxMembers) {
+                    parts.push(members.isArray ? cutMarker : cutMarker + ':' + cutMarker);
+                    break;
+                }
+                written++;
+                var memberKey = members.key(i), text = write(member, memberKey, depth + 1);
+                if (members.isArray) {
+                    parts.push(text === undefined ? 'null' : text);
+                } else if (text !== undefined) {
+                    parts.push(JSON.stringify(memberKey) + ':' + text);
+                }
+            }
+            path.delete(member);
+            return members.isArray ? '[' + parts.join(',') + ']' : '{' + parts.join(',') + '}';
+        }
+
+        return write({ '': value }, '', 1);
     }
 
     function text(value) {
@@ -56,12 +104,13 @@
         if (value instanceof Error) return value.stack ? value + '\n' + value.stack : String(value);
         if (value === undefined || typeof value === 'function' || typeof value === 'symbol') return String(value);
         try {
-            var json = value !== null && typeof value === 'object' && nestsTooDeep(value) ? cutJSON(value)
-                                                                                         : JSON.stringify(value);
-            return json === undefined ? plain(value) : json;
+            var fits = value === null || typeof value !== 'object' || fitsBounds(value);
+            var json = fits ? JSON.stringify(value) : cutJSON(value);
+            if (json !== undefined) return json;
         } catch (error) {
-            return plain(value);
+            // JSON cannot write it (a cycle, a BigInt, a getter that throws): its text follows.
         }
+        return plain(value);
     }
 
     function logger(level) {

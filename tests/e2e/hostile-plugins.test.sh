@@ -3,9 +3,10 @@
 # scripts, an allocation loop, thousands of intervals, output floods, children
 # that sleep or ignore SIGTERM or are left in the background, console lines of
 # 100,000 characters and of 1 MiB, standard error into a pipe nobody reads, and
-# manifests that are a FIFO, /dev/zero or a link out of the folder. The healthy
-# plugin keeps ticking, memory and the day log stay bounded, SIGTERM ends the
-# application within 5 s and no child outlives it.
+# manifests that are a FIFO, /dev/zero or a link out of the folder, and single calls
+# asking for large native work (logging a million objects, JSON.stringify of them,
+# 30 MiB onto the clipboard). The healthy plugin keeps ticking, memory and the day
+# log stay bounded, SIGTERM ends the application within 5 s and no child outlives it.
 set -euo pipefail
 # Its bounds are main-thread time and memory figures. Under AddressSanitizer every copy of a
 # large text or buffer is a fresh mapping, so one 1 MiB console line holds the main thread
@@ -194,24 +195,38 @@ alone_quit() {  # row name: quits; stderr_bytes is then what standard error took
   eventually test -s "$work/$1.stderr-bytes" || fail "$1: standard error was not counted"
   stderr_bytes=$(cat "$work/$1.stderr-bytes")
 }
-mib_lines="var line = new Array(1048577).join('z'); setInterval(function () { console.log(line); }, 200);"
+# A plugin's script that logs a 1 MiB line every given number of ms.
+mib_lines_every() { echo "var line = new Array(1048577).join('z'); setInterval(function () { console.log(line); }, $1);"; }
+mib_lines=$(mib_lines_every 200)
+# A row that missed its cap, in a few lines: the load, what the day log holds, and which
+# plugins were stopped for what.
+flood_summary() {  # row name
+  echo "$1: at load $(cut -d' ' -f1-3 /proc/loadavg) the day log holds $(($(cat "$logs"/*.log | wc -c) >> 20)) MiB;" \
+    "plugins stopped: $(grep -ohE "Stopped the plugin [^ ]+" "$logs"/*.log | sort -u | wc -l)"
+  grep -ohE "Stopped the plugin [^ ]+ [^(]{0,60}" "$logs"/*.log | sed "s/^/  /" | sort -u | head -n 9 || true
+}
 
 # Plugins logging 1 MiB lines: standard error takes no more than the day file's caps allow,
-# the lines offered for two seconds after the cap included.
-# row | plugins | the note that tells the cap was met | most bytes standard error may take
-while IFS='|' read -r row count note most <&3; do
+# the lines offered for two seconds after the cap included. Each line holds the main thread
+# while it is copied and written to the day file, for hundreds of ms where the disk is busy:
+# nine plugins logging one every 200 ms, under a full parallel test run, kept it busy more
+# than half the time, and the fair share stopped them before the plugins' cap. Twelve
+# plugins, one line every 6 s each: the 60 MiB take 30 s, within the fair share while a line
+# holds the main thread up to 250 ms, and four plugins stopped still leave enough for the cap.
+# row | plugins | ms between a plugin's lines | the note that tells the cap was met | most bytes standard error may take
+while IFS='|' read -r row count every note most <&3; do
   row_data "$row"
-  for i in $(seq "$count"); do plugin "$row-$i" index.js "$mib_lines"; done
+  for i in $(seq "$count"); do plugin "$row-$i" index.js "$(mib_lines_every "$every")"; done
   alone_start "$row"
-  wait_for_line "$note" 60 || fail "$row: the day file's cap was not met"
+  wait_for_line "$note" 90 || { flood_summary "$row" >&2; fail "$row: the day file's cap was not met"; }
   sleep 2
   alone_quit "$row"
   [ "$stderr_bytes" -le "$most" ] || fail "$row: standard error took $stderr_bytes bytes, more than $most"
   [ "$stderr_bytes" -ge $((1 << 20)) ] || fail "$row: standard error took only $stderr_bytes bytes"
   echo "$row: standard error took $((stderr_bytes >> 10)) KiB"
 done 3<<ROWS
-stderr-one-plugin|1|Lines of plugin app.tavo.test.stderr-one-plugin-1 reached 8 MiB today|$((9 << 20))
-stderr-nine-plugins|9|Plugins' lines reached 60 MiB today|$((64 << 20))
+stderr-one-plugin|1|200|Lines of plugin app.tavo.test.stderr-one-plugin-1 reached 8 MiB today|$((9 << 20))
+stderr-twelve-plugins|12|6000|Plugins' lines reached 60 MiB today|$((64 << 20))
 ROWS
 
 # Plugins stopped once the plugins' part of the day is used up (an earlier run of the day
@@ -288,6 +303,47 @@ row_data cache-loop-ticker
 plugin cache-loop-ticker index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 500);"
 beside_ticker cache-loop-ticker \
   "Stopped the plugin app.tavo.test.cache-loop-ticker: a call into its script ran over its time limit (1 s)"
+
+# The day log time of the first line holding the text, in ms since the epoch.
+line_ms() {
+  local stamp
+  stamp=$(grep -hF -- "$1" "$logs"/*.log | head -1 | cut -c1-23)
+  if [ -n "$stamp" ]; then echo $(($(date -d "$stamp" +%s%N) / 1000000)); fi
+}
+# One call asking for work that native code would do in one go, on a value the entry script
+# made on its worker: the ticker's ticks stay within 1.5 s of each other, or the plugin is
+# stopped within 1.5 s of the call. Each prints its figures with the load average it met.
+one_call_row() {  # row name, the entry script that makes `value`, the call's work on it
+  local row=$1 stop_line="Stopped the plugin app.tavo.test.$1:" called returned stopped ticks gap
+  row_data "$row"
+  plugin "$row" index.js "$2
+setTimeout(function () { console.log('$row: called at ' + Date.now()); $3; console.log('$row: returned'); }, 2000);"
+  ticker_plugin
+  start_row "$row"
+  over() { grep -qF -e "$row: returned" -e "$stop_line" "$logs"/*.log; }
+  for _ in $(seq 600); do over && break; sleep 0.1; done
+  over || fail "$row: the call neither returned nor was stopped"
+  ticks=$(ticks_since 0)
+  twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
+  eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
+  stop_row
+  called=$(grep -ohE "$row: called at [0-9]+" "$logs"/*.log | cut -d' ' -f4)
+  returned=$(line_ms "$row: returned")
+  stopped=$(line_ms "$stop_line")
+  gap=$(longest_gap_since $((called - 1000)))
+  local outcome="the call returned after $((returned - called)) ms"
+  [ -z "$stopped" ] || outcome="${returned:+$outcome, }the plugin was stopped after $((stopped - called)) ms"
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), $outcome; the ticker's ticks were at most $gap ms apart"
+  [ "$gap" -le 1500 ] || { [ -n "$stopped" ] && [ $((stopped - called)) -le 1500 ]; } ||
+    fail "$row: the ticker's ticks were $gap ms apart, and $outcome"
+}
+# row | the entry script | the call
+while IFS='|' read -r row make call <&3; do one_call_row "$row" "$make" "$call"; done 3<<'ROWS'
+console-log-wide|var value = []; for (var i = 0; i < 1000000; i++) value.push({ n: i });|console.log(value)
+stringify-wide|var value = []; for (var i = 0; i < 1000000; i++) value.push({ n: i });|JSON.stringify(value)
+pasteboard-30mib|var value = 'p'.repeat(30 << 20), pasteboard = require('pasteboard');|console.log('written: ' + pasteboard.setText(value))
+pasteboard-1mib|var value = 'p'.repeat(1 << 20), pasteboard = require('pasteboard');|console.log('written: ' + pasteboard.setText(value))
+ROWS
 
 # A database file that cannot be written: the start-up alert names it, and no plugin is
 # taken for unreadable. Root and CAP_LINUX_IMMUTABLE can make a file immutable; others skip.

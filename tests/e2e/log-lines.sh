@@ -11,10 +11,11 @@ wait_for_line() {  # text, seconds
     return 1
 }
 
-# Ends the script with the reason and the day log's last lines.
+# Ends the script with the reason and the day log's last lines, each cut to 300 characters
+# (a plugin's lines may be megabytes long).
 fail() {
     echo "FAIL: $*" >&2
-    tail -n 30 "$logs"/*.log >&2 || true
+    tail -n 30 "$logs"/*.log | cut -c 1-300 >&2 || true
     exit 1
 }
 

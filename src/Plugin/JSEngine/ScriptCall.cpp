@@ -13,6 +13,10 @@ QString ScriptCall::string(size_t index) {
     return script::toQString(ctx_, argument(index), exception_).value_or(QString());
 }
 
+std::optional<QString> ScriptCall::string(size_t index, qsizetype maxLength) {
+    return script::toQString(ctx_, argument(index), exception_, maxLength);
+}
+
 double ScriptCall::number(size_t index) { return JSValueToNumber(ctx_, argument(index), exception_); }
 
 std::shared_ptr<ScriptCallback> ScriptCall::callback(size_t index, const std::shared_ptr<JSEngine>& engine) const {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class JSEngine;
 class ScriptCallback;
@@ -24,6 +25,9 @@ class ScriptCall {
     // The argument's string conversion ("undefined" for undefined, as scripts
     // expect); a conversion that throws passes the exception on to the script.
     QString string(size_t index);
+    // The same, or nothing, without a copy, when the text is longer than `maxLength` characters
+    // (or the conversion threw).
+    std::optional<QString> string(size_t index, qsizetype maxLength);
     double number(size_t index);
     // The argument as a stored callback of `engine`; null when it is absent or
     // not a function.

@@ -117,10 +117,11 @@ bool ScriptGate::shouldTerminate() {
 
 double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_ + nativeWaitSeconds_; }
 
-bool ScriptGate::overdue() const {
-    if (stopRequested_ || stop_ != Stop::none) return true;
-    return usedSeconds() >= (onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds);
+double ScriptGate::limitSeconds() const {
+    return onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds;
 }
+
+bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= limitSeconds(); }
 
 bool ScriptGate::enter() {
     if (stopRequested_) return false;
@@ -155,6 +156,12 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         stop = std::exchange(stop_, Stop::none);
+        // The watchdog cannot end native code (a JSON.stringify of a large value): a call whose processor
+        // time ran over its limit there, and that returned before the watchdog looked again, is stopped
+        // as it leaves. What its native methods waited (a disk slow under the application's own log
+        // lines) counts only while the script goes on.
+        if (stop == Stop::none && !stopRequested_ && threadCpuSeconds() - cpuStart_ >= limitSeconds())
+            stop = Stop::timeLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
         // Counted in wall time: on a loaded machine the thread gets less processor time, but what

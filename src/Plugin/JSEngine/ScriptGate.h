@@ -9,7 +9,9 @@
 // gate every tenth of a second whether to go on; the gate ends the call once it
 // ran over its thread's time limit (CPU time, and on the main thread also the
 // time its native methods spent waiting), once this engine holds more than its memory
-// bound, or once the engine was asked to stop. The script cannot catch that.
+// bound, or once the engine was asked to stop. The script cannot catch that. The
+// watchdog cannot end native code (JSON.stringify of a large value), so a call whose
+// processor time ran over its limit there is stopped as soon as it leaves.
 // The time each call held the main thread and what the engine holds are also
 // told to the owner, which bounds them across all engines (JSPluginCenter).
 #include <JavaScriptCore/JavaScript.h>
@@ -107,6 +109,8 @@ class ScriptGate {
     bool enter();
     void leave();
     bool overdue() const;
+    // The running call's time limit: its thread's.
+    double limitSeconds() const;
     // What the running call has used of its time limit, in seconds.
     double usedSeconds() const;
     // Whether the engine holds more than its bound; reads the heap when the process grew

@@ -44,7 +44,7 @@ JSValueRef makeString(JSContextRef ctx, const QString& text) {
     return JSValueMakeString(ctx, string.ref());
 }
 
-std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception) {
+std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype maxLength) {
     JSValueRef thrown = nullptr;
     JSStringRef ref = JSValueToStringCopy(ctx, value, &thrown);
     if (thrown != nullptr || ref == nullptr) {
@@ -52,7 +52,9 @@ std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef*
         if (ref != nullptr) JSStringRelease(ref);
         return std::nullopt;
     }
-    return ScriptString::adopt(ref).toQString();
+    const ScriptString text = ScriptString::adopt(ref);
+    if (JSStringGetLength(ref) > size_t(maxLength)) return std::nullopt;
+    return text.toQString();
 }
 
 QString describe(JSContextRef ctx, JSValueRef value) {

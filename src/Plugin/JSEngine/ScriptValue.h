@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -55,8 +56,10 @@ class ProtectedValues {
 JSValueRef makeString(JSContextRef ctx, const QString& text);
 
 // The value's string conversion; nothing when that conversion throws (the
-// exception is left in `exception`).
-std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception);
+// exception is left in `exception`), or when the text is longer than `maxLength`
+// characters, which is told before the text is copied.
+std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception,
+                                 qsizetype maxLength = std::numeric_limits<qsizetype>::max());
 
 // A text for log lines; never throws into the script.
 QString describe(JSContextRef ctx, JSValueRef value);

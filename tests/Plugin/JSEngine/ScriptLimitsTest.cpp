@@ -187,6 +187,31 @@ TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     EXPECT_FALSE(log.contains(QStringLiteral("query"))) << "a call waiting for a stopped script goes with it";
 }
 
+// JavaScriptCore's watchdog cannot end native code such as JSON.stringify: a call that spent
+// its time limit there, and returned straight after, is stopped as it leaves. Its value is made
+// on the worker to take the main thread about 4 s (measured there first), with little memory:
+// one object of 4,096 undefined members, which JSON reads and leaves out, many times over.
+TEST_F(ScriptLimitsTest, NativeWorkPastTheTimeLimitStopsThePluginAsTheCallReturns) {
+    LogCapture log;
+    TempPlugin hostile(
+        "var member = {}; for (var j = 0; j < 4096; j++) member['k' + j] = undefined;\n"
+        "function many(count) { var list = []; for (var i = 0; i < count; i++) list.push(member); return list; }\n"
+        "var started = Date.now(); JSON.stringify(many(10000));\n"
+        "var value = many(Math.ceil(40000000 / Math.max(Date.now() - started, 1)));\n"
+        "_fireEventNamed = function () { JSON.stringify(value); };\n");
+    WorkerRun run(hostile.folder());
+    run.join();
+    ASSERT_TRUE(run.returned);
+    ASSERT_FALSE(run.engine->stopped());
+
+    run.engine->fireEvent(QStringLiteral("tick"), {}, QStringLiteral("os"));
+    EXPECT_TRUE(run.engine->stopped()) << "stopped once the call returned";
+    EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("ran over its time limit (1 s)")).empty());
+    drainMain();
+    EXPECT_EQ(JSPluginCenter::shared().engine(kHostile), nullptr) << "the stopped engine is dropped";
+    EXPECT_TRUE(healthyStillRuns());
+}
+
 // Calls made while the entry script still runs on its worker wait in the
 // plugin's queue and arrive afterwards on the main thread, in order, once each.
 TEST_F(ScriptLimitsTest, CallsWhileTheEntryScriptRunsArriveLaterInOrder) {

@@ -42,6 +42,14 @@ bool PasteboardHandler::setText(const std::optional<QString>& text) const {
     return ran && written;
 }
 
+bool PasteboardHandler::refuseLongText() const {
+    setText(std::nullopt);
+    pluginWarning(QStringLiteral("The text was not written to the clipboard: it is longer than %1 characters.")
+                      .arg(kMaxTextLength),
+                  identifier());
+    return false;
+}
+
 quint64 PasteboardHandler::changeCount() const {
     return dependencies_.clipboard != nullptr ? dependencies_.clipboard->changeCount() : 0;
 }
@@ -73,10 +81,11 @@ std::span<const HostMethod<PasteboardHandler>> PasteboardHandler::methods() {
          [](PasteboardHandler& self, ScriptCall& call) {
              // Asked before the string conversion, which would make null the text "null".
              const JSValueRef value = call.argument(0);
-             const bool none = JSValueIsNull(call.context(), value) || JSValueIsUndefined(call.context(), value);
-             const std::optional<QString> text = none ? std::nullopt : std::optional(call.string(0));
+             if (JSValueIsNull(call.context(), value) || JSValueIsUndefined(call.context(), value))
+                 return call.value(self.setText(std::nullopt));
+             const std::optional<QString> text = call.string(0, kMaxTextLength);
              if (call.threw()) return call.undefined();
-             return call.value(self.setText(text));
+             return call.value(text ? self.setText(text) : self.refuseLongText());
          }},
         {"_changeCount",
          [](PasteboardHandler& self, ScriptCall& call) {

@@ -34,11 +34,18 @@ class PasteboardHandler final : public ServedModule<PasteboardHandler> {
     // from another thread a write the main thread has not taken within
     // kWriteLimit is withdrawn (false), since it may be waiting for this script.
     bool setText(const std::optional<QString>& text) const;
+    // For a script's text longer than kMaxTextLength: empties the clipboard and
+    // tells the plugin why nothing was written (false).
+    bool refuseLongText() const;
     quint64 changeCount() const;
     // Only "change" is an event; another name calls back "Invalid event.".
     void registerEvent(const QString& event, std::shared_ptr<ScriptCallback> callback) const;
 
     static constexpr std::chrono::milliseconds kWriteLimit{500};
+    // The longest text a script may write, in characters. It is copied, and stored by the
+    // clipboard history, on the main thread within the script's call, where no time limit
+    // can stop it: on a loaded machine 8 Mi characters held that thread over 2 s.
+    static constexpr qsizetype kMaxTextLength = qsizetype(1) << 20;
 
   private:
     Dependencies dependencies_;

@@ -9,9 +9,43 @@ using namespace scripttest;
 
 namespace {
 
+constexpr const char* kPlugin = "console.values";
+
 // JSON of `levels` objects each holding the next under "a", the innermost being `innermost`.
 QString nestedObjects(int levels, const QString& innermost) {
     return QStringLiteral("{\"a\":").repeated(levels) + innermost + QStringLiteral("}").repeated(levels);
+}
+
+// What console.log wrote of the `value` a plugin's entry script made, logged by an event
+// handler on the main thread, with what the script set as `expected`.
+struct LoggedValue {
+    bool ran = false;
+    QString threw;  // "no" unless console.log threw
+    std::vector<CapturedLine> lines;
+    QString expected;
+};
+
+LoggedValue logValue(const QString& make) {
+    LogCapture log;
+    TempPlugin plugin(QStringLiteral("var value, expected, threw = 'no';\n%1\n"
+                                     "_fireEventNamed = function () {\n"
+                                     "    try { console.log(value); } catch (error) { threw = String(error); }\n"
+                                     "};\n")
+                          .arg(make));
+    // On a worker, as the plugin service runs entry scripts: making a large value there is no call
+    // on the main thread.
+    std::shared_ptr<JSEngine> engine;
+    std::thread worker([&] { engine = runPlugin(unservedModules(), kPlugin, plugin.folder()); });
+    worker.join();
+    if (!engine) return {};
+    engine->fireEvent("tick", {}, "os");
+    LoggedValue logged{true, eval(*engine, "threw"), {}, eval(*engine, "expected")};
+    for (const CapturedLine& line : log.pluginLines(kPlugin)) {
+        if (line.fromPlugin) logged.lines.push_back(line);
+    }
+    EXPECT_FALSE(engine->stopped());
+    stopPlugin(kPlugin);
+    return logged;
 }
 
 }  // namespace
@@ -43,23 +77,71 @@ TEST(ConsoleHandler, ValuesAreLoggedWithoutThrowingAndDeepOnesCut) {
         {"array holding a BigInt", "value = [1, 2n];", "1,2"},
     };
     for (const auto& c : cases) {
-        LogCapture log;
-        TempPlugin plugin(QStringLiteral("var value, threw = 'no';\n%1\n"
-                                         "_fireEventNamed = function () {\n"
-                                         "    try { console.log(value); } catch (error) { threw = String(error); }\n"
-                                         "};\n")
-                              .arg(c.make));
-        // On a worker, as the plugin service runs entry scripts; the value is logged on the main thread.
-        std::shared_ptr<JSEngine> engine;
-        std::thread worker([&] { engine = runPlugin(unservedModules(), "console.values", plugin.folder()); });
-        worker.join();
-        ASSERT_TRUE(engine) << c.name;
-        engine->fireEvent("tick", {}, "os");
-        EXPECT_EQ(eval(*engine, "threw"), "no") << c.name;
-        const std::vector<CapturedLine> lines = log.pluginLines("console.values", c.logged);
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_EQ(lines[0].message, c.logged) << c.name;
-        EXPECT_TRUE(lines[0].fromPlugin) << c.name;
-        stopPlugin("console.values");
+        SCOPED_TRACE(c.name);
+        const LoggedValue logged = logValue(QString::fromLatin1(c.make));
+        ASSERT_TRUE(logged.ran);
+        EXPECT_EQ(logged.threw, "no");
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_EQ(logged.lines[0].message, c.logged);
+    }
+}
+
+// A value with more than 10,000 members in all (array elements and object members, counted
+// depth first as they are written) is written up to its 10,000th; the rest of each array and
+// object is one "…" (as a last element, or a last member "…": "…"). What is written is what
+// JSON writes, also for members JSON writes in its own way. Other values are written as JSON
+// writes them, whatever their size within the bound. All on the main thread, within its time limit.
+TEST(ConsoleHandler, WideValuesAreCutAfterTheirFirstMembers) {
+    const struct {
+        const char* name;
+        const char* make;      // a script that sets `value`
+        const char* expected;  // an expression of what is logged
+    } cases[] = {
+        // Each object is two members: its place in the array and its one member.
+        {"a million small objects", "value = []; for (var i = 0; i < 1000000; i++) value.push({ n: i });",
+         "JSON.stringify(value.slice(0, 5000)).slice(0, -1) + ',\"…\"]'"},
+        {"an object of 20,000 members", "value = {}; for (var i = 0; i < 20000; i++) value['k' + i] = i;",
+         "JSON.stringify(Object.fromEntries(Object.entries(value).slice(0, 10000))).slice(0, -1) + "
+         "',\"…\":\"…\"}'"},
+        {"an empty array 4,000,000,000 long", "value = new Array(4e9);", "'[' + 'null,'.repeat(10000) + '\"…\"]'"},
+        {"a typed array of 10,000,000 bytes", "value = new Uint8Array(1e7);",
+         "'{' + Array.from({ length: 10000 }, function (_, i) { return '\"' + i + '\":0'; }).join() + "
+         "',\"…\":\"…\"}'"},
+        // 256 members on the nested path (the 257th cut for its depth), then the numbers.
+        {"deep, then wide",
+         "var deep = []; for (var i = 0; i < 300; i++) deep = [deep];\n"
+         "var wide = []; for (var i = 0; i < 1000000; i++) wide.push(i);\n"
+         "value = [deep, wide];",
+         "'[' + '['.repeat(255) + '\"…\"' + ']'.repeat(255) + ',' + "
+         "JSON.stringify(wide.slice(0, 10000 - 257)).slice(0, -1) + ',\"…\"]]'"},
+        // The object of two members takes two of the 10,000.
+        {"members JSON writes its own way, then many",
+         "value = [new Date(0), new Number(3), new String('s'), undefined, function () {}, NaN, 'a\"b\\n',\n"
+         "    { toJSON: function (key) { return 'key ' + key; } }, { gone: undefined, kept: null }];\n"
+         "for (var i = 0; i < 20000; i++) value.push(i);",
+         "JSON.stringify(value.slice(0, 9998)).slice(0, -1) + ',\"…\"]'"},
+        {"a cycle in a wide array", "value = [1]; value.push(value); for (var i = 0; i < 20000; i++) value.push(i);",
+         "'[object Array]'"},
+        {"a cycle in a small array", "value = [1]; value.push(value);", "String(value)"},
+        {"10,000 numbers", "value = []; for (var i = 0; i < 10000; i++) value.push(i);", "JSON.stringify(value)"},
+        {"5,000 objects of one member", "value = []; for (var i = 0; i < 5000; i++) value.push({ n: i });",
+         "JSON.stringify(value)"},
+        {"members JSON writes its own way",
+         "value = { when: new Date(0), list: [1, 'a\"b', null, undefined, function () {}, NaN],\n"
+         "    nested: { deeper: { deepest: [true] } }, wrapped: new Number(3),\n"
+         "    custom: { toJSON: function (key) { return 'key ' + key; } } };",
+         "JSON.stringify(value)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoggedValue logged = logValue(
+            QStringLiteral("%1\nexpected = %2;").arg(QString::fromUtf8(c.make), QString::fromUtf8(c.expected)));
+        ASSERT_TRUE(logged.ran);
+        EXPECT_EQ(logged.threw, "no");
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
+        EXPECT_TRUE(logged.lines[0].message == logged.expected)
+            << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
+            << logged.lines[0].message.right(200).toStdString();
     }
 }

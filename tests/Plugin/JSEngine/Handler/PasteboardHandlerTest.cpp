@@ -96,6 +96,35 @@ TEST(PasteboardHandler, WriteTheMainThreadDoesNotTakeInTimeIsWithdrawn) {
     EXPECT_EQ(clipboardText(clipboard), "kept");
 }
 
+// A text longer than the bound is not copied, as copying it would hold the main thread: the
+// clipboard is emptied, as by any write, and the plugin is told why. One as long as the bound
+// is written.
+TEST(PasteboardHandler, TextsLongerThanTheBoundAreNotWritten) {
+    FakeClipboard clipboard;
+    PasteboardPlugin plugin(clipboard);
+    ASSERT_TRUE(plugin.engine);
+    const struct {
+        const char* name;
+        const char* text;  // an expression
+        const char* answer;
+        qsizetype written;  // characters on the clipboard afterwards
+    } cases[] = {
+        {"one character too many", "'p'.repeat((1 << 20) + 1)", "false", 0},
+        {"as long as the bound", "'p'.repeat(1 << 20)", "true", PasteboardHandler::kMaxTextLength},
+        {"an object whose text is too long", "({ toString: function () { return 'p'.repeat(2 << 20); } })", "false", 0},
+        {"30 Mi characters", "'p'.repeat(30 << 20)", "false", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clipboard.copyText("kept");
+        LogCapture log;
+        EXPECT_EQ(plugin.run(QStringLiteral("pasteboard.setText(%1)").arg(QString::fromLatin1(c.text))), c.answer);
+        EXPECT_EQ(clipboardText(clipboard).size(), c.written);
+        EXPECT_EQ(log.pluginLines(kPlugin, QStringLiteral("it is longer than 1048576 characters")).size(),
+                  c.written == 0 ? 1u : 0u);
+    }
+}
+
 // Runs on a private X server in a child process started by PasteboardHandlerX11.UnderXvfb.
 class PasteboardHandlerOnX11 : public ::testing::Test {
   protected:
