@@ -89,22 +89,16 @@ helper=$(helpers)
 ! engine_mapped || fail "the web engine was loaded into the application"
 
 # Typing reaches the page once its field is clicked; Escape still closes the popover.
-# On a loaded machine the helper may take the click later than the keys that follow it:
-# the field is then clicked again, emptied and typed into anew.
 read -r x y < <(page_middle)
+xdotool mousemove "$x" "$y" click 1
+sleep 0.5
+xdotool type --delay 50 tavo
 typed=0
-click_and_type() {
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.5
-  xdotool key ctrl+a BackSpace type --delay 50 tavo
-  for _ in $(seq 40); do
-    typed=$(typed_pixels)
-    [ "$typed" -gt 20000 ] && return 0
-    sleep 0.25
-  done
-  return 1
-}
-for _ in $(seq 3); do click_and_type && break; done
+for _ in $(seq 40); do
+  typed=$(typed_pixels)
+  [ "$typed" -gt 20000 ] && break
+  sleep 0.25
+done
 [ "$typed" -gt 20000 ] || fail "typing did not reach the page's field ($typed pixels of its typed colour)"
 xdotool key Escape
 for _ in $(seq 20); do [ "$(typed_pixels)" -lt 100 ] && break; sleep 0.25; done
