@@ -70,11 +70,12 @@ TEST_F(MiniRowListTest, RowsWithinTheCushionGiveOneReloadThatAFlushBringsForward
 TEST_F(MiniRowListTest, RowsAfterAQuietCushionShowAtTheNextTurnAndABurstAfterThemWaitsForItsEnd) {
     list.setRows(rows(2));
     EXPECT_TRUE(reloads.isEmpty()) << "rows set in one turn are shown together, after it";
+    // Started before the reload, so that it is never behind the list's own cushion.
+    QElapsedTimer sinceReload;
+    sinceReload.start();
     ASSERT_TRUE(passTimersDueWithin(0));
     EXPECT_EQ(reloads, QList<qint64>{2});
 
-    QElapsedTimer sinceReload;
-    sinceReload.start();
     list.setRows(rows(3));
     ASSERT_TRUE(passTimersDueWithin(0));
     list.setRows(rows(4));

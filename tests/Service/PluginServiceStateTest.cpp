@@ -312,10 +312,13 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
                 case Step::disable: service().setEnabled(false, id); break;
                 case Step::reload: service().reloadAndRunPlugin(id).subscribe([](const rx::Unit&) {}); break;
                 case Step::awaitSpinning:
+                    // The entry script's first line, not only a held gate: the gate is held a
+                    // moment before the script starts, and a stop then refuses the script instead.
                     ASSERT_TRUE(QTest::qWaitFor(
                         [&] {
                             const auto engine = JSPluginCenter::shared().engine(id);
-                            return engine != nullptr && engine->busyElsewhere();
+                            return engine != nullptr && engine->busyElsewhere() &&
+                                   log.pluginLines(id, "entry started").size() == 1;
                         },
                         10000));
                     break;

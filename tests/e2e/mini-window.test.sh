@@ -49,6 +49,9 @@ search_then_tabs() {  # appearance
     eventually height_is 40 || fail "clearing the search did not empty the list"
     show_favourites || fail "the settings button did not bring back the favourites tab"
     shoot fav "$1"
+    # The pointer leaves the settings button: a later showing appears under a resting pointer,
+    # whose late entry on a loaded machine would count as a hover and bring back the favourites.
+    xdotool mousemove 0 0
 }
 
 escape_hides() {

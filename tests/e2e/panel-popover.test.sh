@@ -45,15 +45,21 @@ read -r left right <<<"$(/usr/bin/python3 "$here/panel-strip.py")"
 [[ -n "${right:-}" ]] || fail "nothing drawn in the panel"
 x=($((left + (right - left) / 4)) $((left + 3 * (right - left) / 4)))
 
-# The first click tells which item is which.
+# The first click tells which item is which: both are looked at in each poll, so a click
+# on the second does not wait out every poll of the first.
+opened_by_first_click() {  # sets first and second
+    local shown
+    shown=$(labels)
+    if grep -xF "app.tavo.menuBar.$a c1 o1 x0" <<<"$shown" >/dev/null; then
+        first=$a second=$b
+    elif grep -xF "app.tavo.menuBar.$b c1 o1 x0" <<<"$shown" >/dev/null; then
+        first=$b second=$a
+    else
+        return 1
+    fi
+}
 click_at "${x[0]}"
-if eventually has_label $a "c1 o1 x0"; then
-    first=$a second=$b
-elif has_label $b "c1 o1 x0"; then
-    first=$b second=$a
-else
-    fail "a click on the panel did not open a popover"
-fi
+eventually opened_by_first_click || fail "a click on the panel did not open a popover"
 second_x=${x[1]}
 
 # Each click's outcome must hold: a label that only passes through a state does not count.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 #include <QDir>
 #include <nlohmann/json.hpp>
@@ -186,13 +187,16 @@ TEST_F(FSHandlerTest, LargeFilesCountAgainstThePluginsMemory) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(250 * 1024 * 1024));  // sparse: no disk space used
     huge.close();
-    // 300 MiB held, made a little in each call of the plugin's queue: the heap is measured as a
-    // call that grew the process ends, and a call must stay within its time limit on a loaded machine.
-    ASSERT_EQ(answersTo({"var ballast = [], filling = setInterval(function () {"
-                         "  ballast.push(new Uint8Array(new ArrayBuffer(25 * 1024 * 1024)).fill(1));"
-                         "  if (ballast.length === 12) { clearTimeout(filling); answers.push('held'); }"
-                         "}, 10)"}),
-              QStringList{"held"});
+    // 300 MiB held, made in one call on a thread of its own, as an entry script is: the heap is
+    // measured as a call that grew the process ends, and on a loaded machine filling that much holds
+    // a thread longer than the main thread's calls may hold it, alone or together.
+    std::thread([&] {
+        const ScriptGate::Entry entry = engine->enterScript();
+        ASSERT_TRUE(entry);
+        run("var ballast = [];"
+            "while (ballast.length < 12) ballast.push(new Uint8Array(new ArrayBuffer(25 * 1024 * 1024)).fill(1));");
+    }).join();
+    ASSERT_EQ(run("ballast.length"), "12");
     EXPECT_EQ(answersTo({"readLater('huge.bin', '')"}),
               QStringList{"error:The file does not fit in the memory the plugin may hold: huge.bin (1 argument)"});
     EXPECT_FALSE(engine->stopped());
