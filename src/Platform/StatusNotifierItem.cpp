@@ -37,6 +37,12 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
 // Pictures' files are written here, off the main thread, in the order the pictures came.
 SerialQueue& pictureFileQueue() {
     static SerialQueue queue(QStringLiteral("app.tavo.statusItemPictures"));
+    // Pictures still queued when the application object goes are written before it goes: the
+    // image writers are gone by the time the queue itself is destroyed at exit.
+    [[maybe_unused]] static const bool drainedBeforeExit = [] {
+        qAddPostRoutine([] { queue.waitForDone(); });
+        return true;
+    }();
     return queue;
 }
 
