@@ -24,6 +24,14 @@ std::optional<QString> refusal(const ChildOutcome& outcome) {
     }
 }
 
+// Whether the user is to be told: xdg-open found nothing to open (2) or no program to open it
+// with (3), or could not start. Other statuses may be those of the user's own program, which
+// xdg-open waited for and which the user may have closed any way they like, after using it.
+bool userIsTold(const ChildOutcome& outcome) {
+    if (outcome.end == ChildOutcome::End::failedToStart) return true;
+    return outcome.end == ChildOutcome::End::exited && (outcome.exitCode == 2 || outcome.exitCode == 3);
+}
+
 void tellOfRefusal(const QString& shown) {
     postToMain([shown] {
         if (const auto& listener = desktopRefusalListener()) listener(shown);
@@ -49,8 +57,7 @@ bool handOver(const QString& link, const QString& shown, std::function<void(bool
                         const std::optional<QString> reason = refusal(outcome);
                         if (reason) {
                             logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
-                            // Ended by the application itself, which is quitting: no one to tell.
-                            if (outcome.end != ChildOutcome::End::ended) tellOfRefusal(shown);
+                            if (userIsTold(outcome)) tellOfRefusal(shown);
                         }
                         if (ended) ended(!reason);
                     });

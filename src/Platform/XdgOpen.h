@@ -23,8 +23,9 @@ void openWithDesktop(const QString& link, std::function<void(bool opened)> finis
 bool openWithDesktop(const QUrl& url);
 
 // While set, learns on the main thread of each link or file the desktop did not
-// open (no `xdg-open`, or it failed or crashed; not when the application ended it),
-// named as the log names it: a file by its path, a link without its query. The
+// open (no `xdg-open`, it did not start, or it found nothing to open or no program
+// for it: statuses 2 and 3; other statuses may be the user's own program's, which
+// `xdg-open` waited for), named as the log names it: a file by its path, a link without its query. The
 // application tells the user there.
 std::function<void(const QString& shown)>& desktopRefusalListener();
 
