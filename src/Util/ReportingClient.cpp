@@ -1,5 +1,6 @@
 #include "Util/ReportingClient.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,12 @@ ReportingClient& ReportingClient::shared() {
     static auto* client = new ReportingClient(  // lives for the whole process
         Path::applicationSupport().string() + QLatin1Char('/') + QString::fromLatin1(BuildInfo::kBundleIdentifier) +
         QStringLiteral("/data/reporting"));
+    // Its event writer's thread outlives the application object: writes still under way are
+    // waited for before it goes, not met during the exit's destruction, where logging is gone.
+    [[maybe_unused]] static const bool writtenBeforeExit = [] {
+        qAddPostRoutine([] { (void)client->waitUntilEventsWritten(std::chrono::seconds(2)); });
+        return true;
+    }();
     return *client;
 }
 
