@@ -6,6 +6,7 @@
 
 #include "Plugin/PluginSandbox.h"
 #include "Util/Charset.h"
+#include "Util/PluginFile.h"
 
 namespace {
 

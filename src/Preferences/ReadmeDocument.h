@@ -8,24 +8,20 @@
 #include <variant>
 
 #include "DataModel/WPlugin.h"
-#include "Util/PluginFile.h"
 #include "Util/VxError.h"
 
 class ReadmeTextDocument;
 
 struct ReadmeDocument {
-    // Larger files are refused rather than read: a readme is a page, not a data set.
-    static constexpr qint64 kMaxFileSize = pluginFileLimit(PluginFileKind::readme);
-
     QString identifier;  // the plugin it belongs to
     QString folder;      // the plugin's folder, against which the page's links resolve
     QString html;        // the rendered fragment
     // The page typeset on the worker, ready for the main thread; none until then.
     std::shared_ptr<ReadmeTextDocument> typesetPage;
 
-    // The plugin's readme file read (a regular file of at most kMaxFileSize bytes of
-    // UTF-8) and rendered; "Failed to read md file." when there is no such file,
-    // "Failed to parse md string to HTML." when rendering fails.
+    // The plugin's readme file read (a regular file within the readme limit of
+    // Util/PluginFile.h: a readme is a page, not a data set; UTF-8) and rendered; "Failed to read md file." when there
+    // is no such file, "Failed to parse md string to HTML." when rendering fails.
     static std::variant<ReadmeDocument, VxError> load(const WPlugin& plugin);
 
     // The whole page: the style sheet inlined before the fragment.
