@@ -77,7 +77,6 @@ void VxApp::applicationWillTerminate() {
     dependencies_.children().endAll();
     // Events are written off the main thread: what was recorded reaches the disk before the
     // process ends, unless the disk hangs, which must not keep the application from quitting.
-    constexpr auto kEventsWriteWait = std::chrono::seconds(2);
-    if (!dependencies_.reporting().waitUntilEventsWritten(kEventsWriteWait))
+    if (!dependencies_.reporting().waitUntilEventsWritten(ReportingClient::kEventsWriteWaitAtEnd))
         logError(QStringLiteral("The usage events were not all saved before quitting."));
 }

@@ -55,7 +55,7 @@ ReportingClient& ReportingClient::shared() {
     // Its event writer's thread outlives the application object: writes still under way are
     // waited for before it goes, not met during the exit's destruction, where logging is gone.
     [[maybe_unused]] static const bool writtenBeforeExit = [] {
-        qAddPostRoutine([] { (void)client->waitUntilEventsWritten(std::chrono::seconds(2)); });
+        qAddPostRoutine([] { (void)client->waitUntilEventsWritten(kEventsWriteWaitAtEnd); });
         return true;
     }();
     return *client;

@@ -56,6 +56,8 @@ class ReportingClient {
     void trackEvent(const QString& name, const QMap<QString, QString>& properties, EventPersistence persistence);
     // Waits at most `timeout` for the events tracked so far to be written; false when they were not by then.
     bool waitUntilEventsWritten(std::chrono::milliseconds timeout) { return events_.waitUntilWritten(timeout); }
+    // How long the application's end waits for them: a hung disk must not keep it from ending.
+    static constexpr std::chrono::seconds kEventsWriteWaitAtEnd{2};
 
     // Sends the queued events and crash reports when configured; main thread.
     void flush();
