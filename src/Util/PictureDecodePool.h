@@ -1,0 +1,30 @@
+#pragma once
+// The threads that plugin pictures are decoded on: a few of their own, so that a
+// heavy picture never holds a pool that other work shares, and at most that many
+// decodes run at once whatever plugins ask. Quit does not wait for them: when the
+// pool goes, work not started is dropped and a decode still running is left to
+// end with the process.
+#include <functional>
+#include <memory>
+
+class PictureDecodePool {
+  public:
+    static constexpr int kThreads = 2;
+
+    // The pool every picture decode shares.
+    static PictureDecodePool& shared();
+
+    PictureDecodePool();
+    ~PictureDecodePool();
+    PictureDecodePool(const PictureDecodePool&) = delete;
+    PictureDecodePool& operator=(const PictureDecodePool&) = delete;
+
+    // Runs `work` on one of the pool's threads, after the work queued before it.
+    void start(std::function<void()> work);
+
+  private:
+    struct State;
+    static void serve(const std::shared_ptr<State>& state);
+
+    std::shared_ptr<State> state_;
+};
