@@ -21,27 +21,31 @@ PictureDecodePool& readmeThreads() {
 rx::Observable<ReadmeDocument> typesetReadme(std::function<std::variant<ReadmeDocument, VxError>()> load,
                                              int timeLimitMs) {
     return rx::Observable<ReadmeDocument>::create([load, timeLimitMs](rx::EmitterPtr<ReadmeDocument> emitter) {
-        auto dropped = std::make_shared<std::atomic<bool>>(false);
+        // Whichever ends the sequence first, the page, the time limit or the subscriber
+        // going, settles it; the others then do nothing.
+        auto settled = std::make_shared<std::atomic<bool>>(false);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
-        readmeThreads().start([load, emitter, dropped, deadline] {
-            if (dropped->load()) return;
+        readmeThreads().start([load, emitter, settled, deadline] {
+            if (settled->load()) return;
             auto result = load();
             if (auto* error = std::get_if<VxError>(&result)) {
-                emitter->onError(*error);
+                if (!settled->exchange(true)) emitter->onError(*error);
                 return;
             }
             ReadmeDocument& document = std::get<ReadmeDocument>(result);
-            if (dropped->load()) return;
+            if (settled->load()) return;
             document.typesetPage = ReadmeTextDocument::typeset(document, deadline);
+            if (settled->exchange(true)) return;
             emitter->onNext(document);
             emitter->onCompleted();
         });
-        postToMain([emitter, timeLimitMs] {
-            QTimer::singleShot(timeLimitMs, QCoreApplication::instance(), [emitter, timeLimitMs] {
+        postToMain([emitter, settled, timeLimitMs] {
+            QTimer::singleShot(timeLimitMs, QCoreApplication::instance(), [emitter, settled, timeLimitMs] {
+                if (settled->exchange(true)) return;
                 emitter->onError(VxError::app(
                     QStringLiteral("laying it out took longer than %1 s.").arg(timeLimitMs / 1000.0, 0, 'g', 3)));
             });
         });
-        return rx::Disposable([dropped] { dropped->store(true); });
+        return rx::Disposable([settled] { settled->store(true); });
     });
 }
