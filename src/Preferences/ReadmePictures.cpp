@@ -42,8 +42,8 @@ QImage ReadmePictures::decode(const QString& path) {
     }
     if (spent_ + decoded.image.sizeInBytes() > kBudgetBytes) {
         if (!toldOverBudget_) {
-            pluginWarning(QStringLiteral("The readme's pictures take more than %1 MiB decoded: %2 and those after it "
-                                         "are not shown.")
+            pluginWarning(QStringLiteral("The readme's pictures take more than %1 MiB decoded: %2 is not shown, "
+                                         "nor any other past that budget.")
                               .arg(kBudgetBytes / kMiB)
                               .arg(path),
                           identifier_);

@@ -29,7 +29,8 @@ std::shared_ptr<ReadmeTextDocument> ReadmeTextDocument::typeset(const ReadmeDocu
     page->setHtml(document.page(ownStyleSheet()));
     page->addPictures();
     page->pictures_.reset();
-    page->moveToThread(QCoreApplication::instance()->thread());
+    // Quit does not wait for a typeset: the application object may be gone by now.
+    if (const QCoreApplication* application = QCoreApplication::instance()) page->moveToThread(application->thread());
     return page;
 }
 

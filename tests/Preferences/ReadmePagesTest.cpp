@@ -58,6 +58,13 @@ qint64 residentMiB() {
     return -1;
 }
 
+// AddressSanitizer keeps freed memory in quarantine: the process's peak says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeasured = false;
+#else
+constexpr bool kPeakMeasured = true;
+#endif
+
 // Starts the peak over from what the process holds now.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -163,7 +170,7 @@ TEST_F(ReadmePagesTest, EachPageIsShownOrRefusedWithTheMainThreadFreeAndMemoryBo
         // Generous for a loaded machine: the pages take a few hundred ms at most.
         EXPECT_LE(longest, 1500);
         // The page's pictures within their budget, a decode of one picture beside it.
-        EXPECT_LT(peak - residentBefore, 400);
+        if (kPeakMeasured) EXPECT_LT(peak - residentBefore, 400);
     }
 }
 
