@@ -491,6 +491,7 @@ readme_page_row() {
     >"$plugins/a-readme/README.md"
   perl -e 'print "<table><tr><td>" x 5000' >"$plugins/a-readme/page.html"
   start_row "$row"
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
   wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
   # Without a window manager the windows sit at the screen's top-left corner: the mini
   # window's settings button, hovered, shows its footer, which opens the Plugins pane.
