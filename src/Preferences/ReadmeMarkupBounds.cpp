@@ -101,7 +101,7 @@ class MarkupScan {
     bool finishTag() {
         bool closed = false;
         while (at_ < html_.size() && html_[at_] != u'>') closed |= html_[at_++] == u'/';
-        ++at_;
+        at_ = std::min(at_ + 1, html_.size());
         return closed;
     }
 
