@@ -122,7 +122,8 @@ void BM_PluginsPane(benchmark::State& state) {
         std::optional<ReadmeDocument> document;
         const double render = elapsedMs([&] {
             document = std::get<ReadmeDocument>(ReadmeDocument::load(first));
-            document->typesetPage = ReadmeTextDocument::typeset(*document);
+            document->typesetPage =
+                ReadmeTextDocument::typeset(*document, std::chrono::steady_clock::now() + std::chrono::seconds(5));
         });
         report(state, "readme_200kb_render_ms", render, baseline);
         const double show = elapsedMs([&] { pane.readmeView()->showDocument(*document); });

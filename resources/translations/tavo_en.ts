@@ -243,6 +243,14 @@
         <source>This plugin has no readme.</source>
         <translation>This plugin has no readme.</translation>
     </message>
+    <message id="Pref-ReadmeNotShown">
+        <source>This plugin's readme could not be shown: %1</source>
+        <translation>This plugin's readme could not be shown: %1</translation>
+    </message>
+    <message id="Pref-ReadmePageNotShown">
+        <source>This page of the readme could not be shown: %1</source>
+        <translation>This page of the readme could not be shown: %1</translation>
+    </message>
     <message id="Pref-NoSettings">
         <source>This plugin has no settings.</source>
         <translation>This plugin has no settings.</translation>

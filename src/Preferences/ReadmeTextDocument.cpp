@@ -2,27 +2,35 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImage>
-#include <QSet>
 #include <QTextBlock>
 
 #include "Plugin/PluginSandbox.h"
+#include "Preferences/ReadmePictures.h"
 #include "Util/PluginFile.h"
 
 namespace {
 
-QString styleSheet() {
+QString ownStyleSheet() {
     QFile file(QStringLiteral(":/readme/style.css"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
 
-std::shared_ptr<ReadmeTextDocument> ReadmeTextDocument::typeset(const ReadmeDocument& document) {
+ReadmeTextDocument::ReadmeTextDocument(QString folder, QString identifier)
+    : folder_(std::move(folder)), identifier_(std::move(identifier)) {}
+
+ReadmeTextDocument::~ReadmeTextDocument() = default;
+
+std::shared_ptr<ReadmeTextDocument> ReadmeTextDocument::typeset(const ReadmeDocument& document, Deadline deadline) {
     std::shared_ptr<ReadmeTextDocument> page = make(document.folder, document.identifier);
-    page->setHtml(document.page(styleSheet()));
+    page->pictures_ = std::make_unique<ReadmePictures>(document.folder, document.identifier, deadline);
+    page->setBaseUrl(document.baseUrl());
+    page->setHtml(document.page(ownStyleSheet()));
     page->addPictures();
-    page->moveToThread(QCoreApplication::instance()->thread());
+    page->pictures_.reset();
+    // Quit does not wait for a typeset: the application object may be gone by now.
+    if (const QCoreApplication* application = QCoreApplication::instance()) page->moveToThread(application->thread());
     return page;
 }
 
@@ -40,28 +48,26 @@ void ReadmeTextDocument::addPictures() {
             if (added.contains(name)) continue;
             added.insert(name);
             const QUrl url = baseUrl().resolved(QUrl(name));
-            const QVariant bytes = loadResource(ImageResource, url);
-            // A picture that cannot be had is added as none, so that nothing reads it later.
-            addResource(ImageResource, url, bytes.isValid() ? QImage::fromData(bytes.toByteArray()) : QImage());
+            addResource(ImageResource, url, pictures_->picture(url));
         }
     }
 }
 
 QVariant ReadmeTextDocument::loadResource(int type, const QUrl& name) {
-    return loadInside(folder_, type, name, identifier_);
+    if (!pictures_) return type == ImageResource ? QVariant(ReadmePictures::standIn()) : QVariant();
+    const QUrl url = baseUrl().resolved(name);
+    if (type == ImageResource) return pictures_->picture(url);
+    if (type == StyleSheetResource) return styleSheet(url);
+    return {};
 }
 
-QVariant ReadmeTextDocument::loadInside(const QString& folder, int type, const QUrl& name, const QString& identifier) {
-    const QVariant refused;
-    if (folder.isEmpty()) return refused;
-    const QUrl url = QUrl::fromLocalFile(folder + QLatin1Char('/')).resolved(name);
-    if (!url.isLocalFile() || readmeNavigation(url, folder) != ReadmeNavigation::loadInPlace) return refused;
-    const std::optional<QString> path = PluginSandbox::resolve(url.toLocalFile(), folder);
-    if (!path) return refused;
-    const bool picture = type == QTextDocument::ImageResource;
-    const std::optional<QByteArray> bytes =
-        readPluginFile(*path, picture ? PluginFileKind::picture : PluginFileKind::readme, identifier);
-    if (!bytes) return refused;
-    if (picture) return *bytes;
+QString ReadmeTextDocument::styleSheet(const QUrl& url) {
+    if (!url.isLocalFile() || readmeNavigation(url, folder_) != ReadmeNavigation::loadInPlace) return {};
+    const std::optional<QString> path = PluginSandbox::resolve(url.toLocalFile(), folder_);
+    if (!path || styleSheetsRead_.contains(*path)) return {};
+    styleSheetsRead_.insert(*path);
+    const std::optional<QByteArray> bytes = readPluginFile(*path, PluginFileKind::readme, identifier_);
+    if (!bytes || styleSheetBytes_ + bytes->size() > pluginFileLimit(PluginFileKind::readme)) return {};
+    styleSheetBytes_ += bytes->size();
     return QString::fromUtf8(*bytes);
 }

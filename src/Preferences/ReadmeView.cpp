@@ -8,11 +8,12 @@ ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 void ReadmeView::showDocument(const ReadmeDocument& document) {
-    std::shared_ptr<ReadmeTextDocument> page =
-        document.typesetPage ? document.typesetPage : ReadmeTextDocument::typeset(document);
+    Q_ASSERT(document.typesetPage);
+    std::shared_ptr<ReadmeTextDocument> page = document.typesetPage;
     // The page shown before goes only once it is no longer the view's document.
     setDocument(page.get());
     shown_ = std::move(page);
+    if (document.source.hasFragment()) scrollToAnchor(document.source.fragment());
 }
 
 void ReadmeView::clearDocument() {
@@ -21,18 +22,17 @@ void ReadmeView::clearDocument() {
     shown_ = std::move(empty);
 }
 
-QString ReadmeView::folder() const { return shown_ ? shown_->folder() : QString(); }
+QString ReadmeView::identifier() const { return shown_ ? shown_->identifier() : QString(); }
 
-QVariant ReadmeView::loadResource(int type, const QUrl& name) {
-    return ReadmeTextDocument::loadInside(folder(), type, name);
-}
+QString ReadmeView::folder() const { return shown_ ? shown_->folder() : QString(); }
 
 void ReadmeView::follow(const QUrl& link) {
     if (link.scheme().isEmpty() && link.path().isEmpty() && link.hasFragment()) {
         scrollToAnchor(link.fragment());
         return;
     }
-    const QUrl url = folder().isEmpty() ? link : QUrl::fromLocalFile(folder() + QLatin1Char('/')).resolved(link);
+    // Links are as written: the view never loads a source of its own to resolve them against.
+    const QUrl url = folder().isEmpty() ? link : shown_->baseUrl().resolved(link);
     switch (readmeNavigation(url, folder())) {
         case ReadmeNavigation::openInBrowser:
             if (openUrl) openUrl(url);
@@ -40,8 +40,8 @@ void ReadmeView::follow(const QUrl& link) {
         case ReadmeNavigation::loadInPlace:
             if (url.scheme() == QLatin1String("about")) {
                 setHtml(QString());
-            } else {
-                setSource(url);
+            } else if (openPage) {
+                openPage(url);
             }
             break;
         case ReadmeNavigation::cancel: break;

@@ -1,9 +1,12 @@
 #pragma once
-// Shows a plugin's readme page as rich text, without scripts. Pictures and linked
-// pages load only from inside the plugin's folder; web links go to the browser;
-// every other link is ignored. Not a web view: that one loads addresses only
-// (no HTML text with a base), keeps JavaScript on, has no hook to refuse a
-// navigation, and as root with its sandbox on the web engine does not start.
+// Shows a plugin's readme page as rich text, without scripts. Pages come typeset
+// from a worker (Preferences/ReadmeTypesetting.h): a followed link asks for the page
+// through `openPage` rather than loading it here, so no page is parsed and no file is
+// read on the main thread. Pictures and linked pages load only from inside the plugin's
+// folder; web links go to the browser; every other link is ignored. Not a web view:
+// that one loads addresses only (no HTML text with a base), keeps JavaScript on, has
+// no hook to refuse a navigation, and as root with its sandbox on the web engine does
+// not start.
 #include <QTextBrowser>
 #include <functional>
 #include <memory>
@@ -16,20 +19,22 @@ class ReadmeView : public QTextBrowser {
   public:
     explicit ReadmeView(QWidget* parent = nullptr);
 
-    // Shows the page typeset on the worker, or typesets it here when it was not.
+    // Shows the page typeset on the worker, at its fragment when it names one.
     void showDocument(const ReadmeDocument& document);
-    // An empty page, for a plugin without a readme that can be shown.
+    // An empty page, of no plugin.
     void clearDocument();
+
+    // The plugin whose page is shown and its folder; empty when none is.
+    QString identifier() const;
+    QString folder() const;
 
     // Opens a web link in the user's browser.
     std::function<void(const QUrl&)> openUrl;
-
-    QVariant loadResource(int type, const QUrl& name) override;
+    // Asks for a page of the plugin's folder, a link's target resolved against the page shown.
+    std::function<void(const QUrl&)> openPage;
 
   private:
     void follow(const QUrl& link);
-
-    QString folder() const;
 
     std::shared_ptr<ReadmeTextDocument> shown_;
 };

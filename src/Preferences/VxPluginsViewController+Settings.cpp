@@ -11,6 +11,9 @@
 
 void VxPluginsViewController::bindSettings() {
     VxPluginsViewModel& model = *viewModel_;
+    readmeView_->openPage = [this](const QUrl& url) { followReadmeLink(url); };
+    // A message saying why a page cannot be shown may be longer than the tab is wide.
+    noReadmeLabel_->setWordWrap(true);
     disposeBag.add(
         model.selectedSettings.asObservable().subscribe([this](const QList<PrefItem>& prefs) { showSettings(prefs); }));
     disposeBag.add(model.selectedSettings.asObservable().subscribe(
@@ -51,15 +54,33 @@ void VxPluginsViewController::saveChanges(bool showHud) {
     viewModel_->saveSettings(settingsSection_->currentPrefs(), identifier, showHud);
 }
 
-void VxPluginsViewController::loadReadme(ReadmeTab tab) {
+void VxPluginsViewController::loadReadme(ReadmeTab tab) { showReadmeWhenTypeset(viewModel_->readmeHTML(), tab, false); }
+
+void VxPluginsViewController::followReadmeLink(const QUrl& url) {
+    showReadmeWhenTypeset(VxPluginsViewModel::readmePage(readmeView_->identifier(), readmeView_->folder(), url),
+                          ReadmeTab::staysAsChosen, true);
+}
+
+void VxPluginsViewController::showReadmeWhenTypeset(const rx::Observable<ReadmeDocument>& typeset, ReadmeTab tab,
+                                                    bool linkedPage) {
     readmeLoad_.dispose();
+    readmeSettled_ = false;
+    const QString identifier = viewModel_->selectedPlugin ? viewModel_->selectedPlugin->identifier : QString();
+    // While the new plugin's page is typeset, the tab shows nothing of the plugin before.
+    if (readmeShownFor_ != identifier) {
+        readmeView_->clearDocument();
+        readmeView_->show();
+        noReadmeLabel_->hide();
+        readmeShownFor_ = identifier;
+    }
     const auto showTab = [this, tab](int index) {
         if (tab == ReadmeTab::follows && viewModel_->selectedSettings.value().isEmpty()) {
             tabView_->setCurrentIndex(index);
         }
     };
-    readmeLoad_.add(viewModel_->readmeHTML().observeOnMain().subscribe(
+    readmeLoad_.add(typeset.observeOnMain().subscribe(
         [this, showTab](const ReadmeDocument& document) {
+            readmeSettled_ = true;
             // A page of a plugin no longer selected is dropped.
             if (!viewModel_->selectedPlugin || viewModel_->selectedPlugin->identifier != document.identifier) return;
             readmeView_->showDocument(document);
@@ -67,10 +88,15 @@ void VxPluginsViewController::loadReadme(ReadmeTab tab) {
             noReadmeLabel_->hide();
             showTab(1);
         },
-        [this, showTab](const VxError&) {
+        [this, showTab, linkedPage](const VxError& error) {
+            readmeSettled_ = true;
+            const bool none = !linkedPage && ReadmeDocument::isMissing(error);
             readmeView_->clearDocument();
             readmeView_->hide();
+            noReadmeLabel_->setText(none         ? qtTrId("Pref-NoReadme")
+                                    : linkedPage ? qtTrId("Pref-ReadmePageNotShown").arg(error.message())
+                                                 : qtTrId("Pref-ReadmeNotShown").arg(error.message()));
             noReadmeLabel_->show();
-            showTab(0);
+            showTab(none ? 0 : 1);
         }));
 }

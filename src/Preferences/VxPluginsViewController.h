@@ -71,6 +71,8 @@ class VxPluginsViewController : public VxPreferViewController {
     QTabWidget* tabView() const { return tabView_; }
     ReadmeView* readmeView() const { return readmeView_; }
     QLabel* noReadmeLabel() const { return noReadmeLabel_; }
+    // Whether the last page asked for has come, or why it could not.
+    bool readmeSettled() const { return readmeSettled_; }
     PluginDisplaySwitch* menubarSwitch() const { return menubarSwitch_; }
     PluginDisplaySwitch* dockSwitch() const { return dockSwitch_; }
     QComboBox* categoryButton() const { return categoryButton_; }
@@ -110,6 +112,10 @@ class VxPluginsViewController : public VxPreferViewController {
     // new selection it does; after the user chose a tab it does not.
     enum class ReadmeTab { follows, staysAsChosen };
     void loadReadme(ReadmeTab tab);
+    // A page a link in the readme names, shown in its place.
+    void followReadmeLink(const QUrl& url);
+    // Shows the page the sequence brings in the Readme tab, or why it cannot.
+    void showReadmeWhenTypeset(const rx::Observable<ReadmeDocument>& typeset, ReadmeTab tab, bool linkedPage);
     void addPlugin();
     void removeSelectedPlugin();
     void openPluginInstallFolder();
@@ -119,6 +125,9 @@ class VxPluginsViewController : public VxPreferViewController {
     std::unique_ptr<VxPluginsViewModel> viewModel_;
     Actions actions_;
     rx::DisposeBag readmeLoad_;
+    // The plugin whose page or message the Readme tab shows.
+    QString readmeShownFor_;
+    bool readmeSettled_ = true;
     bool reloading_ = false;
     // The plugin `showPluginSettings` asked for before its row was listed.
     QString pendingSelection_;

@@ -1,13 +1,12 @@
 #include "Preferences/VxPluginsViewModel.h"
 
-#include <QThreadPool>
 #include <QUrl>
 
 #include "DataModel/PluginAuthorLine.h"
 #include "DataModel/Surface.h"
 #include "Extension/VxColor.h"
 #include "Preferences/PluginListOrder.h"
-#include "Preferences/ReadmeTextDocument.h"
+#include "Preferences/ReadmeTypesetting.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 
@@ -161,24 +160,15 @@ void VxPluginsViewModel::saveSettings(const QList<PrefItem>& current, const QStr
 rx::Observable<ReadmeDocument> VxPluginsViewModel::readmeHTML() const {
     // The snapshot is taken here, on the main thread; the worker reads only files.
     const std::optional<WPlugin> plugin = selectedPlugin;
-    return rx::Observable<ReadmeDocument>::create([plugin](rx::EmitterPtr<ReadmeDocument> emitter) {
-        QThreadPool::globalInstance()->start([plugin, emitter] {
-            if (!plugin) {
-                emitter->onError(VxError::app(QStringLiteral("Failed to read md file.")));
-                return;
-            }
-            auto result = ReadmeDocument::load(*plugin);
-            if (auto* error = std::get_if<VxError>(&result)) {
-                emitter->onError(*error);
-                return;
-            }
-            ReadmeDocument& document = std::get<ReadmeDocument>(result);
-            document.typesetPage = ReadmeTextDocument::typeset(document);
-            emitter->onNext(document);
-            emitter->onCompleted();
-        });
-        return rx::Disposable();
+    return typesetReadme([plugin]() -> std::variant<ReadmeDocument, VxError> {
+        if (!plugin) return ReadmeDocument::missing();
+        return ReadmeDocument::load(*plugin);
     });
+}
+
+rx::Observable<ReadmeDocument> VxPluginsViewModel::readmePage(const QString& identifier, const QString& folder,
+                                                              const QUrl& url) {
+    return typesetReadme([identifier, folder, url] { return ReadmeDocument::loadPage(identifier, folder, url); });
 }
 
 VxPluginCellModels VxPluginsViewModel::filtered(const VxPluginCellModels& models, const QString& searchText) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+std::chrono::steady_clock::time_point later() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
+
 class ReadmeDocumentTest : public ::testing::Test {
   protected:
     QString folder() const { return dir_.path() + "/plugin"; }
@@ -46,22 +48,24 @@ TEST_F(ReadmeDocumentTest, RendersTheReadmeWithoutRawHTML) {
     EXPECT_TRUE(document.page("h1 {}").startsWith("<style>h1 {}</style><h1>"));
 }
 
-TEST_F(ReadmeDocumentTest, RefusesWhatIsNoReadableReadme) {
-    const auto fails = [this](const char* name) {
+// A plugin without a readme has none; a readme that is there but cannot be shown says why.
+TEST_F(ReadmeDocumentTest, RefusesWhatIsNoReadableReadmeAndSaysWhy) {
+    const auto fails = [this](const char* name, const QString& why) {
         const auto result = ReadmeDocument::load(plugin());
         ASSERT_TRUE(std::holds_alternative<VxError>(result)) << name;
-        EXPECT_EQ(std::get<VxError>(result).message(), "Failed to read md file.") << name;
+        EXPECT_EQ(std::get<VxError>(result).message(), why) << name;
+        EXPECT_EQ(ReadmeDocument::isMissing(std::get<VxError>(result)), why == "Failed to read md file.") << name;
     };
-    fails("no readme");
+    fails("no readme", "Failed to read md file.");
     write("readme.txt", "# Not markdown by name");
-    fails("readme.txt");
+    fails("readme.txt", "Failed to read md file.");
     write("readme.md", "Caf\xE9 cr\xE8me");  // Latin-1
-    fails("Latin-1");
+    fails("Latin-1", "it is not UTF-8 text.");
     write("readme.md", QByteArray(2 * 1024 * 1024, 'a'));
-    fails("2 MiB");
+    fails("2 MiB", "it is larger than 1 MiB.");
     QFile::remove(folder() + "/readme.md");
     ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "/readme.md").constData(), 0600), 0);
-    fails("FIFO");  // must not block
+    fails("FIFO", "it is not a regular file.");  // must not block
 }
 
 TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) {
@@ -98,7 +102,7 @@ TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFold
 
     std::shared_ptr<ReadmeTextDocument> page;
     QThreadPool::globalInstance()->start(
-        [&] { page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin()))); });
+        [&] { page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin())), later()); });
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->thread(), QCoreApplication::instance()->thread());
@@ -106,10 +110,11 @@ TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFold
     ASSERT_TRUE(QFile::remove(folder() + "/in.png"));
     EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("in.png")).value<QImage>().size(), QSize(3, 2))
         << "decoded on the worker, not read again";
-    // Refused, and not read by Qt's own loader either, relative or absolute.
-    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().isNull());
+    // Refused, and not read by Qt's own loader either, relative or absolute: a stand-in
+    // pixel is there, for a null picture would make Qt load the file by its name.
+    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().size(), QSize(1, 1));
     EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(dir_.path() + "/out.png"))
                     .toByteArray()
                     .isEmpty());
-    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl("fifo.png")).value<QImage>().isNull());
+    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("fifo.png")).value<QImage>().size(), QSize(1, 1));
 }

@@ -1,13 +1,17 @@
 #include "Preferences/VxPluginsViewController.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginSettingRow.h"
@@ -160,8 +164,8 @@ TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {
     };
     // Listed by name: the pane opens on "a", which has neither settings nor a readme.
     open({plugin("a", false, false), plugin("b", false, true), plugin("c", true, false), plugin("d", true, true)});
-    const auto readmeSettled = [] {
-        QThreadPool::globalInstance()->waitForDone();
+    const auto readmeSettled = [this] {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
         drainMain();
     };
     struct Case {
@@ -369,7 +373,7 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
     for (const auto& [select, hasReadme] : {std::pair{"a", false}, {"b", true}, {"a", false}}) {
         SCOPED_TRACE(select);
         pane->showPluginSettings(select);
-        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
         drainMain();
         pane->tabView()->setCurrentIndex(1);
         EXPECT_EQ(noReadme->isVisible(), !hasReadme);
@@ -384,6 +388,111 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
     EXPECT_EQ(noReadme->font(), noSettings->font());
     EXPECT_EQ(noReadme->palette().color(noReadme->foregroundRole()),
               noSettings->palette().color(noSettings->foregroundRole()));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Clicks the link that reads `text` in the shown readme page, as the user does.
+void clickReadmeLink(ReadmeView* view, const QString& text) {
+    const QTextCursor found = view->document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor inside(view->document());
+    inside.setPosition(found.selectionStart() + 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+}
+
+}  // namespace
+
+// Links keep working after one was followed, within a plugin's pages and in another
+// plugin's readme; and while a plugin's readme is typeset the tab shows nothing of the
+// plugin selected before.
+TEST_F(VxPluginsViewControllerTest, ReadmeLinksKeepWorkingAfterOneWasFollowedAndAcrossPlugins) {
+    QTemporaryDir a;
+    QTemporaryDir b;
+    writeReadme(a, "# Readme of A\n\n[next](docs/page.html)");
+    writeFile(a.path() + "/docs/page.html", "<p>Page of A: <a href=\"more.html#end\">more</a></p>");
+    writeFile(a.path() + "/docs/more.html", "<p>More of A</p><p><a name=\"end\">End of A</a></p>");
+    writeReadme(b, "# Readme of B\n\n[next](page.html)");
+    writeFile(b.path() + "/page.html", "<p>Page of B</p>");
+    open({PluginRow("a").name("A").folder(a.path()).row(), PluginRow("b").name("B").folder(b.path()).row()});
+    ReadmeView* view = pane->readmeView();
+    const auto settledOn = [&](const QString& text) {
+        return QTest::qWaitFor([&] { return pane->readmeSettled() && view->toPlainText().contains(text); });
+    };
+    pane->showPluginSettings("a");
+    pane->tabView()->setCurrentIndex(1);
+    ASSERT_TRUE(settledOn("Readme of A"));
+    clickReadmeLink(view, "next");
+    ASSERT_TRUE(settledOn("Page of A"));
+    clickReadmeLink(view, "more");  // relative to the page's own folder
+    ASSERT_TRUE(settledOn("More of A"));
+
+    pane->showPluginSettings("b");
+    EXPECT_FALSE(view->toPlainText().contains("of A")) << "A's page under B's name";
+    pane->tabView()->setCurrentIndex(1);
+    ASSERT_TRUE(settledOn("Readme of B"));
+    clickReadmeLink(view, "next");
+    ASSERT_TRUE(settledOn("Page of B"));
+
+    pane->showPluginSettings("a");
+    EXPECT_FALSE(view->toPlainText().contains("of B"));
+    pane->tabView()->setCurrentIndex(1);
+    ASSERT_TRUE(settledOn("Readme of A"));
+    clickReadmeLink(view, "next");
+    ASSERT_TRUE(settledOn("Page of A"));
+}
+
+// A readme that is there but cannot be shown, and a linked page that cannot, say why;
+// "This plugin has no readme." stays for a plugin that has none.
+TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhyAReadmeCannotBeShown) {
+    QTemporaryDir folders;
+    const struct {
+        const char* name;
+        QByteArray readme;  // empty: no readme
+        QString message;
+    } cases[] = {
+        {"none", "", "This plugin has no readme."},
+        {"two-mib", QByteArray(2 << 20, 'a'), "This plugin's readme could not be shown: it is larger than 1 MiB."},
+        {"latin-1", "Caf\xE9", "This plugin's readme could not be shown: it is not UTF-8 text."},
+        {"deep", QByteArray(">").repeated(40) + " deep",
+         "This plugin's readme could not be shown: it nests elements more than 32 deep."},
+        {"fifo", "", "This plugin's readme could not be shown: it is not a regular file."},
+    };
+    QList<WPlugin> plugins;
+    for (const auto& c : cases) {
+        const QString folder = folders.path() + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (!c.readme.isEmpty()) writeFile(folder + "/README.md", c.readme);
+        if (QString(c.name) == "fifo") ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/README.md").constData(), 0600), 0);
+        plugins.append(PluginRow(c.name).name(c.name).folder(folder).row());
+    }
+    writeFile(folders.path() + "/linked/README.md", "[gone](gone.html)");
+    plugins.append(PluginRow("linked").name("linked").folder(folders.path() + "/linked").row());
+    open(plugins);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->showPluginSettings(c.name);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
+        pane->tabView()->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
+        EXPECT_TRUE(pane->noReadmeLabel()->isVisible());
+        EXPECT_FALSE(pane->readmeView()->isVisible());
+        EXPECT_EQ(pane->noReadmeLabel()->text(), c.message);
+    }
+    pane->showPluginSettings("linked");
+    pane->tabView()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled() && pane->readmeView()->isVisible(); }));
+    clickReadmeLink(pane->readmeView(), "gone");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled() && pane->noReadmeLabel()->isVisible(); }));
+    EXPECT_EQ(pane->noReadmeLabel()->text(),
+              "This page of the readme could not be shown: there is no such file in the plugin's folder.");
 }
 
 TEST_F(VxPluginsViewControllerTest, PluginAskedForBeforeItsRowIsListedIsSelectedWhenItArrives) {

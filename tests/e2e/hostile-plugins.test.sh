@@ -475,3 +475,54 @@ setTimeout(function () {
 (body_row body-1 1)
 (body_row bodies-30 30)
 # --- end of fair share
+
+# --- readme pages: a link in the Plugins pane's Readme tab to a page of 5,000 nested tables
+# is followed beside the ticker. The page is refused before Qt parses it, the application
+# stays up, and the ticker's ticks stay within 1.5 s of each other.
+readme_page_row() {
+  local row=readme-nested-tables clicked gap
+  source "$(dirname "$0")/windows.sh"
+  row_data "$row"
+  ticker_plugin
+  # Listed first by name, without settings: the pane opens on its readme. The readme is one
+  # link of many words, so a click anywhere on its text follows it.
+  plugin a-readme index.js ""
+  { printf '['; for _ in $(seq 300); do printf 'open the page '; done; printf '](page.html)\n'; } \
+    >"$plugins/a-readme/README.md"
+  perl -e 'print "<table><tr><td>" x 5000' >"$plugins/a-readme/page.html"
+  start_row "$row"
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
+  wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
+  # Without a window manager the windows sit at the screen's top-left corner: the mini
+  # window's settings button, hovered, shows its footer, which opens the Plugins pane.
+  local mini prefs=""
+  mini=$(shown_window Plugins) || fail "$row: no mini window"
+  for _ in $(seq 10); do
+    xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
+    [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break
+  done
+  xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
+  wait_for_line "viewDidLoad: Tavo.VxPluginsViewController" 10 || fail "$row: the Plugins pane did not open"
+  for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
+  [ -n "$prefs" ] || fail "$row: no preferences window"
+  xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
+  # The readme comes typeset a moment later; until then a click finds no link.
+  clicked=$(now_ms)
+  local followed=""
+  for _ in $(seq 10); do
+    xdotool mousemove --window "$prefs" 520 400 sleep 0.2 click 1
+    wait_for_line "Refused the readme page" 2 2>/dev/null && followed=yes && break
+  done
+  [ -n "$followed" ] || fail "$row: the link was not followed"
+  local ticks
+  ticks=$(ticks_since 0)
+  twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
+  eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
+  kill -0 "$tavo_pid" || fail "$row: the application ended"
+  gap=$(longest_gap_since "$clicked")
+  stop_row
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the page was refused;" \
+    "the ticker's ticks were at most $gap ms apart"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+}
+(readme_page_row)
