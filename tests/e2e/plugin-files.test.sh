@@ -96,17 +96,22 @@ setInterval(function () {
 }, 20);"
   printf '%s\n' "$text" >"$plugins/$row/$name"
   ticker_plugin
-  (
-    cd "$plugins/$row"
-    while true; do
-      mkfifo .swap-fifo && mv -f .swap-fifo "$name"
-      printf '%s\n' "$text" >.swap-file && mv -f .swap-file "$name"
-    done
-  ) &
+  # Renames as fast as it can: a look at the name and the opening that follows it are
+  # microseconds apart, and a FIFO must be able to come in between.
+  /usr/bin/python3 - "$plugins/$row" "$name" "$text" <<'PY' &
+import os, sys
+os.chdir(sys.argv[1])
+while True:
+    os.mkfifo(".swap-fifo")
+    os.rename(".swap-fifo", sys.argv[2])
+    with open(".swap-file", "w") as file:
+        file.write(sys.argv[3])
+    os.rename(".swap-file", sys.argv[2])
+PY
   swapper=$!
   helper_pids+=("$swapper")
   start_row "$row"
-  wait_for_line "$row: required 3000 times" 120 || fail "$row: the requires did not go on"
+  wait_for_line "$row: required 3000 times" 60 || fail "$row: the requires did not go on"
   kill -KILL "$swapper"
   ticks_go_on "$row" 20
   stop_row
