@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <algorithm>
 
 #include "Plugin/PackageArchive.h"
 #include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
+#include "Util/RegularFile.h"
 #include "Util/ZipWriter.h"
 
 namespace {
@@ -16,31 +18,58 @@ struct Item {
     bool isFolder = false;
 };
 
-// A link is stored as the file it leads to when that file lies inside the
-// folder; anything else it could lead to stays out of the package.
+struct Listing {
+    QList<Item> items;
+    qint64 bytes = 0;  // the sizes of the files when listed
+};
+
+void leaveOut(const QString& path, const QString& what) {
+    logInfo(QStringLiteral("Left out of the package, ") + what + QStringLiteral(": ") + path);
+}
+
+const QString kNotFileOrFolder = QStringLiteral("neither a regular file nor a folder");
+
+QString tooManyEntries(const PackageArchive::Limits& limits) {
+    return QStringLiteral("more than ") + QString::number(limits.entries) + QStringLiteral(" entries");
+}
+
+QString tooManyBytes(const PackageArchive::Limits& limits) {
+    return QStringLiteral("more than ") + QString::number(limits.bytes) + QStringLiteral(" bytes");
+}
+
+// A link is stored as the file it leads to when that file is a regular one inside
+// the folder; anything else it could lead to stays out of the package.
 bool isPackableLink(const QFileInfo& link, const QString& folder) {
     const std::optional<QString> target = PluginSandbox::resolve(link.filePath(), folder);
     if (target && QFileInfo(*target).isFile()) return true;
-    logInfo(QStringLiteral("Left out of the package, a link that leads outside its folder or to a folder: ") +
-            link.filePath());
+    leaveOut(link.filePath(), QStringLiteral("a link that leads outside its folder or to no regular file"));
     return false;
 }
 
-// The item and, for a folder, everything below it, in name order.
-void collect(const QString& folder, const QString& source, const QString& name, QList<Item>& items, qint64& bytes) {
+// The item and, for a folder, everything below it, in name order. Only folders and
+// regular files go in: reading a FIFO, a device or a socket could wait for ever or
+// never end. Gives what went wrong when the folder holds more than a package may.
+std::optional<QString> collect(const QString& folder, const QString& source, const QString& name,
+                               const PackageArchive::Limits& limits, Listing& listing) {
     const QFileInfo info(source);
-    if (info.isSymLink() && !isPackableLink(info, folder)) return;
-    if (!info.isDir()) {
-        items.append({source, name, false});
-        bytes += info.size();
-        return;
+    if (info.isSymLink() && !isPackableLink(info, folder)) return std::nullopt;
+    if (!info.isDir() && !info.isFile()) {
+        leaveOut(source, kNotFileOrFolder);
+        return std::nullopt;
     }
-    items.append({source, name, true});
+    if (listing.items.size() >= limits.entries) return tooManyEntries(limits);
+    listing.items.append({source, name, info.isDir()});
+    if (!info.isDir()) {
+        listing.bytes += info.size();
+        return listing.bytes > limits.bytes ? std::optional(tooManyBytes(limits)) : std::nullopt;
+    }
     const QDir dir(source);
     for (const QString& child :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        collect(folder, dir.filePath(child), name + QLatin1Char('/') + child, items, bytes);
+        if (auto error = collect(folder, dir.filePath(child), name + QLatin1Char('/') + child, limits, listing))
+            return error;
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -48,22 +77,33 @@ void collect(const QString& folder, const QString& source, const QString& name, 
 namespace PackageArchive {
 
 std::optional<QString> pack(const QString& folder, const QStringList& entries, const QString& zipPath,
-                            const std::function<void(double)>& progress) {
-    QList<Item> items;
-    qint64 total = 0;
-    for (const QString& entry : entries) collect(folder, folder + QLatin1Char('/') + entry, entry, items, total);
+                            const std::function<void(double)>& progress, const Limits& limits) {
+    Listing listing;
+    for (const QString& entry : entries) {
+        if (auto error = collect(folder, folder + QLatin1Char('/') + entry, entry, limits, listing)) return error;
+    }
 
     ZipWriter archive(zipPath);
     qint64 done = 0;
-    for (const Item& item : items) {
+    for (const Item& item : listing.items) {
+        if (archive.error()) break;
         if (item.isFolder) {
             archive.addFolder(item.source, item.name);
             continue;
         }
+        // Checked again as it is opened: a file swapped for a FIFO since it was listed is
+        // left out all the same, and one that grew may not take the package over its bound.
+        std::variant<OpenedRegularFile, FileRefusal> opened = OpenedRegularFile::open(item.source, limits.bytes - done);
+        if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
+            if (*refusal == FileRefusal::tooLarge) return tooManyBytes(limits);
+            if (*refusal != FileRefusal::notRegular) return QStringLiteral("cannot read ") + item.source;
+            leaveOut(item.source, kNotFileOrFolder);
+            continue;
+        }
         const qint64 before = done;
-        archive.addFile(item.source, item.name, [&](qint64 wrote) {
+        archive.addFile(std::get<OpenedRegularFile>(opened), item.name, [&](qint64 wrote) {
             done = before + wrote;
-            if (progress && total > 0) progress(double(done) / double(total));
+            if (progress && listing.bytes > 0) progress(std::min(1.0, double(done) / double(listing.bytes)));
         });
     }
     return archive.close();

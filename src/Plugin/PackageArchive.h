@@ -42,10 +42,12 @@ std::variant<PackageManifest, QString> readManifest(const QString& archive, qint
                                                     const Limits& limits = {});
 
 // Packs `entries` (names of files and folders directly inside `folder`, each with
-// everything below it) into a new archive at `zipPath`. A link to a file inside
-// `folder` is stored as that file; other links are left out and logged.
-// `progress` receives the fraction of bytes done. Gives what went wrong, or nothing.
+// everything below it) into a new archive at `zipPath`. Only folders and regular
+// files go in: a link to a regular file inside `folder` is stored as that file;
+// other links, FIFOs, devices and sockets are left out, one log line each. A folder
+// holding more entries or bytes than the limits (those an install accepts) is
+// refused. `progress` receives the fraction of bytes done. Gives what went wrong, or nothing.
 std::optional<QString> pack(const QString& folder, const QStringList& entries, const QString& zipPath,
-                            const std::function<void(double)>& progress = {});
+                            const std::function<void(double)>& progress = {}, const Limits& limits = {});
 
 }  // namespace PackageArchive

@@ -11,8 +11,10 @@
 #include "Plugin/PackageArchive.h"
 #include "Plugin/PluginConfig.h"
 #include "Plugin/PluginFolderSwap.h"
+#include "Plugin/PluginSandbox.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
+#include "Util/PluginFile.h"
 #include "Util/PrivateFile.h"
 #include "Util/ReportingClient.h"
 
@@ -107,9 +109,11 @@ QStringList identifiersOf(const PreloadedMap& map) {
 std::optional<QString> identifier(const QString& folder) {
     logDebug(QStringLiteral("aPath: ") + folder);
     const QString manifestPath = folder + QStringLiteral("/config.json");
-    QFile file(manifestPath);
-    std::optional<PluginConfig> config;
-    if (file.open(QIODevice::ReadOnly)) config = PluginConfig::fromJSONText(file.readAll());
+    // The plugins folder holds the user's plugins too: their manifests are read as any plugin file is.
+    const std::optional<QString> resolved = PluginSandbox::resolve(QStringLiteral("config.json"), folder);
+    const std::optional<QByteArray> bytes =
+        resolved ? readPluginFile(*resolved, PluginFileKind::manifest, QString()) : std::nullopt;
+    const std::optional<PluginConfig> config = bytes ? PluginConfig::fromJSONText(*bytes) : std::nullopt;
     if (!config) {
         logError(QStringLiteral("Can't read json file: ") + manifestPath);
         return std::nullopt;

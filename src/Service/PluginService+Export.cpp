@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
-#include <QtConcurrent>
+#include <thread>
 
 #include "Plugin/PackageArchive.h"
 #include "Service/PluginService.h"
@@ -19,9 +19,9 @@ QString bracketedList(const QList<QUrl>& urls) {
     return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-// Packs the plugin folder into "<folder name>.tavoplugin" in a fresh work folder.
+// Packs the plugin folder into "<folder name>.tavoplugin" in a fresh work folder,
+// removed again when packing fails.
 std::variant<Path, VxError> packPlugin(const WPlugin& plugin) {
-    const VxError failed = VxError::app(QStringLiteral("No plugin found for id: ") + plugin.identifier);
     logDebug(QStringLiteral("Exporting plugin: ") + plugin.identifier);
     const QList<QUrl> fileList = fileURLList(plugin.folder, true);
     logDebug(QStringLiteral("fileList: ") + bracketedList(fileList));
@@ -29,25 +29,25 @@ std::variant<Path, VxError> packPlugin(const WPlugin& plugin) {
     for (const QUrl& url : fileList) entries.append(QFileInfo(url.toLocalFile()).fileName());
 
     const Path workFolder = Path(QDir::tempPath()) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Path zip = workFolder + (plugin.identifier + QStringLiteral(".zip"));
+    const Path package = workFolder + (QFileInfo(plugin.folder).fileName() + QLatin1Char('.') + kPackageExtension);
     std::optional<QString> error;
     try {
         workFolder.mkdir();
-        error = PackageArchive::pack(plugin.folder, entries,
-                                     (workFolder + (plugin.identifier + QStringLiteral(".zip"))).string(),
-                                     [&plugin](double fraction) {
-                                         logDebug(QStringLiteral("Zipping ") + plugin.identifier +
-                                                  QStringLiteral(" progress: ") + QString::number(fraction));
-                                     });
+        error = PackageArchive::pack(plugin.folder, entries, zip.string(), [&plugin](double fraction) {
+            logDebug(QStringLiteral("Zipping ") + plugin.identifier + QStringLiteral(" progress: ") +
+                     QString::number(fraction));
+        });
     } catch (const VxError& makeError) {
         error = makeError.message();
     }
-    if (error) {
-        logError(QStringLiteral("Failed to export plugin. Error: ") + *error);
-        return failed;
-    }
-    const Path package = workFolder + (QFileInfo(plugin.folder).fileName() + QLatin1Char('.') + kPackageExtension);
-    if (!Path::move(workFolder + (plugin.identifier + QStringLiteral(".zip")), package, false)) return failed;
-    return package;
+    if (!error && !Path::move(zip, package, false))
+        error = QStringLiteral("cannot name the package ") + package.string();
+    if (!error) return package;
+    logError(QStringLiteral("Failed to export plugin. Error: ") + *error);
+    QDir(workFolder.string()).removeRecursively();
+    return VxError::app(QStringLiteral("Could not pack the plugin ") + plugin.identifier + QStringLiteral(": ") +
+                        *error);
 }
 
 }  // namespace
@@ -59,8 +59,9 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
             emitter->onError(VxError::app(QStringLiteral("No plugin found for id: ") + identifier));
             return rx::Disposable();
         }
-        // Packing reads the whole folder: never on the thread that asked, which may be the main one.
-        (void)QtConcurrent::run([emitter, plugin = *row] {
+        // Packing reads the whole folder: never on the thread that asked, which may be the
+        // main one, nor on a shared pool, whose threads other work (pictures) waits for.
+        std::thread([emitter, plugin = *row] {
             const auto packed = packPlugin(plugin);
             if (const auto* error = std::get_if<VxError>(&packed)) {
                 emitter->onError(*error);
@@ -68,7 +69,7 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
             }
             emitter->onNext(std::get<Path>(packed));
             emitter->onCompleted();
-        });
+        }).detach();
         return rx::Disposable();
     });
 }

@@ -8,6 +8,7 @@ QString kindName(PluginFileKind kind) {
     switch (kind) {
         case PluginFileKind::manifest: return QStringLiteral("manifest");
         case PluginFileKind::script: return QStringLiteral("script");
+        case PluginFileKind::json: return QStringLiteral("JSON file");
         case PluginFileKind::icon: return QStringLiteral("icon");
         case PluginFileKind::menuBarIcon: return QStringLiteral("menu bar icon");
         case PluginFileKind::picture: return QStringLiteral("picture");

@@ -13,6 +13,7 @@
 enum class PluginFileKind {
     manifest,     // config.json
     script,       // the entry script and the scripts it requires
+    json,         // the JSON files a script requires
     icon,         // the manifest's "icon"
     menuBarIcon,  // the manifest's "menuBarIcon" and the icons a script sets
     picture,      // pictures of popover and launcher rows, and those a readme shows
@@ -25,7 +26,8 @@ constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 pluginFileLimit(PluginFileKind kind) {
     switch (kind) {
         case PluginFileKind::manifest: return 1 * kMiB;
-        case PluginFileKind::script: return 16 * kMiB;
+        case PluginFileKind::script:
+        case PluginFileKind::json: return 16 * kMiB;
         case PluginFileKind::icon:
         case PluginFileKind::menuBarIcon:
         case PluginFileKind::picture: return 8 * kMiB;

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <limits>
+
+#include "Util/RegularFile.h"
 
 namespace {
 constexpr qint64 kChunkSize = 64 * 1024;
@@ -40,14 +43,9 @@ void ZipWriter::fail(const QString& message) {
     if (!error_) error_ = message;
 }
 
-bool ZipWriter::openEntry(const QString& source, const QString& entryName, int method) {
+bool ZipWriter::openEntry(const QString& entryName, int method, mode_t mode, qint64 modifiedSeconds) {
     if (error_) return false;
-    struct stat status {};
-    if (::stat(QFile::encodeName(source).constData(), &status) != 0) {
-        fail(QStringLiteral("cannot read ") + source);
-        return false;
-    }
-    const zip_fileinfo info = entryInfo(QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec), status.st_mode);
+    const zip_fileinfo info = entryInfo(QDateTime::fromSecsSinceEpoch(modifiedSeconds), mode);
     // Raw: the entry's bytes arrive compressed, with their size and checksum given at the end.
     if (zipOpenNewFileInZip4_64(archive_, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 method, Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
@@ -78,25 +76,33 @@ bool ZipWriter::deflateInto(const char* bytes, qint64 size, bool finish) {
 }
 
 void ZipWriter::addFile(const QString& source, const QString& entryName, const std::function<void(qint64)>& wrote) {
-    QFile input(source);
-    if (!error_ && !input.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + input.errorString());
+    if (error_) return;
+    std::variant<OpenedRegularFile, FileRefusal> opened =
+        OpenedRegularFile::open(source, std::numeric_limits<qint64>::max());
+    if (std::holds_alternative<FileRefusal>(opened)) {
+        fail(QStringLiteral("cannot read ") + source);
+        return;
     }
-    if (!openEntry(source, entryName, Z_DEFLATED)) return;
+    addFile(std::get<OpenedRegularFile>(opened), entryName, wrote);
+}
+
+void ZipWriter::addFile(OpenedRegularFile& source, const QString& entryName, const std::function<void(qint64)>& wrote) {
+    if (!openEntry(entryName, Z_DEFLATED, source.mode(), source.modifiedSeconds())) return;
     deflateReset(&stream_);
     uLong crc = crc32(0, nullptr, 0);
     qint64 done = 0;
     char chunk[kChunkSize];
     bool writing = true;
-    while (writing && !input.atEnd()) {
-        const qint64 read = input.read(chunk, kChunkSize);
-        if (read <= 0) {
-            fail(QStringLiteral("cannot read ") + source);
+    while (writing) {
+        const std::optional<qint64> read = source.read(chunk, kChunkSize);
+        if (!read) {
+            fail(QStringLiteral("cannot read ") + entryName);
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk), uInt(read));
-        writing = deflateInto(chunk, read, false);
-        done += read;
+        if (*read == 0) break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk), uInt(*read));
+        writing = deflateInto(chunk, *read, false);
+        done += *read;
         if (wrote) wrote(done);
     }
     if (writing) deflateInto(nullptr, 0, true);
@@ -105,7 +111,10 @@ void ZipWriter::addFile(const QString& source, const QString& entryName, const s
 }
 
 void ZipWriter::addFolder(const QString& source, const QString& entryName) {
-    if (!openEntry(source, entryName + QLatin1Char('/'), 0)) return;
+    struct stat status {};
+    if (!error_ && ::stat(QFile::encodeName(source).constData(), &status) != 0)
+        fail(QStringLiteral("cannot read ") + source);
+    if (!openEntry(entryName + QLatin1Char('/'), 0, status.st_mode, status.st_mtim.tv_sec)) return;
     if (zipCloseFileInZipRaw64(archive_, 0, crc32(0, nullptr, 0)) != ZIP_OK)
         fail(QStringLiteral("cannot finish ") + zipPath_);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 using zipFile = void*;
+class OpenedRegularFile;
 
 class ZipWriter {
   public:
@@ -21,9 +22,11 @@ class ZipWriter {
     // What went wrong first; nothing while every step has worked.
     const std::optional<QString>& error() const { return error_; }
 
-    // Adds the bytes of `source` (links followed) as `entryName` with the source's mode;
-    // `wrote` receives the number of bytes added so far.
+    // Adds the bytes of `source` (links followed; only a regular file) as `entryName` with
+    // the source's mode; `wrote` receives the number of bytes added so far.
     void addFile(const QString& source, const QString& entryName, const std::function<void(qint64)>& wrote = {});
+    // The same for a file already opened: the bytes it holds up to the size it had when opened.
+    void addFile(OpenedRegularFile& source, const QString& entryName, const std::function<void(qint64)>& wrote = {});
     // Adds a folder entry ("name/") with the source folder's mode.
     void addFolder(const QString& source, const QString& entryName);
     // Writes the directory of entries; the archive is complete only when this gives nothing.
@@ -31,7 +34,7 @@ class ZipWriter {
 
   private:
     // Opens an entry whose bytes this writer compresses itself.
-    bool openEntry(const QString& source, const QString& entryName, int method);
+    bool openEntry(const QString& entryName, int method, mode_t mode, qint64 modifiedSeconds);
     // Compresses the bytes into the open entry; `finish` ends the entry's stream.
     bool deflateInto(const char* bytes, qint64 size, bool finish);
     void fail(const QString& message);

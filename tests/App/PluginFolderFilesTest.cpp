@@ -154,6 +154,25 @@ bool localeTableRead(const QString& folder, const QString&) {
     return value == "en";
 }
 
+// What a script's `require` of the file gives, as text.
+QString required(const QString& folder, const QString& file, const QString& member) {
+    QFile script(folder + "/index.js");
+    if (!script.open(QIODevice::WriteOnly)) return {};
+    script.close();
+    auto engine = scripttest::runPlugin(scripttest::unservedModules(), kPlugin, folder);
+    if (!engine) return {};
+    const QString name = QDir(folder).relativeFilePath(file);
+    const QString value = scripttest::eval(*engine, "String((require('" + name + "') || {})." + member + ")");
+    scripttest::stopPlugin(kPlugin);
+    return value;
+}
+
+bool requiredJSONRead(const QString& folder, const QString& file) { return required(folder, file, "which") == "json"; }
+
+bool requiredScriptRead(const QString& folder, const QString& file) {
+    return required(folder, file, "which") == "script";
+}
+
 }  // namespace
 
 TEST(PluginFolderFiles, OnlyRegularFilesWithinTheirLimitAreRead) {
@@ -163,6 +182,8 @@ TEST(PluginFolderFiles, OnlyRegularFilesWithinTheirLimitAreRead) {
         {"popover picture", PluginFileKind::picture, "row.png", pngBytes(4, 4), popoverPictureRead},
         {"readme", PluginFileKind::readme, "README.md", "# Hello\n", readmeRead},
         {"locale file", PluginFileKind::localeTable, "locales/en.json", R"({"which": "en"})", localeTableRead},
+        {"required JSON file", PluginFileKind::json, "data/x.json", R"({"which": "json"})", requiredJSONRead},
+        {"required script", PluginFileKind::script, "lib/x.js", "({ which: 'script' });", requiredScriptRead},
     };
     const Shape shapes[] = {Shape::fifo, Shape::folder, Shape::deviceLink, Shape::sparseOverLimit, Shape::regular};
     for (const Reader& reader : readers) {

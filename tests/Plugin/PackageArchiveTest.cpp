@@ -1,13 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "Plugin/PackageArchive.h"
+#include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 #include "support/ZipBuilder.h"
 
@@ -29,6 +36,34 @@ mode_t permissionBits(const QString& path) {
     ::stat(QFile::encodeName(path).constData(), &status);
     return status.st_mode & 0777;
 }
+
+// Opens the FIFOs for writing once `afterMs` have passed, freeing a reader that waits
+// on one: a packing that blocks then fails on its time instead of hanging the tests.
+class FifoWriters {
+  public:
+    FifoWriters(QStringList fifos, int afterMs) {
+        thread_ = std::thread([this, fifos = std::move(fifos), afterMs] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!done_) {
+                for (const QString& fifo : fifos) {
+                    if (waited.elapsed() < afterMs) break;
+                    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0) ::close(writer);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~FifoWriters() {
+        done_ = true;
+        thread_.join();
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 class PackageArchiveTest : public ::testing::Test {
   protected:
@@ -160,6 +195,60 @@ TEST_F(PackageArchiveTest, PackedFolderUnpacksTheSameWithModesAndLinksInsideAsFi
     EXPECT_FALSE(QFileInfo(unpackFolder() + "/sub/link-inside").isSymLink());
     EXPECT_EQ(permissionBits(unpackFolder() + "/run.sh"), 0700);
     EXPECT_EQ(permissionBits(unpackFolder() + "/config.json"), 0600);
+}
+
+// Only folders and regular files go in: a FIFO (at the top or deeper), a link to a device
+// and a link to a FIFO inside the folder are left out at once, one log line naming each.
+TEST_F(PackageArchiveTest, PackLeavesOutWhatIsNoRegularFileOrFolder) {
+    const QString source = root_.path() + "/source";
+    writeFile(source + "/config.json", "{}");
+    QDir().mkpath(source + "/sub");
+    const QStringList fifos{source + "/pipe", source + "/sub/pipe"};
+    for (const QString& fifo : fifos) ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", source + "/zero"));
+    ASSERT_TRUE(QFile::link(source + "/pipe", source + "/pipe-link"));
+    const FifoWriters writers(fifos, 4000);
+
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(PackageArchive::pack(source, {"config.json", "pipe", "sub", "zero", "pipe-link"}, archive()),
+              std::nullopt);
+    EXPECT_LT(timer.elapsed(), 2000) << "packing must not wait on a FIFO";
+
+    QDir().mkpath(unpackFolder());
+    ASSERT_EQ(PackageArchive::unpack(archive(), unpackFolder()), std::nullopt);
+    EXPECT_EQ(filesBelow(unpackFolder()), (QMap<QString, qint64>{{"config.json", 2}}));
+    EXPECT_TRUE(QFileInfo(unpackFolder() + "/sub").isDir());
+    for (const QString& left : {source + "/pipe", source + "/sub/pipe", source + "/zero", source + "/pipe-link"}) {
+        QStringList lines;
+        for (const QString& message : log.messages()) {
+            if (message.startsWith("Left out of the package, ") && message.endsWith(": " + left)) lines.append(message);
+        }
+        EXPECT_EQ(lines.size(), 1) << left.toStdString() << "\n" << log.messages().join('\n').toStdString();
+    }
+}
+
+// A folder holding more entries or bytes than an install accepts is refused before anything
+// is read, saying which bound it passed; one just within both packs.
+TEST_F(PackageArchiveTest, PackRefusesAFolderOverThePackageLimits) {
+    const QString source = root_.path() + "/source";
+    writeFile(source + "/a", "12");
+    writeFile(source + "/sub/b", "3456");
+    const QStringList entries{"a", "sub"};  // three entries, six bytes
+    const struct {
+        PackageArchive::Limits limits;
+        std::optional<QString> error;
+    } cases[] = {
+        {{.entries = 2, .bytes = 100}, "more than 2 entries"},
+        {{.entries = 100, .bytes = 5}, "more than 5 bytes"},
+        {{.entries = 3, .bytes = 6}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(archive());
+        EXPECT_EQ(PackageArchive::pack(source, entries, archive(), {}, c.limits), c.error)
+            << c.limits.entries << " entries, " << c.limits.bytes << " bytes";
+    }
 }
 
 }  // namespace

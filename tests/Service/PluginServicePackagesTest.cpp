@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include "Plugin/PackageArchive.h"
 #include "Plugin/PluginFolderSwap.h"
 #include "support/LogCapture.h"
 #include "support/PluginServiceFixture.h"
@@ -275,6 +276,29 @@ TEST_F(PluginServicePackagesTest, ExportedPackageInstallsAsTheSamePlugin) {
 
     const RunResult<Path> unknown = awaitEnd(service().exportPlugin("com.example.unknown"));
     EXPECT_EQ(unknown.error, VxError::app("No plugin found for id: com.example.unknown"));
+}
+
+// A FIFO in the folder is left out of the package; a folder a package cannot hold fails
+// the export with what went wrong, never as a missing plugin, and leaves no package.
+TEST_F(PluginServicePackagesTest, ExportLeavesOutAFifoAndSaysWhyItFails) {
+    const QString folder = addPlugin("fifo-folder", manifest("com.example.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0600), 0);
+    const QString large = addPlugin("large-folder", manifest("com.example.large"));
+    QFile sparse(large + "/sparse");
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(PackageArchive::Limits{}.bytes + 1));
+    sparse.close();
+    reloadAll();
+
+    const RunResult<Path> exported = awaitEnd(service().exportPlugin("com.example.fifo"));
+    ASSERT_TRUE(exported.value) << exported.error->message().toStdString();
+    const RunResult<VerifyInfo> verified = verify(exported.value->string());
+    ASSERT_TRUE(verified.value);
+    EXPECT_EQ(filesWithExecuteBits(verified.value->pluginFolder).keys(), (QStringList{"config.json", "index.sh"}));
+
+    const RunResult<Path> failed = awaitEnd(service().exportPlugin("com.example.large"));
+    EXPECT_FALSE(failed.value);
+    EXPECT_EQ(failed.error, VxError::app("Could not pack the plugin com.example.large: more than " +
+                                         QString::number(PackageArchive::Limits{}.bytes) + " bytes"));
 }
 
 TEST_F(PluginServicePackagesTest, SavePanelAnswersBecomeTheDestination) {

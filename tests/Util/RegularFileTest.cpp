@@ -34,8 +34,33 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithinTheBoundAndSaysWhy) {
         const std::optional<QByteArray> content = readRegularFile(dir.filePath(name), 100, &refusal);
         EXPECT_EQ(content.has_value(), !expected) << name;
         if (expected) EXPECT_EQ(refusal, *expected) << name;
+        // Opened to be read in pieces, the same checks give the same answer.
+        const auto opened = OpenedRegularFile::open(dir.filePath(name), 100);
+        EXPECT_EQ(std::holds_alternative<OpenedRegularFile>(opened), !expected) << name;
+        if (expected) EXPECT_EQ(std::get<FileRefusal>(opened), *expected) << name;
     }
     EXPECT_EQ(readRegularFile(dir.filePath("small"), 100), QByteArray("text"));
+}
+
+// Read in pieces, a file gives what it held when opened: bytes it gains later are not
+// read, so a bound checked at the opening holds however the file grows.
+TEST(RegularFile, AnOpenedFileReadsNoFurtherThanItsSizeWhenOpened) {
+    QTemporaryDir dir;
+    QFile growing(dir.filePath("growing"));
+    ASSERT_TRUE(growing.open(QIODevice::WriteOnly) && growing.write("0123456789") == 10);
+    growing.flush();
+    auto opened = OpenedRegularFile::open(growing.fileName(), 10);
+    ASSERT_TRUE(std::holds_alternative<OpenedRegularFile>(opened));
+    auto& file = std::get<OpenedRegularFile>(opened);
+    ASSERT_EQ(growing.write("more bytes"), 10);
+    growing.flush();
+
+    EXPECT_EQ(file.size(), 10);
+    QByteArray read;
+    char piece[4];
+    for (std::optional<qint64> count; (count = file.read(piece, sizeof piece)) && *count > 0;)
+        read.append(piece, *count);
+    EXPECT_EQ(read, "0123456789");
 }
 
 // A plugin's refused file is logged once, for its plugin, with what it is and its limit;

@@ -1,5 +1,4 @@
 // How a script reaches native modules, library scripts and its own files.
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -10,6 +9,7 @@
 #include "Plugin/PluginSandbox.h"
 #include "Util/JSONDepth.h"
 #include "Util/Log.h"
+#include "Util/PluginFile.h"
 
 namespace {
 
@@ -20,18 +20,19 @@ const QStringList kLibraryScripts{QStringLiteral("common.js"), QStringLiteral("u
 const QString kResourceFolder = QStringLiteral(":/scripts/");
 
 // A JSON file a script requires is read whole on the script's thread, and parsed twice.
-constexpr qint64 kMaxRequiredJSONBytes = qint64(16) << 20;
-const QString kTooLargeJSON =
-    QStringLiteral("The JSON file is larger than 16 MiB or nests deeper than %1 levels.").arg(JSONDepth::kMaxDepth);
+const QString kTooLargeJSON = QStringLiteral("The JSON file is larger than %1 MiB or nests deeper than %2 levels.")
+                                  .arg(pluginFileLimit(PluginFileKind::json) / kMiB)
+                                  .arg(JSONDepth::kMaxDepth);
 
-// Why the file cannot be required as JSON, checked before it is opened: a FIFO or a
-// device would block the reading thread, a huge file fill the memory.
-std::optional<QString> jsonFileRefusal(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;  // opening it reports the missing file
-    if (!info.isFile()) return QStringLiteral("Not a regular file: ") + info.fileName();
-    if (info.size() > kMaxRequiredJSONBytes) return kTooLargeJSON;
-    return std::nullopt;
+// Why a JSON file the script requires was not read.
+QString jsonRefusalText(FileRefusal refusal, const QString& path) {
+    switch (refusal) {
+        case FileRefusal::missing: return QStringLiteral("No such file or directory: ") + QFileInfo(path).fileName();
+        case FileRefusal::notRegular: return QStringLiteral("Not a regular file: ") + QFileInfo(path).fileName();
+        case FileRefusal::tooLarge: return kTooLargeJSON;
+        case FileRefusal::unreadable: break;
+    }
+    return QStringLiteral("Failed to read: ") + QFileInfo(path).fileName();
 }
 
 }  // namespace
@@ -128,24 +129,26 @@ std::variant<QString, VxError> JSEngine::pluginFilePath(const QString& name) con
 ScriptResult JSEngine::readJSONFile(const QString& name) {
     const auto path = pluginFilePath(name);
     if (const auto* refused = std::get_if<VxError>(&path)) return ScriptResult::failure(*refused);
-    if (const std::optional<QString> refusal = jsonFileRefusal(std::get<QString>(path))) {
-        logError(*refusal);
-        return ScriptResult::failure(VxError::app(*refusal));
+    // Read as the descriptor opened says: a FIFO or a device swapped in under the name
+    // neither blocks the reading thread nor is read.
+    FileRefusal refusal = FileRefusal::unreadable;
+    const std::optional<QByteArray> bytes =
+        readPluginFile(std::get<QString>(path), PluginFileKind::json, identifier(), &refusal);
+    if (!bytes) {
+        const QString description = jsonRefusalText(refusal, std::get<QString>(path));
+        // A file refused for what it is has its line already.
+        if (refusal == FileRefusal::missing || refusal == FileRefusal::unreadable) logError(description);
+        return ScriptResult::failure(VxError::app(description));
     }
-    QFile file(std::get<QString>(path));
-    QJsonParseError parseError{};
-    // Read up to one byte over the cap: a file that grew since the check is refused all the same.
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaxRequiredJSONBytes + 1) : QByteArray();
-    if (bytes.size() > kMaxRequiredJSONBytes || !JSONDepth::within(bytes)) {
+    if (!JSONDepth::within(*bytes)) {
         logError(kTooLargeJSON);
         return ScriptResult::failure(VxError::app(kTooLargeJSON));
     }
-    const QJsonDocument document = file.isOpen() ? QJsonDocument::fromJson(bytes, &parseError) : QJsonDocument();
-    if (file.error() != QFileDevice::NoError || parseError.error != QJsonParseError::NoError) {
-        const QString description =
-            file.error() != QFileDevice::NoError ? file.errorString() : parseError.errorString();
-        logError(description);
-        return ScriptResult::failure(VxError::app(description));
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        logError(parseError.errorString());
+        return ScriptResult::failure(VxError::app(parseError.errorString()));
     }
     JSValueRef value = nullptr;
     if (document.isObject()) {
@@ -163,8 +166,7 @@ ScriptResult JSEngine::evaluateFile(const QString& name) {
     const auto path = pluginFilePath(name);
     if (const auto* refused = std::get_if<VxError>(&path)) return ScriptResult::failure(*refused);
     const QString resolved = std::get<QString>(path);
-    const std::optional<QString> text =
-        QFileInfo(resolved).isFile() ? readScriptText(resolved, nullptr, identifier()) : std::nullopt;
+    const std::optional<QString> text = readScriptText(resolved, nullptr, identifier());
     if (!text) {
         return ScriptResult::failure(VxError::app(QStringLiteral("No ") + cwd_ + QLatin1Char('/') + name +
                                                   QStringLiteral(" found in main bundle.")));
