@@ -1,15 +1,17 @@
 #include "Plugin/SurfaceData/PopOver.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
 std::optional<PopOverTab> PopOverTab::fromJSON(const nlohmann::json& object) {
     if (!object.is_object() || !object.contains("title")) return std::nullopt;
     PopOverTab tab;
-    JSONFields::read(object, "title", tab.title);
+    readShownText(object, "title", tab.title);
     JSONFields::read(object, "data", tab.data);
     return tab;
 }

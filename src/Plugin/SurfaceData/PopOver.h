@@ -29,7 +29,7 @@ struct EnumCases<SurfaceData::PopoverType> {
 namespace SurfaceData {
 
 struct PopOverTab {
-    QString title;
+    QString title;  // kept as shownText() (ShownText.h)
     QList<PopOverItem> data;
 
     // Nothing when "title" is missing (null counts as present) or the value is no object.
