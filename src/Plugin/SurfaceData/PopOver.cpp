@@ -48,4 +48,10 @@ std::optional<PopOver> PopOver::fromJSON(const nlohmann::json& object) {
     return popover;
 }
 
+qsizetype PopOver::leaveOutTabsBeyondBound() {
+    const qsizetype over = std::max<qsizetype>(0, tabsData.size() - kMaxTabs);
+    if (over > 0) tabsData.resize(kMaxTabs);
+    return over;
+}
+
 }  // namespace SurfaceData
