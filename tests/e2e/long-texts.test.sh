@@ -48,11 +48,11 @@ longest_gap_since() {
 }
 # After an opening, ten more ticks show the main thread free again; then its longest gap is checked.
 check_gap_since() {  # step name, start time
-    local ticks gap
-    ticks=$(ticks_since "$2")
-    ten_more() { [[ $(ticks_since "$2") -ge $((ticks + 10)) ]]; }
+    local from=$2 ticks gap
+    ticks=$(ticks_since "$from")
+    ten_more() { [[ $(ticks_since "$from") -ge $((ticks + 10)) ]]; }
     eventually ten_more || fail "$1: the ticker stopped after $ticks ticks"
-    gap=$(longest_gap_since "$2")
+    gap=$(longest_gap_since "$from")
     echo "$1: at load $(cut -d' ' -f1-3 /proc/loadavg), the ticker's ticks were at most $gap ms apart"
     [[ $gap -le 1500 ]] || fail "$1: the ticker's ticks were $gap ms apart"
 }
