@@ -162,7 +162,7 @@ void VxAlert::fitInto(const QRect& area, const QMargins& frame) {
     int textWidth = 0;
     for (qsizetype i = 0; i < labels_.size(); ++i) {
         labels_[i]->setText(withWordsWithin(texts_[i], labels_[i]->fontMetrics(), widest));
-        textWidth = std::max(textWidth, labels_[i]->sizeHint().width());
+        textWidth = std::max({textWidth, labels_[i]->sizeHint().width(), labels_[i]->minimumSizeHint().width()});
     }
     textWidth = std::min(textWidth, widest);
     const int textsHeight = textArea_->widget()->heightForWidth(textWidth);
@@ -175,7 +175,11 @@ void VxAlert::fitInto(const QRect& area, const QMargins& frame) {
     const int leastTexts = std::min(textsHeight, kLeastShownLines * fontMetrics().lineSpacing());
     const QSize least(wanted.width(), wanted.height() - (textsHeight - leastTexts));
     const int shownHeight = textsHeight - (wanted.height() - sizeInside(wanted, least, frame, area).height());
-    textArea_->setFixedSize(textWidth + (shownHeight < textsHeight ? scrollBar : 0), shownHeight);
+    // Told, not left to the scroll area: a scroll bar shown as needed narrows the texts,
+    // which then need more height, and would stay where they fit without it.
+    const bool scrolls = shownHeight < textsHeight;
+    textArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    textArea_->setFixedSize(textWidth + (scrolls ? scrollBar : 0), shownHeight);
     columns->activate();
     resize(sizeHint());
 }

@@ -9,9 +9,10 @@ namespace SurfaceData {
 namespace {
 
 // Where to cut a text longer than the bound: the last grapheme boundary at or before it.
-// Only the bound's units and the one after are looked at, whatever the text's length.
+// Whether the bound is a boundary depends on what precedes it and on the one code point
+// after it (two units for a surrogate pair); nothing further is looked at.
 qsizetype cutPosition(QStringView text) {
-    const QString around = text.left(kMaxShownTextLength + 1).toString();
+    const QString around = text.left(kMaxShownTextLength + 2).toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
     finder.setPosition(kMaxShownTextLength);
     if (finder.isAtBoundary()) return kMaxShownTextLength;

@@ -22,9 +22,9 @@ QString filler(qsizetype length) { return QString(length, u'x'); }
 // A text within the bound stays whole; a longer one keeps its start up to a character
 // boundary, marked as cut, whatever stands at the bound.
 TEST(ShownText, CutsALongTextAtACharacterBoundaryWithinTheBound) {
-    const QString emoji = QStringLiteral("\U0001F600");  // a surrogate pair
-    const QString accented = QStringLiteral("e\u0301");  // a letter and its combining mark
-    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // one character
+    const QString emoji = QStringLiteral("\U0001F600");           // a surrogate pair
+    const QString accented = QStringLiteral("e\u0301");           // a letter and its combining mark
+    const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4");  // two regional indicators, one character
     const struct {
         const char* what;
         QString text;
@@ -41,8 +41,8 @@ TEST(ShownText, CutsALongTextAtACharacterBoundaryWithinTheBound) {
          filler(kMaxShownTextLength - 2) + emoji + kEllipsis},
         {"a combining mark across the bound", filler(kMaxShownTextLength - 1) + accented + filler(10),
          filler(kMaxShownTextLength - 1) + kEllipsis},
-        {"a joined emoji across the bound", filler(kMaxShownTextLength - 3) + family + filler(10),
-         filler(kMaxShownTextLength - 3) + kEllipsis},
+        {"a flag across the bound", filler(kMaxShownTextLength - 2) + flag + filler(10),
+         filler(kMaxShownTextLength - 2) + kEllipsis},
         {"one letter with a million combining marks", QStringLiteral("a") + QString(1 << 20, QChar(0x0301)),
          QStringLiteral("a") + QString(kMaxShownTextLength - 1, QChar(0x0301)) + kEllipsis},
         {"one character over the bound ending in a surrogate pair across it",
