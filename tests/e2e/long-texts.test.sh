@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Plugin texts and tabs far beyond what a row or a tab strip shows, beside a plugin that
 # logs the time every 100 ms: a mini-window row whose title and detail are 3 MB each,
-# shown as the panel opens again; a popover whose first row's title is 3 MB; and a popover
-# of 40,000 tabs, each opened by resting the pointer on its row. Each opening holds the
-# main thread at most 1.5 s: the ticker's ticks stay within 1.5 s of each other. The
-# longest gaps are printed with the load they were measured at.
+# shown in the favourites and again as the panel opens anew; a popover whose first row's
+# title is 3 MB; and a popover of 40,000 tabs, each opened by resting the pointer on its
+# row. Each opening holds the main thread at most 1.5 s: the ticker's ticks stay within
+# 1.5 s of each other. The longest gaps are printed with the load they were measured at.
 set -euo pipefail
 # Its bounds are main-thread times: under AddressSanitizer every copy of a 3 MB text is a
 # fresh mapping, and the figures would measure that.
@@ -64,7 +64,9 @@ wait_for_line "ticker at" 15 || fail "the ticker does not tick"
 started=$(now_ms)
 wait_for_line "long-row: set" 15 || fail "the long row was not set"
 eventually find_panel || fail "the panel is not shown at launch"
-check_gap_since "a 3 MB row title and detail shown in the open mini window" "$started"
+# The panel opens on an empty search; its favourites show the rows.
+show_favourites || fail "the favourites tab did not show"
+check_gap_since "the favourites shown with a 3 MB row title and detail" "$started"
 
 xdotool key Escape
 is_hidden() { ! xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; }
