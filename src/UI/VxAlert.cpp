@@ -39,19 +39,30 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-// The text with each word wider than `width` elided in its middle: a label wraps
-// between words only, and would widen to the widest word.
-QString withWordsWithin(const QString& text, const QFontMetrics& metrics, int width) {
+struct FittedWords {
+    QString text;
+    int widestWord = 0;  // the advance of its widest word
+};
+
+// The text with each word wider than `width` elided in its middle, so that a link or a
+// path keeps its start and end on one line instead of breaking across many.
+FittedWords withWordsWithin(const QString& text, const QFontMetrics& metrics, int width) {
     static const QRegularExpression word(QStringLiteral("\\S+"));
-    QString fitted;
+    FittedWords fitted;
     qsizetype from = 0;
     for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
-        fitted += QStringView(text).mid(from, match.capturedStart() - from);
-        const QString found = match.captured();
-        fitted += metrics.horizontalAdvance(found) > width ? metrics.elidedText(found, Qt::ElideMiddle, width) : found;
+        fitted.text += QStringView(text).mid(from, match.capturedStart() - from);
+        QString found = match.captured();
+        int advance = metrics.horizontalAdvance(found);
+        if (advance > width) {
+            found = metrics.elidedText(found, Qt::ElideMiddle, width);
+            advance = metrics.horizontalAdvance(found);
+        }
+        fitted.text += found;
+        fitted.widestWord = std::max(fitted.widestWord, advance);
         from = match.capturedEnd();
     }
-    fitted += QStringView(text).mid(from);
+    fitted.text += QStringView(text).mid(from);
     return fitted;
 }
 
@@ -158,11 +169,13 @@ void VxAlert::fitInto(const QRect& area, const QMargins& frame) {
     const int room = area.width() - frame.left() - frame.right() - besideTexts;
     const int widest = std::max(kIconSide, std::min(fontMetrics().averageCharWidth() * kReadableLineCharacters, room));
 
-    // As wide as the widest text wants, up to a readable line that the screen holds.
+    // As wide as the widest text wants and its widest word, up to a readable line that the screen holds.
     int textWidth = 0;
     for (qsizetype i = 0; i < labels_.size(); ++i) {
-        labels_[i]->setText(withWordsWithin(texts_[i], labels_[i]->fontMetrics(), widest));
-        textWidth = std::max({textWidth, labels_[i]->sizeHint().width(), labels_[i]->minimumSizeHint().width()});
+        const FittedWords fitted = withWordsWithin(texts_[i], labels_[i]->fontMetrics(), widest);
+        labels_[i]->setText(fitted.text);
+        textWidth = std::max(
+            {textWidth, fitted.widestWord, labels_[i]->sizeHint().width(), labels_[i]->minimumSizeHint().width()});
     }
     textWidth = std::min(textWidth, widest);
     const int textsHeight = textArea_->widget()->heightForWidth(textWidth);
