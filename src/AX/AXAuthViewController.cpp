@@ -1,15 +1,13 @@
 #include "AX/AXAuthViewController.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Extension/NamedImage.h"
 #include "Extension/VxColor.h"
+#include "UI/ApplicationIcon.h"
 #include "UI/VxAlert.h"
 #include "UI/VxImageView.h"
 #include "Util/Log.h"
@@ -37,18 +35,6 @@ void setTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-// The window icon when one is set; otherwise the application's mark on its plain tile.
-QImage applicationIconImage() {
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) return icon.pixmap(kLogoSide, kLogoSide).toImage();
-    QImage tile = namedImage(u"DockTile-Default");
-    const QImage mark = namedImage(u"menubar-icon", tile.width() / 36.0);
-    QPainter painter(&tile);
-    const QSizeF side = tile.deviceIndependentSize();
-    painter.drawImage(QRectF(side.width() / 4, side.height() / 4, side.width() / 2, side.height() / 2), mark);
-    return tile;
 }
 
 }  // namespace
@@ -128,7 +114,7 @@ void AXAuthViewController::viewDidLoad() {
 
     checkBox_->setChecked(viewModel_.isTrusted());
     connect(checkBox_, &QCheckBox::clicked, this, &AXAuthViewController::onCheckBoxCilcked);
-    logoView_->setImage(applicationIconImage());
+    logoView_->setImage(applicationIconImage(kLogoSide));
 }
 
 void AXAuthViewController::applyAppearance(bool dark) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/ChildRun.h"
+#include "Platform/CurrentDesktop.h"
 #include "Platform/FloatingWindows.h"
 #include "Util/Log.h"
 #include "Util/LoggableURL.h"
@@ -24,12 +25,22 @@ std::optional<QString> refusal(const ChildOutcome& outcome) {
     }
 }
 
+// Whether xdg-open, under the session's desktop, hands the link to `gio open` (GNOME, MATE
+// and Cinnamon have their own branch for it, picked by XDG_CURRENT_DESKTOP). That starts
+// the program chosen for the link and returns without waiting for it, so the failure it
+// ends with, which xdg-open reports as 4, is the desktop's: nothing to open, or no program.
+bool opensThroughGio(const QString& desktop) {
+    return desktopIsAnyOf(desktop, {u"GNOME", u"MATE", u"Cinnamon", u"X-Cinnamon"});
+}
+
 // Whether the user is to be told: xdg-open found nothing to open (2) or no program to open it
-// with (3), or could not start. Other statuses may be those of the user's own program, which
-// xdg-open waited for and which the user may have closed any way they like, after using it.
-bool userIsTold(const ChildOutcome& outcome) {
+// with (3), `gio open` failed (4, on the desktops that use it), or xdg-open could not start.
+// Other statuses may be those of the user's own program, which xdg-open waited for and which
+// the user may have closed any way they like, after using it.
+bool userIsTold(const ChildOutcome& outcome, bool throughGio) {
     if (outcome.end == ChildOutcome::End::failedToStart) return true;
-    return outcome.end == ChildOutcome::End::exited && (outcome.exitCode == 2 || outcome.exitCode == 3);
+    if (outcome.end != ChildOutcome::End::exited) return false;
+    return outcome.exitCode == 2 || outcome.exitCode == 3 || (throughGio && outcome.exitCode == 4);
 }
 
 void tellOfRefusal(const QString& shown) {
@@ -49,15 +60,14 @@ bool handOver(const QString& link, const QString& shown, std::function<void(bool
         return false;
     }
     // A hand-off: `xdg-open` may wait for the program it starts, which is the user's.
-    ChildRun::start({.program = xdgOpen,
-                     .arguments = {link},
-                     .environment = QProcessEnvironment::systemEnvironment(),
-                     .handOff = true},
-                    [shown, ended = std::move(ended)](const ChildOutcome& outcome) {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const bool throughGio = opensThroughGio(environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")));
+    ChildRun::start({.program = xdgOpen, .arguments = {link}, .environment = environment, .handOff = true},
+                    [shown, throughGio, ended = std::move(ended)](const ChildOutcome& outcome) {
                         const std::optional<QString> reason = refusal(outcome);
                         if (reason) {
                             logError(QStringLiteral("The desktop did not open %1: %2").arg(shown, *reason));
-                            if (userIsTold(outcome)) tellOfRefusal(shown);
+                            if (userIsTold(outcome, throughGio)) tellOfRefusal(shown);
                         }
                         if (ended) ended(!reason);
                     });

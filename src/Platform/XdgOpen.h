@@ -24,9 +24,10 @@ bool openWithDesktop(const QUrl& url);
 
 // While set, learns on the main thread of each link or file the desktop did not
 // open (no `xdg-open`, it did not start, or it found nothing to open or no program
-// for it: statuses 2 and 3; other statuses may be the user's own program's, which
-// `xdg-open` waited for), named as the log names it: a file by its path, a link without its query. The
-// application tells the user there.
+// for it: statuses 2 and 3, and 4 under GNOME, MATE and Cinnamon, where `xdg-open`
+// hands the link to `gio open`; other statuses may be the user's own program's, which
+// `xdg-open` waited for), named as the log names it: a file by its path, a link without
+// its query. The application tells the user there.
 std::function<void(const QString& shown)>& desktopRefusalListener();
 
 // While set, openWithDesktop(QUrl) gives every URL it would open to this instead

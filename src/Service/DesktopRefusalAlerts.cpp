@@ -4,6 +4,24 @@
 
 #include "Util/Log.h"
 
+namespace {
+
+// A link or path shows whole up to this many characters; a longer one keeps its
+// start and end, where its host and file name are, around "…".
+constexpr qsizetype kShownCharacters = 120;
+
+QString middleElided(const QString& shown) {
+    if (shown.size() <= kShownCharacters) return shown;
+    qsizetype head = kShownCharacters / 2;
+    qsizetype tail = kShownCharacters - head - 1;
+    // A cut never splits a surrogate pair.
+    if (shown[head - 1].isHighSurrogate()) --head;
+    if (shown[shown.size() - tail].isLowSurrogate()) --tail;
+    return shown.left(head) + QChar(0x2026) + shown.right(tail);
+}
+
+}  // namespace
+
 DesktopRefusalAlerts::DesktopRefusalAlerts(std::function<void(AlertRequest)> show) : show_(std::move(show)) {}
 
 void DesktopRefusalAlerts::refused(const QString& shown) {
@@ -13,7 +31,7 @@ void DesktopRefusalAlerts::refused(const QString& shown) {
     }
     const auto up = std::make_shared<const bool>(true);
     alertUp_ = up;
-    show_({.title = qtTrId("Alert-NotOpened-Title").arg(shown),
+    show_({.title = qtTrId("Alert-NotOpened-Title").arg(middleElided(shown)),
            .content = qtTrId("Alert-NotOpened-Content"),
            .confirmTitle = qtTrId("Alert-OK"),
            .onConfirmed = [up] {},

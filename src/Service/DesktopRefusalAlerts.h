@@ -15,7 +15,8 @@ class DesktopRefusalAlerts {
     // `show` puts an alert up (VxApp::showAlertWindow in the application).
     explicit DesktopRefusalAlerts(std::function<void(AlertRequest)> show);
 
-    // The desktop did not open `shown`, the link or file as the log names it.
+    // The desktop did not open `shown`, the link or file as the log names it. The
+    // alert names it whole when short, else its start and end around "…".
     void refused(const QString& shown);
 
   private:

@@ -14,6 +14,12 @@ rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& 
     if (!plugin)
         return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
 
+    if (const qsizetype leftOut = popover.leaveOutTabsBeyondBound(); leftOut > 0) {
+        pluginWarning(QStringLiteral("Of its popover's tabs the first %1 are shown; %2 more are left out.")
+                          .arg(PopOver::kMaxTabs)
+                          .arg(leftOut),
+                      identifier);
+    }
     popover.plugin = std::make_shared<const WPlugin>(*plugin);
     popover.lastUpdatedTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     {

@@ -32,7 +32,8 @@ class PopoverService {
     rx::Subject<QString> popoverUpdated;
 
     // Stores the content for an installed plugin (with its row and the time of
-    // arrival) and, unless `noUpdateEmits`, announces it; both happen during the
+    // arrival; tabs beyond PopOver::kMaxTabs left out, with one line in the plugin's
+    // log) and, unless `noUpdateEmits`, announces it; both happen during the
     // call. The sequence then delivers once, or fails for an unknown plugin.
     rx::Observable<rx::Unit> update(SurfaceData::PopOver popover, const QString& identifier, bool noUpdateEmits);
 

@@ -35,4 +35,31 @@ TEST(DesktopRefusalAlerts, NamesWhatWasNotOpenedOneAlertAtATime) {
     EXPECT_EQ(shown[0].title, QStringLiteral("Could not open ") + withMarker) << "a name is shown as it is";
 }
 
+// A long link or path is named by its start and end (host, file name) around "…",
+// so that the alert's title stays a line or two; a short one is named whole.
+TEST(DesktopRefusalAlerts, NamesALongLinkByItsStartAndEnd) {
+    const QString longQuery =
+        QStringLiteral("https://example.org/") + QString(3000, u'a') + QStringLiteral("/end.html");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString emojiAtTheCut = QString(59, u'p') + emoji + QString(3000, u'q') + emoji + QString(58, u'r');
+    const struct {
+        const char* what;
+        QString shown;
+        QString named;
+    } cases[] = {
+        {"at the bound", QString(120, u'x'), QString(120, u'x')},
+        {"3,000 characters", longQuery, longQuery.left(60) + QStringLiteral("\u2026") + longQuery.right(59)},
+        {"a surrogate pair at each cut", emojiAtTheCut,
+         QString(59, u'p') + QStringLiteral("\u2026") + QString(58, u'r')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<AlertRequest> shown;
+        DesktopRefusalAlerts alerts([&](AlertRequest request) { shown.append(std::move(request)); });
+        alerts.refused(c.shown);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].title == QStringLiteral("Could not open ") + c.named) << shown[0].title.toStdString();
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Service/PopoverService.h"
 #include "support/InstalledPlugin.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -80,6 +81,41 @@ TEST_F(PopoverServiceTest, HasContentOnlyForSomethingWorthOpening) {
     for (const auto& [json, expected] : cases) {
         store(content(json), kPlugin, true);
         EXPECT_EQ(PopoverService::shared().hasContent(kPlugin), expected) << json;
+    }
+}
+
+// Tabs beyond the bound are left out when the content is stored, and the plugin's log
+// says so once; the bound itself is kept whole without a line.
+TEST_F(PopoverServiceTest, KeepsTabsUpToTheBoundAndLogsTheRestOnceForThePlugin) {
+    const struct {
+        qsizetype sent;
+        qsizetype kept;
+        bool logged;
+    } cases[] = {
+        {3, 3, false},
+        {SurfaceData::PopOver::kMaxTabs, SurfaceData::PopOver::kMaxTabs, false},
+        {SurfaceData::PopOver::kMaxTabs + 1, SurfaceData::PopOver::kMaxTabs, true},
+        {40000, SurfaceData::PopOver::kMaxTabs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        SurfaceData::PopOver popover = content(R"({"type": "tabs", "data": []})");
+        for (qsizetype tab = 0; tab < c.sent; ++tab) {
+            popover.tabsData.append({.title = QString::number(tab), .data = {{.uniqueID = "r", .title = "row"}}});
+        }
+        LogCapture log;
+        EXPECT_EQ(store(popover, kPlugin, false), std::nullopt);
+        const auto stored = PopoverService::shared().content(kPlugin);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->tabsData.size(), c.kept);
+        EXPECT_EQ(stored->tabsData.last().title, QString::number(c.kept - 1)) << "the first tabs are kept";
+        const auto lines = log.pluginLines(kPlugin, QStringLiteral("tabs"));
+        ASSERT_EQ(lines.size(), c.logged ? 1U : 0U);
+        if (c.logged) {
+            EXPECT_EQ(lines[0].level, spdlog::level::warn);
+            EXPECT_TRUE(lines[0].message.contains(QStringLiteral("%1 more").arg(c.sent - c.kept)))
+                << lines[0].message.toStdString();
+        }
     }
 }
 

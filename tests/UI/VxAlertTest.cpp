@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <thread>
 
+#include "Service/DesktopRefusalAlerts.h"
+#include "Service/PluginUpdateAlerts.h"
 #include "UI/VxAlert.h"
+#include "UI/WindowFrame.h"
+#include "support/OffscreenScreen.h"
 
 namespace {
 
@@ -41,6 +49,56 @@ struct Answers {
 
 // Lets the dialog that was answered be deleted before the next test looks for alerts.
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+constexpr const char* kScreenCase = "TAVO_TEST_ALERT_SCREEN";
+
+// Whether all of `widget` shows: nothing it lies in, up to its window, cuts it off.
+bool showsWhole(const QWidget* widget) {
+    for (const QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+        if (!outer->rect().contains(QRect(widget->mapTo(outer, QPoint()), widget->size()))) return false;
+        if (outer->isWindow()) break;
+    }
+    return true;
+}
+
+// Whether the picture has a pixel that shows.
+bool drawsSomething(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > 0) return true;
+        }
+    }
+    return false;
+}
+
+// Qt's warnings while it lives.
+class QtWarnings {
+  public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::handle); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    static QStringList& seen() {
+        static QStringList lines;
+        return lines;
+    }
+
+  private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg) seen().append(message);
+        if (previous_ != nullptr) previous_(type, context, message);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+QString pluginNames(int count, int nameLength) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Plugin %1 ").arg(i);
+        names.append(name + QString(std::max(0, nameLength - int(name.size())), u'w'));
+    }
+    return names.join(u'\n');
+}
 
 }  // namespace
 
@@ -171,4 +229,73 @@ TEST(VxAlert, WindowAlertFloatsAboveTheApplicationsFloatingWindows) {
         press(alert, "confirmButton");
         settle();
     }
+}
+
+// Alerts on a 1024x600 screen: each lies inside the available area with the window
+// manager's frame, its buttons whole and its picture drawn; long lists scroll and long
+// words are elided rather than widening the alert.
+TEST(VxAlert, FitsA1024x600ScreenWithItsButtonsWholeAndItsIconDrawn) {
+    QProcessEnvironment environment;
+    environment.insert(kScreenCase, "1");
+    QString output;
+    const int code = runTestsOnOffscreenScreen({0, 0, 1024, 600}, "VxAlertOnThisScreen.*", environment, &output);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Run by the test above, on its screen.
+TEST(VxAlertOnThisScreen, FitsWithItsButtonsWholeAndItsIconDrawn) {
+    if (!qEnvironmentVariableIsSet(kScreenCase)) GTEST_SKIP() << "run on its screen by VxAlert";
+    ASSERT_TRUE(QApplication::windowIcon().isNull()) << "no Dock tile plugin is chosen";
+    const QtWarnings warnings;
+    AlertRequest refusal;
+    DesktopRefusalAlerts refusals([&refusal](AlertRequest request) { refusal = std::move(request); });
+    const QString link = QStringLiteral("https://example.org/") + QString(3000, u'a');
+    refusals.refused(link);
+    const struct {
+        const char* what;
+        AlertRequest request;
+        bool scrolls;
+    } cases[] = {
+        {"5 names", checkFailureAlert(5, pluginNames(5, 20)), false},
+        {"50 names", checkFailureAlert(50, pluginNames(50, 20)), true},
+        {"50 names of 400 characters without a space", checkFailureAlert(50, pluginNames(50, 400)), true},
+        {"a hand-off of a 3,000-character link", refusal, false},
+        {"a 3,000-character link in the text", {"Could not open", link, "OK", std::nullopt, QImage(), {}, {}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showAlertWindow(c.request);
+        VxAlert* alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        const QRect area = alert->screen()->availableGeometry();
+        const QRect frame = alert->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // Also with the frame a window manager draws (assumed until one tells its own).
+        const QSize framed = alert->size().grownBy(windowFrame(*alert));
+        EXPECT_LE(framed.width(), area.width());
+        EXPECT_LE(framed.height(), area.height());
+        const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
+        EXPECT_FALSE(buttons.isEmpty());
+        for (const QPushButton* button : buttons) {
+            EXPECT_TRUE(showsWhole(button)) << button->text().toStdString();
+            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                << button->text().toStdString();
+        }
+        const auto* icon = alert->findChild<QLabel*>("iconView");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(drawsSomething(icon->pixmap().toImage()));
+        const QScrollBar* scroller = alert->textArea()->verticalScrollBar();
+        EXPECT_EQ(scroller->maximum() > 0, c.scrolls) << scroller->maximum();
+        for (const QLabel* text : alert->textArea()->findChildren<QLabel*>()) {
+            EXPECT_LE(text->width(), area.width()) << "a long word is elided";
+            EXPECT_TRUE(showsWhole(text) || c.scrolls);
+        }
+        press(alert, "confirmButton");
+        settle();
+    }
+    const QStringList nullPixmaps = QtWarnings::seen().filter(QStringLiteral("null pixmap"));
+    EXPECT_TRUE(nullPixmaps.isEmpty()) << nullPixmaps.join('\n').toStdString();
 }

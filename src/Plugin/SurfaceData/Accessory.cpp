@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
@@ -12,11 +13,11 @@ std::optional<Accessory> Accessory::fromJSON(const nlohmann::json& object) {
     JSONFields::read(object, "uniqueID", accessory.uniqueID);
     JSONFields::read(object, "style", accessory.style);
     JSONFields::read(object, "isOn", accessory.isOn);
-    JSONFields::read(object, "badge", accessory.badge);
-    JSONFields::read(object, "title", accessory.title);
-    JSONFields::read(object, "detail", accessory.detail);
-    JSONFields::read(object, "prefix", accessory.prefix);
-    JSONFields::read(object, "postfix", accessory.postfix);
+    readShownText(object, "badge", accessory.badge);
+    readShownText(object, "title", accessory.title);
+    readShownText(object, "detail", accessory.detail);
+    readShownText(object, "prefix", accessory.prefix);
+    readShownText(object, "postfix", accessory.postfix);
     JSONFields::read(object, "url", accessory.imageURL);
     JSONFields::read(object, "cornerRadius", accessory.imageCornerRadius);
     return accessory;

@@ -12,6 +12,7 @@ struct Accessory {
     std::optional<QString> uniqueID;  // names a switch in the value changes sent back to the script
     std::optional<QString> style;
     std::optional<bool> isOn;
+    // The texts, badge to postfix, are kept as shownText() (ShownText.h).
     std::optional<QString> badge;
     std::optional<QString> title;
     std::optional<QString> detail;

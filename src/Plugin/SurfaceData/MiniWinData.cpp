@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
@@ -11,8 +12,8 @@ std::optional<MiniWinData> MiniWinData::fromJSON(const nlohmann::json& object) {
     MiniWinData data;
     JSONFields::read(object, "onClickID", data.onClickID);
     JSONFields::read(object, "uniqueID", data.jsID);
-    JSONFields::read(object, "title", data.title);
-    JSONFields::read(object, "detail", data.detail);
+    readShownText(object, "title", data.title);
+    readShownText(object, "detail", data.detail);
     JSONFields::read(object, "accessory", data.accessory);
     return data;
 }

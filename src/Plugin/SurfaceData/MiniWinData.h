@@ -18,8 +18,8 @@ struct MiniWinData {
     std::optional<qint64> miniID;    // the stored entry's key
     qint64 miniIndex = 0;            // display position
     QString onClickID;
-    QString jsID;  // JSON "uniqueID"
-    QString title;
+    QString jsID;   // JSON "uniqueID"
+    QString title;  // title and detail are kept as shownText() (ShownText.h)
     QString detail;
     std::optional<Accessory> accessory;
 

@@ -1,15 +1,17 @@
 #include "Plugin/SurfaceData/PopOver.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
 std::optional<PopOverTab> PopOverTab::fromJSON(const nlohmann::json& object) {
     if (!object.is_object() || !object.contains("title")) return std::nullopt;
     PopOverTab tab;
-    JSONFields::read(object, "title", tab.title);
+    readShownText(object, "title", tab.title);
     JSONFields::read(object, "data", tab.data);
     return tab;
 }
@@ -44,6 +46,12 @@ std::optional<PopOver> PopOver::fromJSON(const nlohmann::json& object) {
         case PopoverType::webView: JSONFields::read(object, "data", popover.webViewData); break;
     }
     return popover;
+}
+
+qsizetype PopOver::leaveOutTabsBeyondBound() {
+    const qsizetype over = std::max<qsizetype>(0, tabsData.size() - kMaxTabs);
+    if (over > 0) tabsData.resize(kMaxTabs);
+    return over;
 }
 
 }  // namespace SurfaceData

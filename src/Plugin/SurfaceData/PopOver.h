@@ -29,7 +29,7 @@ struct EnumCases<SurfaceData::PopoverType> {
 namespace SurfaceData {
 
 struct PopOverTab {
-    QString title;
+    QString title;  // kept as shownText() (ShownText.h)
     QList<PopOverItem> data;
 
     // Nothing when "title" is missing (null counts as present) or the value is no object.
@@ -69,6 +69,14 @@ struct PopOver {
     // Nothing when "type" or "data" is missing (null counts as present) or the
     // value is no object. A "type" naming no kind is logged and read as a list.
     static std::optional<PopOver> fromJSON(const nlohmann::json& object);
+
+    // The tabs a popover keeps. Each is a button of the strip, which scrolls sideways
+    // under a popover 320 points wide: a hundred are already far more than anyone looks
+    // through, and are made in milliseconds, where tens of thousands held the main thread
+    // for seconds at each opening.
+    static constexpr qsizetype kMaxTabs = 100;
+    // Leaves out the tabs after the first kMaxTabs; gives how many went.
+    qsizetype leaveOutTabsBeyondBound();
 };
 
 }  // namespace SurfaceData

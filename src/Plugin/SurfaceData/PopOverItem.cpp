@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
@@ -20,8 +21,8 @@ std::optional<PopOverItem> PopOverItem::fromJSON(const nlohmann::json& object) {
     if (!object.is_object() || !object.contains("title")) return std::nullopt;
     PopOverItem item;
     JSONFields::read(object, "uniqueID", item.uniqueID);
-    JSONFields::read(object, "title", item.title);
-    JSONFields::read(object, "detail", item.detail);
+    readShownText(object, "title", item.title);
+    readShownText(object, "detail", item.detail);
     JSONFields::read(object, "onClickID", item.onClickID);
     JSONFields::read(object, "accessory", item.accessory);
     return item;

@@ -26,7 +26,7 @@ struct PopOverItemDisplay {
 
 struct PopOverItem {
     QString uniqueID;  // names the row in the click events sent back to the script
-    QString title;
+    QString title;     // title and detail are kept as shownText() (ShownText.h)
     QString detail;
     QString onClickID;
     std::optional<Accessory> accessory;
