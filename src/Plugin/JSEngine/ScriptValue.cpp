@@ -39,16 +39,16 @@ QString ScriptString::leading(qsizetype count) const {
         const auto written = static_cast<qsizetype>(JSStringGetUTF8CString(ref_, utf8.data(), size_t(utf8.size())));
         return QString::fromUtf8(utf8.constData(), std::max<qsizetype>(written - 1, 0));
     };
-    // A byte a character first, as most text is ASCII.
+    // A byte a character first, as most text is ASCII; then the three bytes a unit may take,
+    // and one more for a pair at the end, whose four bytes are converted together.
     QString text = utf8Prefix(count);
-    // Then the three bytes a UTF-16 unit may need: all but a pair cut by the buffer's end.
-    if (text.size() < count) text = utf8Prefix(count * 3);
-    if (text.size() < count - 1) {
+    if (text.size() < count) text = utf8Prefix(count * 3 + 1);
+    if (text.size() < count) {
         // The conversion ends at a lone surrogate. Only a two-byte string holds one, and its
         // characters are handed out as they are.
-        text = QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(ref_)), count);
+        return QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(ref_)), count);
     }
-    if (text.size() >= count) text.truncate(text.at(count - 1).isHighSurrogate() ? count - 1 : count);
+    text.truncate(count);
     return text;
 }
 

@@ -27,7 +27,7 @@ class ScriptString {
 
     JSStringRef ref() const { return ref_; }
     QString toQString() const;
-    // The first `count` characters (one less where that would part a pair), of which only
+    // The first `count` UTF-16 units (the last may be the first half of a pair), of which only
     // that much is read: a script's string may be hundreds of megabytes long.
     QString leading(qsizetype count) const;
 

@@ -225,6 +225,9 @@ TEST(ConsoleHandler, TheNativeLogReadsOnlyTheFirstMebicharacterOfAText) {
         {"two mebicharacters beyond Latin-1", "value = '\u20ac'.repeat(2 << 20);", "value.slice(0, 1 << 20) + '…'"},
         {"a pair across the cut", "value = 'x'.repeat((1 << 20) - 1) + '\\ud83d\\ude00' + 'x'.repeat(10);",
          "'x'.repeat((1 << 20) - 1) + '…'"},
+        {"a pair just past the cut", "value = 'x'.repeat(1 << 20) + '\\ud83d\\ude00';", "'x'.repeat(1 << 20) + '…'"},
+        {"a pair after a mebicharacter beyond Latin-1", "value = '\u20ac'.repeat(1 << 20) + '\\ud83d\\ude00';",
+         "'\u20ac'.repeat(1 << 20) + '…'"},
         // The line's UTF-8 holds "?" for it.
         {"a lone surrogate, then 2 MB", "value = '\u00e9\\udc00' + 'x'.repeat(2 << 20);",
          "'\u00e9?' + 'x'.repeat((1 << 20) - 2) + '…'"},
