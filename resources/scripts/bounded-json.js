@@ -63,6 +63,7 @@ var _boundedJSON = (function () {
     // prototype) names one of its own, which any object may: the wrapped value is then asked
     // for, which only a wrapper of that kind gives.
     function wrapperOf(object) {
+        if (ArrayBuffer.isView(object)) return undefined;  // named by their own kind, and many
         var named = object[Symbol.toStringTag] !== undefined, name = named ? '' : tag(object);
         for (var i = 0; i < wrappers.length; i++) {
             if (!named) {
