@@ -1,7 +1,11 @@
 // The script-facing cache module over the native _cache: a small key-value
 // store of JSON values that outlives restarts of the plugin and the
 // application. Items keep the order they were last set in.
-(function (native) {
+(function (native, json) {
+    // The longest item's JSON taken (its key, value and type); a longer one is refused with a
+    // RangeError before it is written out whole.
+    var maxChars = 16 << 20;
+
     function parsed(text) {
         return typeof text === 'string' ? JSON.parse(text) : undefined;
     }
@@ -10,7 +14,7 @@
         // once it is in the cache file.
         set: function (key, value, type) {
             var item = { key: String(key), value: value === undefined ? null : value, type: type ? String(type) : '' };
-            return native._setObjForKey(JSON.stringify(item), String(key));
+            return native._setObjForKey(json.whole(item, maxChars), item.key);
         },
         // The stored value, or undefined when the key is not set.
         get: function (key) {
@@ -33,4 +37,4 @@
             native._removeAll();
         }
     };
-})(_cache);
+})(_cache, _boundedJSON);

@@ -18,6 +18,15 @@ class ContextScope {
   private:
     const LogContext* previous_;
 };
+
+// The message as UTF-8, cut after kMaxLogLineLength characters (not between the two halves
+// of a pair) with "…".
+QByteArray boundedUtf8(const QString& message) {
+    if (message.size() <= kMaxLogLineLength) return message.toUtf8();
+    qsizetype kept = kMaxLogLineLength;
+    if (message.at(kept - 1).isHighSurrogate()) --kept;
+    return QStringView(message).first(kept).toUtf8() + "\xe2\x80\xa6";  // …
+}
 }  // namespace
 
 const LogContext* currentLogContext() { return tCurrentContext; }
@@ -27,7 +36,7 @@ void logAt(LogLevel level, const QString& message, const std::source_location& w
     spdlog::logger* logger = spdlog::default_logger_raw();
     const auto spdLevel = toSpdlogLevel(level);
     if (!logger->should_log(spdLevel)) return;
-    const QByteArray utf8 = message.toUtf8();
+    const QByteArray utf8 = boundedUtf8(message);
     // Destinations run synchronously inside this call, so they can read the tag.
     const ContextScope scope(context ? &*context : nullptr);
     logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()}, spdLevel,

@@ -31,6 +31,10 @@ struct LogContext {
     static LogContext pluginsOwn(QString identifier) { return {std::move(identifier), true}; }
 };
 
+// A line's message is cut to this many characters, the rest told by "…", before the line is
+// copied for its destinations: a plugin may log a string of hundreds of megabytes.
+inline constexpr qsizetype kMaxLogLineLength = qsizetype(1) << 20;
+
 void logAt(LogLevel level, const QString& message, const std::source_location& where,
            const std::optional<LogContext>& context = std::nullopt);
 // A plugin line: the identifier tags it (an absent one gives the empty tag).

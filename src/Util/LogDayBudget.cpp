@@ -44,39 +44,43 @@ void LogDayBudget::startDay(TimePoint time, qint64 alreadyWritten) {
 bool LogDayBudget::admit(const LogContext* context, qint64 size, const NoteWriter& writeNote) {
     if (dayFull_) return false;
     const auto note = [&](const QString& text) { written_ += writeNote(text); };
+    // A plugin's line meets the plugin's limits first: what it may not write never counts
+    // against the day, so no plugin's line, however long, closes the day for the others.
+    if (context != nullptr && !fitsPluginLimits(*context, size, note)) return false;
     if (written_ + size > caps_.day - kNoteRoom) {
         dayFull_ = true;
         note(QStringLiteral("%1 reached %2: later lines of the day are dropped.").arg(words_.day, sizeText(caps_.day)));
         return false;
     }
-    if (context == nullptr) {
-        written_ += size;
-        return true;
+    written_ += size;
+    return true;
+}
+
+bool LogDayBudget::fitsPluginLimits(const LogContext& context, qint64 size,
+                                    const std::function<void(const QString&)>& note) {
+    PluginUse& use = plugins_[context.pluginIdentifier];
+    if (!use.shareSpent && use.lines + size > caps_.pluginShare) {
+        use.shareSpent = true;
+        // Once the plugins' part is used up, the note that said so tells of every plugin.
+        if (!pluginsFull_) {
+            note(QStringLiteral("Lines of plugin %1 reached %2 today: its later lines of the day are dropped from %3.")
+                     .arg(context.pluginIdentifier, sizeText(caps_.pluginShare), words_.from));
+        }
     }
+    // Only lines within a plugin's share fill the plugins' part, so one plugin cannot fill it alone.
     const qint64 pluginsPart = caps_.day - caps_.applicationReserve;
-    if (!pluginsFull_ && written_ + size > pluginsPart) {
+    if (!use.shareSpent && !pluginsFull_ && written_ + size > pluginsPart) {
         pluginsFull_ = true;
         note(QStringLiteral("Plugins' lines reached %1 today: their later lines of the day are dropped from %2; "
                             "the application's own lines go on.")
                  .arg(sizeText(pluginsPart), words_.from));
     }
-    PluginUse& use = plugins_[context->pluginIdentifier];
-    if (!use.shareSpent && use.lines + size > caps_.pluginShare) {
-        use.shareSpent = true;
-        // Once the plugins' part is used up, the note above already tells of every plugin.
-        if (!pluginsFull_) {
-            note(QStringLiteral("Lines of plugin %1 reached %2 today: its later lines of the day are dropped from %3.")
-                     .arg(context->pluginIdentifier, sizeText(caps_.pluginShare), words_.from));
-        }
-    }
-    if (!pluginsFull_ && !use.shareSpent) {
+    if (!use.shareSpent && !pluginsFull_) {
         use.lines += size;
-    } else if (!context->fromPlugin && use.beyond + size <= caps_.aboutPluginAllowance) {
-        use.beyond += size;
-    } else {
-        return false;
+        return true;
     }
-    written_ += size;
+    if (context.fromPlugin || use.beyond + size > caps_.aboutPluginAllowance) return false;
+    use.beyond += size;
     return true;
 }
 

@@ -3,7 +3,8 @@
 // lines, so a plugin logging without end can fill neither the disk nor the
 // others' room:
 // - each plugin's lines stop at its share of the day, so one plugin's flood does
-//   not silence the others;
+//   not silence the others; a plugin's line meets its share first, so a line
+//   too long for it counts against neither the plugins' part nor the day;
 // - all plugins' lines together stop short of the day's cap, leaving a reserve
 //   for the application's own lines, so the log still tells what happened once
 //   plugins have used up their part (a plugin stopped, the application quit);
@@ -57,6 +58,11 @@ class LogDayBudget {
     bool admit(const LogContext* context, qint64 size, const NoteWriter& writeNote);
 
   private:
+    // Whether a line tagged with a plugin fits within the plugin's share and the plugins'
+    // part, or else within the allowance of the application's lines about the plugin; counted
+    // there when it does. The first line past a limit leaves a note through `note`.
+    bool fitsPluginLimits(const LogContext& context, qint64 size, const std::function<void(const QString&)>& note);
+
     struct PluginUse {
         qint64 lines = 0;   // within its share
         qint64 beyond = 0;  // of the allowance for the application's lines about it

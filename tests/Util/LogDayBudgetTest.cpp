@@ -40,11 +40,13 @@ TEST(LogDayBudget, ApplicationLinesAboutAPluginTakeOnlyTheirAllowancePastItsLimi
     const struct {
         const char* name;
         qint64 earlier;  // what the day held before: the plugins' part used up, or not
+        qint64 pastIt;   // a line of the plugin's that goes past the limit
         QString note;
     } limits[] = {
-        {"the plugin's share", 0,
+        {"the plugin's share", 0, 4000,
          "Lines of plugin com.example.a reached 4 KiB today: its later lines of the day are dropped from the file."},
-        {"the plugins' part", caps.day - caps.applicationReserve - 1024,
+        // Within the plugin's share: a line meets the share first.
+        {"the plugins' part", caps.day - caps.applicationReserve - 1024, 3000,
          "Plugins' lines reached 1008 KiB today: their later lines of the day are dropped from the file; the "
          "application's own lines go on."},
     };
@@ -52,7 +54,7 @@ TEST(LogDayBudget, ApplicationLinesAboutAPluginTakeOnlyTheirAllowancePastItsLimi
         SCOPED_TRACE(limit.name);
         RecordingBudget budget(caps, limit.earlier);
         EXPECT_TRUE(budget.admit(kOwn, 1000));
-        EXPECT_FALSE(budget.admit(kOwn, 4000));
+        EXPECT_FALSE(budget.admit(kOwn, limit.pastIt));
         EXPECT_EQ(budget.notes, QStringList{limit.note});
         EXPECT_FALSE(budget.admit(kOwn, 10));  // smaller lines do not slip in after it
         EXPECT_TRUE(budget.admit(kAbout, 600));
@@ -80,4 +82,30 @@ TEST(LogDayBudget, EarlierBytesCountAndTheNextDayStartsAfresh) {
     EXPECT_EQ(LogDayBudget::localDay(at(nextDay)), QDate(2024, 3, 8));
     EXPECT_TRUE(budget.admit(kOwn, 4096));
     EXPECT_TRUE(budget.admit(std::nullopt, 1));
+}
+
+// A plugin's line too long for its share is dropped as that plugin's: it counts against neither
+// the plugins' part nor the day, so other plugins' lines and the application's go on.
+TEST(LogDayBudget, APluginsLineTooLongForItsShareClosesNothingElse) {
+    const LogDayCaps caps{.day = 1 << 20, .pluginShare = 4096, .applicationReserve = 16384};
+    const QString shareNote =
+        "Lines of plugin com.example.a reached 4 KiB today: its later lines of the day are dropped from the file.";
+    const struct {
+        const char* name;
+        qint64 size;
+    } lines[] = {
+        {"longer than the day", 2 * caps.day},
+        {"longer than the plugins' part", caps.day - caps.applicationReserve + 1},
+        {"longer than the share", caps.pluginShare + 1},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        RecordingBudget budget(caps);
+        EXPECT_FALSE(budget.admit(kOwn, line.size));
+        EXPECT_EQ(budget.notes, QStringList{shareNote});
+        EXPECT_TRUE(budget.admit(LogContext::pluginsOwn("com.example.b"), 4000));
+        EXPECT_TRUE(budget.admit(kAbout, 1000));  // "Stopped the plugin com.example.a …"
+        EXPECT_TRUE(budget.admit(std::nullopt, 100000));
+        EXPECT_EQ(budget.notes.size(), 1);
+    }
 }

@@ -298,3 +298,31 @@ TEST(Logger, StandardErrorNobodyReadsNeverHoldsUpLogging) {
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
 }
+
+// A line's message is cut after its first 1,048,576 characters (one fewer where that would part
+// a pair), the rest told by "…", before any destination has it.
+TEST(Logger, ALinesMessageIsCutAfterItsFirstMebicharacter) {
+    const QString pair = QStringLiteral("\U0001F600");
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* name;
+        QString message;
+        QString logged;
+    } cases[] = {
+        {"two mebicharacters", QString(2 * kMaxLogLineLength, u'a'), QString(kMaxLogLineLength, u'a') + ellipsis},
+        {"a pair across the cut", QString(kMaxLogLineLength - 1, u'b') + pair + "b",
+         QString(kMaxLogLineLength - 1, u'b') + ellipsis},
+        {"a pair just within", QString(kMaxLogLineLength - 2, u'c') + pair + "c",
+         QString(kMaxLogLineLength - 2, u'c') + pair + ellipsis},
+        {"exactly a mebicharacter", QString(kMaxLogLineLength, u'd'), QString(kMaxLogLineLength, u'd')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        logPluginsOwn(c.message, "com.example.long");
+        const std::vector<CapturedLine> lines = log.pluginLines("com.example.long");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].message.size(), c.logged.size());
+        EXPECT_TRUE(lines[0].message == c.logged) << lines[0].message.right(20).toStdString();
+    }
+}

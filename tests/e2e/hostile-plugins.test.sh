@@ -345,6 +345,75 @@ pasteboard-30mib|var value = 'p'.repeat(30 << 20), pasteboard = require('pastebo
 pasteboard-1mib|var value = 'p'.repeat(1 << 20), pasteboard = require('pasteboard');|console.log('written: ' + pasteboard.setText(value))
 ROWS
 
+# Values whose JSON is huge for their members, logged, cached or requested in one call: the
+# console writes at most 1 MiB of a call's text and the cache and http modules refuse JSON over
+# 16 MiB, each by script code the time limit can end wherever JSON.stringify would run long.
+# Each row's call returns with the ticker's ticks at most 1.5 s apart; the day log's lines stay
+# within 1 MiB, and what the call answered is logged.
+value_size_rows() {
+  local big="var big = new Array(8e6).fill(0);"
+  local shared="var s = 'x'.repeat(100000), value = []; for (var i = 0; i < 10000; i++) value.push(s);"
+  local answer="function answer(work) { try { return work(); } catch (error) { return String(error); } }"
+  local row make call told longest
+  # row | the entry script that makes `value` | the call | what the log then holds
+  while IFS='|' read -r row make call told <&3; do
+    one_call_row "$row" "$make" "$call"
+    grep -qF -- "$told" "$logs"/*.log || fail "$row: the log does not hold \"$told\""
+    longest=$(LC_ALL=C awk '{ if (length > most) most = length } END { print most + 0 }' "$logs"/*.log)
+    [ "$longest" -le $(((1 << 20) + 1024)) ] || fail "$row: a line of the day log holds $longest bytes"
+  done 3<<ROWS
+console-shared-string|$shared|console.log(value)|["xxxxxxxxxx
+console-70mb-string|var value = 'x'.repeat(70e6);|console.log(value)|xxxxxxxxxx…
+console-tojson-wide|$big var value = { toJSON: function () { return big; } };|console.log(value)|0,0,"…"]
+console-spoofed-tag|$big var value = { big: big }; value[Symbol.toStringTag] = 'Number';|console.log(value)|{"big":[0,0
+console-bigint-wide|$big var value = [1n, big];|console.log(value)|1,[object Array]
+console-self-wide|$big var value = [null, big]; value[0] = value;|console.log(value)|,[object Array]
+cache-shared-string|$shared $answer var cache = require('cache');|console.log('answer: ' + answer(function () { return cache.set('k', value); }))|answer: RangeError: The value is too large
+http-shared-string|$shared $answer var http = require('http');|console.log('answer: ' + answer(function () { http.request({ url: 'https://127.0.0.1:9/', parameters: { p: value } }, function () {}); }))|answer: RangeError: The value is too large
+ROWS
+}
+value_size_rows
+
+# One plugin logs a 70 MB line, through the console and straight to the native log, and then
+# runs into its time limit: the day log holds both lines cut to 1 MiB and the application's line
+# that stopped the plugin, and never says the day's log is full. While the lines are logged the
+# ticker's ticks stay within 1.5 s of each other (the endless loop holds the main thread for its
+# time limit after that).
+long_line_row() {
+  local row=long-line logging logged ticks gap cut_lines longest
+  row_data "$row"
+  plugin "$row" index.js "setTimeout(function () {
+  var line = 'x'.repeat(70e6);
+  console.log('$row: logging at ' + Date.now()); console.log(line); console._log('info', line);
+  console.log('$row: logged at ' + Date.now());
+  setTimeout(function () { while (true) {} }, 2000);
+}, 2000);"
+  ticker_plugin
+  start_row "$row"
+  wait_for_line "Stopped the plugin app.tavo.test.$row: a call into its script ran over its time limit (1 s)." 60 ||
+    fail "$row: the line that stopped the plugin is missing"
+  ticks=$(ticks_since 0)
+  twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
+  eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
+  stop_row
+  ! grep -qF "The day's log reached" "$logs"/*.log || fail "$row: the day's log was closed"
+  cut_lines=$(grep -c "xxxxxxxxxx…$" "$logs"/*.log || true)
+  [ "$cut_lines" -eq 2 ] || fail "$row: $cut_lines lines of the plugin were logged cut, not 2"
+  longest=$(LC_ALL=C awk '{ if (length > most) most = length } END { print most + 0 }' "$logs"/*.log)
+  [ "$longest" -le $(((1 << 20) + 1024)) ] || fail "$row: a line of the day log holds $longest bytes"
+  logging=$(grep -ohE "$row: logging at [0-9]+" "$logs"/*.log | cut -d' ' -f4)
+  logged=$(grep -ohE "$row: logged at [0-9]+" "$logs"/*.log | cut -d' ' -f4)
+  # The longest wait between two ticks from a second before the lines to the first tick after them.
+  gap=$(tick_times | awk -v from=$((logging - 1000)) -v to="$logged" \
+    '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1; if ($1 > to) exit }
+     END { print most + 0 }')
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the two lines took $((logged - logging)) ms; the day log" \
+    "holds $(($(cat "$logs"/*.log | wc -c) >> 10)) KiB, its longest line $longest bytes; the ticker's ticks were at" \
+    "most $gap ms apart"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+}
+long_line_row
+
 # A database file that cannot be written: the start-up alert names it, and no plugin is
 # taken for unreadable. Root and CAP_LINUX_IMMUTABLE can make a file immutable; others skip.
 database=""

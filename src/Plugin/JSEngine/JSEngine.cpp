@@ -126,6 +126,8 @@ bool JSEngine::setup(const ModuleTable& modules) {
 
     evaluate(QStringLiteral("this.exports = {};"));
     const std::shared_ptr<Handler> root = modules_.root.make(identifier(), weak_from_this());
+    // The JSON writer the console, cache and http scripts share.
+    loadResourceScript(QStringLiteral("bounded-json.js"));
     require(QStringLiteral("console"));
 
     JSValueRef exception = nullptr;

@@ -17,6 +17,10 @@ std::optional<QString> ScriptCall::string(size_t index, qsizetype maxLength) {
     return script::toQString(ctx_, argument(index), exception_, maxLength);
 }
 
+QString ScriptCall::leadingString(size_t index, qsizetype count) {
+    return script::leadingText(ctx_, argument(index), exception_, count).value_or(QString());
+}
+
 double ScriptCall::number(size_t index) { return JSValueToNumber(ctx_, argument(index), exception_); }
 
 std::shared_ptr<ScriptCallback> ScriptCall::callback(size_t index, const std::shared_ptr<JSEngine>& engine) const {

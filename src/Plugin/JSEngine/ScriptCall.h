@@ -28,6 +28,8 @@ class ScriptCall {
     // The same, or nothing, without a copy, when the text is longer than `maxLength` characters
     // (or the conversion threw).
     std::optional<QString> string(size_t index, qsizetype maxLength);
+    // The first `count` characters of the argument's string conversion, of which no more is read.
+    QString leadingString(size_t index, qsizetype count);
     double number(size_t index);
     // The argument as a stored callback of `engine`; null when it is absent or
     // not a function.

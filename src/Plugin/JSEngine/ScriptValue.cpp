@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Util/JSONDepth.h"
+#include "Util/Log.h"
 
 ScriptString::ScriptString(const QString& text)
     : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()),
@@ -26,6 +27,29 @@ QString ScriptString::toQString() const {
     if (ref_ == nullptr) return {};
     return QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(ref_)),
                    static_cast<qsizetype>(JSStringGetLength(ref_)));
+}
+
+QString ScriptString::leading(qsizetype count) const {
+    if (count <= 0) return {};
+    if (static_cast<qsizetype>(JSStringGetLength(ref_)) <= count) return toQString();
+    // The characters of a one-byte string are widened whole to be handed out, so the prefix is
+    // read as UTF-8, of which only as much is converted as the buffer takes.
+    const auto utf8Prefix = [this](qsizetype bytes) {
+        QByteArray utf8(bytes + 1, Qt::Uninitialized);
+        const auto written = static_cast<qsizetype>(JSStringGetUTF8CString(ref_, utf8.data(), size_t(utf8.size())));
+        return QString::fromUtf8(utf8.constData(), std::max<qsizetype>(written - 1, 0));
+    };
+    // A byte a character first, as most text is ASCII; then the three bytes a unit may take,
+    // and one more for a pair at the end, whose four bytes are converted together.
+    QString text = utf8Prefix(count);
+    if (text.size() < count) text = utf8Prefix(count * 3 + 1);
+    if (text.size() < count) {
+        // The conversion ends at a lone surrogate. Only a two-byte string holds one, and its
+        // characters are handed out as they are.
+        return QString(reinterpret_cast<const QChar*>(JSStringGetCharactersPtr(ref_)), count);
+    }
+    text.truncate(count);
+    return text;
 }
 
 namespace script {
@@ -57,10 +81,23 @@ std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef*
     return text.toQString();
 }
 
+std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype count) {
+    JSValueRef thrown = nullptr;
+    JSStringRef ref = JSValueToStringCopy(ctx, value, &thrown);
+    if (thrown != nullptr || ref == nullptr) {
+        if (exception != nullptr) *exception = thrown;
+        if (ref != nullptr) JSStringRelease(ref);
+        return std::nullopt;
+    }
+    return ScriptString::adopt(ref).leading(count);
+}
+
 QString describe(JSContextRef ctx, JSValueRef value) {
     if (value == nullptr) return QStringLiteral("nil");
     JSValueRef ignored = nullptr;
-    return toQString(ctx, value, &ignored).value_or(QStringLiteral("<value without description>"));
+    // One past what a log line keeps, so the line still tells that the text was cut.
+    return leadingText(ctx, value, &ignored, kMaxLogLineLength + 1)
+        .value_or(QStringLiteral("<value without description>"));
 }
 
 JSValueRef property(JSContextRef ctx, JSValueRef object, const QString& name, JSValueRef* exception) {

@@ -27,6 +27,9 @@ class ScriptString {
 
     JSStringRef ref() const { return ref_; }
     QString toQString() const;
+    // The first `count` UTF-16 units (the last may be the first half of a pair), of which only
+    // that much is read: a script's string may be hundreds of megabytes long.
+    QString leading(qsizetype count) const;
 
   private:
     explicit ScriptString(JSStringRef ref) : ref_(ref) {}
@@ -61,7 +64,11 @@ JSValueRef makeString(JSContextRef ctx, const QString& text);
 std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception,
                                  qsizetype maxLength = std::numeric_limits<qsizetype>::max());
 
-// A text for log lines; never throws into the script.
+// The first `count` characters of the value's string conversion (ScriptString::leading);
+// nothing when that conversion throws (the exception is left in `exception`).
+std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype count);
+
+// A text for log lines, read no further than a log line keeps; never throws into the script.
 QString describe(JSContextRef ctx, JSValueRef value);
 
 // Reads a property; undefined when `object` is no object or the read throws.

@@ -29,7 +29,7 @@ TEST(JSEngineTest, SetupDefinesThePluginApi) {
     };
     for (const auto& [expression, expected] : globals)
         EXPECT_EQ(eval(*engine, expression), expected) << expression.toStdString();
-    EXPECT_EQ(engine->injectedLibs(), QStringList({"tavo-console.js", "console", "common.js"}));
+    EXPECT_EQ(engine->injectedLibs(), QStringList({"bounded-json.js", "tavo-console.js", "console", "common.js"}));
 }
 
 TEST(JSEngineTest, ConsoleLogsEveryLevelTaggedWithThePlugin) {

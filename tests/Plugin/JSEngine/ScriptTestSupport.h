@@ -72,7 +72,10 @@ inline QString eval(const JSEngine& engine, const QString& expression) {
     const ScriptString text(expression);
     JSValueRef exception = nullptr;
     JSValueRef value = JSEvaluateScript(engine.context(), text.ref(), nullptr, nullptr, 1, &exception);
-    return script::describe(engine.context(), exception != nullptr ? exception : value);
+    JSValueRef ignored = nullptr;
+    // Whole, where a log line's description would cut it.
+    return script::toQString(engine.context(), exception != nullptr ? exception : value, &ignored)
+        .value_or(QStringLiteral("<value without description>"));
 }
 
 // One of JavaScriptCore's figures of the plugin's heap ("heapCapacity", "protectedObjectCount", ...).

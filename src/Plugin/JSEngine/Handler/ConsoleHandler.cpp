@@ -12,8 +12,10 @@ std::span<const HostMethod<ConsoleHandler>> ConsoleHandler::methods() {
     static const HostMethod<ConsoleHandler> table[] = {
         {"_log",
          [](ConsoleHandler& self, ScriptCall& call) {
-             const QString level = call.string(0);
-             const QString message = call.string(1);
+             // A level's name is a short word: a longer text is no level, whatever follows.
+             const QString level = call.leadingString(0, 16);
+             // One past what a log line keeps, so the line still tells that it was cut.
+             const QString message = call.leadingString(1, kMaxLogLineLength + 1);
              if (!call.threw()) self.log(level, message);
              return call.undefined();
          }},

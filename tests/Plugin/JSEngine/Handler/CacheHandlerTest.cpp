@@ -157,3 +157,58 @@ TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
 }
 
 }  // namespace
+
+// A value is stored as JSON.stringify writes it, whatever its shape, also where script code
+// writes it in JSON.stringify's stead (many members, a toJSON, wrappers, a tag that claims
+// another kind, nesting past what JSON.stringify writes by itself). One whose JSON would be
+// longer than 16 Mi characters is refused with a RangeError, and the key keeps its value.
+TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
+    const struct {
+        const char* name;
+        const char* make;  // a script that sets `v`
+        const char* set = "true";
+    } stored[] = {
+        {"20,000 numbers", "v = []; for (var i = 0; i < 20000; i++) v.push(i);"},
+        {"members JSON writes its own way",
+         "v = { when: new Date(0), n: new Number(3), s: new String('s'), b: new Boolean(false), gone: undefined,\n"
+         "    f: function () {}, nan: NaN, list: [undefined, function () {}, -0],\n"
+         "    custom: { toJSON: function (key) { return 'key ' + key; } } };"},
+        {"a tag that claims a Number", "v = { a: [1] }; v[Symbol.toStringTag] = 'Number';"},
+        {"a Number whose tag claims an Object", "v = [new Number(5)]; v[0][Symbol.toStringTag] = 'Object';"},
+        {"one 1,000-character string 10,000 times",
+         "var s = 'x\\n\"'.repeat(333); v = []; for (var i = 0; i < 10000; i++) v.push(s);"},
+        {"300 levels of objects beside a typed array",
+         "v = { typed: new Uint8Array([1, 2]) }; for (var i = 0; i < 300; i++) v = { a: v };",
+         "false"},  // past 256 levels the cache refuses it, as before
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("var v; ") + c.make);
+        const QString json = run("JSON.stringify({ key: 'k', value: v, type: '' })");
+        EXPECT_EQ(run("_boundedJSON.whole({ key: 'k', value: v, type: '' }, 16 << 20)"), json);
+        EXPECT_EQ(run("cache.set('k', v)"), c.set);
+    }
+
+    EXPECT_EQ(run("cache.set('k', 'kept')"), "true");
+    const struct {
+        const char* name;
+        const char* make;
+        const char* thrown;
+    } refused[] = {
+        {"10,000 references to one 100 KB string",
+         "var s = 'x'.repeat(100000); v = []; for (var i = 0; i < 10000; i++) v.push(s);",
+         "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
+        {"a toJSON giving 20 MB", "v = { toJSON: function () { return 'y'.repeat(20e6); } };",
+         "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
+        {"a 20 MB key", "v = {}; v['k'.repeat(20e6)] = 1;",
+         "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
+        {"100,000 levels", "v = {}; for (var i = 0; i < 100000; i++) v = { a: v };",
+         "RangeError: Maximum call stack size exceeded."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("var v; ") + c.make);
+        EXPECT_EQ(run("try { cache.set('k', v); } catch (error) { String(error); }"), c.thrown);
+        EXPECT_EQ(run("cache.get('k')"), "kept");
+    }
+}

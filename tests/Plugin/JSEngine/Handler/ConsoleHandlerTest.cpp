@@ -25,13 +25,14 @@ struct LoggedValue {
     QString expected;
 };
 
-LoggedValue logValue(const QString& make) {
+// `call` is what the handler does with `value`.
+LoggedValue logValue(const QString& make, const QString& call = QStringLiteral("console.log(value)")) {
     LogCapture log;
     TempPlugin plugin(QStringLiteral("var value, expected, threw = 'no';\n%1\n"
                                      "_fireEventNamed = function () {\n"
-                                     "    try { console.log(value); } catch (error) { threw = String(error); }\n"
+                                     "    try { %2; } catch (error) { threw = String(error); }\n"
                                      "};\n")
-                          .arg(make));
+                          .arg(make, call));
     // On a worker, as the plugin service runs entry scripts: making a large value there is no call
     // on the main thread.
     std::shared_ptr<JSEngine> engine;
@@ -144,4 +145,126 @@ TEST(ConsoleHandler, WideValuesAreCutAfterTheirFirstMembers) {
             << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
             << logged.lines[0].message.right(200).toStdString();
     }
+}
+
+// One call writes at most 1,048,576 characters of its arguments' texts, the rest cut with "…",
+// whatever the value's shape: long strings, one string referred to many times, long keys,
+// what a toJSON gives, a tag that claims another kind, values JSON cannot write beside wide
+// arrays. Within the cut the text is what JSON writes. All on the main thread, within its
+// time limit.
+TEST(ConsoleHandler, EachCallIsCutAfterItsFirstMebicharacterWhateverTheValuesShape) {
+    const struct {
+        const char* name;
+        const char* make;      // a script that sets `value`
+        const char* expected;  // an expression of what is logged
+        const char* call = "console.log(value)";
+    } cases[] = {
+        {"10,000 references to one 100 KB string",
+         "var s = 'x'.repeat(100000); value = []; for (var i = 0; i < 10000; i++) value.push(s);",
+         "('[' + new Array(12).fill(JSON.stringify(s)).join()).slice(0, 1 << 20) + '…'"},
+        {"an object of 10,000 members, each the one 100 KB string",
+         "var s = 'x'.repeat(100000); value = {}; for (var i = 0; i < 10000; i++) value['k' + i] = s;",
+         "('{' + Array.from({ length: 12 }, function (_, i) { return '\"k' + i + '\":' + JSON.stringify(s); })"
+         ".join()).slice(0, 1 << 20) + '…'"},
+        {"a 70 MB string", "value = 'x'.repeat(70e6);", "value.slice(0, 1 << 20) + '…'"},
+        {"a 70 MB key", "value = {}; value['k'.repeat(70e6)] = 1;", "'{\"' + 'k'.repeat((1 << 20) - 2) + '…'"},
+        {"long strings nested deeper than the cut",
+         "var s = 'x'.repeat(100000); value = s; for (var i = 0; i < 300; i++) value = { a: value, b: s };",
+         "('{\"a\":'.repeat(256) + '\"…\"' + (',\"b\":' + JSON.stringify(s) + '}').repeat(11)).slice(0, 1 << 20) + "
+         "'…'"},
+        {"half a mebicharacter three times", "value = 'x'.repeat(1 << 19);",
+         "(value + ' ' + value).slice(0, 1 << 20) + '…'", "console.log(value, value, value)"},
+        {"a toJSON giving a wide array",
+         "var big = new Array(1e6).fill(0); value = { toJSON: function () { return big; } };",
+         "'[' + '0,'.repeat(10000) + '\"…\"]'"},
+        {"an object whose tag claims a Number",
+         "var big = new Array(1e6).fill(0); value = { big: big }; value[Symbol.toStringTag] = 'Number';",
+         "'{\"big\":[' + '0,'.repeat(9999) + '\"…\"]}'"},
+        {"a Number whose tag claims an Object", "value = [new Number(5)]; value[0][Symbol.toStringTag] = 'Object';",
+         "'[5]'"},
+        {"a String object whose text is 70 MB",
+         "value = [new String('s')]; value[0].toString = function () { return 'y'.repeat(70e6); };",
+         "'[\"' + 'y'.repeat((1 << 20) - 2) + '…'"},
+        {"a BigInt beside a wide array", "var big = new Array(8e6).fill(0); value = [1n, big];", "'1,[object Array]'"},
+        {"itself beside a wide array", "var big = new Array(8e6).fill(0); value = [null, big]; value[0] = value;",
+         "',[object Array]'"},
+        {"a BigInt beside a wide array inside an array", "var big = new Array(8e6).fill(0); value = [1n, [big]];",
+         "'1,[object Array]'"},
+        {"an Error with a 70 MB message", "value = new Error('m'.repeat(70e6));",
+         "'Error: ' + 'm'.repeat((1 << 20) - 7) + '…'"},
+        {"exactly a mebicharacter", "value = 'x'.repeat(1 << 20);", "value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoggedValue logged =
+            logValue(QStringLiteral("%1\nexpected = %2;").arg(QString::fromUtf8(c.make), QString::fromUtf8(c.expected)),
+                     QString::fromUtf8(c.call));
+        ASSERT_TRUE(logged.ran);
+        EXPECT_EQ(logged.threw, "no");
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
+        EXPECT_TRUE(logged.lines[0].message == logged.expected)
+            << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
+            << logged.lines[0].message.right(200).toStdString();
+    }
+}
+
+// The native log takes at most 1,048,576 characters of a script's text, the rest cut with "…",
+// and reads no more of it: one-byte and two-byte strings alike, never parting a pair. A level
+// name it does not know, however long, logs at debug level.
+TEST(ConsoleHandler, TheNativeLogReadsOnlyTheFirstMebicharacterOfAText) {
+    const struct {
+        const char* name;
+        const char* make;  // a script that sets `value`
+        const char* expected;
+        const char* level = "'info'";
+        spdlog::level::level_enum logged = spdlog::level::info;
+    } cases[] = {
+        {"70 MB of ASCII", "value = 'x'.repeat(70e6);", "value.slice(0, 1 << 20) + '…'"},
+        {"two mebicharacters of Latin-1", "value = '\u00e9'.repeat(2 << 20);", "value.slice(0, 1 << 20) + '…'"},
+        {"two mebicharacters beyond Latin-1", "value = '\u20ac'.repeat(2 << 20);", "value.slice(0, 1 << 20) + '…'"},
+        {"a pair across the cut", "value = 'x'.repeat((1 << 20) - 1) + '\\ud83d\\ude00' + 'x'.repeat(10);",
+         "'x'.repeat((1 << 20) - 1) + '…'"},
+        {"a pair just past the cut", "value = 'x'.repeat(1 << 20) + '\\ud83d\\ude00';", "'x'.repeat(1 << 20) + '…'"},
+        {"a pair after a mebicharacter beyond Latin-1", "value = '\u20ac'.repeat(1 << 20) + '\\ud83d\\ude00';",
+         "'\u20ac'.repeat(1 << 20) + '…'"},
+        // The line's UTF-8 holds "?" for it.
+        {"a lone surrogate, then 2 MB", "value = '\u00e9\\udc00' + 'x'.repeat(2 << 20);",
+         "'\u00e9?' + 'x'.repeat((1 << 20) - 2) + '…'"},
+        {"exactly a mebicharacter", "value = 'x'.repeat(1 << 20);", "value"},
+        {"a 70 MB level name", "value = 'm';", "value", "'x'.repeat(70e6)", spdlog::level::debug},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoggedValue logged =
+            logValue(QStringLiteral("%1\nexpected = %2;").arg(QString::fromUtf8(c.make), QString::fromUtf8(c.expected)),
+                     QStringLiteral("console._log(%1, value)").arg(QString::fromUtf8(c.level)));
+        ASSERT_TRUE(logged.ran);
+        EXPECT_EQ(logged.threw, "no");
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_EQ(logged.lines[0].level, c.logged);
+        EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
+        EXPECT_TRUE(logged.lines[0].message == logged.expected)
+            << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
+            << logged.lines[0].message.right(200).toStdString();
+    }
+}
+
+// An uncaught error's line is cut the same way: its text is read no further than a line keeps.
+TEST(ConsoleHandler, AnUncaughtErrorsLineIsCutAfterItsFirstMebicharacter) {
+    LogCapture log;
+    TempPlugin plugin(QStringLiteral("throw new Error('e'.repeat(70e6));"));
+    std::thread worker([&] { runPlugin(unservedModules(), kPlugin, plugin.folder()); });
+    worker.join();
+    const QString expected =
+        QStringLiteral("exception: Error: ") + QString(kMaxLogLineLength - 18, u'e') + QChar(0x2026);
+    bool found = false;
+    for (const CapturedLine& line : log.pluginLines(kPlugin)) {
+        if (!line.message.startsWith(QStringLiteral("exception: Error: "))) continue;
+        found = true;
+        EXPECT_EQ(line.message.size(), expected.size());
+        EXPECT_TRUE(line.message == expected) << line.message.right(200).toStdString();
+    }
+    EXPECT_TRUE(found);
+    stopPlugin(kPlugin);
 }

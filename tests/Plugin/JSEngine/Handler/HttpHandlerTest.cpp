@@ -252,3 +252,24 @@ TEST_F(HttpHandlerTest, WithoutCallbackTheRequestStillGoes) {
 }
 
 }  // namespace
+
+// Options whose JSON would be longer than 16 Mi characters are refused: request throws a
+// RangeError, sends nothing and calls no callback. Others are sent as JSON.stringify writes them.
+TEST_F(HttpHandlerTest, HugeOptionsAreRefusedBeforeTheyAreWritten) {
+    secure.route("/p", {200, {}, "ok"});
+    eval(*engine,
+         "var http = require('http'), answered = 0, s = 'x'.repeat(100000), shared = [];\n"
+         "for (var i = 0; i < 10000; i++) shared.push(s);");
+    EXPECT_EQ(eval(*engine, "try { http.request({ url: " + quoted(secure.url("/p")) +
+                                ", parameters: { p: shared } }, function () { answered++; }); }"
+                                " catch (error) { String(error); }"),
+              "RangeError: The value is too large: its JSON is longer than 16777216 characters.");
+    // One the script writes in JSON.stringify's stead, for its toJSON.
+    eval(*engine, "http.request({ url: " + quoted(secure.url("/p")) +
+                      ", parameters: { p: { toJSON: function () { return 'q'; } } } }, function () { answered++; });");
+    QTest::qWaitFor([&] { return eval(*engine, "answered") != "0"; }, 5000);
+    drainMain();
+    EXPECT_EQ(eval(*engine, "answered"), "1");
+    ASSERT_EQ(secure.requests.size(), 1);
+    EXPECT_EQ(secure.requests[0].target, "/p?p=q");
+}
