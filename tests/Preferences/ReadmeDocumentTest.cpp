@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include "Preferences/ReadmeTextDocument.h"
+#include "support/PluginFolders.h"
 #include "support/PluginRow.h"
 
 namespace {
@@ -25,9 +26,7 @@ class ReadmeDocumentTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder())); }
 
     void write(const QString& name, const QByteArray& bytes) const {
-        QFile file(folder() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(writeFile(folder() + "/" + name, bytes));
     }
 
     QTemporaryDir dir_;

@@ -18,6 +18,7 @@
 #include "Preferences/ReadmeTypesetting.h"
 #include "Preferences/ReadmeView.h"
 #include "support/LogCapture.h"
+#include "support/PluginFolders.h"
 #include "support/PluginRow.h"
 
 namespace {
@@ -90,9 +91,7 @@ class ReadmePagesTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder())); }
 
     void write(const QString& name, const QByteArray& bytes) const {
-        QFile file(folder() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(writeFile(folder() + "/" + name, bytes));
     }
 
     QTemporaryDir dir_;

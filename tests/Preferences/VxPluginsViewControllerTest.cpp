@@ -21,6 +21,7 @@
 #include "UI/AppearancePalette.h"
 #include "support/DrainMain.h"
 #include "support/LogCapture.h"
+#include "support/PluginFolders.h"
 
 using namespace panetest;
 
@@ -392,13 +393,6 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Clicks the link that reads `text` in the shown readme page, as the user does.
 void clickReadmeLink(ReadmeView* view, const QString& text) {
     const QTextCursor found = view->document()->find(text);
@@ -417,10 +411,10 @@ TEST_F(VxPluginsViewControllerTest, ReadmeLinksKeepWorkingAfterOneWasFollowedAnd
     QTemporaryDir a;
     QTemporaryDir b;
     writeReadme(a, "# Readme of A\n\n[next](docs/page.html)");
-    writeFile(a.path() + "/docs/page.html", "<p>Page of A: <a href=\"more.html#end\">more</a></p>");
-    writeFile(a.path() + "/docs/more.html", "<p>More of A</p><p><a name=\"end\">End of A</a></p>");
+    ASSERT_TRUE(writeFile(a.path() + "/docs/page.html", "<p>Page of A: <a href=\"more.html#end\">more</a></p>"));
+    ASSERT_TRUE(writeFile(a.path() + "/docs/more.html", "<p>More of A</p><p><a name=\"end\">End of A</a></p>"));
     writeReadme(b, "# Readme of B\n\n[next](page.html)");
-    writeFile(b.path() + "/page.html", "<p>Page of B</p>");
+    ASSERT_TRUE(writeFile(b.path() + "/page.html", "<p>Page of B</p>"));
     open({PluginRow("a").name("A").folder(a.path()).row(), PluginRow("b").name("B").folder(b.path()).row()});
     ReadmeView* view = pane->readmeView();
     const auto settledOn = [&](const QString& text) {
@@ -469,11 +463,11 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhyAReadmeCannotBeShown) {
     for (const auto& c : cases) {
         const QString folder = folders.path() + "/" + c.name;
         ASSERT_TRUE(QDir().mkpath(folder));
-        if (!c.readme.isEmpty()) writeFile(folder + "/README.md", c.readme);
+        if (!c.readme.isEmpty()) ASSERT_TRUE(writeFile(folder + "/README.md", c.readme));
         if (QString(c.name) == "fifo") ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/README.md").constData(), 0600), 0);
         plugins.append(PluginRow(c.name).name(c.name).folder(folder).row());
     }
-    writeFile(folders.path() + "/linked/README.md", "[gone](gone.html)");
+    ASSERT_TRUE(writeFile(folders.path() + "/linked/README.md", "[gone](gone.html)"));
     plugins.append(PluginRow("linked").name("linked").folder(folders.path() + "/linked").row());
     open(plugins);
     for (const auto& c : cases) {

@@ -29,27 +29,19 @@ QByteArray pngClaiming(QSize size) {
     return png;
 }
 
-// `circles` circles drawn through nested <use> on a 4000 x 4000 canvas: 1.4 KB of text.
-QByteArray slowSvg() {
-    QByteArray body = R"(<defs><circle id="l0" cx="2000" cy="2000" r="1900" fill="#8a4"/>)";
-    for (int level = 1; level <= 3; ++level) {
+// Ten <use> of the level below, `levels` deep above one circle, on a canvas of `side`
+// pixels: 10^levels circles drawn from about a kilobyte of text.
+QByteArray nestedUses(int levels, int side) {
+    const QByteArray half = QByteArray::number(side / 2);
+    QByteArray body = "<defs><circle id=\"l0\" cx=\"" + half + "\" cy=\"" + half + "\" r=\"" + half + "\"/>";
+    for (int level = 1; level <= levels; ++level) {
         body += "<g id=\"l" + QByteArray::number(level) + "\">";
         for (int copy = 0; copy < 10; ++copy) body += "<use href=\"#l" + QByteArray::number(level - 1) + "\"/>";
         body += "</g>";
     }
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="4000">)" + body +
-           R"(</defs><use href="#l3"/></svg>)";
-}
-
-QByteArray svgBomb() {
-    QByteArray body = R"(<defs><circle id="l0" r="1"/>)";
-    for (int level = 1; level <= 9; ++level) {
-        body += "<g id=\"l" + QByteArray::number(level) + "\">";
-        for (int copy = 0; copy < 10; ++copy) body += "<use href=\"#l" + QByteArray::number(level - 1) + "\"/>";
-        body += "</g>";
-    }
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)" + body +
-           R"(</defs><use href="#l9"/></svg>)";
+    const QByteArray size = QByteArray::number(side);
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size + "\" height=\"" + size + "\">" + body +
+           "</defs><use href=\"#l" + QByteArray::number(levels) + "\"/></svg>";
 }
 
 }  // namespace
@@ -70,9 +62,9 @@ TEST(PictureDecoder, DecodesAtTheShownSizeWithinItsBounds) {
         {"no box keeps its size", encoded({300, 200}, "PNG"), {}, {300, 200}, ""},
         {"header claiming 60000 x 60000", pngClaiming({60000, 60000}), {40, 40}, {}, "too large"},
         {"header claiming 5000 x 5000 kept whole", pngClaiming({5000, 5000}), {}, {}, "too large"},
-        {"slow SVG drawn at the box", slowSvg(), {40, 36}, {36, 36}, ""},
-        {"slow SVG without a box drawn within its budget", slowSvg(), {}, {462, 462}, ""},
-        {"a billion circles", svgBomb(), {40, 40}, {}, "too complex"},
+        {"slow SVG drawn at the box", nestedUses(3, 4000), {40, 36}, {36, 36}, ""},
+        {"slow SVG without a box drawn within its budget", nestedUses(3, 4000), {}, {462, 462}, ""},
+        {"a billion circles", nestedUses(9, 40), {40, 40}, {}, "too complex"},
         {"text", "no picture at all", {40, 40}, {}, "known format"},
     };
     for (const auto& example : cases) {

@@ -16,6 +16,8 @@ if ldd "$TAVO_BIN" | grep -q libasan; then
   exit 77
 fi
 source "$(dirname "$0")/log-lines.sh"
+# The 100 ms ticker whose gaps show how long the main thread was held.
+source "$(dirname "$0")/ticker.sh"
 work=$(mktemp -d)
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 # Every child a hostile plugin starts carries this mark in its command line, so
@@ -261,17 +263,6 @@ start_row() {  # row name
   tavo_pid=$!
   wait_for_line "All services intialized." 30 || fail "$1: no start"
 }
-
-# A plugin of the row's data folder that logs the time of each 100 ms tick: how long the
-# main thread was held shows as the gaps between its ticks.
-ticker_plugin() {
-  plugin ticker index.js "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
-}
-# The ticker's tick times, in order.
-tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
-ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
-# The longest wait between two ticks from the given time on, in ms.
-longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
 
 # Native work a plugin of the row's data folder asks for beside the ticker: the
 # ticker's largest gap, the main thread held the longest, stays within 1.5 s.

@@ -40,12 +40,8 @@ require('popover').setPopover({ type: 'tabs', uniqueID: 'tabs', data: tabs });
 $(shown_line many-tabs)"
 
 now_ms() { date +%s%3N; }
-tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
-ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
-# The longest wait between two ticks from the given time on, in ms.
-longest_gap_since() {
-    tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'
-}
+# The ticker's tick times and gaps (its plugin is made above, with this script's manifest).
+source "$(dirname "$0")/ticker.sh"
 # After an opening, ten more ticks show the main thread free again; then its longest gap is checked.
 check_gap_since() {  # step name, start time
     local from=$2 ticks gap

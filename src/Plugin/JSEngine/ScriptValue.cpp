@@ -68,7 +68,11 @@ JSValueRef makeString(JSContextRef ctx, const QString& text) {
     return JSValueMakeString(ctx, string.ref());
 }
 
-std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype maxLength) {
+namespace {
+
+// The value converted to a script string as JavaScript's String() does; nothing, with
+// the exception set, when the conversion throws.
+std::optional<ScriptString> stringOf(JSContextRef ctx, JSValueRef value, JSValueRef* exception) {
     JSValueRef thrown = nullptr;
     JSStringRef ref = JSValueToStringCopy(ctx, value, &thrown);
     if (thrown != nullptr || ref == nullptr) {
@@ -76,20 +80,21 @@ std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef*
         if (ref != nullptr) JSStringRelease(ref);
         return std::nullopt;
     }
-    const ScriptString text = ScriptString::adopt(ref);
-    if (JSStringGetLength(ref) > size_t(maxLength)) return std::nullopt;
-    return text.toQString();
+    return ScriptString::adopt(ref);
+}
+
+}  // namespace
+
+std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype maxLength) {
+    const std::optional<ScriptString> text = stringOf(ctx, value, exception);
+    if (!text || JSStringGetLength(text->ref()) > size_t(maxLength)) return std::nullopt;
+    return text->toQString();
 }
 
 std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype count) {
-    JSValueRef thrown = nullptr;
-    JSStringRef ref = JSValueToStringCopy(ctx, value, &thrown);
-    if (thrown != nullptr || ref == nullptr) {
-        if (exception != nullptr) *exception = thrown;
-        if (ref != nullptr) JSStringRelease(ref);
-        return std::nullopt;
-    }
-    return ScriptString::adopt(ref).leading(count);
+    const std::optional<ScriptString> text = stringOf(ctx, value, exception);
+    if (!text) return std::nullopt;
+    return text->leading(count);
 }
 
 QString describe(JSContextRef ctx, JSValueRef value) {

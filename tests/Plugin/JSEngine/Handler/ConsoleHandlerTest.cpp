@@ -49,6 +49,17 @@ LoggedValue logValue(const QString& make, const QString& call = QStringLiteral("
     return logged;
 }
 
+// The value ran, threw nothing and was logged as one line holding what `expected` gave.
+void expectOneLineAsExpected(const LoggedValue& logged) {
+    ASSERT_TRUE(logged.ran);
+    EXPECT_EQ(logged.threw, "no");
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
+    EXPECT_TRUE(logged.lines[0].message == logged.expected)
+        << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
+        << logged.lines[0].message.right(200).toStdString();
+}
+
 }  // namespace
 
 // Values JSON cannot write are logged in their plain form, down to the bare tag when
@@ -137,13 +148,7 @@ TEST(ConsoleHandler, WideValuesAreCutAfterTheirFirstMembers) {
         SCOPED_TRACE(c.name);
         const LoggedValue logged = logValue(
             QStringLiteral("%1\nexpected = %2;").arg(QString::fromUtf8(c.make), QString::fromUtf8(c.expected)));
-        ASSERT_TRUE(logged.ran);
-        EXPECT_EQ(logged.threw, "no");
-        ASSERT_EQ(logged.lines.size(), 1u);
-        EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
-        EXPECT_TRUE(logged.lines[0].message == logged.expected)
-            << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
-            << logged.lines[0].message.right(200).toStdString();
+        expectOneLineAsExpected(logged);
     }
 }
 
@@ -199,13 +204,7 @@ TEST(ConsoleHandler, EachCallIsCutAfterItsFirstMebicharacterWhateverTheValuesSha
         const LoggedValue logged =
             logValue(QStringLiteral("%1\nexpected = %2;").arg(QString::fromUtf8(c.make), QString::fromUtf8(c.expected)),
                      QString::fromUtf8(c.call));
-        ASSERT_TRUE(logged.ran);
-        EXPECT_EQ(logged.threw, "no");
-        ASSERT_EQ(logged.lines.size(), 1u);
-        EXPECT_EQ(logged.lines[0].message.size(), logged.expected.size());
-        EXPECT_TRUE(logged.lines[0].message == logged.expected)
-            << "logged " << logged.lines[0].message.left(200).toStdString() << " … "
-            << logged.lines[0].message.right(200).toStdString();
+        expectOneLineAsExpected(logged);
     }
 }
 
