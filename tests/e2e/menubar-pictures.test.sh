@@ -3,8 +3,9 @@
 # PNG; a 53 KB PNG of 4000 x 4000; an SVG slow to draw, 1.4 KB with 1,000 circles through
 # nested <use> on a 4000 x 4000 canvas) beside a plugin showing a small PNG and a ticker
 # logging every 100 ms. Per row: the ticker's longest gap (the longest the main thread
-# was held) stays within 1.5 s, both items show their picture, and the application quits
-# within 2 s with status 0; the peak memory is printed with the load average.
+# was held) stays within 1.5 s, both items show their picture, the peak memory stays within
+# 200 MiB (the application at rest takes about 65, and a decode 64 at most, two at a time),
+# and the application quits within 2 s with status 0; figures are printed with the load.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
 
@@ -77,9 +78,10 @@ while IFS='|' read -r row file make <&4; do
   bytes=$(wc -c <"$plugins/heavy/$file")
 
   start_tavo
+  started=$(date +%s%N)
   shown=""
   for _ in $(seq 300); do
-    both_shown && { shown=yes; break; }
+    both_shown && { shown=$((($(date +%s%N) - started) / 1000000)); break; }
     kill -0 "$tavo_pid" 2>/dev/null || fail "$row: the application ended"
     sleep 0.1
   done
@@ -94,9 +96,10 @@ while IFS='|' read -r row file make <&4; do
   tavo_pid=""
   gap=$(longest_gap)
   echo "$row ($bytes bytes): at load $(cut -d' ' -f1-3 /proc/loadavg) the ticker's ticks were at most $gap ms apart;" \
-    "both pictures shown; peak memory $peak_mib MiB; quit in $quit_ms ms with status $status"
+    "both pictures shown $shown ms after the start; peak memory $peak_mib MiB; quit in $quit_ms ms with status $status"
   [ "$gap" -gt 0 ] || fail "$row: the ticker did not tick"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+  [ "$peak_mib" -le 200 ] || fail "$row: the application held $peak_mib MiB at its peak"
   [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
   [ "$status" -eq 0 ] || fail "$row: the application quit with status $status"
 done 4<<'ROWS'
