@@ -13,7 +13,7 @@ an item's title, tool tip and picture back on every change signal, as panels do.
 are sent through XTest from this process, and the launchers' rows are read back whole
 from the screen. Every figure carries the load averages it was taken under.
 
-Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|keystroke|history]   (one figure alone)
+Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|pictures|keystroke|history]   (one figure alone)
 With TAVO_BASELINE_BUILD set to another build folder, the single figures are taken
 for both builds in turns ("before" and "after").
 """
@@ -26,12 +26,14 @@ import shutil
 import signal
 import sqlite3
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import uuid
+import zlib
 
 from Xlib import X, XK, Xatom, display
 from Xlib.ext import xtest
@@ -94,6 +96,15 @@ class Watcher:
     def follow(self):
         """From now on reads every changed property back, as a panel does."""
         self.send("follow")
+
+    def signals(self):
+        """The items' change signals since the last call, by name."""
+        asked = time.monotonic()
+        self.send("signals")
+        if self.wait(lambda line: line.startswith("signals"), asked, 1) is None:
+            return {}
+        line = [text for stamp, text in self.lines if stamp >= asked and text.startswith("signals")][0]
+        return {name: int(count) for name, count in (word.split("=") for word in line.split()[1:])}
 
     def readback(self):
         """(count, p50, p95, max) in ms of the reads since the last call."""
@@ -201,10 +212,14 @@ def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
                 json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
         folder = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "plugins")
         for fixture in plugins:
-            source = os.path.join(BENCH_PLUGINS if fixture == "menubar-tick" else FIXTURES, fixture)
+            source = os.path.join(BENCH_PLUGINS, fixture)
+            if not os.path.isdir(source):
+                source = os.path.join(FIXTURES, fixture)
             for index in range(count):
                 identifier = f"app.tavo.bench.{fixture}.{index}"
                 shutil.copytree(source, os.path.join(folder, identifier))
+                if fixture == "menubar-pictures":
+                    write_pictures(os.path.join(folder, identifier, "pictures"))
                 config = os.path.join(folder, identifier, "config.json")
                 with open(config) as file:
                     manifest = json.load(file)
@@ -216,6 +231,22 @@ def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
     subject.items = 1 + len(plugins) * count  # the application's own item and one per plugin
     subject.shipped = shipped
     return subject
+
+
+def write_pictures(folder, count=200):
+    """pictures/0.png ... : 32-pixel PNGs, each a bar of its own height and place."""
+    os.makedirs(folder)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    for number in range(count):
+        height, left = number % 28 + 4, number // 28 * 3
+        rows = b"".join(b"\0" + b"".join(b"\x20\x40\x60" + (b"\xff" if left <= x < left + 8 and y >= 32 - height
+                                                                 else b"\0") for x in range(32)) for y in range(32))
+        with open(os.path.join(folder, f"{number}.png"), "wb") as png:
+            png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 6, 0, 0, 0))
+                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def copyq():
@@ -489,6 +520,42 @@ def ticking_figures(watcher, runs):
             print(f"{count} ticking plugins: CPU after/before {ratio:.2f} [{load_text(loads)}]", flush=True)
 
 
+def switching_pictures(watcher, count, binary=TAVO, seconds=30):
+    """tavo with `count` plugins each showing a new PNG every second, a panel reading every
+    change back: the tree's share of a core, and the NewIcon signals per picture shown."""
+    subject = tavo(["menubar-pictures"], count, binary=binary)
+    if settle(subject, watcher) is None:
+        sys.exit(f"tavo's {count} picture items did not show")
+    watcher.signals()  # only the signals of the measured time count
+    cpu = subject.cpu_seconds()
+    began = time.monotonic()
+    time.sleep(seconds)
+    elapsed = time.monotonic() - began
+    share = (subject.cpu_seconds() - cpu) / elapsed * 100
+    new_icons = watcher.signals().get("NewIcon", 0)
+    subject.stop()
+    return {"cpu": share, "new_icon": new_icons / (count * elapsed), "load": load_now()}
+
+
+def pictures_figures(watcher, runs, count=20):
+    results = {name: [] for name, _ in builds()}
+    for _ in range(runs):
+        for name, binary in builds():
+            results[name].append(switching_pictures(watcher, count, binary))
+    for name, figures in results.items():
+        cpu = [figure["cpu"] for figure in figures]
+        print(f"{count} plugins switching to a new picture every second ({name}, {runs} runs): CPU "
+              f"{median(cpu):.2f} % of a core (each run: {', '.join(f'{value:.2f}' for value in cpu)}), NewIcon "
+              f"{median([f['new_icon'] for f in figures]):.2f} per picture shown "
+              f"[{load_text([f['load'] for f in figures])}]", flush=True)
+    if BASELINE:
+        loads = [f["load"] for figures in results.values() for f in figures]
+        for key, what in (("cpu", "CPU"), ("new_icon", "NewIcon signals")):
+            ratio = median([a[key] / b[key] for a, b in zip(results["after"], results["before"]) if b[key]])
+            print(f"{count} plugins switching pictures: {what} after/before {ratio:.2f} "
+                  f"(target <= 1: {'met' if ratio <= 1 else 'not met'}) [{load_text(loads)}]", flush=True)
+
+
 def main():
     print(f"load average at start: {open('/proc/loadavg').read().strip()}", flush=True)
     watcher = Watcher()
@@ -498,6 +565,8 @@ def main():
             web_popover_memory(watcher, runs=RUNS)
         elif ONLY == "ticking":
             ticking_figures(watcher, RUNS)
+        elif ONLY == "pictures":
+            pictures_figures(watcher, RUNS)
         elif ONLY == "keystroke":
             keystroke_figures(RUNS)
         elif ONLY == "history":

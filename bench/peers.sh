@@ -6,7 +6,7 @@
 # Xvfb display and D-Bus session with the tests' status-notifier watcher reading
 # every change back as a panel does; the subjects start in turns, each run in a
 # fresh home. Prints each figure, its ratio tavo/peer and the load average.
-# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover|ticking|keystroke|history]
+# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover|ticking|pictures|keystroke|history]
 #   (default: build, 3 interleaved runs; a last argument takes that figure alone)
 # TAVO_BASELINE_BUILD=<another build folder> takes the single figures for both
 # builds in turns, as "before" and "after".

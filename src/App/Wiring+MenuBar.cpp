@@ -5,6 +5,7 @@
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 
 const MenuServices& MenuServices::live() {
     static const MenuServices services{VxApp::shared(),
@@ -12,6 +13,7 @@ const MenuServices& MenuServices::live() {
                                        MenuBarService::shared(),
                                        HotKeyService::shared(),
                                        NotificationCenter::defaultCenter(),
-                                       currentAppearance};
+                                       currentAppearance,
+                                       PictureDecodePool::shared()};
     return services;
 }

@@ -19,15 +19,22 @@ MenuBarController::MenuBarController(MenuBarService& service, const MenuServices
       service_(service),
       menus_(menus),
       factory_(std::move(factory)),
-      icons_(menus.notifications, [&plugins = menus.plugins](const QString& path, const QString& identifier) {
-          return plugins.sandboxed(path, identifier);
-      }) {
+      icons_(
+          menus.notifications,
+          [&plugins = menus.plugins](const QString& path, const QString& identifier) {
+              return plugins.sandboxed(path, identifier);
+          },
+          menus.pictures) {
     subscription_ =
         service_.state.asObservable().observeOnMain().subscribe([this](const MenuBarState& state) { apply(state); });
+    resentSubscription_ = service_.iconResent.asObservable().subscribe([this](const QString& identifier) {
+        if (MenuBarItem* resent = item(identifier)) resent->dataResent();
+    });
 }
 
 MenuBarController::~MenuBarController() {
     subscription_.dispose();
+    resentSubscription_.dispose();
     if (openMenu_) delete openMenu_;
 }
 

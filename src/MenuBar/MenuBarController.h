@@ -43,4 +43,5 @@ class MenuBarController : public QObject {
     std::map<QString, std::unique_ptr<MenuBarItem>> items_;
     QPointer<QMenu> openMenu_;
     rx::Disposable subscription_;
+    rx::Disposable resentSubscription_;
 };

@@ -1,11 +1,15 @@
 #include "MenuBar/MenuBarIconLoader.h"
 
-#include <QThreadPool>
+#include <sys/stat.h>
 
-#include "Extension/ImageOps.h"
+#include <QFile>
+#include <algorithm>
+
+#include "Service/PictureDecoder.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/PluginFile.h"
 #include "Util/VxAppNotifications.h"
 
@@ -16,8 +20,8 @@ constexpr qreal kBoxHeight = 18;
 
 }  // namespace
 
-MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed)
-    : sandboxed_(std::move(sandboxed)) {
+MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool)
+    : sandboxed_(std::move(sandboxed)), pool_(pool) {
     reloadSubscription_ = notifications.notifications(VxAppNotification::pluginReload)
                               .subscribe([this](const Notification& notification) {
                                   const auto reload = VxAppNotification::PluginReload::from(notification);
@@ -28,73 +32,164 @@ MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxe
 MenuBarIconLoader::~MenuBarIconLoader() { reloadSubscription_.dispose(); }
 
 std::optional<QImage> MenuBarIconLoader::menuBarIcon(const QString& path, const QString& identifier, qreal scale) {
-    const std::optional<QString> file = sandboxed_(path, identifier);
-    if (!file) {
-        pluginError(QStringLiteral("Invalid icon path"), identifier);
-        return std::nullopt;
+    return ask(path, identifier, scale).icon;
+}
+
+bool MenuBarIconLoader::awaitingFirstRead(const QString& path, const QString& identifier) {
+    return ask(path, identifier, std::nullopt).firstRead;
+}
+
+MenuBarIconLoader::Asked MenuBarIconLoader::ask(const QString& path, const QString& identifier,
+                                                std::optional<qreal> scale) {
+    const Key key{identifier, path};
+    std::optional<Entry> before;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = entries_.find(key); found != entries_.end()) {
+            Entry& entry = *found;
+            entry.used = ++uses_;
+            if (entry.icon) return {scale ? std::optional(sizedIcon(entry, *scale)) : entry.icon, false};
+            if (entry.reading) return {std::nullopt, !entry.settled};
+            if (!entry.retry) return {};
+            before = entry;
+        }
     }
-    const Key key{identifier, path, scale};
+    return {std::nullopt, startRead(key, before)};
+}
+
+bool MenuBarIconLoader::startRead(const Key& key, const std::optional<Entry>& before) {
+    // Checked once per read, after the look-up: resolving the path asks the file system.
+    const std::optional<QString> file = sandboxed_(key.path, key.identifier);
     quint64 generation = 0;
     {
         std::lock_guard lock(mutex_);
-        if (const auto cached = cache_.constFind(key); cached != cache_.cend()) return *cached;
-        if (reading_.contains(key)) return std::nullopt;
-        reading_.insert(key);
-        generation = generation_;
+        Entry& entry = entries_[key];
+        entry.used = ++uses_;
+        entry.retry = false;
+        if (!file) {
+            entry.settled = true;
+            entry.failedFile.reset();
+        } else {
+            entry.reading = true;
+            entry.generation = generation = generation_;
+            keepNewest(key.identifier);
+        }
     }
-    QThreadPool::globalInstance()->start(
-        [this, alive = std::weak_ptr(alive_), key, generation, file = *file, box = iconBox(scale)] {
-            std::optional<QImage> icon = load(file, box, key.identifier);
-            postToMain([this, alive, key, generation, icon = std::move(icon)] {
-                if (alive.lock()) finish(key, generation, icon);
-            });
+    if (!file) {
+        // Refused again as before: already told.
+        const bool told = before && before->settled && !before->failedFile;
+        if (!told) pluginError(QStringLiteral("Invalid icon path: ") + key.path, key.identifier);
+        return false;
+    }
+    const std::optional<FileStamp> failedAs = before ? before->failedFile : std::nullopt;
+    pool_.start([this, alive = std::weak_ptr(alive_), key, generation, file = *file, failedAs] {
+        ReadResult result = read(file, failedAs, key.identifier);
+        postToMain([this, alive, key, generation, result = std::move(result)] {
+            if (alive.lock()) finish(key, generation, result);
         });
-    return std::nullopt;
+    });
+    return !before;
 }
 
-void MenuBarIconLoader::finish(const Key& key, quint64 generation, const std::optional<QImage>& icon) {
+MenuBarIconLoader::ReadResult MenuBarIconLoader::read(const QString& file, const std::optional<FileStamp>& failedAs,
+                                                      const QString& identifier) {
+    ReadResult result;
+    result.stamp = stampOf(file);
+    if (failedAs && *failedAs == result.stamp) {
+        result.unchanged = true;
+        return result;
+    }
+    FileRefusal refusal = FileRefusal::unreadable;
+    const std::optional<QByteArray> bytes = readPluginFile(file, PluginFileKind::menuBarIcon, identifier, &refusal);
+    if (!bytes) {
+        // The reader itself tells of a file that is no regular file or is too large.
+        if (refusal == FileRefusal::missing) pluginError(QStringLiteral("No such file: ") + file, identifier);
+        if (refusal == FileRefusal::unreadable) pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
+        return result;
+    }
+    DecodedPicture decoded = decodePicture(*bytes, iconBox(kLargestScale));
+    if (decoded.image.isNull()) {
+        pluginError(QStringLiteral("Invalid image file: %1: %2").arg(file, decoded.refusal), identifier);
+        return result;
+    }
+    decoded.image.setDevicePixelRatio(1);
+    result.icon = std::move(decoded.image);
+    return result;
+}
+
+MenuBarIconLoader::FileStamp MenuBarIconLoader::stampOf(const QString& file) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0) return {-1, -1, -1, -1, -1, -1};
+    return {qint64(status.st_dev),  qint64(status.st_ino),         qint64(status.st_mode),
+            qint64(status.st_size), qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+}
+
+void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadResult& result) {
+    bool redraw = false;
     {
         std::lock_guard lock(mutex_);
-        reading_.remove(key);
-        // Read before its plugin was reloaded: maybe the old file, so asked for again.
-        if (generation == generation_) cache_.insert(key, icon);
+        const auto found = entries_.find(key);
+        // Started before its plugin was reloaded: maybe the old file, and asked for again since.
+        if (found == entries_.end() || !found->reading || found->generation != generation) return;
+        Entry& entry = *found;
+        entry.reading = false;
+        // A file that still cannot be had changes nothing on the panel.
+        redraw = !entry.settled || result.icon;
+        entry.settled = true;
+        if (result.icon) {
+            entry.icon = result.icon;
+            entry.failedFile.reset();
+        } else if (!result.unchanged) {
+            entry.failedFile = result.stamp;
+        }
     }
-    emit loaded(key.identifier);
+    if (redraw) emit loaded(key.identifier);
 }
 
 bool MenuBarIconLoader::reading(const QString& identifier) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(reading_.cbegin(), reading_.cend(),
-                       [&](const Key& key) { return key.identifier == identifier; });
+    for (auto entry = entries_.cbegin(); entry != entries_.cend(); ++entry) {
+        if (entry->reading && entry.key().identifier == identifier) return true;
+    }
+    return false;
 }
 
-std::optional<QImage> MenuBarIconLoader::load(const QString& file, QSize box, const QString& identifier) {
-    FileRefusal refusal = FileRefusal::unreadable;
-    const std::optional<QByteArray> bytes = readPluginFile(file, PluginFileKind::menuBarIcon, identifier, &refusal);
-    if (!bytes) {
-        if (refusal == FileRefusal::missing) pluginError(QStringLiteral("No such file: ") + file, identifier);
-        if (refusal == FileRefusal::unreadable) pluginError(QStringLiteral("Failed to read file: ") + file, identifier);
-        return std::nullopt;
+void MenuBarIconLoader::retryFailed(const QString& identifier) {
+    std::lock_guard lock(mutex_);
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (entry.key().identifier == identifier && entry->settled && !entry->icon && !entry->reading) {
+            entry->retry = true;
+        }
     }
-    QImage image = QImage::fromData(*bytes);
-    if (image.isNull()) {
-        pluginError(QStringLiteral("Invalid image file: ") + file, identifier);
-        return std::nullopt;
+}
+
+void MenuBarIconLoader::keepNewest(const QString& identifier) {
+    qsizetype kept = 0;
+    auto oldest = entries_.end();
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (entry.key().identifier != identifier) continue;
+        ++kept;
+        if (!entry->reading && (oldest == entries_.end() || entry->used < oldest->used)) oldest = entry;
     }
-    image.setDevicePixelRatio(1);
-    const QSize target = fittedSize(image.size(), box);
-    if (target == image.size()) return image;
-    std::optional<QImage> fitted = resized(image, target);
-    if (!fitted) pluginError(QStringLiteral("Failed to resize menu bar icon image."), identifier);
-    return fitted;
+    if (kept > kKeptPerPlugin && oldest != entries_.end()) entries_.erase(oldest);
 }
 
 void MenuBarIconLoader::invalidate(const QStringList& identifiers) {
     std::lock_guard lock(mutex_);
     ++generation_;
-    cache_.removeIf([&](const QHash<Key, std::optional<QImage>>::iterator& entry) {
-        return identifiers.contains(entry.key().identifier);
-    });
+    entries_.removeIf(
+        [&](const QHash<Key, Entry>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+}
+
+QImage MenuBarIconLoader::sizedIcon(Entry& entry, qreal scale) {
+    QImage& sized = entry.sized[scale];
+    if (sized.isNull()) {
+        const QSize target = fittedSize(entry.icon->size(), iconBox(scale));
+        sized = target == entry.icon->size()
+                    ? *entry.icon
+                    : entry.icon->scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return sized;
 }
 
 QSize MenuBarIconLoader::iconBox(qreal scale) { return QSize(qRound(kBoxWidth * scale), qRound(kBoxHeight * scale)); }

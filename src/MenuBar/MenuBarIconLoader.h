@@ -1,17 +1,21 @@
 #pragma once
-// Icons from plugin folders for the status items: resolved inside the plugin's
-// folder, then read, decoded and fitted into the panel's icon box on a worker of
-// the global pool (the main thread never opens a plugin's file), and kept in
-// memory, so that redraws do not read the file again; an icon that cannot be had
-// is remembered as such, and reported once. A plugin's icons are dropped when it
-// is reloaded. Asking happens on the main thread; dropping on any thread.
+// Icons from plugin folders for the status items. Each file is read and decoded
+// once, on the picture decode pool (the main thread never opens a plugin's file),
+// fitted into the icon box of the largest picture an item draws; the smaller sizes
+// are drawn from that and kept beside it, so that redraws read nothing. The path is
+// checked against the plugin's folder when a file is read, not on every redraw.
+// An icon that cannot be had is reported once and remembered with the state of its
+// file: when the plugin sends its item again it is tried again, and read again only
+// when its file changed. A plugin's icons are dropped when it is reloaded, and each
+// plugin keeps those of its kKeptPerPlugin files asked for last. Asking happens on
+// the main thread; dropping on any thread.
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +24,7 @@
 #include "Util/Rx/Disposable.h"
 
 class NotificationCenter;
+class PictureDecodePool;
 
 class MenuBarIconLoader : public QObject {
     Q_OBJECT
@@ -27,16 +32,27 @@ class MenuBarIconLoader : public QObject {
     // A plugin-supplied path as a file inside the plugin's folder; nothing for one outside it.
     using Sandboxed = std::function<std::optional<QString>(const QString& path, const QString& identifier)>;
 
-    // Follows the "pluginReload" notification of `notifications` for as long as it lives.
-    MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed);
+    // The most pixels per point an icon is asked at: 64-pixel squares for a 22-point panel.
+    static constexpr qreal kLargestScale = 64.0 / 22;
+    // A plugin that shows a new file now and then keeps the icons of this many files.
+    static constexpr int kKeptPerPlugin = 64;
+
+    // Follows the "pluginReload" notification of `notifications` for as long as it lives;
+    // decodes on `pool`.
+    MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool);
     ~MenuBarIconLoader() override;
 
     // The icon at `path` in the plugin's folder, in pixels of `scale`, once read;
     // nothing while it is read (loaded() follows) and when it cannot be had (with
     // a line in the plugin's log).
     std::optional<QImage> menuBarIcon(const QString& path, const QString& identifier, qreal scale);
+    // Asks for the icon as menuBarIcon() does; whether it is being read for the first time.
+    bool awaitingFirstRead(const QString& path, const QString& identifier);
     // Whether an icon of the plugin is being read.
     bool reading(const QString& identifier) const;
+    // The plugin sent its item again: its icons that could not be had are tried again when
+    // next asked for, and read again when their file changed.
+    void retryFailed(const QString& identifier);
     // Forgets every icon of these plugins.
     void invalidate(const QStringList& identifiers);
 
@@ -47,7 +63,8 @@ class MenuBarIconLoader : public QObject {
     static QSize fittedSize(QSize size, QSize box);
 
   signals:
-    // An icon of the plugin was read, or found unusable: its items draw again.
+    // An icon of the plugin was read for the first time (or found unusable), or read
+    // after it could not be had before: its items draw again.
     void loaded(const QString& identifier);
 
   private:
@@ -55,22 +72,50 @@ class MenuBarIconLoader : public QObject {
     struct Key {
         QString identifier;
         QString path;
-        qreal scale;
         bool operator==(const Key&) const = default;
-        friend size_t qHash(const Key& key, size_t seed = 0) {
-            return qHashMulti(seed, key.identifier, key.path, key.scale);
-        }
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.identifier, key.path); }
+    };
+    // A file's identity, size, type and modification time; all -1 when it is missing.
+    using FileStamp = std::array<qint64, 6>;
+    // What a read on the pool found.
+    struct ReadResult {
+        std::optional<QImage> icon;  // fitted into the largest box
+        FileStamp stamp{};           // of the file that was read
+        bool unchanged = false;      // the file is as it was when it failed: not read again
+    };
+    struct Entry {
+        std::optional<QImage> icon;  // fitted into the largest box; nothing: not (yet) had
+        QHash<qreal, QImage> sized;  // drawn from `icon`, by scale
+        bool reading = false;
+        bool settled = false;                 // read at least once
+        bool retry = false;                   // could not be had: tried again when next asked for
+        std::optional<FileStamp> failedFile;  // the file when it could not be had; nothing: the path was refused
+        quint64 generation = 0;               // of the read under way
+        quint64 used = 0;                     // when last asked for
+    };
+    struct Asked {
+        std::optional<QImage> icon;
+        bool firstRead = false;
     };
 
-    // Reads and fits the file on the calling thread; nothing, logged, when that fails.
-    static std::optional<QImage> load(const QString& file, QSize box, const QString& identifier);
-    void finish(const Key& key, quint64 generation, const std::optional<QImage>& icon);
+    Asked ask(const QString& path, const QString& identifier, std::optional<qreal> scale);
+    // Reads the file, unless its path is refused; whether this is its first read. `before`:
+    // the icon's entry when it could not be had before.
+    bool startRead(const Key& key, const std::optional<Entry>& before);
+    // Reads and decodes the file on the calling thread, logging why it cannot be had.
+    static ReadResult read(const QString& file, const std::optional<FileStamp>& failedAs, const QString& identifier);
+    static FileStamp stampOf(const QString& file);
+    void finish(const Key& key, quint64 generation, const ReadResult& result);
+    // Drops the plugin's icon asked for longest ago while it keeps more than kKeptPerPlugin.
+    void keepNewest(const QString& identifier);
+    static QImage sizedIcon(Entry& entry, qreal scale);
 
     const Sandboxed sandboxed_;
-    mutable std::mutex mutex_;                 // guards cache_, reading_ and generation_
-    QHash<Key, std::optional<QImage>> cache_;  // nothing: the icon cannot be had
-    QSet<Key> reading_;                        // on a worker now
-    quint64 generation_ = 0;                   // counts invalidations: older reads are not kept
+    PictureDecodePool& pool_;
+    mutable std::mutex mutex_;  // guards entries_, generation_ and uses_
+    QHash<Key, Entry> entries_;
+    quint64 generation_ = 0;  // counts invalidations: reads started before one are not kept
+    quint64 uses_ = 0;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     rx::Disposable reloadSubscription_;
 };

@@ -40,6 +40,9 @@ QSize pluginIconSize(const QImage& icon, qreal scale) {
 
 }  // namespace
 
+static_assert(MenuBarItem::kPictureSizes.back() / MenuBarItem::kHeight <= MenuBarIconLoader::kLargestScale,
+              "icons are decoded for the largest picture");
+
 MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, std::function<Appearance()> appearance,
                          HostFactory factory, QObject* parent, std::optional<bool> panelShowsLabels,
                          std::optional<MenuBarData> data)
@@ -48,17 +51,22 @@ MenuBarItem::MenuBarItem(const QString& identifier, MenuBarIconLoader& icons, st
       icons_(icons),
       panelShowsLabels_(panelShowsLabels.value_or(panelShowsItemLabels())),
       data_(std::move(data)),
-      appearance_([this] { render(); }) {
+      appearance_([this] {
+          if (shown_ && !iconWait_.isActive()) render();
+      }) {
     StatusItemHost& host = madeStatusItem();
     connect(&host, &StatusItemHost::activated, this, &MenuBarItem::activated);
     connect(&host, &StatusItemHost::contextMenuRequested, this, &MenuBarItem::contextMenuRequested);
+    iconWait_.setSingleShot(true);
+    iconWait_.setInterval(kIconWaitMs);
+    connect(&iconWait_, &QTimer::timeout, this, &MenuBarItem::draw);
     // Icons are read off the main thread: the picture is drawn again once the plugin's is there.
     connect(&icons_, &MenuBarIconLoader::loaded, this, [this](const QString& loaded) {
-        if (data_ && data_->plugin && data_->plugin->identifier == loaded) render();
+        if (data_ && data_->plugin && data_->plugin->identifier == loaded) drawOnceIconRead();
     });
     // A panel may read the item once, when it registers: it goes out drawn and named.
     updateTexts();
-    configDisplay(0);
+    drawOnceIconRead();
 }
 
 MenuBarItem::~MenuBarItem() { logDebug(QStringLiteral("MenuBarItem deinit.")); }
@@ -67,9 +75,40 @@ void MenuBarItem::setMenuBarData(std::optional<MenuBarData> data) {
     const bool redraw = !drawnAlike(data_, data);
     data_ = std::move(data);
     updateTexts();
+    retryIcon();
     if (!redraw) return;
     tileText_.reset();
-    render();
+    drawOnceIconRead();
+}
+
+void MenuBarItem::dataResent() { retryIcon(); }
+
+void MenuBarItem::retryIcon() {
+    if (!data_ || !data_->plugin) return;
+    icons_.retryFailed(data_->plugin->identifier);
+    iconAwaited();
+}
+
+bool MenuBarItem::iconAwaited() {
+    const std::optional<QString> path = iconPath();
+    return path && icons_.awaitingFirstRead(*path, data_->plugin->identifier);
+}
+
+void MenuBarItem::drawOnceIconRead() {
+    if (!iconAwaited()) {
+        draw();
+    } else if (!iconWait_.isActive()) {
+        iconWait_.start();
+    }
+}
+
+void MenuBarItem::draw() {
+    iconWait_.stop();
+    if (std::exchange(shown_, true)) {
+        render();
+    } else {
+        configDisplay(0);
+    }
 }
 
 bool MenuBarItem::drawnAlike(const std::optional<MenuBarData>& one, const std::optional<MenuBarData>& other) const {

@@ -10,6 +10,7 @@
 // panel that shows labels changes the label and tooltip alone.
 // Clicks are reported; the owner decides what they open. Main thread only.
 #include <QPoint>
+#include <QTimer>
 #include <array>
 #include <optional>
 
@@ -28,6 +29,8 @@ class MenuBarItem : public VxMenuExtraBase {
     static constexpr std::array<int, 6> kPictureSizes{16, 22, 24, 32, 48, 64};
     // Icons are sized for a panel this many points high.
     static constexpr qreal kHeight = 22;
+    // How long an item waits for the first read of a new icon before it is drawn without it.
+    static constexpr int kIconWaitMs = 2000;
 
     // Shows the item in the panel at once, drawn from `data` (nothing: the application
     // icon) for the appearance `appearance` tells. Without a choice, whether the panel
@@ -41,6 +44,8 @@ class MenuBarItem : public VxMenuExtraBase {
     // What to show (nothing: the application icon); the panel item learns of each change at once.
     void setMenuBarData(std::optional<SurfaceData::MenuBarData> data);
     const std::optional<SurfaceData::MenuBarData>& menuBarData() const { return data_; }
+    // The plugin sent its data again unchanged: an icon that could not be had is tried again.
+    void dataResent();
 
   signals:
     void activated(QPoint screenPoint);
@@ -60,6 +65,16 @@ class MenuBarItem : public VxMenuExtraBase {
     QImage customIconImage(qreal scale);
     // The icon file the data names, else the manifest's menu-bar icon; none for neither.
     std::optional<QString> iconPath() const;
+    // The plugin sent its data: the icon it shows is tried again if it could not be had.
+    void retryIcon();
+    // Asks for the icon shown; whether its first read is under way.
+    bool iconAwaited();
+    // Draws the item once the icon it shows is read, or kIconWaitMs passed: until then
+    // the panel keeps what the item showed, so that a new icon is one new picture, and
+    // an item that shows its icon alone registers with it.
+    void drawOnceIconRead();
+    // Shows the item drawn, or draws it again.
+    void draw();
     // The texts of the panel entry: its name, and a label for panels that show text.
     void updateTexts();
     // How the texts are set in the picture, worked out once per change for every size.
@@ -69,5 +84,7 @@ class MenuBarItem : public VxMenuExtraBase {
     const bool panelShowsLabels_;
     std::optional<SurfaceData::MenuBarData> data_;
     std::optional<std::pair<bool, MenuBarTileText>> tileText_;  // for an icon or none; reset by a change
+    QTimer iconWait_;                                           // runs while the item waits for its icon
+    bool shown_ = false;                                        // on the panel
     AppearanceWatch appearance_;
 };

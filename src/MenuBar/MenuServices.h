@@ -9,6 +9,7 @@
 class HotKeyService;
 class MenuBarService;
 class NotificationCenter;
+class PictureDecodePool;
 class PluginService;
 class VxApp;
 
@@ -19,6 +20,7 @@ struct MenuServices {
     HotKeyService& hotKeys;                  // which application keys are held, for the entries that name them
     NotificationCenter& notifications;       // plugin reloads, which drop the status items' icons
     std::function<Appearance()> appearance;  // the one the status items' pictures are drawn for
+    PictureDecodePool& pictures;             // where the status items' icons are decoded
 
     static const MenuServices& live();
 };

@@ -76,6 +76,10 @@ rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString&
                     if (alive.expired()) return;
                     if (selectedIdentifiers.value().contains(identifier)) publish();
                 });
+            } else if (data.icon && !data.icon->isEmpty()) {
+                postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
+                    if (!alive.expired()) iconResent.onNext(identifier);
+                });
             }
             emitter->onNext(rx::Unit{});
             emitter->onCompleted();

@@ -17,6 +17,7 @@
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
+#include "Util/Rx/Subject.h"
 
 // How an item answers a primary click: with its menu, or by handing the click
 // to the plugin (script event and popover).
@@ -62,13 +63,17 @@ class MenuBarService {
     rx::Relay<QStringList> selectedIdentifiers;
     // What the panel shows. Published on the main thread only.
     rx::Relay<MenuBarState> state;
+    // Plugins whose script sent again, unchanged, data that names an icon: their item tries
+    // again an icon it could not read (the file may be there now). On the main thread.
+    rx::Subject<QString> iconResent;
 
     // The start-up step: follows the plugin list, the plugins' enabled changes and
     // the two settings; delivers true.
     rx::Observable<bool> setup();
 
     // Stores what a plugin's script sent and has its item redrawn on the main
-    // thread; data equal to what the plugin sent last changes nothing. Fails with "No plugin found for <identifier>"
+    // thread; data equal to what the plugin sent last changes nothing (an icon it names is tried again, see
+    // iconResent). Fails with "No plugin found for <identifier>"
     // for an unknown plugin, storing nothing. Any thread.
     rx::Observable<rx::Unit> update(SurfaceData::MenuBarData data, const QString& identifier);
     // The data the plugin sent last, as sent. Any thread.

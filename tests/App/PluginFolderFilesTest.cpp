@@ -21,6 +21,7 @@
 #include "Preferences/ReadmeDocument.h"
 #include "Service/PluginIconCache.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/PluginFile.h"
 #include "support/LogCapture.h"
 #include "support/PngBytes.h"
@@ -118,7 +119,8 @@ bool iconRead(const QString& folder, const QString& file) {
 bool menuBarIconRead(const QString& folder, const QString& file) {
     NotificationCenter notifications;
     MenuBarIconLoader icons(
-        notifications, [folder](const QString& path, const QString&) { return PluginSandbox::resolve(path, folder); });
+        notifications, [folder](const QString& path, const QString&) { return PluginSandbox::resolve(path, folder); },
+        PictureDecodePool::shared());
     const QString path = QDir(folder).relativeFilePath(file);
     if (icons.menuBarIcon(path, kPlugin, 1)) return true;
     QTest::qWaitFor([&] { return !icons.reading(kPlugin); }, kUnblockAfterMs * 2);

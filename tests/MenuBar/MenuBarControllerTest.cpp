@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "DataModel/Surface.h"
@@ -12,9 +13,11 @@
 #include "Util/NotificationCenter.h"
 #include "Util/UserDefaults.h"
 #include "Util/VxAppNotifications.h"
+#include "support/DrainMain.h"
 #include "support/FakePopoverPresenter.h"
 #include "support/FakeStatusItem.h"
 #include "support/PluginRow.h"
+#include "support/PngBytes.h"
 #include "support/PrivateBus.h"
 #include "support/TempDatabase.h"
 #include "support/TestStatusNotifierWatcher.h"
@@ -230,6 +233,44 @@ class ReadAtRegistration : public StatusItemHost {
     QHash<QString, sni::Pixmaps>& firstPictures_;
 };
 
+// An icon that could not be read is read again when the plugin sends its item again,
+// the same data included: a script that writes its icon after naming it sees it shown.
+TEST_F(MenuBarControllerTest, AMissingIconShowsOnceTheFileExists) {
+    const struct {
+        const char* identifier;
+        std::function<void(MenuBarService&, MenuBarData)> sendAgain;
+    } cases[] = {
+        {"resent", [](MenuBarService& service,
+                      const MenuBarData& data) { service.update(data, "resent").subscribe([](const rx::Unit&) {}); }},
+        {"renamed",
+         [](MenuBarService& service, MenuBarData data) {
+             data.jsID = "another";
+             service.update(data, "renamed").subscribe([](const rx::Unit&) {});
+             service.state.accept({true, {{"renamed", data}}});
+         }},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.identifier);
+        QTemporaryDir folder;
+        MenuBarData data;
+        data.plugin = std::make_shared<const WPlugin>(PluginRow(example.identifier).folder(folder.path()).store());
+        data.icon = "later.png";
+        service.update(data, example.identifier).subscribe([](const rx::Unit&) {});
+        service.state.accept({true, {{example.identifier, data}}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host(example.identifier)->isVisible(); }, 5000));
+        EXPECT_TRUE(host(example.identifier)->images().isEmpty()) << "no icon: nothing to show";
+
+        QFile file(folder.filePath("later.png"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pngBytes(16, 16)) > 0);
+        file.close();
+        drainMain();
+        EXPECT_TRUE(host(example.identifier)->images().isEmpty()) << "not read again before the plugin asks";
+        example.sendAgain(service, data);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !host(example.identifier)->images().isEmpty(); }, 5000));
+    }
+    service.clearData({"resent", "renamed"});
+}
+
 TEST_F(MenuBarControllerTest, PanelsFindEachItemsPictureTheMomentItRegisters) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty());
@@ -240,9 +281,18 @@ TEST_F(MenuBarControllerTest, PanelsFindEachItemsPictureTheMomentItRegisters) {
                                   return std::make_unique<ReadAtRegistration>(identifier, bus.address(), watcher,
                                                                               firstPictures);
                               }};
-    service.state.accept({true, {pluginItem("one", "First")}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.items().size() == 2; }, 5000)) << "both items registered";
-    for (const QString& identifier : {kApp, QStringLiteral("one")}) {
+    // A plugin that shows its manifest's icon alone: its item registers once the icon is read.
+    QTemporaryDir folder;
+    QFile icon(folder.filePath("menuBarIcon.svg"));
+    ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+    icon.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle cx="8" cy="8" r="7"/></svg>)");
+    icon.close();
+    MenuBarData iconOnly;
+    iconOnly.plugin = std::make_shared<const WPlugin>(
+        PluginRow("icon.only").folder(folder.path()).menuBarIcon("menuBarIcon.svg").store());
+    service.state.accept({true, {pluginItem("one", "First"), {"icon.only", iconOnly}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.items().size() == 3; }, 5000)) << "every item registered";
+    for (const QString& identifier : {kApp, QStringLiteral("one"), QStringLiteral("icon.only")}) {
         const QString name = QStringLiteral("app.tavo.menuBar.") + identifier;
         ASSERT_TRUE(firstPictures.contains(name)) << identifier.toStdString();
         EXPECT_FALSE(firstPictures.value(name).isEmpty()) << identifier.toStdString();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QSignalSpy>
@@ -7,8 +8,13 @@
 
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
+#include "MenuBar/MenuBarItem.h"
+#include "Plugin/PluginSandbox.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
+#include "Util/PluginFile.h"
 #include "Util/VxAppNotifications.h"
+#include "support/HostilePictures.h"
 #include "support/InstalledPluginFile.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
@@ -44,7 +50,7 @@ class MenuBarIconLoaderTest : public ::testing::Test {
     TempDatabase database;
     QTemporaryDir root;
     NotificationCenter notifications;
-    MenuBarIconLoader loader{notifications, installedPluginFile};
+    MenuBarIconLoader loader{notifications, installedPluginFile, PictureDecodePool::shared()};
 };
 
 TEST(MenuBarIconLoaderBox, LargeIconsShrinkIntoTheBoxKeepingTheirShape) {
@@ -136,6 +142,145 @@ TEST_F(MenuBarIconLoaderTest, PluginsWhoseIdentifierAndPathJoinAlikeKeepTheirOwn
 
     EXPECT_EQ(icon("b.png", "a", 1)->size(), QSize(5, 5));
     EXPECT_EQ(icon(".png", "ab", 1)->size(), QSize(7, 7));
+}
+
+// A loader for one plugin's folder that counts the paths it resolves: each is one file read.
+class MenuBarIconFolderTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kPlugin = "plugin.icons";
+
+    // Asks at every size an item draws, as one redraw does.
+    void askEverySize(const QString& path) {
+        for (const int side : MenuBarItem::kPictureSizes)
+            loader.menuBarIcon(path, kPlugin, side / MenuBarItem::kHeight);
+    }
+    // Asks at every size until the read is over; the icon at each size.
+    QList<std::optional<QImage>> everySize(const QString& path) {
+        askEverySize(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.reading(kPlugin); }, 10000));
+        QList<std::optional<QImage>> icons;
+        for (const int side : MenuBarItem::kPictureSizes) {
+            icons.append(loader.menuBarIcon(path, kPlugin, side / MenuBarItem::kHeight));
+        }
+        return icons;
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir folder;
+    NotificationCenter notifications;
+    int resolved = 0;
+    MenuBarIconLoader loader{notifications,
+                             [this](const QString& path, const QString&) {
+                                 ++resolved;
+                                 return PluginSandbox::resolve(path, folder.path());
+                             },
+                             PictureDecodePool::shared()};
+};
+
+// One read and one decode give every size an item draws, each fitted into its box as the
+// file itself would be (within the pixel the decoded size rounds off); redraws read nothing
+// and resolve no path again.
+TEST_F(MenuBarIconFolderTest, EachFileIsReadOnceForEverySize) {
+    const QSize natural(400, 300);
+    write("wide.png", encodedPicture(natural, "PNG"));
+    QSignalSpy loaded(&loader, &MenuBarIconLoader::loaded);
+
+    const QList<std::optional<QImage>> icons = everySize("wide.png");
+    for (qsizetype index = 0; index < icons.size(); ++index) {
+        const qreal scale = MenuBarItem::kPictureSizes[size_t(index)] / MenuBarItem::kHeight;
+        ASSERT_TRUE(icons[index]) << scale;
+        const QSize fitted = MenuBarIconLoader::fittedSize(natural, MenuBarIconLoader::iconBox(scale));
+        EXPECT_LE(std::abs(icons[index]->width() - fitted.width()), 1) << scale;
+        EXPECT_LE(std::abs(icons[index]->height() - fitted.height()), 1) << scale;
+        EXPECT_TRUE(MenuBarIconLoader::iconBox(scale).expandedTo(icons[index]->size()) ==
+                    MenuBarIconLoader::iconBox(scale))
+            << "within the box at " << scale;
+    }
+    for (int redraw = 0; redraw < 3; ++redraw) askEverySize("wide.png");
+    EXPECT_EQ(resolved, 1) << "one path resolved: one file read";
+    EXPECT_EQ(loaded.size(), 1) << "its items draw again once";
+}
+
+// Whatever keeps an icon from being had is one line in the plugin's log, tagged with it:
+// not one per size, nor one per redraw, nor one each time the plugin sends its item again
+// while the file stays as it was.
+TEST_F(MenuBarIconFolderTest, EachRefusalIsOneTaggedLine) {
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("outside.png");
+    QFile(outside).open(QIODevice::WriteOnly);
+    QFile::link(outside, folder.filePath("linked-out.png"));
+    QFile::link("/dev/zero", folder.filePath("zero.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("fifo.png")).constData(), 0600), 0);
+    QFile sparse(folder.filePath("oversized.png"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(pluginFileLimit(PluginFileKind::menuBarIcon) + 1));
+    sparse.close();
+    write("huge.png", pngClaiming({60000, 60000}));
+    write("text.png", "not a picture");
+    write("bomb.svg", svgBomb());
+
+    const std::pair<QString, QString> refusals[] = {
+        {"missing.png", "No such file: "},
+        {"fifo.png", "not a regular file"},
+        {"zero.png", "Invalid icon path: zero.png"},
+        {"linked-out.png", "Invalid icon path: linked-out.png"},
+        {"../outside.png", "Invalid icon path: ../outside.png"},
+        {"oversized.png", "too large"},
+        {"huge.png", "Picture too large"},
+        {"text.png", "Invalid image file: "},
+        {"bomb.svg", "SVG too complex"},
+    };
+    for (const auto& [path, line] : refusals) {
+        SCOPED_TRACE(path.toStdString());
+        LogCapture log;
+        for (int sent = 0; sent < 3; ++sent) {
+            for (const std::optional<QImage>& icon : everySize(path)) EXPECT_FALSE(icon);
+            loader.retryFailed(kPlugin);
+        }
+        const std::vector<CapturedLine> lines = log.pluginLines(kPlugin);
+        ASSERT_EQ(lines.size(), 1u) << log.messages().join('\n').toStdString();
+        EXPECT_TRUE(lines.front().message.contains(line)) << lines.front().message.toStdString();
+        EXPECT_EQ(log.errors().size(), 1) << "no other line says it again";
+    }
+}
+
+// A failed read is not kept for good: when the plugin sends its item again, a file that
+// appeared (or changed) since is read, and nothing is read again before that.
+TEST_F(MenuBarIconFolderTest, AFailedIconIsTriedAgainWhenThePluginSendsItsItem) {
+    QSignalSpy loaded(&loader, &MenuBarIconLoader::loaded);
+    EXPECT_FALSE(everySize("later.png").first());
+    EXPECT_EQ(loaded.size(), 1) << "its item draws, without it";
+
+    write("later.png", encodedPicture({16, 16}, "PNG"));
+    EXPECT_FALSE(everySize("later.png").first()) << "redraws alone do not read it again";
+    EXPECT_EQ(resolved, 1);
+
+    loader.retryFailed(kPlugin);
+    const std::optional<QImage> icon = everySize("later.png").at(1);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(16, 16));
+    EXPECT_EQ(loaded.size(), 2) << "drawn again with it";
+
+    loader.retryFailed(kPlugin);
+    everySize("later.png");
+    EXPECT_EQ(resolved, 2) << "an icon that was had is not read again";
+}
+
+// A plugin that shows a new file every tick does not keep every icon it ever showed.
+TEST_F(MenuBarIconFolderTest, APluginKeepsTheIconsOfItsLatestFiles) {
+    write("0.png", encodedPicture({8, 8}, "PNG"));
+    for (int file = 0; file <= MenuBarIconLoader::kKeptPerPlugin; ++file) {
+        QFile::copy(folder.filePath("0.png"), folder.filePath(QString::number(file) + ".png"));
+        ASSERT_TRUE(everySize(QString::number(file) + ".png").first()) << file;
+    }
+    const int read = resolved;
+    everySize(QString::number(MenuBarIconLoader::kKeptPerPlugin) + ".png");
+    EXPECT_EQ(resolved, read) << "the latest is kept";
+    everySize("0.png");
+    EXPECT_EQ(resolved, read + 1) << "the one asked for longest ago was dropped";
 }
 
 }  // namespace

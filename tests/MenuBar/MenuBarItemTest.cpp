@@ -2,13 +2,19 @@
 // its text becomes the picture where no panel label can be counted on.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <QTest>
+
 #include "DataModel/WPlugin.h"
 #include "MenuBar/MenuBarIconLoader.h"
 #include "MenuBar/MenuBarItem.h"
 #include "Platform/PanelLabels.h"
+#include "Plugin/PluginSandbox.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "support/FakeStatusItem.h"
 #include "support/InstalledPluginFile.h"
+#include "support/PngBytes.h"
 
 using SurfaceData::MenuBarData;
 using SurfaceData::MenuBarText;
@@ -54,7 +60,7 @@ struct ItemOnPanel {
     }
 
     NotificationCenter notifications;
-    MenuBarIconLoader icons{notifications, installedPluginFile};
+    MenuBarIconLoader icons{notifications, installedPluginFile, PictureDecodePool::shared()};
     MenuBarItem item;
 };
 
@@ -112,4 +118,67 @@ TEST(PanelLabels, OnlyPanelsKnownToShowLabels) {
         {"", false},     {"X-Cinnamon", false},
     };
     for (const auto& [desktop, shows] : cases) EXPECT_EQ(panelShowsItemLabels(desktop), shows) << desktop.toStdString();
+}
+
+// A plugin whose item shows an icon alone from its folder, on a panel that shows labels
+// (the picture is the icon), counting the icon paths resolved: each is one file read.
+struct IconOnPanel {
+    // The icons a.png and b.png, written before the item asks for one.
+    static bool writeIcons(const QTemporaryDir& folder) {
+        for (const auto& [name, width] : {std::pair{"a.png", 16}, std::pair{"b.png", 8}}) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(pngBytes(width, 16)) <= 0) return false;
+        }
+        return true;
+    }
+    static MenuBarData showing(const QString& icon) {
+        WPlugin row;
+        row.identifier = "icons";
+        MenuBarData data;
+        data.plugin = std::make_shared<const WPlugin>(row);
+        data.icon = icon;
+        return data;
+    }
+    FakeStatusItem& host() const { return *static_cast<FakeStatusItem*>(item.vxGetStatusItem()); }
+
+    QTemporaryDir folder;
+    const bool written = writeIcons(folder);
+    NotificationCenter notifications;
+    int resolved = 0;
+    MenuBarIconLoader icons{notifications,
+                            [this](const QString& path, const QString&) {
+                                ++resolved;
+                                return PluginSandbox::resolve(path, folder.path());
+                            },
+                            PictureDecodePool::shared()};
+    MenuBarItem item{"icons",
+                     icons,
+                     [] { return Appearance::light; },
+                     [](const QString&) { return std::make_unique<FakeStatusItem>(); },
+                     nullptr,
+                     true,
+                     showing("a.png")};
+};
+
+// The item shows once its icon is read, with it; a new icon is read once for every size and
+// drawn once: until it is read the panel keeps the picture it has.
+TEST(MenuBarItem, ANewIconIsReadOnceAndDrawnOnce) {
+    IconOnPanel panel;
+    ASSERT_TRUE(panel.written);
+    EXPECT_FALSE(panel.host().isVisible()) << "not registered before its icon is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.host().isVisible(); }, 5000));
+    EXPECT_EQ(panel.host().whenFirstShown->pictures, 1);
+    const QList<QImage> first = panel.host().images();
+    ASSERT_EQ(first.size(), int(MenuBarItem::kPictureSizes.size())) << "shown with its icon at every size";
+
+    panel.item.setMenuBarData(IconOnPanel::showing("b.png"));
+    EXPECT_EQ(panel.host().pictures.size(), 1) << "nothing drawn before the new icon is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.host().pictures.size() > 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.host().pictures.size(), 2) << "drawn once";
+    const QList<QImage> second = panel.host().images();
+    ASSERT_EQ(second.size(), int(MenuBarItem::kPictureSizes.size()));
+    EXPECT_NE(second.at(1), first.at(1)) << "the new icon";
+    panel.host().images();
+    EXPECT_EQ(panel.resolved, 2) << "each file read once, whatever the sizes and the panel's reads";
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "DataModel/Surface.h"
@@ -19,6 +20,7 @@
 #include "Util/PreferKey.h"
 #include "support/DrainMain.h"
 #include "support/PluginRow.h"
+#include "support/PngBytes.h"
 #include "support/PrivateBus.h"
 #include "support/TempDatabase.h"
 #include "support/TestStatusNotifierWatcher.h"
@@ -57,6 +59,7 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
         menuBar.setup().subscribe([](const bool&) {});
         const WPlugin row = PluginRow("ticking")
                                 .name("Ticking")
+                                .folder(folder.path())
                                 .enabled()
                                 .displayOn(Surface::menubar)
                                 .selectedOn(qint64(Surface::menubar))
@@ -89,11 +92,12 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
         drainMain();
     }
 
-    // The plugin's script sends a title; returns once every signal it caused has
+    // The plugin's script sends a title (and an icon); returns once every signal it caused has
     // reached the panel (a property read is answered after the signals sent before it).
-    void tick(const QString& title) {
+    void tick(const QString& title, const std::optional<QString>& icon = std::nullopt) {
         MenuBarData data;
         data.title = MenuBarText{title};
+        data.icon = icon;
         data.jsID = "clock";
         menuBar.update(data, "ticking").subscribe([](const rx::Unit&) {});
         drainMain();
@@ -108,6 +112,7 @@ class MenuBarTickTest : public ::testing::TestWithParam<const char*> {
         return names;
     }
 
+    QTemporaryDir folder;  // the plugin's
     PrivateBus bus;
     TestStatusNotifierWatcher watcher{bus.address()};
     TempDatabase database;
@@ -152,6 +157,28 @@ TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
     watcher.iconPixmap(service());
     EXPECT_EQ(item()->draws, drawn) << "reading the picture draws nothing";
     EXPECT_EQ(watcher.itemProperty(service(), "XAyatanaLabel"), "12:01");
+}
+
+// A new icon is drawn once, all sizes from one read, and the panel is told of it in one signal.
+TEST_P(MenuBarTickTest, ANewIconIsOnePictureAndOneSignal) {
+    tick("12:00");
+    awaitPictureNames();
+    signalsSent();
+    for (const QString& name : {"a.png", "b.png"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pngBytes(16, 16)) > 0);
+    }
+    for (const QString& name : {"a.png", "b.png"}) {
+        SCOPED_TRACE(name.toStdString());
+        const int pictures = item()->pictures;
+        const int draws = item()->draws;
+        tick("12:00", name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item()->pictures > pictures; }, kWaitMs));
+        awaitPictureNames();
+        EXPECT_EQ(signalsSent(), QStringList{"NewIcon"});
+        EXPECT_EQ(item()->pictures, pictures + 1);
+        EXPECT_EQ(item()->draws, draws + int(MenuBarItem::kPictureSizes.size())) << "each size drawn once";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, MenuBarTickTest, ::testing::Values("XFCE", "GNOME"));

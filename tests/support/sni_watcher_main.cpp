@@ -2,13 +2,14 @@
 // Prints one line per event:
 //   registered SERVICE | unregistered SERVICE | label SERVICE TEXT
 // and reads one command per line on standard input:
-//   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | follow | readback | quit
+//   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | follow | readback | signals | quit
 // "get" prints "property SERVICE PROPERTY VALUE" (an icon as WIDTHxHEIGHT).
 // "follow" makes it behave as a panel: on each change signal of an item it reads
 // the title, tool tip and picture back, without waiting for earlier reads.
 // "readback" prints "readback COUNT P50 P95 MAX" (milliseconds from each signal to
 // the last of its three answers) of the reads since the last "readback", and starts
-// counting afresh.
+// counting afresh. "signals" prints "signals NAME=COUNT ..." (the items' change signals
+// by name, in name order) of those since the last "signals", and counts afresh.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -84,7 +85,27 @@ class Follower : public QObject {
     QList<double> latencies_;
 };
 
-void run(TestStatusNotifierWatcher& watcher, Follower& follower, const QStringList& words) {
+// The items' change signals, counted by name.
+class SignalCount : public QObject {
+  public:
+    explicit SignalCount(TestStatusNotifierWatcher& watcher) {
+        connect(&watcher, &TestStatusNotifierWatcher::itemChanged, this,
+                [this](const QString&, const QString& name) { ++counts_[name]; });
+    }
+    QString report() {
+        QStringList names = counts_.keys();
+        names.sort();
+        QString line = QStringLiteral("signals");
+        for (const QString& name : std::as_const(names)) line += QStringLiteral(" %1=%2").arg(name).arg(counts_[name]);
+        counts_.clear();
+        return line;
+    }
+
+  private:
+    QHash<QString, int> counts_;
+};
+
+void run(TestStatusNotifierWatcher& watcher, Follower& follower, SignalCount& count, const QStringList& words) {
     const QString command = words.value(0);
     const QString service = words.value(1);
     const QPoint point(words.value(2).toInt(), words.value(3).toInt());
@@ -99,6 +120,8 @@ void run(TestStatusNotifierWatcher& watcher, Follower& follower, const QStringLi
         follower.start();
     } else if (command == QLatin1String("readback")) {
         say(follower.report());
+    } else if (command == QLatin1String("signals")) {
+        say(count.report());
     } else if (command == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else if (!command.isEmpty()) {
@@ -124,6 +147,7 @@ int main(int argc, char** argv) {
         [](const QString& service, const QString& label) { say(QStringLiteral("label %1 %2").arg(service, label)); });
 
     Follower follower(watcher);
+    SignalCount signalCount(watcher);
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
         }
         pending.append(buffer, count);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
-            run(watcher, follower, QString::fromUtf8(pending.left(end)).split(' ', Qt::SkipEmptyParts));
+            run(watcher, follower, signalCount, QString::fromUtf8(pending.left(end)).split(' ', Qt::SkipEmptyParts));
         }
     });
     say(QStringLiteral("ready"));
