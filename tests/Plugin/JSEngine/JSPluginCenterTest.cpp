@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
@@ -300,21 +303,107 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
 }
 
-// The live renewal reads a quiet engine's heap afresh, on the heap collector's thread: what
-// the script allocated without any call through the engine since counts afterwards.
-TEST_F(JSPluginCenterTest, RenewingReadsWhatAQuietEngineHoldsNow) {
-    TempPlugin plugin(QStringLiteral("var quiet = true;"));
-    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
-    ASSERT_NE(engine, nullptr);
-    constexpr std::int64_t kAllocated = std::int64_t(32) << 20;
-    eval(*engine, QStringLiteral("var kept = new Array(4 << 20).fill(1.5); 0"));  // 32 MiB, past the gate
-    // On a loaded machine the allocation can outlast the watchdog's tenth of a second, whose
-    // check reads the grown heap itself: then there is no stale reading left to renew.
-    if (engine->held() >= kAllocated) GTEST_SKIP() << "the watchdog read the heap while it was filled";
+// Four plugins fill their heaps at different times and go quiet, some read while they filled.
+// Each round of the watch while the process is past the bound renews every reading, also once a
+// stop left the process no larger than before, and stops the largest until the rest fit,
+// telling the figure it acted on (the stand-ins' figures, not what the engines really hold).
+TEST_F(JSPluginCenterTest, QuietPluginsReachingTheBoundInTurnAreStoppedLargestFirst) {
+    const struct {
+        const char* name;
+        std::size_t grown;                   // the plugin that filled its heap since the last round
+        std::int64_t readingMiB, actualMiB;  // its reading taken while it filled, what it holds now
+        std::int64_t processMiB;
+        std::optional<std::size_t> stopped;  // the plugin this round stops
+        const char* told;                    // the figure its line tells
+    } rounds[] = {
+        {"the first fills within the bound", 0, 256, 400, 700, std::nullopt, nullptr},
+        {"the second fills: renewed, they fit", 1, 256, 430, 1130, std::nullopt, nullptr},
+        {"the third fills: the largest goes", 2, 256, 380, 1510, 1, "held the most memory (430 MiB)"},
+        {"the fourth fills with what the stopped one gave back", 3, 300, 410, 1510, 3,
+         "held the most memory (410 MiB)"},
+        {"the other two fit", 0, 400, 400, 1510, std::nullopt, nullptr},
+    };
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    LogCapture log;
+    std::array<TempPlugin, 4> folders;
+    std::vector<std::shared_ptr<JSEngine>> engines;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        folders[i].write(QStringLiteral("index.js"), QStringLiteral("var quiet = true;"));
+        const QString identifier = QStringLiteral("filling.plugin.%1").arg(i);
+        memory.setEngine(identifier, 20, 20);
+        engines.push_back(runPlugin(unservedModules(), identifier, folders[i].folder()));
+        ASSERT_NE(engines.back(), nullptr);
+    }
+    std::vector<bool> stopped(engines.size(), false);
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        memory.setEngine(engines[round.grown]->identifier(), round.readingMiB, round.actualMiB);
+        memory.setProcess(round.processMiB);
+        center().watchEnginesMemory();
+        drainMain();
+        if (round.stopped) stopped[*round.stopped] = true;
+        for (std::size_t i = 0; i < engines.size(); ++i) {
+            const QString& identifier = engines[i]->identifier();
+            EXPECT_EQ(engines[i]->stopped(), stopped[i]) << identifier.toStdString();
+            EXPECT_EQ(center().engine(identifier) == nullptr, stopped[i]) << identifier.toStdString();
+        }
+        if (round.stopped) {
+            const QString& identifier = engines[*round.stopped]->identifier();
+            const auto lines = log.pluginLines(identifier, QStringLiteral("held the most memory"));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(lines.front().message.contains(QString::fromLatin1(round.told)))
+                << lines.front().message.toStdString();
+        }
+    }
+    for (const auto& engine : engines) stopPlugin(engine->identifier());
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
 
-    std::atomic<bool> renewed = false;
-    JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
-    ASSERT_TRUE(waitFor([&] { return renewed.load(); }));
-    EXPECT_GE(engine->held(), kAllocated);
-    drainMain();
+namespace {
+
+// Memory the plugin's heap holds that no reading of its gate has seen: an array buffer of
+// untouched pages, made through the API without running script (the watchdog reads the heap
+// whenever the process grew) and kept as a global.
+bool holdUnread(const JSEngine& engine, std::size_t bytes) {
+    JSContextRef ctx = engine.context();
+    JSObjectRef buffer = JSObjectMakeArrayBufferWithBytesNoCopy(
+        ctx, std::calloc(bytes, 1), bytes, [](void* data, void*) { std::free(data); }, nullptr, nullptr);
+    if (buffer == nullptr) return false;
+    const ScriptString name(QStringLiteral("unread"));
+    JSObjectSetProperty(ctx, JSContextGetGlobalObject(ctx), name.ref(), buffer, kJSPropertyAttributeNone, nullptr);
+    return true;
+}
+
+}  // namespace
+
+// The live renewal reads what an engine holds now: on the heap collector's thread for a quiet
+// engine, and asked of the thread running the script for one busy on a worker.
+TEST_F(JSPluginCenterTest, RenewingReadsWhatAnEngineHoldsNow) {
+    constexpr std::int64_t kUnread = std::int64_t(64) << 20;
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "running on a worker" : "quiet");
+        TempPlugin plugin(onWorker ? QStringLiteral("var until = Date.now() + 60000; while (Date.now() < until) {}")
+                                   : QStringLiteral("var quiet = true;"));
+        const std::shared_ptr<JSEngine> engine =
+            JSEngine::create({kPlugin, plugin.folder(), QStringLiteral("index.js"), false});
+        ASSERT_TRUE(engine->setup(unservedModules()));
+        ASSERT_TRUE(holdUnread(*engine, kUnread));
+        std::thread worker;
+        const auto run = [engine] { engine->run().subscribe([](const std::optional<QString>&) {}); };
+        if (onWorker) {
+            worker = std::thread(run);
+            ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+        } else {
+            run();
+        }
+        ASSERT_LT(engine->held(), kUnread) << "no reading saw the buffer yet";
+
+        std::atomic<bool> renewed = false;
+        JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
+        EXPECT_TRUE(waitFor([&] { return renewed.load() && engine->held() >= kUnread; }));
+        EXPECT_FALSE(engine->stopped());
+        stopPlugin(kPlugin);
+        if (worker.joinable()) worker.join();
+    }
 }
