@@ -204,11 +204,29 @@ class MeasuredMemory {
                     {
                         std::lock_guard guard(lock_);
                         ++renewals_;
+                        if (held_) {
+                            heldBack_.insert(engine->identifier(), std::move(renewed));
+                            return;
+                        }
                         readingsMiB_[engine->identifier()] = actualMiB_.value(engine->identifier());
                     }
                     renewed();
                 },
         };
+    }
+    // While held, renewals wait until finished one by one, as slow readings on the collector's thread would.
+    void holdRenewals(bool held) {
+        std::lock_guard guard(lock_);
+        held_ = held;
+    }
+    void finishRenewal(const QString& identifier) {
+        std::function<void()> renewed;
+        {
+            std::lock_guard guard(lock_);
+            renewed = heldBack_.take(identifier);
+            readingsMiB_[identifier] = actualMiB_.value(identifier);
+        }
+        if (renewed) renewed();
     }
     void setProcess(std::int64_t mib) {
         std::lock_guard guard(lock_);
@@ -236,14 +254,16 @@ class MeasuredMemory {
     QHash<QString, std::int64_t> actualMiB_;
     int processReads_ = 0;
     int renewals_ = 0;
+    bool held_ = false;
+    QHash<QString, std::function<void()>> heldBack_;
 };
 
 }  // namespace
 
 // Plugins that grew and then went quiet still count against the bound all engines share: no
 // call of theirs renews what they were last measured to hold (a reading taken before their
-// last growth), so the watch renews every engine's reading while the process is large and
-// grew, and the bound then stops the largest until the rest fit.
+// last growth), so the watch renews every engine's reading while the process is past the
+// bound, and the bound then stops the largest until the rest fit.
 TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     const struct {
         const char* name;
@@ -275,7 +295,7 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
             ASSERT_NE(engines.back(), nullptr);
         }
         memory.setProcess(200);
-        center().watchEnginesMemory();  // the process was small before the plugins grew
+        center().watchEnginesMemory();  // a process within the bound: nothing renewed
         drainMain();
         for (const auto& engine : engines) ASSERT_FALSE(engine->stopped());
 
@@ -356,6 +376,52 @@ TEST_F(JSPluginCenterTest, QuietPluginsReachingTheBoundInTurnAreStoppedLargestFi
                 << lines.front().message.toStdString();
         }
     }
+    for (const auto& engine : engines) stopPlugin(engine->identifier());
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
+
+// The bound acts on one round's readings together: checked with some renewed and others still as
+// old as their plugin's last growth, it would stop a plugin that is not the largest. No round
+// starts while the last one's readings are still being taken.
+TEST_F(JSPluginCenterTest, TheBoundActsOnceTheRoundsReadingsAreAllIn) {
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    LogCapture log;
+    const struct {
+        const char* identifier;
+        std::int64_t readingMiB, actualMiB;
+    } plugins[] = {{"round.largest", 300, 600}, {"round.second", 100, 500}, {"round.small", 300, 300}};
+    std::array<TempPlugin, 3> folders;
+    std::vector<std::shared_ptr<JSEngine>> engines;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        folders[i].write(QStringLiteral("index.js"), QStringLiteral("var quiet = true;"));
+        memory.setEngine(plugins[i].identifier, plugins[i].readingMiB, plugins[i].actualMiB);
+        engines.push_back(runPlugin(unservedModules(), plugins[i].identifier, folders[i].folder()));
+        ASSERT_NE(engines.back(), nullptr);
+    }
+    drainMain();  // the checks the engines' first readings asked for, on readings within the bound
+    memory.holdRenewals(true);
+    memory.setProcess(1600);
+    center().watchEnginesMemory();
+    EXPECT_EQ(memory.renewals(), 3);
+    // The second's reading comes in first: 300 + 500 + 300 MiB would stop it.
+    memory.finishRenewal("round.second");
+    memory.finishRenewal("round.small");
+    center().watchEnginesMemory();
+    drainMain();
+    EXPECT_EQ(memory.renewals(), 3) << "no round while one is out";
+    for (const auto& engine : engines) EXPECT_FALSE(engine->stopped()) << engine->identifier().toStdString();
+
+    memory.finishRenewal("round.largest");
+    drainMain();
+    EXPECT_TRUE(engines[0]->stopped());
+    EXPECT_FALSE(engines[1]->stopped()) << "500 + 300 MiB fit";
+    EXPECT_FALSE(engines[2]->stopped());
+    EXPECT_EQ(log.pluginLines("round.largest", QStringLiteral("held the most memory (600 MiB)")).size(), 1u);
+
+    memory.holdRenewals(false);
+    center().watchEnginesMemory();
+    EXPECT_EQ(memory.renewals(), 5) << "the next round renews the two left";
     for (const auto& engine : engines) stopPlugin(engine->identifier());
     center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
 }
