@@ -26,6 +26,10 @@ fail() {
     exit 1
 }
 shots=${TAVO_SCREENSHOT_DIR:-$work}
+# Pictures kept for the documentation are taken only when asked for; what the script checks
+# on a picture it takes anyway. Every other wait is for a condition, not a set time: on a
+# loaded machine the panel and the application take many times as long as on a quiet one.
+documenting() { [[ -n ${TAVO_SCREENSHOT_DIR:-} ]]; }
 
 # A page of text behind everything, as a document would be.
 for _ in $(seq 60); do
@@ -94,6 +98,7 @@ sleep 1
 grep -q '^notify Alt+Space .*Preferences' "$work/notifications.out" || fail "the notice does not name the key: $(cat "$work/notifications.out")"
 
 shoot_panel() {  # name
+    documenting || return 0
     xdotool mousemove 640 400  # away from the panel: no item drawn as hovered
     sleep 1
     import -window root -crop 360x28+0+0 +repage -filter point -resize 300% "$shots/panel-$1-panel.png"
@@ -114,9 +119,11 @@ mini_shown() { xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; 
 show_mini() {  # appearance
     "$TAVO_BIN" 2>/dev/null
     eventually mini_shown || fail "the mini window did not show ($1)"
-    xdotool type --delay 20 w
-    sleep 1
-    shoot_window '^Plugins$' "desktop-mini-$1.png"
+    if documenting; then
+        xdotool type --delay 20 w
+        sleep 1
+        shoot_window '^Plugins$' "desktop-mini-$1.png"
+    fi
     xdotool key Escape
 }
 show_mini light
@@ -147,15 +154,19 @@ find_popover() {
     return 1
 }
 eventually find_popover || fail "the popover did not open"
-sleep 1
-geometry=$(xwininfo -id "$popover" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }')
-import -window root -crop "$geometry" +repage "$shots/desktop-popover-dark.png"
-brightness=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -format '%[fx:mean]' info:)
-awk -v b="$brightness" 'BEGIN { exit !(b < 0.4) }' || fail "the popover opened in dark mode is light ($brightness)"
-# Its rows' text is light on the dark rows: some pixels are bright.
-bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
-awk -v b="$bright" 'BEGIN { exit !(b > 0.005) }' || fail "no light text in the dark popover ($bright)"
+# Dark, with its rows' text light on the dark rows (some pixels bright), once drawn.
+brightness="" bright=""
+popover_drawn_dark() {
+    local geometry
+    geometry=$(xwininfo -id "$popover" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { printf "%dx%d+%d+%d", w, h, x, y }')
+    import -window root -crop "$geometry" +repage "$shots/desktop-popover-dark.png"
+    brightness=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -format '%[fx:mean]' info:)
+    bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
+    awk -v b="$brightness" -v t="$bright" 'BEGIN { exit !(b < 0.4 && t > 0.005) }'
+}
+patiently popover_drawn_dark ||
+    fail "the popover opened in dark mode is not dark with light text (mean $brightness, bright share $bright)"
 
 # ---- Right-click menus: the panel draws a plugin item's menu itself ----
 # A right click on the text-only item opens its plugin menu (shot light and dark,
@@ -168,15 +179,16 @@ text_owner=$(item_bus_owner menubar-text)
 panel_appearance() {  # light | dark
     if [[ $1 == dark ]]; then panel_background 0.14 0.14 0.16; else panel_background 0.93 0.93 0.92; fi
     xfconf-query -c xfce4-panel -p /panels/dark-mode -n -t bool -s "$([[ $1 == dark ]] && echo true || echo false)"
-    sleep 1
+    if documenting; then sleep 1; fi  # the panel redrawn in it
 }
 shoot_plugin_menu() {  # appearance
     panel_appearance "$1"
     text_x=$(open_item_menu "$text_owner" "$menu_calls" "${text_x:-}") || fail "a right click on the item opened no menu of it ($1)"
-    sleep 1
-    geometry=$(shown_menu_geometry)
-    [[ -n "$geometry" ]] || fail "the panel shows no menu ($1)"
-    import -window root -crop "$geometry" +repage "$shots/panel-plugin-menu-$1.png"
+    eventually shown_menu_geometry >/dev/null || fail "the panel shows no menu ($1)"
+    if documenting; then
+        sleep 1  # the menu drawn in full
+        import -window root -crop "$(shown_menu_geometry)" +repage "$shots/panel-plugin-menu-$1.png"
+    fi
     xdotool key Escape
 }
 shoot_plugin_menu light
@@ -184,7 +196,7 @@ shoot_plugin_menu dark
 panel_appearance light
 # The entries: the plugin's header, a separator, "Options", then "Refresh".
 open_item_menu "$text_owner" "$menu_calls" "$text_x" >/dev/null || fail "the plugin menu did not open again"
-sleep 0.5
+eventually shown_menu_geometry >/dev/null || fail "the panel does not show the plugin menu again"
 xdotool key Down Down Down Return
 eventually grep -q "destination=$text_owner .*member=Event" "$menu_calls" || fail "the panel did not report the chosen entry"
 wait_for_line "Reloaded." 10 || fail "choosing Refresh in the panel's menu did not reload the plugin"
@@ -239,8 +251,17 @@ install_alert() {  # the one shown window of ours besides the mini window ("Plug
     done
     return 0
 }
-eventually test -n "$(install_alert)" || fail "no install confirmation"
-xdotool windowfocus --sync "$(install_alert)" key Return
+# Polled: after its wait xdotool's --sync goes on also when the focus never came, and the key
+# then reaches another window.
+install_alert_focused() {
+    local alert
+    alert=$(install_alert)
+    [[ -n $alert ]] || return 1
+    xdotool windowfocus "$alert" 2>/dev/null
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$alert" ]]
+}
+eventually install_alert_focused || fail "no install confirmation took the focus"
+xdotool key Return
 wait_for_line "Installed new plugin. All plugins Reloaded." 10 || fail "the package was not installed"
 package_item_shown() { [[ $(item_halves) == *"com.example.panel-package "* ]]; }
 eventually package_item_shown || fail "the installed plugin's item is not in the panel without a reload"

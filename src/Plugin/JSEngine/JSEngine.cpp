@@ -46,12 +46,20 @@ JSEngine::JSEngine(JSEngineData data)
                  },
              .grew = [] { JSPluginCenter::shared().boundEnginesMemory(); }}) {}
 
-void JSEngine::stopFor(ScriptGate::Stop stop) {
+void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
     gate_.requestStop();
-    scriptStopped(stop);
+    scriptStopped(stop, measuredBytes);
 }
 
-void JSEngine::scriptStopped(ScriptGate::Stop stop) {
+void JSEngine::renewHeld() {
+    if (gate_.busyElsewhere()) {
+        gate_.requestReading();
+        return;
+    }
+    if (const ScriptGate::Entry entry = enterScript()) gate_.readHeap();
+}
+
+void JSEngine::scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes) {
     // A bound all plugins share may stop the plugin from another thread while its running call
     // ends at a bound of its own: the first reason is the one told.
     if (stop != ScriptGate::Stop::requested && stopTold_.exchange(true)) return;
@@ -84,7 +92,7 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop) {
             pluginError(QStringLiteral("Stopped the plugin %1: its script held the most memory (%2 MiB) while the "
                                        "scripts of all plugins held more than %3 MiB.")
                             .arg(identifier())
-                            .arg(gate_.held() >> 20)
+                            .arg(measuredBytes >> 20)
                             .arg(ScriptLimits::allEnginesBytes >> 20),
                         identifier());
             break;

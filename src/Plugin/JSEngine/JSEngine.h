@@ -76,12 +76,15 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // Ends the script's running call soon and refuses later ones; the engine is being dropped.
     void requestStop() { gate_.requestStop(); }
     // Stops the plugin for a bound all plugins share (busyLimit, allEnginesLimit): logged as
-    // any stop, and the engine is dropped from the registry.
-    void stopFor(ScriptGate::Stop stop);
+    // any stop, and the engine is dropped from the registry. `measuredBytes`: for
+    // allEnginesLimit, what the bound found the plugin to hold, the figure told.
+    void stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes = 0);
     // What the plugin holds by the last reading: its heap and what native modules hold for it.
     std::int64_t held() const { return gate_.held(); }
-    // Renews that reading; the caller is inside the script.
-    void readHeld() { gate_.readHeap(); }
+    // Renews that reading, off the main thread. While another thread runs the script, that
+    // thread reads at the watchdog's next look instead, and tells what grew as its own readings
+    // do; else the reading is taken here, waiting for a call that began meanwhile to leave.
+    void renewHeld();
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_.busyElsewhere(); }
     bool stopped() const { return gate_.stopRequested(); }
@@ -117,7 +120,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     explicit JSEngine(JSEngineData data);
 
     // Logs why the gate stopped a call and drops the engine from the registry.
-    void scriptStopped(ScriptGate::Stop stop);
+    void scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes = 0);
     // Main thread: runs waiting calls while the script is free, for one slice of time.
     void drainCalls();
     // Asks the main thread to drain (once until it has).

@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <thread>
@@ -81,9 +82,9 @@ bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
         engines_.insert(pluginID, std::move(engine));
     }
     if (!memoryWatchStarted_.exchange(true)) {
-        // The registry is never destroyed, nor is its timer.
         postToMain([this] {
-            auto* timer = new QTimer();
+            // Goes with the application object; the registry, which it calls, is never destroyed.
+            auto* timer = new QTimer(QCoreApplication::instance());
             QObject::connect(timer, &QTimer::timeout, [this] { watchEnginesMemory(); });
             timer->start(kMemoryWatchInterval);
         });
@@ -253,7 +254,7 @@ void JSPluginCenter::stopLargestEnginesOverBound() {
     std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [engine, held] : running) {
         if (total <= ScriptLimits::allEnginesBytes) break;
-        engine->stopFor(ScriptGate::Stop::allEnginesLimit);
+        engine->stopFor(ScriptGate::Stop::allEnginesLimit, held);
         total -= held;
     }
 }
@@ -264,11 +265,10 @@ JSPluginCenter::MemoryMeasures JSPluginCenter::liveMemoryMeasures() {
         .held = [](const JSEngine& engine) { return engine.held(); },
         .renew =
             [](const std::shared_ptr<JSEngine>& engine, std::function<void()> renewed) {
-                // On the heap collector's thread, which may wait while the script runs elsewhere.
+                // On the heap collector's thread, after the collections queued before it.
                 HeapCollection::queue([weak = std::weak_ptr(engine), renewed = std::move(renewed)] {
                     std::shared_ptr<JSEngine> self = weak.lock();
-                    if (self == nullptr) return;
-                    if (const ScriptGate::Entry entry = self->enterScript()) self->readHeld();
+                    if (self != nullptr) self->renewHeld();
                     renewed();
                     // Engines are torn down on the main thread, also when this was the last reference.
                     postToMain([self = std::move(self)] {});
@@ -278,6 +278,8 @@ JSPluginCenter::MemoryMeasures JSPluginCenter::liveMemoryMeasures() {
 }
 
 void JSPluginCenter::setMemoryMeasures(MemoryMeasures measures) {
+    assertMainThread();
+    renewalsOut_.reset();
     std::lock_guard guard(lock_);
     memoryMeasures_ = std::move(measures);
 }
@@ -289,15 +291,19 @@ JSPluginCenter::MemoryMeasures JSPluginCenter::memoryMeasures() const {
 
 void JSPluginCenter::watchEnginesMemory() {
     assertMainThread();
+    if (renewalsOut_ && *renewalsOut_ > 0) return;  // a large heap takes a while to read
     const MemoryMeasures measures = memoryMeasures();
-    const std::int64_t resident = measures.processBytes();
-    residentAtRenewal_ = std::min(residentAtRenewal_, resident);  // growth counts from the lowest point
-    // A process within the bound has no engines beyond it; one that did not grow has none that grew.
-    if (resident <= ScriptLimits::allEnginesBytes || resident - residentAtRenewal_ < kRenewAfterGrowthBytes) return;
-    residentAtRenewal_ = resident;
-    for (const std::shared_ptr<JSEngine>& engine : engines()) {
-        // A script running on a worker is not quiet: its own calls' readings follow it.
-        if (!engine->stopped() && !engine->busyElsewhere()) measures.renew(engine, [this] { boundEnginesMemory(); });
+    // A process within the bound has no engines beyond it.
+    if (measures.processBytes() <= ScriptLimits::allEnginesBytes) return;
+    std::vector<std::shared_ptr<JSEngine>> running = engines();
+    std::erase_if(running, [](const std::shared_ptr<JSEngine>& engine) { return engine->stopped(); });
+    renewalsOut_ = std::make_shared<std::atomic<int>>(int(running.size()));
+    // Checked once on the round's readings together: checked on some renewed and others as old
+    // as their engine's last growth, the bound could stop a smaller engine before the largest.
+    for (const std::shared_ptr<JSEngine>& engine : running) {
+        measures.renew(engine, [this, out = renewalsOut_] {
+            if (--*out == 0) boundEnginesMemory();
+        });
     }
 }
 

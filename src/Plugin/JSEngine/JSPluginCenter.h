@@ -84,22 +84,24 @@ class JSPluginCenter {
 
     // How that bound is measured. An engine's reading is renewed when its script runs, so a
     // plugin that grew and went quiet would keep a reading taken before its last growth: every
-    // kMemoryWatchInterval, while the process is larger than the bound and grew since the last
-    // renewal, every running engine's reading is renewed, and the bound checked again.
+    // kMemoryWatchInterval, while the process is larger than the bound, every running engine's
+    // reading is renewed (quiet or running elsewhere), and once the round's readings are all in
+    // the bound is checked on them.
     struct MemoryMeasures {
         std::function<std::int64_t()> processBytes;  // the process's resident size
         // What an engine holds by its last reading.
         std::function<std::int64_t(const JSEngine&)> held;
-        // Renews an engine's reading off the main thread, then calls `renewed` (any thread).
+        // Renews an engine's reading off the main thread, then calls `renewed` (any thread), also
+        // when the engine went meanwhile: a round ends only once each of its renewals reported.
         std::function<void(const std::shared_ptr<JSEngine>&, std::function<void()> renewed)> renew;
     };
     static constexpr std::chrono::seconds kMemoryWatchInterval{2};
-    // The process must have grown this much since the last renewal before the next one.
-    static constexpr std::int64_t kRenewAfterGrowthBytes = std::int64_t(32) << 20;
     static MemoryMeasures liveMemoryMeasures();
-    // The live ones unless replaced (tests measure with stand-ins).
+    // Main thread: the live ones unless replaced (tests measure with stand-ins); a round
+    // of the replaced ones still out holds back no later round.
     void setMemoryMeasures(MemoryMeasures measures);
-    // Main thread: one round of that watch, run every kMemoryWatchInterval once an engine was added.
+    // Main thread: one round of that watch, run every kMemoryWatchInterval once an engine was
+    // added; none starts while the last one's renewals are still out.
     void watchEnginesMemory();
 
     // The native modules the plugin service sets each engine up with; installed
@@ -135,7 +137,8 @@ class JSPluginCenter {
     std::atomic<bool> memoryBoundPosted_ = false;
     std::atomic<bool> memoryWatchStarted_ = false;
     MemoryMeasures memoryMeasures_ = liveMemoryMeasures();
-    std::int64_t residentAtRenewal_ = 0;  // main thread
+    // Main thread: the renewals of the watch's current round still out, counted down on any thread.
+    std::shared_ptr<std::atomic<int>> renewalsOut_;
     ModuleTable modules_;
     std::shared_ptr<ScriptHotKeys> hotKeys_;
     std::function<void(const QString&)> dropWebViewCache_;

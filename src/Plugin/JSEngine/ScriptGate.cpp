@@ -189,16 +189,20 @@ bool ScriptGate::holdsTooMuch() {
     if (context_ == nullptr) return false;
     const std::int64_t resident = residentBytes();
     residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
-    if (resident - residentAtReading_ >= kReadAfterGrowthBytes || Clock::now() - readAt_ >= kReadAfter) readHeap();
+    if (readRequested_.exchange(false) || resident - residentAtReading_ >= kReadAfterGrowthBytes ||
+        Clock::now() - readAt_ >= kReadAfter) {
+        const std::int64_t before = heldBytes_;
+        readHeap();
+        if (heldBytes_ > before && hooks_.grew) hooks_.grew();
+    }
     return held() > ScriptLimits::heapBytes;
 }
 
 void ScriptGate::readHeap() {
     if (context_ == nullptr) return;
-    const std::int64_t before = heldBytes_.exchange(heapBytes(context_));
+    heldBytes_ = heapBytes(context_);
     residentAtReading_ = residentBytes();
     readAt_ = Clock::now();
-    if (heldBytes_ > before && hooks_.grew) hooks_.grew();
 }
 
 ScriptGate::NativeWork::NativeWork()

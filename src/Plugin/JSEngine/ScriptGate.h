@@ -71,8 +71,12 @@ class ScriptGate {
     // What the engine holds by the last reading: its heap and what native modules hold for it.
     std::int64_t held() const { return heldBytes_ + nativeBytes_; }
     // Reads the heap now, whatever the last reading; the caller is inside the script. A quiet
-    // engine's reading is otherwise renewed only by its next call.
+    // engine's reading is otherwise renewed only by its next call. What grew here is not told:
+    // the caller acts on the reading itself.
     void readHeap();
+    // Has the thread inside the script read the heap at the watchdog's next look, or as its
+    // call leaves; what grew there is told.
+    void requestReading() { readRequested_ = true; }
 
     // Held around each native method a script calls: on the main thread the time it spends
     // waiting (its wall time beyond its CPU time) counts against the call it is inside.
@@ -124,6 +128,7 @@ class ScriptGate {
     std::atomic<bool> stopRequested_ = false;
     std::atomic<std::int64_t> nativeBytes_ = 0;
     std::atomic<std::int64_t> heldBytes_ = 0;  // the heap at the last reading
+    std::atomic<bool> readRequested_ = false;
     std::atomic<std::thread::id> owner_;
     // Recursive: a native method may call back into the script on the thread already inside.
     std::recursive_mutex entry_;

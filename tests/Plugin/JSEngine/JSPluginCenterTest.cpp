@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
@@ -201,11 +204,29 @@ class MeasuredMemory {
                     {
                         std::lock_guard guard(lock_);
                         ++renewals_;
+                        if (held_) {
+                            heldBack_.insert(engine->identifier(), std::move(renewed));
+                            return;
+                        }
                         readingsMiB_[engine->identifier()] = actualMiB_.value(engine->identifier());
                     }
                     renewed();
                 },
         };
+    }
+    // While held, renewals wait until finished one by one, as slow readings on the collector's thread would.
+    void holdRenewals(bool held) {
+        std::lock_guard guard(lock_);
+        held_ = held;
+    }
+    void finishRenewal(const QString& identifier) {
+        std::function<void()> renewed;
+        {
+            std::lock_guard guard(lock_);
+            renewed = heldBack_.take(identifier);
+            readingsMiB_[identifier] = actualMiB_.value(identifier);
+        }
+        if (renewed) renewed();
     }
     void setProcess(std::int64_t mib) {
         std::lock_guard guard(lock_);
@@ -233,14 +254,16 @@ class MeasuredMemory {
     QHash<QString, std::int64_t> actualMiB_;
     int processReads_ = 0;
     int renewals_ = 0;
+    bool held_ = false;
+    QHash<QString, std::function<void()>> heldBack_;
 };
 
 }  // namespace
 
 // Plugins that grew and then went quiet still count against the bound all engines share: no
 // call of theirs renews what they were last measured to hold (a reading taken before their
-// last growth), so the watch renews every engine's reading while the process is large and
-// grew, and the bound then stops the largest until the rest fit.
+// last growth), so the watch renews every engine's reading while the process is past the
+// bound, and the bound then stops the largest until the rest fit.
 TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     const struct {
         const char* name;
@@ -272,7 +295,7 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
             ASSERT_NE(engines.back(), nullptr);
         }
         memory.setProcess(200);
-        center().watchEnginesMemory();  // the process was small before the plugins grew
+        center().watchEnginesMemory();  // a process within the bound: nothing renewed
         drainMain();
         for (const auto& engine : engines) ASSERT_FALSE(engine->stopped());
 
@@ -300,21 +323,153 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
 }
 
-// The live renewal reads a quiet engine's heap afresh, on the heap collector's thread: what
-// the script allocated without any call through the engine since counts afterwards.
-TEST_F(JSPluginCenterTest, RenewingReadsWhatAQuietEngineHoldsNow) {
-    TempPlugin plugin(QStringLiteral("var quiet = true;"));
-    const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
-    ASSERT_NE(engine, nullptr);
-    constexpr std::int64_t kAllocated = std::int64_t(32) << 20;
-    eval(*engine, QStringLiteral("var kept = new Array(4 << 20).fill(1.5); 0"));  // 32 MiB, past the gate
-    // On a loaded machine the allocation can outlast the watchdog's tenth of a second, whose
-    // check reads the grown heap itself: then there is no stale reading left to renew.
-    if (engine->held() >= kAllocated) GTEST_SKIP() << "the watchdog read the heap while it was filled";
+// Four plugins fill their heaps at different times and go quiet, some read while they filled.
+// Each round of the watch while the process is past the bound renews every reading, also once a
+// stop left the process no larger than before, and stops the largest until the rest fit,
+// telling the figure it acted on (the stand-ins' figures, not what the engines really hold).
+TEST_F(JSPluginCenterTest, QuietPluginsReachingTheBoundInTurnAreStoppedLargestFirst) {
+    const struct {
+        const char* name;
+        std::size_t grown;                   // the plugin that filled its heap since the last round
+        std::int64_t readingMiB, actualMiB;  // its reading taken while it filled, what it holds now
+        std::int64_t processMiB;
+        std::optional<std::size_t> stopped;  // the plugin this round stops
+        const char* told;                    // the figure its line tells
+    } rounds[] = {
+        {"the first fills within the bound", 0, 256, 400, 700, std::nullopt, nullptr},
+        {"the second fills: renewed, they fit", 1, 256, 430, 1130, std::nullopt, nullptr},
+        {"the third fills: the largest goes", 2, 256, 380, 1510, 1, "held the most memory (430 MiB)"},
+        {"the fourth fills with what the stopped one gave back", 3, 300, 410, 1510, 3,
+         "held the most memory (410 MiB)"},
+        {"the other two fit", 0, 400, 400, 1510, std::nullopt, nullptr},
+    };
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    LogCapture log;
+    std::array<TempPlugin, 4> folders;
+    std::vector<std::shared_ptr<JSEngine>> engines;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        folders[i].write(QStringLiteral("index.js"), QStringLiteral("var quiet = true;"));
+        const QString identifier = QStringLiteral("filling.plugin.%1").arg(i);
+        memory.setEngine(identifier, 20, 20);
+        engines.push_back(runPlugin(unservedModules(), identifier, folders[i].folder()));
+        ASSERT_NE(engines.back(), nullptr);
+    }
+    std::vector<bool> stopped(engines.size(), false);
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        memory.setEngine(engines[round.grown]->identifier(), round.readingMiB, round.actualMiB);
+        memory.setProcess(round.processMiB);
+        center().watchEnginesMemory();
+        drainMain();
+        if (round.stopped) stopped[*round.stopped] = true;
+        for (std::size_t i = 0; i < engines.size(); ++i) {
+            const QString& identifier = engines[i]->identifier();
+            EXPECT_EQ(engines[i]->stopped(), stopped[i]) << identifier.toStdString();
+            EXPECT_EQ(center().engine(identifier) == nullptr, stopped[i]) << identifier.toStdString();
+        }
+        if (round.stopped) {
+            const QString& identifier = engines[*round.stopped]->identifier();
+            const auto lines = log.pluginLines(identifier, QStringLiteral("held the most memory"));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(lines.front().message.contains(QString::fromLatin1(round.told)))
+                << lines.front().message.toStdString();
+        }
+    }
+    for (const auto& engine : engines) stopPlugin(engine->identifier());
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
 
-    std::atomic<bool> renewed = false;
-    JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
-    ASSERT_TRUE(waitFor([&] { return renewed.load(); }));
-    EXPECT_GE(engine->held(), kAllocated);
+// The bound acts on one round's readings together: checked with some renewed and others still as
+// old as their plugin's last growth, it would stop a plugin that is not the largest. No round
+// starts while the last one's readings are still being taken.
+TEST_F(JSPluginCenterTest, TheBoundActsOnceTheRoundsReadingsAreAllIn) {
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    LogCapture log;
+    const struct {
+        const char* identifier;
+        std::int64_t readingMiB, actualMiB;
+    } plugins[] = {{"round.largest", 300, 600}, {"round.second", 100, 500}, {"round.small", 300, 300}};
+    std::array<TempPlugin, 3> folders;
+    std::vector<std::shared_ptr<JSEngine>> engines;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        folders[i].write(QStringLiteral("index.js"), QStringLiteral("var quiet = true;"));
+        memory.setEngine(plugins[i].identifier, plugins[i].readingMiB, plugins[i].actualMiB);
+        engines.push_back(runPlugin(unservedModules(), plugins[i].identifier, folders[i].folder()));
+        ASSERT_NE(engines.back(), nullptr);
+    }
+    drainMain();  // the checks the engines' first readings asked for, on readings within the bound
+    memory.holdRenewals(true);
+    memory.setProcess(1600);
+    center().watchEnginesMemory();
+    EXPECT_EQ(memory.renewals(), 3);
+    // The second's reading comes in first: 300 + 500 + 300 MiB would stop it.
+    memory.finishRenewal("round.second");
+    memory.finishRenewal("round.small");
+    center().watchEnginesMemory();
     drainMain();
+    EXPECT_EQ(memory.renewals(), 3) << "no round while one is out";
+    for (const auto& engine : engines) EXPECT_FALSE(engine->stopped()) << engine->identifier().toStdString();
+
+    memory.finishRenewal("round.largest");
+    drainMain();
+    EXPECT_TRUE(engines[0]->stopped());
+    EXPECT_FALSE(engines[1]->stopped()) << "500 + 300 MiB fit";
+    EXPECT_FALSE(engines[2]->stopped());
+    EXPECT_EQ(log.pluginLines("round.largest", QStringLiteral("held the most memory (600 MiB)")).size(), 1u);
+
+    memory.holdRenewals(false);
+    center().watchEnginesMemory();
+    EXPECT_EQ(memory.renewals(), 5) << "the next round renews the two left";
+    for (const auto& engine : engines) stopPlugin(engine->identifier());
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
+
+namespace {
+
+// Memory the plugin's heap holds that no reading of its gate has seen: an array buffer of
+// untouched pages, made through the API without running script (the watchdog reads the heap
+// whenever the process grew) and kept as a global.
+bool holdUnread(const JSEngine& engine, std::size_t bytes) {
+    JSContextRef ctx = engine.context();
+    JSObjectRef buffer = JSObjectMakeArrayBufferWithBytesNoCopy(
+        ctx, std::calloc(bytes, 1), bytes, [](void* data, void*) { std::free(data); }, nullptr, nullptr);
+    if (buffer == nullptr) return false;
+    const ScriptString name(QStringLiteral("unread"));
+    JSObjectSetProperty(ctx, JSContextGetGlobalObject(ctx), name.ref(), buffer, kJSPropertyAttributeNone, nullptr);
+    return true;
+}
+
+}  // namespace
+
+// The live renewal reads what an engine holds now: on the heap collector's thread for a quiet
+// engine, and asked of the thread running the script for one busy on a worker.
+TEST_F(JSPluginCenterTest, RenewingReadsWhatAnEngineHoldsNow) {
+    constexpr std::int64_t kUnread = std::int64_t(64) << 20;
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "running on a worker" : "quiet");
+        TempPlugin plugin(onWorker ? QStringLiteral("var until = Date.now() + 60000; while (Date.now() < until) {}")
+                                   : QStringLiteral("var quiet = true;"));
+        const std::shared_ptr<JSEngine> engine =
+            JSEngine::create({kPlugin, plugin.folder(), QStringLiteral("index.js"), false});
+        ASSERT_TRUE(engine->setup(unservedModules()));
+        ASSERT_TRUE(holdUnread(*engine, kUnread));
+        std::thread worker;
+        const auto run = [engine] { engine->run().subscribe([](const std::optional<QString>&) {}); };
+        if (onWorker) {
+            worker = std::thread(run);
+            ASSERT_TRUE(waitFor([&] { return engine->busyElsewhere(); }));
+        } else {
+            run();
+        }
+        ASSERT_LT(engine->held(), kUnread) << "no reading saw the buffer yet";
+
+        std::atomic<bool> renewed = false;
+        JSPluginCenter::liveMemoryMeasures().renew(engine, [&] { renewed = true; });
+        EXPECT_TRUE(waitFor([&] { return renewed.load() && engine->held() >= kUnread; }));
+        EXPECT_FALSE(engine->stopped());
+        stopPlugin(kPlugin);
+        if (worker.joinable()) worker.join();
+    }
 }
