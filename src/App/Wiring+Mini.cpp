@@ -19,6 +19,7 @@
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/UserDefaults.h"
 
 std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
@@ -27,7 +28,7 @@ std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
         [](const QString& identifier) { return PopoverService::shared().hasContent(identifier); },
         [](const QString& key) { return ImageCache::shared().image(key); },
         [](const QString& key) { return ImageCache::shared().filePathOf(key); },
-        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter()),
+        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter(), PictureDecodePool::shared()),
     });
     return sources;
 }

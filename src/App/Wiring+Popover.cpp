@@ -16,6 +16,7 @@
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ WebViewCacheService* makeWebPages() {
 }  // namespace
 
 std::shared_ptr<const PopoverServices> PopoverServices::live() {
-    static auto* rowImages = new PopUpImageLoader();
+    static auto* rowImages = new PopUpImageLoader(PictureDecodePool::shared());
     static WebPageViewMaker webViews(WebPageViewMaker::programFolder());
     static const auto services = std::make_shared<const PopoverServices>(PopoverServices{
         .content = [](const QString& identifier) { return PopoverService::shared().content(identifier); },
@@ -56,6 +57,7 @@ std::shared_ptr<const PopoverServices> PopoverServices::live() {
         .rowImages = rowImages,
         .webPages = makeWebPages(),
         .webViews = &webViews,
+        .pictureDecoding = &PictureDecodePool::shared(),
         .notifications = &NotificationCenter::defaultCenter(),
     });
     return services;

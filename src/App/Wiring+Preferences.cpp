@@ -22,15 +22,16 @@
 #include "UI/VxToast.h"
 #include "Util/ApplicationQuit.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
 
 namespace {
 
 // The panes' one memo of plugin icons.
-QPixmap memoisedPluginIcon(const WPlugin& plugin) {
-    static PluginIconCache icons(NotificationCenter::defaultCenter(), kPluginIconSide);
-    return QPixmap::fromImage(icons.icon(plugin));
+PluginIcons memoisedPluginIcons() {
+    static PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
+    return pluginIconsFrom(icons);
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ VxDockViewModel::Dependencies VxDockViewModel::Dependencies::live() {
         PluginService::shared().plugins,
         DockService::shared().selectedIdentifier,
         UserDefaults::standard().observe(rawValue(PreferKey::dockPluginID)),
-        memoisedPluginIcon,
+        memoisedPluginIcons(),
     };
 }
 
@@ -85,7 +86,7 @@ VxMenuBarViewController::Actions VxMenuBarViewController::Actions::live() {
 }
 
 VxMenuBarViewModel::Dependencies VxMenuBarViewModel::Dependencies::live() {
-    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers, memoisedPluginIcon};
+    return {PluginService::shared().plugins, MenuBarService::shared().selectedIdentifiers, memoisedPluginIcons()};
 }
 
 VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
@@ -120,7 +121,7 @@ VxPluginsViewModel::Dependencies VxPluginsViewModel::Dependencies::live() {
         [] { return DockService::shared().selectedIdentifier.value(); },
         [](const QString& message) { VxToast::shared().show(message); },
         [](const QUrl& url) { openWithDesktop(url); },
-        memoisedPluginIcon,
+        memoisedPluginIcons(),
         currentAppearance,
     };
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/AppDelegate.h"
 #include "App/LaunchArguments.h"
@@ -10,8 +11,13 @@
 #include "Service/AppUpdater.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/PictureDecodePool.h"
 
 namespace {
+// How long the end waits for a picture still decoding, which would otherwise draw with Qt's
+// objects while the application object and the program's statics go.
+constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(1000);
+
 QStringList argumentsAfterProgram(int argc, char** argv) {
     QStringList arguments;
     for (int index = 1; index < argc; ++index) arguments.append(QString::fromLocal8Bit(argv[index]));
@@ -61,5 +67,10 @@ int main(int argc, char** argv) {
     } else {
         logWarning(QStringLiteral("Running without the single-instance check."));
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {
+        logWarning(QStringLiteral("A picture was still decoding at the end: ending without waiting for it."));
+        std::_Exit(status);
+    }
+    return status;
 }

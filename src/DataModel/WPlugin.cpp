@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "Plugin/PluginSandbox.h"
+#include "Util/PluginFile.h"
 
 const DBColumnList<WPlugin>& WPlugin::columns() {
     static const DBColumnList<WPlugin> list{"WPlugin",
@@ -50,7 +51,10 @@ Category WPlugin::resolvedCategory() const {
 std::optional<QByteArray> WPlugin::iconImageData() const {
     if (!icon || icon->isEmpty()) return std::nullopt;
     const auto path = PluginSandbox::resolve(*icon, folder);
-    if (!path) return std::nullopt;
+    if (!path) {
+        logPluginFileOutsideFolder(PluginFileKind::icon, *icon, identifier);
+        return std::nullopt;
+    }
     return readPluginFile(*path, PluginFileKind::icon, identifier);
 }
 

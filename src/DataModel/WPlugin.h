@@ -56,7 +56,8 @@ struct WPlugin : DBTable<WPlugin> {
 
     // The bytes of the icon file, read anew each time; nothing when no icon is
     // set, or the file is missing, unreadable, outside the plugin folder, not a
-    // regular file or over the icon limit (Util/PluginFile.h).
+    // regular file or over the icon limit (Util/PluginFile.h). A refused file is
+    // named in one line of the plugin's log.
     std::optional<QByteArray> iconImageData() const;
 
     // The first entry of the folder named readme.md or readme.markdown in any

@@ -9,10 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTransform>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
+#include "Service/PictureDecoder.h"
 #include "UI/VxImageView.h"
+#include "Util/MainThread.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/RegularFile.h"
 #include "Util/TextFormatting.h"
 
@@ -20,17 +23,18 @@ namespace {
 
 constexpr int kIconSide = 64;
 
+// The picture fitted into `box` within the decoder's bounds, turned the way its
+// camera recorded it was held.
 QImage decodedToFit(const QByteArray& bytes, const QSize& box) {
     QBuffer buffer;
     buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    // Decoding straight to the shown size costs a fraction of the whole picture.
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    }
-    return reader.read();
+    const QImageIOHandler::Transformations turn = QImageReader(&buffer).transformation();
+    const bool sideways = turn.testFlag(QImageIOHandler::TransformationRotate90);
+    QImage image = decodePicture(bytes, sideways ? box.transposed() : box).image;
+    if (image.isNull() || turn == QImageIOHandler::TransformationNone) return image;
+    image = image.mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                           turn.testFlag(QImageIOHandler::TransformationFlip));
+    return sideways ? image.transformed(QTransform().rotate(90)) : image;
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ QImage scaledToFit(const QImage& image, const QSize& box, qreal pixelRatio) {
     return result;
 }
 
-FilePreviewView::FilePreviewView(QWidget* parent)
+FilePreviewView::FilePreviewView(PictureDecodePool* pool, QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedLayout(this)),
       imageView_(new VxImageView()),
@@ -52,7 +56,8 @@ FilePreviewView::FilePreviewView(QWidget* parent)
       summaryView_(new QWidget()),
       iconLabel_(new QLabel(summaryView_)),
       nameLabel_(new QLabel(summaryView_)),
-      detailLabel_(new QLabel(summaryView_)) {
+      detailLabel_(new QLabel(summaryView_)),
+      pool_(pool) {
     textView_->setReadOnly(true);
     textView_->setFrameShape(QFrame::NoFrame);
     textView_->setFocusPolicy(Qt::NoFocus);
@@ -94,16 +99,16 @@ void FilePreviewView::setFile(const std::optional<QString>& path) {
     const quint64 generation = ++generation_;
     shows_ = Shows::nothing;
     stack_->setCurrentIndex(0);
-    if (!path) return;
+    if (!path || pool_ == nullptr) return;
     const QSize box = size().isEmpty() ? QSize(320, 240) : size();
     const qreal ratio = devicePixelRatioF();
-    const QPointer<FilePreviewView> self(this);
-    (void)QtConcurrent::run([path = *path, box, ratio] {
-        return read(path, box * ratio);
-    }).then(this, [self, generation, path = *path](Preview preview) {
-        // A newer file may have been given meanwhile.
-        if (self == nullptr || generation != self->generation_) return;
-        self->show(preview, path);
+    // On the picture pool: a copied file is the user's, of any size and kind.
+    pool_->start([self = QPointer(this), generation, path = *path, box, ratio] {
+        postToMain([self, generation, path, preview = read(path, box * ratio)] {
+            // A newer file may have been given meanwhile.
+            if (self == nullptr || generation != self->generation_) return;
+            self->show(preview, path);
+        });
     });
 }
 

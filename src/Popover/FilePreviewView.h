@@ -1,13 +1,14 @@
 #pragma once
 // A copied file's preview: an image shown scaled down, the beginning of a
 // text file, or else the file's icon, name and size. Files are read and
-// images decoded and scaled on a worker, so a large file never holds up the
-// main thread; only regular files are read at all.
-#include <QFuture>
+// images decoded at the size shown on the picture pool, within the picture
+// decoder's bounds (Service/PictureDecoder.h), so a large file never holds up
+// the main thread; only regular files are read at all.
 #include <QImage>
 #include <QWidget>
 #include <optional>
 
+class PictureDecodePool;
 class QLabel;
 class QPlainTextEdit;
 class QStackedLayout;
@@ -29,7 +30,8 @@ class FilePreviewView : public QWidget {
         qint64 size = 0;
     };
 
-    explicit FilePreviewView(QWidget* parent = nullptr);
+    // Files are read and decoded on `pool`; without one nothing is previewed.
+    explicit FilePreviewView(PictureDecodePool* pool, QWidget* parent = nullptr);
 
     // Previews the file; nothing clears the preview.
     void setFile(const std::optional<QString>& path);
@@ -40,7 +42,7 @@ class FilePreviewView : public QWidget {
     QLabel* nameLabel() const { return nameLabel_; }
     QLabel* detailLabel() const { return detailLabel_; }
 
-    // Reads the file (off the main thread): images scaled to fit `box`.
+    // Reads the file (off the main thread): images decoded to fit `box`.
     static Preview read(const QString& path, const QSize& box);
 
   private:
@@ -55,6 +57,7 @@ class FilePreviewView : public QWidget {
     QLabel* detailLabel_;
     Shows shows_ = Shows::nothing;
     quint64 generation_ = 0;
+    PictureDecodePool* pool_;
 };
 
 // The image scaled down to fit `box` (never up), at the screen's pixel ratio.

@@ -1,6 +1,7 @@
 #include "Popover/MainImagePopUpCell.h"
 
-#include <QPointer>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "Extension/VxColor.h"
 #include "Popover/PopUpImageLoader.h"
@@ -10,6 +11,13 @@
 namespace {
 // Radii up to this are treated as square corners.
 constexpr float kSquareCornerLimit = 0.1F;
+
+// The picture is decoded for the sharpest screen the popover may open on.
+qreal largestDevicePixelRatio() {
+    qreal largest = 1.0;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = std::max(largest, screen->devicePixelRatio());
+    return largest;
+}
 
 QImage swatch(const QColor& color) {
     QImage image(MainImagePopUpCell::kImageSize, MainImagePopUpCell::kImageSize, QImage::Format_ARGB32);
@@ -60,14 +68,12 @@ void MainImagePopUpCell::loadImage(const QUrl& url) {
         return;
     }
     mainImageView_->setImage(placeholder(appearance_() == Appearance::dark));
-    loader.load(url, this, [this, url](const QImage& image, const QString& error) {
+    const QSize shown = QSize(kImageSize, kImageSize) * largestDevicePixelRatio();
+    // The loader tells the plugin why a picture failed.
+    loader.load({url, viewModel()->pluginIdentifier, shown}, this, [this, url](const QImage& image, const QString&) {
         opacity_->setOpacity(1.0);
         // A cell reused for another row keeps that row's picture.
-        if (!viewModel() || viewModel()->imageURL != url) return;
-        if (image.isNull()) {
-            logError(QStringLiteral("error: ") + error);
-            return;
-        }
+        if (!viewModel() || viewModel()->imageURL != url || image.isNull()) return;
         mainImageView_->setImage(image);
         logVerbose(QStringLiteral("Image loaded. url: ") + url.toString(QUrl::RemoveQuery));
     });

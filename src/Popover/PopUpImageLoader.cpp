@@ -2,9 +2,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPointer>
-#include <QtConcurrent>
 
+#include "Service/PictureDecoder.h"
+#include "Util/Log.h"
+#include "Util/LoggableURL.h"
 #include "Util/MainThread.h"
 #include "Util/PluginFile.h"
 
@@ -14,7 +15,7 @@ constexpr int kCacheKiB = 48 * 1024;
 constexpr int kSilenceTimeoutMs = 20'000;
 constexpr int kDeadlineMs = 30'000;
 
-QString refusalReason(FileRefusal refusal) {
+QString readFailure(FileRefusal refusal) {
     switch (refusal) {
         case FileRefusal::missing: return QStringLiteral("No such image file.");
         case FileRefusal::notRegular: return QStringLiteral("Not a regular file.");
@@ -24,13 +25,27 @@ QString refusalReason(FileRefusal refusal) {
     return QStringLiteral("Failed to read the image file.");
 }
 
-QImage decoded(const QByteArray& bytes, QString* error) {
+// The box that, filled in the picture's proportions, covers `shown`: a row crops a
+// wide picture's sides rather than showing it small. Read from the header alone; an
+// SVG, which has no pixels of its own to keep, is drawn into `shown`.
+QSize coveringBox(const QByteArray& bytes, QSize shown) {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull()) *error = reader.errorString();
-    return image;
+    if (reader.format().startsWith("svg")) return shown;
+    const QSize natural = reader.size();
+    if (natural.isEmpty()) return shown;
+    return natural.scaled(shown, Qt::KeepAspectRatioByExpanding);
+}
+
+// Any thread: the picture decoded to cover the row, a refusal told to the plugin.
+DecodedPicture decodedToCover(const QByteArray& bytes, const PopUpImageLoader::Request& request,
+                              const QString& shownAs) {
+    DecodedPicture decoded = decodePicture(bytes, coveringBox(bytes, request.shown));
+    if (decoded.image.isNull()) {
+        logPluginFileRefusal(PluginFileKind::picture, shownAs, decoded.refusal, request.pluginIdentifier);
+    }
+    return decoded;
 }
 
 }  // namespace
@@ -41,7 +56,8 @@ WebFetchRules PopUpImageLoader::webRules() {
     return rules;
 }
 
-PopUpImageLoader::PopUpImageLoader(WebFetchRules rules) : rules_(std::move(rules)), cache_(kCacheKiB) {}
+PopUpImageLoader::PopUpImageLoader(PictureDecodePool& pool, WebFetchRules rules)
+    : pool_(pool), rules_(std::move(rules)), cache_(kCacheKiB) {}
 
 std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url) const {
     const QImage* image = cache_.object(url.toString(QUrl::FullyEncoded));
@@ -49,53 +65,65 @@ std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url) const {
     return *image;
 }
 
-void PopUpImageLoader::load(const QUrl& url, QObject* receiver,
-                            std::function<void(const QImage&, const QString&)> done) {
-    if (url.isLocalFile()) {
-        loadFile(url, receiver, std::move(done));
-    } else if (url.scheme() == u"http" || url.scheme() == u"https") {
-        loadRemote(url, receiver, std::move(done));
+void PopUpImageLoader::load(const Request& request, QObject* receiver, Done done) {
+    const QString key = request.url.toString(QUrl::FullyEncoded);
+    const bool underWay = loading_.contains(key);
+    loading_[key].push_back({receiver, std::move(done)});
+    if (underWay) return;
+    if (request.url.isLocalFile()) {
+        loadFile(request);
+    } else if (request.url.scheme() == u"http" || request.url.scheme() == u"https") {
+        loadRemote(request);
     } else {
-        done(QImage(), QStringLiteral("Unsupported image address."));
+        fail(request, loggableURL(request.url.toString()), QStringLiteral("Unsupported image address."));
     }
 }
 
-void PopUpImageLoader::loadFile(const QUrl& url, QObject* receiver,
-                                std::function<void(const QImage&, const QString&)> done) {
-    const QPointer<QObject> guard(receiver);
-    (void)QtConcurrent::run([this, url, guard, done = std::move(done)] {
-        QString error;
-        QImage image;
+void PopUpImageLoader::loadFile(const Request& request) {
+    pool_.start([this, alive = std::weak_ptr(alive_), request] {
+        const QString path = request.url.toLocalFile();
         FileRefusal refusal = FileRefusal::unreadable;
-        if (const auto bytes = readPluginFile(url.toLocalFile(), PluginFileKind::picture, QString(), &refusal)) {
-            image = decoded(*bytes, &error);
-        } else {
-            error = refusalReason(refusal);
-        }
-        postToMain([this, url, guard, done, image, error] {
-            if (!image.isNull()) finish(url, image);
-            if (guard != nullptr) done(image, error);
+        const std::optional<QByteArray> bytes =
+            readPluginFile(path, PluginFileKind::picture, request.pluginIdentifier, &refusal);
+        const bool told = refusalTold(refusal);
+        const bool read = bytes.has_value();
+        const DecodedPicture decoded = read ? decodedToCover(*bytes, request, path) : DecodedPicture{};
+        postToMain([this, alive, request, decoded, path, read, told, error = readFailure(refusal)] {
+            if (!alive.lock()) return;
+            if (read) return finish(request, decoded.image, decoded.refusal);
+            if (told) return finish(request, QImage(), error);
+            fail(request, path, error);
         });
     });
 }
 
-void PopUpImageLoader::loadRemote(const QUrl& url, QObject* receiver,
-                                  std::function<void(const QImage&, const QString&)> done) {
-    const QPointer<QObject> guard(receiver);
-    startDocumentFetch(network_, url, rules_, [this, url, guard, done = std::move(done)](FetchResult fetched) {
-        QString error;
-        QImage image;
-        if (fetched.error) {
-            error = *fetched.error;
-        } else {
-            image = decoded(fetched.body, &error);
-        }
-        if (!image.isNull()) finish(url, image);
-        if (guard != nullptr) done(image, error);
-    });
+void PopUpImageLoader::loadRemote(const Request& request) {
+    startDocumentFetch(network_, request.url, rules_,
+                       [this, alive = std::weak_ptr(alive_), request](FetchResult fetched) {
+                           if (!alive.lock()) return;
+                           const QString address = loggableURL(request.url.toString());
+                           if (fetched.error) return fail(request, address, *fetched.error);
+                           pool_.start([this, alive, request, body = std::move(fetched.body), address] {
+                               const DecodedPicture decoded = decodedToCover(body, request, address);
+                               postToMain([this, alive, request, decoded] {
+                                   if (alive.lock()) finish(request, decoded.image, decoded.refusal);
+                               });
+                           });
+                       });
 }
 
-void PopUpImageLoader::finish(const QUrl& url, const QImage& image) {
-    const int costKiB = std::max(1, int(image.sizeInBytes() / 1024));
-    cache_.insert(url.toString(QUrl::FullyEncoded), new QImage(image), costKiB);
+void PopUpImageLoader::fail(const Request& request, const QString& shownAs, const QString& error) {
+    pluginError(QStringLiteral("The picture %1 was not shown: %2").arg(shownAs, error), request.pluginIdentifier);
+    finish(request, QImage(), error);
+}
+
+void PopUpImageLoader::finish(const Request& request, const QImage& image, const QString& error) {
+    const QString key = request.url.toString(QUrl::FullyEncoded);
+    if (!image.isNull()) {
+        const int costKiB = std::max(1, int(image.sizeInBytes() / 1024));
+        cache_.insert(key, new QImage(image), costKiB);
+    }
+    for (const Waiter& waiter : loading_.take(key)) {
+        if (waiter.receiver != nullptr) waiter.done(image, error);
+    }
 }

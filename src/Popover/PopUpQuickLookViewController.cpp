@@ -1,17 +1,20 @@
 #include "Popover/PopUpQuickLookViewController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include "Platform/XdgOpen.h"
 #include "Popover/FilePreviewView.h"
 #include "Popover/QuickLookText.h"
 #include "Service/ImageCache.h"
+#include "Service/PictureDecoder.h"
 #include "UI/PanelBackdrop.h"
 #include "UI/VxImageView.h"
+#include "Util/MainThread.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/RegularFile.h"
 #include "Util/TextFormatting.h"
 
@@ -57,7 +60,7 @@ QWidget* PopUpQuickLookViewController::loadView() {
     textView_->document()->setDocumentMargin(0);
     imageView_ = new VxImageView(root);
     frameView_ = new QWidget(root);
-    previewView_ = new FilePreviewView(frameView_);
+    previewView_ = new FilePreviewView(services_->pictureDecoding, frameView_);
     auto* frame = new QVBoxLayout(frameView_);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(previewView_);
@@ -120,27 +123,28 @@ void PopUpQuickLookViewController::showText(const QString& text) {
     textView_->setVisible(!text.isEmpty());
 }
 
-// The picture is scaled on a worker: a screen-sized one would hold up the main thread.
+// The picture is decoded and scaled on the picture pool: a screen-sized one would hold up the main thread.
 void PopUpQuickLookViewController::showImage(const std::optional<QString>& key) {
     const quint64 generation = ++imageGeneration_;
     imageView_->setImage({});
     imageView_->setVisible(key.has_value());
-    if (!key || imageCache == nullptr) return;
+    PictureDecodePool* pool = services_->pictureDecoding;
+    if (!key || imageCache == nullptr || pool == nullptr) return;
     const std::optional<QImage> kept = imageCache->imageInMemory(*key);
     const QString file = imageCache->filePathOf(*key);
     const QSize box = kSize - QSize(2 * kMargin, 2 * kMargin);
     const qreal ratio = imageView_->devicePixelRatioF();
-    const QPointer<PopUpQuickLookViewController> self(this);
-    (void)QtConcurrent::run([kept, file, box, ratio] {
+    pool->start([self = QPointer(this), generation, kept, file, box, ratio] {
         QImage image = kept.value_or(QImage());
         if (image.isNull()) {
             const std::optional<QByteArray> bytes = readRegularFile(file, FilePreviewView::kImageFileLimit);
-            if (bytes) image = QImage::fromData(*bytes);
+            if (bytes) image = decodePicture(*bytes, box * ratio).image;
         }
-        return image.isNull() ? image : scaledToFit(image, box, ratio);
-    }).then(this, [self, generation](const QImage& image) {
-        if (self == nullptr || generation != self->imageGeneration_) return;
-        self->imageView_->setImage(image);
+        if (!image.isNull()) image = scaledToFit(image, box, ratio);
+        postToMain([self, generation, image] {
+            if (self == nullptr || generation != self->imageGeneration_) return;
+            self->imageView_->setImage(image);
+        });
     });
 }
 

@@ -19,6 +19,7 @@
 
 class ImageCache;
 class NotificationCenter;
+class PictureDecodePool;
 class PopUpImageLoader;
 class WebPageViewMaker;
 class WebViewCacheService;
@@ -52,6 +53,8 @@ struct PopoverServices {
     PopUpImageLoader* rowImages = nullptr;
     WebViewCacheService* webPages = nullptr;
     WebPageViewMaker* webViews = nullptr;
+    // Where the clipboard's pictures and copied files are decoded; none: they are not shown.
+    PictureDecodePool* pictureDecoding = nullptr;
     // Told of row clicks, switch changes and the popover's showing and closing; none: nobody is.
     NotificationCenter* notifications = nullptr;
 

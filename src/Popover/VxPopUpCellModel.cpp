@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Util/Log.h"
+#include "Util/PluginFile.h"
 
 VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
                                         const Sandboxed& sandboxed) {
@@ -34,6 +35,11 @@ std::optional<QUrl> VxPopUpCellModel::resolveImageURL(const QString& location, c
     // Plugin-supplied paths never leave the plugin's folder.
     if (!sandboxed) return std::nullopt;
     const std::optional<QString> path = sandboxed(location, pluginIdentifier);
-    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    if (!path) {
+        logPluginFileOutsideFolder(PluginFileKind::picture, location, pluginIdentifier);
+        return std::nullopt;
+    }
+    // Whatever else is there (a FIFO, a folder) the loader refuses, telling the plugin.
+    if (!QFileInfo::exists(*path)) return std::nullopt;
     return QUrl::fromLocalFile(*path);
 }

@@ -24,7 +24,8 @@ struct VxPopUpCellModel {
                                  const Sandboxed& sandboxed);
 
     // Where an image row's picture comes from: an http or https address, or a
-    // file inside the plugin's folder as `sandboxed` finds it. Nothing for anything else.
+    // file inside the plugin's folder as `sandboxed` finds it. Nothing for anything
+    // else; a path leading out of the folder is told in the plugin's log.
     static std::optional<QUrl> resolveImageURL(const QString& location, const QString& pluginIdentifier,
                                                const Sandboxed& sandboxed);
 };

@@ -96,7 +96,11 @@ void VxPluginCell::resetContent() {
 }
 
 void VxPluginCell::bind(VxPluginCellModel& model) {
-    iconView_->setPixmap(roundIcon(model.icon(), kIconSize, devicePixelRatioF(), contentAlpha()));
+    // Blank until the icon has been decoded, off the main thread.
+    disposeBag.add(model.icon.asObservable().subscribe([this](const QPixmap& icon) {
+        iconView_->setPixmap(roundIcon(icon, kIconSize, devicePixelRatioF(), contentAlpha()));
+    }));
+    model.requestIcon();
     titleLabel_->setText(model.title);
     disposeBag.add(model.rx_selected.asObservable().subscribe([this](const bool&) {
         updateTitleColor();

@@ -11,18 +11,21 @@
 
 #include "DataModel/Category.h"
 #include "DataModel/WPlugin.h"
+#include "Service/PluginIconCache.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Relay.h"
 
 // Every plugin row of the three panes is this tall.
 inline constexpr int pluginRowHeight = 44;
 
-// A plugin's icon as the panes show it; a null pixmap for none.
-using PluginIcons = std::function<QPixmap(const WPlugin& plugin)>;
-// The largest side, in pixels, the panes draw a plugin's icon at: no larger one need be kept.
-inline constexpr int kPluginIconSide = 64;
+// Where the panes' icons come from: hands a plugin's icon to `shown` on the main
+// thread, at once when it is kept, else once it has been decoded elsewhere; a null
+// pixmap for none.
+using PluginIcons = std::function<void(const WPlugin& plugin, std::function<void(const QPixmap&)> shown)>;
+// The panes' icons from `icons`, which outlives every pane given them.
+PluginIcons pluginIconsFrom(PluginIconCache& icons);
 
-class VxPluginCellModel {
+class VxPluginCellModel : public std::enable_shared_from_this<VxPluginCellModel> {
   public:
     // A model of that kind, configured from the plugin. `updateList`: the plugins
     // for which a newer version is known; `icons`: where the row's icon comes
@@ -52,8 +55,10 @@ class VxPluginCellModel {
     bool selected = false;
     rx::Relay<bool> rx_selected{false};
     const Category category;
-    // The plugin's icon, decoded when a row first shows it.
-    QPixmap icon() const;
+    // The plugin's icon: none until asked for with requestIcon() and handed over.
+    rx::Relay<QPixmap> icon;
+    // Asks for the icon once, when a row first shows it.
+    void requestIcon();
     QString title;
     QString pluginName;
     // The name as the search matches it: without spaces and tabs, lower-cased.
@@ -70,6 +75,7 @@ class VxPluginCellModel {
   private:
     const WPlugin plugin_;  // where the icon comes from
     PluginIcons icons_;
+    bool iconRequested_ = false;
 };
 
 // A row whose radio button chooses the plugin for a surface; subclasses bind

@@ -99,7 +99,14 @@ void VxPluginsViewModel::select(const QString& identifier) {
 void VxPluginsViewModel::updateSelectedPluginInfo() {
     if (!selectedPlugin) return;
     const WPlugin& plugin = *selectedPlugin;
-    infoLogoImage.accept(dependencies_.pluginIcon ? dependencies_.pluginIcon(plugin) : QPixmap());
+    infoLogoImage.accept(QPixmap());
+    if (dependencies_.pluginIcon) {
+        dependencies_.pluginIcon(
+            plugin, [this, alive = std::weak_ptr(alive_), shownFor = plugin.identifier](const QPixmap& icon) {
+                if (alive.lock() && selectedPlugin && selectedPlugin->identifier == shownFor)
+                    infoLogoImage.accept(icon);
+            });
+    }
     infoNameText.accept(plugin.name + QLatin1Char(' ') + plugin.version);
     infoDesc.accept(plugin.pluginDescription.value_or(QString()));
     identifier.accept(plugin.identifier);

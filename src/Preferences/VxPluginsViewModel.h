@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "DataModel/Category.h"
@@ -75,6 +76,7 @@ class VxPluginsViewModel {
     // A snapshot of the plugin whose information is shown, taken when it was selected.
     std::optional<WPlugin> selectedPlugin;
 
+    // The selected plugin's icon: none until it has been decoded.
     rx::Relay<QPixmap> infoLogoImage;
     rx::Relay<QString> infoNameText;
     rx::Relay<QString> infoDesc;
@@ -118,4 +120,6 @@ class VxPluginsViewModel {
 
     Dependencies dependencies_;
     rx::DisposeBag disposeBag_;
+    // Icons come after a decode elsewhere: those for a model gone are dropped.
+    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

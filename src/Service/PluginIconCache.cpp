@@ -1,11 +1,11 @@
 #include "Service/PluginIconCache.h"
 
-#include <QThreadPool>
-
+#include "Service/PictureDecoder.h"
 #include "Util/MainThread.h"
 #include "Util/VxAppNotifications.h"
 
-PluginIconCache::PluginIconCache(NotificationCenter& notifications, int largestSide) : largestSide_(largestSide) {
+PluginIconCache::PluginIconCache(NotificationCenter& notifications, PictureDecodePool& pool, int largestSide)
+    : pool_(pool), largestSide_(largestSide) {
     reloads_ = notifications.notifications(VxAppNotification::pluginReload)
                    .observeOnMain()
                    .subscribe([this](const Notification& notification) {
@@ -20,23 +20,18 @@ PluginIconCache::~PluginIconCache() { reloads_.dispose(); }
 
 QImage PluginIconCache::read(const WPlugin& plugin, int largestSide) {
     const std::optional<QByteArray> data = plugin.iconImageData();
-    QImage image = data ? QImage::fromData(*data) : QImage();
-    if (largestSide > 0 && (image.width() > largestSide || image.height() > largestSide)) {
-        image = image.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!data) return {};
+    DecodedPicture decoded = decodePicture(*data, QSize(largestSide, largestSide));
+    if (decoded.image.isNull()) {
+        logPluginFileRefusal(PluginFileKind::icon, plugin.icon.value_or(QString()), decoded.refusal, plugin.identifier);
     }
-    return image;
+    return std::move(decoded.image);
 }
 
 std::optional<QImage> PluginIconCache::cached(const QString& identifier) const {
     const auto found = icons_.constFind(identifier);
     if (found == icons_.constEnd()) return std::nullopt;
     return *found;
-}
-
-QImage PluginIconCache::icon(const WPlugin& plugin) {
-    const auto found = icons_.constFind(plugin.identifier);
-    if (found != icons_.constEnd()) return *found;
-    return *icons_.insert(plugin.identifier, read(plugin, largestSide_));
 }
 
 void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
@@ -51,8 +46,8 @@ void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
     }
     std::vector<Done>& waiters = reading_[plugin->identifier];
     if (done) waiters.push_back(std::move(done));
-    QThreadPool::globalInstance()->start([plugin = std::move(plugin), side = largestSide_, generation = generation_,
-                                          alive = std::weak_ptr(alive_), this] {
+    pool_.start([plugin = std::move(plugin), side = largestSide_, generation = generation_,
+                 alive = std::weak_ptr(alive_), this] {
         QImage image = read(*plugin, side);
         postToMain([alive, this, identifier = plugin->identifier, generation, image = std::move(image)] {
             if (alive.lock()) finish(identifier, generation, image);

@@ -109,16 +109,18 @@ void PluginUpdater::update(Flags flags, const PluginConfig& remote, const rx::Em
     const DownloadedPackage package = std::get<DownloadedPackage>(downloaded);
     logInfo(QStringLiteral("New plugin bundle downloaded to path: (") + package.path + QStringLiteral(")"));
     const auto self = shared_from_this();
+    // Decoded here, on the updater's thread: the install may answer on the main thread.
+    const QImage shownIcon = flags.noAlert ? QImage() : icon();
     app_.installPluginFromArchive(QUrl::fromLocalFile(package.path), plugin_.identifier, true)
         .subscribe(
-            [self, flags, remote, emitter, package](const QString&) {
+            [self, flags, remote, emitter, package, shownIcon](const QString&) {
                 logInfo(QStringLiteral("Plugin updated."));
                 if (!flags.noAlert) {
                     self->app_.showAlertWindow(
                         {.title = qtTrId("Plugin-Update-Sucess-Title").arg(self->plugin_.name),
                          .content = qtTrId("Plugin-Update-Sucess-Content").arg(self->plugin_.version, remote.version),
                          .confirmTitle = qtTrId("Alert-OK"),
-                         .icon = self->icon()});
+                         .icon = shownIcon});
                 }
                 deliver(emitter, Result::updated);
             },

@@ -59,6 +59,7 @@ class PluginUpdater : public std::enable_shared_from_this<PluginUpdater> {
     void askToInstallAnyway(const PluginConfig& remote, const rx::EmitterPtr<Result>& emitter);
     void fail(Flags flags, const VxError& error, const rx::EmitterPtr<Result>& emitter) const;
     void errorAlert(Flags flags, const VxError& error) const;
+    // The plugin's icon for an alert, decoded on the calling thread: the updater's, never the main one.
     QImage icon() const;
 
     WPlugin plugin_;  // as installed when the updater was made

@@ -10,7 +10,9 @@
 struct PictureDecodePool::State {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;  // told when a work ends
     std::deque<std::function<void()>> queued;
+    int running = 0;
     bool closed = false;
 };
 
@@ -23,8 +25,15 @@ void PictureDecodePool::serve(const std::shared_ptr<State>& state) {
             if (state->closed) return;
             work = std::move(state->queued.front());
             state->queued.pop_front();
+            ++state->running;
         }
         work();
+        work = nullptr;  // what it holds goes before the work counts as ended
+        {
+            std::lock_guard lock(state->mutex);
+            --state->running;
+        }
+        state->idle.notify_all();
     }
 }
 
@@ -34,7 +43,7 @@ PictureDecodePool& PictureDecodePool::shared() {
 }
 
 PictureDecodePool::PictureDecodePool() : state_(std::make_shared<State>()) {
-    // Detached: nothing ever waits for a decode to end.
+    // Detached: the pool's going never waits for a decode to end, and close() only for a while.
     for (int thread = 0; thread < kThreads; ++thread) std::thread(serve, state_).detach();
 }
 
@@ -45,6 +54,14 @@ PictureDecodePool::~PictureDecodePool() {
         state_->queued.clear();
     }
     state_->wake.notify_all();
+}
+
+bool PictureDecodePool::close(std::chrono::milliseconds bound) {
+    std::unique_lock lock(state_->mutex);
+    state_->closed = true;
+    state_->queued.clear();
+    state_->wake.notify_all();
+    return state_->idle.wait_for(lock, bound, [&] { return state_->running == 0; });
 }
 
 void PictureDecodePool::start(std::function<void()> work) {

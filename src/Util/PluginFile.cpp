@@ -26,13 +26,24 @@ std::optional<QByteArray> readPluginFile(const QString& path, PluginFileKind kin
     std::optional<QByteArray> content = readRegularFile(path, pluginFileLimit(kind), &why);
     if (content) return content;
     if (refusal != nullptr) *refusal = why;
-    if (why == FileRefusal::notRegular || why == FileRefusal::tooLarge) {
+    if (refusalTold(why)) {
         const QString reason =
             why == FileRefusal::notRegular ? QStringLiteral("not a regular file") : QStringLiteral("too large");
-        pluginError(QStringLiteral("Refused the %1 %2: %3; a plugin's %1 must be a regular file of at most %4 MiB.")
-                        .arg(kindName(kind), path, reason)
-                        .arg(pluginFileLimit(kind) / kMiB),
-                    identifier);
+        logPluginFileRefusal(kind, path,
+                             QStringLiteral("%1; a plugin's %2 must be a regular file of at most %3 MiB")
+                                 .arg(reason, kindName(kind))
+                                 .arg(pluginFileLimit(kind) / kMiB),
+                             identifier);
     }
     return std::nullopt;
+}
+
+void logPluginFileRefusal(PluginFileKind kind, const QString& path, const QString& why, const QString& identifier) {
+    // A reason may already end its sentence (the picture decoder's do).
+    const QString end = why.endsWith(u'.') ? QString() : QStringLiteral(".");
+    pluginError(QStringLiteral("Refused the %1 %2: %3%4").arg(kindName(kind), path, why, end), identifier);
+}
+
+void logPluginFileOutsideFolder(PluginFileKind kind, const QString& path, const QString& identifier) {
+    logPluginFileRefusal(kind, path, QStringLiteral("it leads out of the plugin's folder"), identifier);
 }

@@ -43,3 +43,14 @@ constexpr qint64 pluginFileLimit(PluginFileKind kind) {
 // file only gives nothing (and `refusal` says which), for the caller to report.
 std::optional<QByteArray> readPluginFile(const QString& path, PluginFileKind kind, const QString& identifier,
                                          FileRefusal* refusal = nullptr);
+
+// Whether readPluginFile() has told the plugin's log of that refusal itself.
+constexpr bool refusalTold(FileRefusal refusal) {
+    return refusal == FileRefusal::notRegular || refusal == FileRefusal::tooLarge;
+}
+
+// The one line in the plugin's log that a file of that kind was refused (it leads out of the
+// folder, or its content is no picture it may show), in the words of the reader's own refusals.
+void logPluginFileRefusal(PluginFileKind kind, const QString& path, const QString& why, const QString& identifier);
+// The refusal of a path that leads out of the plugin's folder.
+void logPluginFileOutsideFolder(PluginFileKind kind, const QString& path, const QString& identifier);

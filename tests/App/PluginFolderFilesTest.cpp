@@ -105,7 +105,7 @@ constexpr const char* kPlugin = "plugin.files";
 
 bool iconRead(const QString& folder, const QString& file) {
     NotificationCenter notifications;
-    PluginIconCache icons(notifications);
+    PluginIconCache icons(notifications, PictureDecodePool::shared());
     auto plugin = std::make_shared<WPlugin>();
     plugin->identifier = kPlugin;
     plugin->folder = folder;
@@ -128,10 +128,11 @@ bool menuBarIconRead(const QString& folder, const QString& file) {
 }
 
 bool popoverPictureRead(const QString&, const QString& file) {
-    PopUpImageLoader loader;
+    PopUpImageLoader loader(PictureDecodePool::shared());
     QObject receiver;
     std::optional<QImage> picture;
-    loader.load(QUrl::fromLocalFile(file), &receiver, [&](const QImage& image, const QString&) { picture = image; });
+    loader.load({QUrl::fromLocalFile(file), kPlugin, {32, 32}}, &receiver,
+                [&](const QImage& image, const QString&) { picture = image; });
     QTest::qWaitFor([&] { return picture.has_value(); }, kUnblockAfterMs * 2);
     return picture && !picture->isNull();
 }

@@ -48,7 +48,7 @@ struct FakeRowSources {
     QHash<QString, QImage> images;       // by cache key
     QHash<QString, QString> imagePaths;  // by cache key
     std::shared_ptr<PluginIconCache> pluginIcons =
-        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter());
+        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
 
     std::shared_ptr<const MiniRowSources> sources() {
         return std::make_shared<const MiniRowSources>(MiniRowSources{

@@ -19,7 +19,9 @@ struct Loaded {
 std::optional<Loaded> load(PopUpImageLoader& loader, const QUrl& url) {
     QObject receiver;
     std::optional<Loaded> loaded;
-    loader.load(url, &receiver, [&](const QImage& image, const QString& error) { loaded = Loaded{image, error}; });
+    loader.load({url, "app.tavo.rows", {32, 32}}, &receiver, [&](const QImage& image, const QString& error) {
+        loaded = Loaded{image, error};
+    });
     QTest::qWaitFor([&] { return loaded.has_value(); }, 10'000);
     return loaded;
 }
@@ -33,7 +35,7 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
     DrippingServer dripping;
     WebFetchRules rules = PopUpImageLoader::webRules();
     rules.deadlineMs = 400;
-    PopUpImageLoader loader(rules);
+    PopUpImageLoader loader(PictureDecodePool::shared(), rules);
 
     const auto withSecret = [](QUrl url) {
         url.setUserInfo(QStringLiteral("user:SECRET"));

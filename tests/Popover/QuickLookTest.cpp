@@ -17,6 +17,7 @@
 #include "Popover/QuickLookText.h"
 #include "Service/ImageCache.h"
 #include "UI/VxImageView.h"
+#include "Util/PictureDecodePool.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ class QuickLookPageTest : public ::testing::Test {
 
     QTemporaryDir folder_;
     ImageCache cache_{folder_.path()};
-    PopUpQuickLookViewController page_{std::make_shared<const PopoverServices>()};
+    PopUpQuickLookViewController page_{
+        std::make_shared<const PopoverServices>(PopoverServices{.pictureDecoding = &PictureDecodePool::shared()})};
     QStringList opened_;
 };
 

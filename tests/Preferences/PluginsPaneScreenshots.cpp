@@ -77,8 +77,8 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
                                 R"({"title":"Format","type":"popup","key":"format","options":["24 hours","12 hours"],)"
                                 R"("value":"0"},{"title":"Seconds","type":"checkbox","key":"seconds","value":"1"}])");
     FakePluginStore store;
-    PluginIconCache icons(NotificationCenter::defaultCenter(), kPluginIconSide);
-    store.icons = [&icons](const WPlugin& plugin) { return QPixmap::fromImage(icons.icon(plugin)); };
+    PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
+    store.icons = pluginIconsFrom(icons);
     store.publish({weather, clock, fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
                    fixturePlugin(dir, "com.example.inbox", "Inbox", QColor(0x9B51E0), false),
                    fixturePlugin(dir, "com.example.stocks", "Stocks", QColor(0xEB5757), true)});
@@ -123,11 +123,9 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
     AppearancePalette palette;
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        PluginIconCache icons(NotificationCenter::defaultCenter(), kPluginIconSide);
+        PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
         const auto withIcons = [&icons](auto dependencies) {
-            dependencies.pluginIcon = [&icons](const WPlugin& plugin) {
-                return QPixmap::fromImage(icons.icon(plugin));
-            };
+            dependencies.pluginIcon = pluginIconsFrom(icons);
             return dependencies;
         };
         VxDockViewController dock(withIcons(choices.dock()), choices.dockActions());

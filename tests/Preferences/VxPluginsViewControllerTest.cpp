@@ -18,8 +18,10 @@
 #include "Preferences/PluginsPaneTestSupport.h"
 #include "Preferences/VxPluginCell.h"
 #include "Service/AppAppearance.h"
+#include "Service/PluginIconCache.h"
 #include "UI/AppearancePalette.h"
 #include "support/DrainMain.h"
+#include "support/HostilePictures.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 
@@ -131,10 +133,10 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
         // The application's flag colours the list; the rows are handed the appearance.
         AppAppearance::shared().isDarkMode.accept(dark);
         store.appearance = dark ? Appearance::dark : Appearance::light;
-        store.icons = [](const WPlugin&) {
+        store.icons = [](const WPlugin&, const std::function<void(const QPixmap&)>& shown) {
             QPixmap icon(64, 64);
             icon.fill(Qt::red);
-            return icon;
+            shown(icon);
         };
         open({PluginRow("a").name("Alpha").enabled().row(), PluginRow("b").name("Beta").enabled().row(),
               PluginRow("c").name("Gamma").enabled(false).row()});
@@ -153,6 +155,65 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
         if (!dark) EXPECT_LT(titleLightest(cell(0)), titleLightest(cell(1)));
     }
     AppAppearance::shared().isDarkMode.accept(false);
+}
+
+// The pane never waits for an icon: rows and the information area are blank until their
+// icon is handed over, whenever that is, and then show it.
+TEST_F(VxPluginsViewControllerTest, IconsShowWhenTheyAreHandedOverNotBefore) {
+    std::vector<std::pair<QString, std::function<void(const QPixmap&)>>> waiting;
+    store.icons = [&](const WPlugin& plugin, std::function<void(const QPixmap&)> shown) {
+        waiting.emplace_back(plugin.identifier, std::move(shown));
+    };
+    open({PluginRow("a").name("Alpha").enabled().row(), PluginRow("b").name("Beta").enabled().row()});
+    pane->showPluginSettings("b");
+    drainMain();
+    ASSERT_GE(waiting.size(), 3U) << "two rows and the information area ask";
+    EXPECT_TRUE(cell(0)->iconView()->pixmap().isNull());
+    EXPECT_TRUE(cell(1)->iconView()->pixmap().isNull());
+    EXPECT_TRUE(pane->viewModel().infoLogoImage.value().isNull());
+
+    QPixmap red(64, 64);
+    red.fill(Qt::red);
+    for (const auto& [identifier, shown] : waiting) shown(identifier == "b" ? red : QPixmap());
+    EXPECT_TRUE(cell(0)->iconView()->pixmap().isNull()) << "a plugin without an icon stays blank";
+    EXPECT_FALSE(cell(1)->iconView()->pixmap().isNull());
+    EXPECT_EQ(pane->viewModel().infoLogoImage.value().toImage().pixelColor(32, 32), QColor(Qt::red));
+}
+
+// Through the icon cache: icons of any file are decoded off the main thread at the
+// largest size the pane draws them.
+TEST_F(VxPluginsViewControllerTest, IconsAreDecodedAtTheSizeThePaneDrawsThem) {
+    QTemporaryDir folder;
+    const std::pair<const char*, QByteArray> files[] = {
+        {"small.png", encodedPicture({16, 16}, "PNG")},
+        {"big.png", encodedPicture({4000, 4000}, "PNG")},
+        {"slow.svg", slowSvg()},
+    };
+    QList<WPlugin> rows;
+    for (const auto& [name, bytes] : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        WPlugin row = PluginRow(name).enabled().folder(folder.path()).row();
+        row.icon = QString::fromLatin1(name);
+        rows.append(row);
+    }
+    PluginIconCache icons(store.notifications, PictureDecodePool::shared());
+    store.icons = pluginIconsFrom(icons);
+    open(rows);
+    pane->showPluginSettings("big.png");
+    const auto allShown = [&] {
+        for (int row = 0; row < rows.size(); ++row) {
+            if (cell(row)->iconView()->pixmap().isNull()) return false;
+        }
+        return !pane->viewModel().infoLogoImage.value().isNull();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allShown, 20'000));
+    for (const WPlugin& row : rows) {
+        const QSize kept = icons.cached(row.identifier).value_or(QImage()).size();
+        EXPECT_LE(std::max(kept.width(), kept.height()), kPluginIconSide) << row.identifier.toStdString();
+    }
+    EXPECT_EQ(icons.cached("small.png").value_or(QImage()).size(), QSize(16, 16));
 }
 
 TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {

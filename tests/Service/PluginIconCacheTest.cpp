@@ -26,9 +26,17 @@ WPlugin pluginWithIcon(const QTemporaryDir& folder, const QString& identifier) {
     return plugin;
 }
 
+// The icon as load() hands it over, once it has.
+QImage loaded(PluginIconCache& icons, const WPlugin& plugin) {
+    std::optional<QImage> icon;
+    icons.load(std::make_shared<const WPlugin>(plugin), [&](const QImage& image) { icon = image; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon.has_value(); }, 5000));
+    return icon.value_or(QImage());
+}
+
 }  // namespace
 
-// Icons are kept no larger than the side the cache was made with, in their proportions;
+// Icons are decoded no larger than the side the cache was made with, in their proportions;
 // a plugin without a readable image has a null icon.
 TEST(PluginIconCache, KeepsIconsNoLargerThanItsSide) {
     const struct {
@@ -50,8 +58,8 @@ TEST(PluginIconCache, KeepsIconsNoLargerThanItsSide) {
             ASSERT_TRUE(filled(c.file, Qt::red).save(folder.filePath("icon.png")));
         }
         NotificationCenter notifications;
-        PluginIconCache icons(notifications, c.largestSide);
-        EXPECT_EQ(icons.icon(pluginWithIcon(folder, "app.tavo.clock")).size(), c.kept) << c.name;
+        PluginIconCache icons(notifications, PictureDecodePool::shared(), c.largestSide);
+        EXPECT_EQ(loaded(icons, pluginWithIcon(folder, "app.tavo.clock")).size(), c.kept) << c.name;
         EXPECT_EQ(icons.cached("app.tavo.clock").value_or(filled({1, 1}, Qt::blue)).size(), c.kept) << c.name;
     }
 }
@@ -62,14 +70,14 @@ TEST(PluginIconCache, ReadsAnIconOnceUntilItsPluginIsReloaded) {
     QTemporaryDir folder;
     ASSERT_TRUE(filled({8, 8}, Qt::red).save(folder.filePath("icon.png")));
     NotificationCenter notifications;
-    PluginIconCache icons(notifications);
+    PluginIconCache icons(notifications, PictureDecodePool::shared());
     const WPlugin clock = pluginWithIcon(folder, "app.tavo.clock");
     const WPlugin other = pluginWithIcon(folder, "app.tavo.other");
-    EXPECT_EQ(icons.icon(clock).pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(icons.icon(other).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loaded(icons, clock).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loaded(icons, other).pixelColor(0, 0), QColor(Qt::red));
 
     ASSERT_TRUE(filled({8, 8}, Qt::blue).save(folder.filePath("icon.png")));
-    EXPECT_EQ(icons.icon(clock).pixelColor(0, 0), QColor(Qt::red)) << "kept until the plugin is reloaded";
+    EXPECT_EQ(loaded(icons, clock).pixelColor(0, 0), QColor(Qt::red)) << "kept until the plugin is reloaded";
     std::thread([&] {
         notifications.post(VxAppNotification::pluginReload,
                            {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{"app.tavo.clock"}}});
@@ -77,17 +85,17 @@ TEST(PluginIconCache, ReadsAnIconOnceUntilItsPluginIsReloaded) {
     EXPECT_TRUE(icons.cached("app.tavo.clock")) << "dropped on the main thread, not the posting one";
     drainMain();
     EXPECT_FALSE(icons.cached("app.tavo.clock"));
-    EXPECT_EQ(icons.icon(clock).pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(icons.icon(other).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(loaded(icons, clock).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(loaded(icons, other).pixelColor(0, 0), QColor(Qt::red));
 }
 
-// load() never reads on the asking thread: the icon is read once on a worker, handed
-// to everyone who asked meanwhile, and kept.
+// load() never reads on the asking thread: the icon is read once on the picture pool,
+// handed to everyone who asked meanwhile, and kept.
 TEST(PluginIconCache, LoadReadsOnAWorkerOnceForEveryoneWaiting) {
     QTemporaryDir folder;
     ASSERT_TRUE(filled({8, 8}, Qt::red).save(folder.filePath("icon.png")));
     NotificationCenter notifications;
-    PluginIconCache icons(notifications);
+    PluginIconCache icons(notifications, PictureDecodePool::shared());
     const auto clock = std::make_shared<const WPlugin>(pluginWithIcon(folder, "app.tavo.clock"));
     std::vector<QColor> handed;
     icons.load(clock, [&](const QImage& image) { handed.push_back(image.pixelColor(0, 0)); });

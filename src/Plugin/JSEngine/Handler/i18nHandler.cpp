@@ -62,10 +62,15 @@ void i18nHandler::loadItems() {
     pluginInfo(QStringLiteral("json: %1 lang: %2").arg(*name, language), identifier());
     // The file itself may be a link out of the plugin folder.
     const std::optional<QString> path = PluginSandbox::resolve(*folder + QLatin1Char('/') + *name, engine->cwd());
+    if (!path) {
+        logPluginFileOutsideFolder(PluginFileKind::localeTable, *folder + QLatin1Char('/') + *name, identifier());
+        return;
+    }
+    FileRefusal refusal = FileRefusal::unreadable;
     const std::optional<QByteArray> document =
-        path ? readPluginFile(*path, PluginFileKind::localeTable, identifier()) : std::nullopt;
+        readPluginFile(*path, PluginFileKind::localeTable, identifier(), &refusal);
     if (!document) {
-        pluginInfo(QStringLiteral("Failed to read json file."), identifier());
+        if (!refusalTold(refusal)) pluginInfo(QStringLiteral("Failed to read json file."), identifier());
         return;
     }
     std::optional<QHash<QString, QString>> table = textTable(*document);

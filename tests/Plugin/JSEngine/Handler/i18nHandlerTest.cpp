@@ -112,7 +112,7 @@ TEST(i18nHandler, UnreadableTablesLeaveEveryKeyUndefined) {
              QDir(plugin.folder()).mkdir("locales");
              ASSERT_TRUE(QFile::link(outsideFile("secret.json"), plugin.folder() + "/locales/en.json"));
          },
-         "Failed to read json file."},
+         "en.json: it leads out of the plugin's folder."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
