@@ -62,7 +62,9 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize box) {
     if (format == "svg" || format == "svgz") return decodeSvg(bytes, format, box);
     const QSize natural = reader.size();
     if (natural.isValid()) {
-        const bool scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
+        // Only JPEG decodes straight at a smaller size; other formats that take a scaled size
+        // (PNG among them) decode whole first.
+        const bool scalable = format == "jpeg" || format == "jpg";
         const QSize size = decodeSize(natural, box);
         const qint64 held = scalable ? pixels(size) : pixels(natural);
         if (held > kMaxDecodedPixels || pixels(natural) > kMaxScalableSourcePixels) {

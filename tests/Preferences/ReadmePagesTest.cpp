@@ -17,6 +17,7 @@
 #include "Preferences/ReadmePictures.h"
 #include "Preferences/ReadmeTypesetting.h"
 #include "Preferences/ReadmeView.h"
+#include "support/HostilePictures.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 #include "support/PluginRow.h"
@@ -68,21 +69,6 @@ constexpr bool kPeakMeasured = true;
 
 // Starts the peak over from what the process holds now.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// 1,000 circles drawn through nested <use> on a 4000 x 4000 canvas, in 1.4 KB: slow to draw
-// at its own size.
-QByteArray slowSvg() {
-    QByteArray svg =
-        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='4000' "
-        "height='4000'><defs><g id='a'>";
-    for (int i = 0; i < 10; ++i)
-        svg += QByteArray("<circle cx='") + QByteArray::number(i * 400 + 200) + "' cy='200' r='190'/>";
-    svg += "</g><g id='b'>";
-    for (int i = 0; i < 10; ++i) svg += "<use xlink:href='#a' y='" + QByteArray::number(i * 40) + "'/>";
-    svg += "</g></defs>";
-    for (int i = 0; i < 10; ++i) svg += "<use xlink:href='#b' y='" + QByteArray::number(i * 400) + "'/>";
-    return svg + "</svg>";
-}
 
 class ReadmePagesTest : public ::testing::Test {
   protected:
