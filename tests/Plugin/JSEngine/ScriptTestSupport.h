@@ -67,8 +67,11 @@ inline std::shared_ptr<JSEngine> runPlugin(const ModuleTable& modules, const QSt
     return engine;
 }
 
-// The string conversion of an expression's value in the plugin's context.
+// The string conversion of an expression's value in the plugin's context. It runs as a call of
+// its own through the engine's gate, as the plugin's calls do, so its time limit counts from its
+// own start; where the gate refuses (a stopped engine) it runs anyway, and the gate ends it.
 inline QString eval(const JSEngine& engine, const QString& expression) {
+    const ScriptGate::Entry entry = const_cast<JSEngine&>(engine).enterScript();
     const ScriptString text(expression);
     JSValueRef exception = nullptr;
     JSValueRef value = JSEvaluateScript(engine.context(), text.ref(), nullptr, nullptr, 1, &exception);
