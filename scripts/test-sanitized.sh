@@ -21,4 +21,10 @@ export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
-ctest --output-on-failure -j 4 --timeout 900 "$@"
+[ $# -eq 0 ] || exec ctest --output-on-failure -j 4 --timeout 900 "$@"
+# The end-to-end scripts wait on real desktops with deadlines sized for a normal build; under the
+# sanitizers each application is several times slower, so only two of them run side by side.
+status=0
+ctest --output-on-failure -j 4 --timeout 900 -E '^e2e[.]' || status=1
+ctest --output-on-failure -j 2 --timeout 900 -R '^e2e[.]' || status=1
+exit "$status"

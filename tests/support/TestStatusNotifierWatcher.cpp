@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QTest>
 
 namespace {
 
@@ -149,9 +150,11 @@ QDBusPendingCall TestStatusNotifierWatcher::itemPropertyAsync(const QString& ser
 }
 
 QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const QString& name) const {
-    const QDBusMessage call = propertyCall(service, name);
-    // The item may live in this very process: keep the event loop running while waiting.
-    const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui);
+    // The item may live in this very process: the event loop runs while waiting. A bounded wait,
+    // not QDBus::BlockWithGui, whose wait once went on for minutes without a reply or a timeout.
+    QDBusPendingCall pending = itemPropertyAsync(service, name);
+    if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 10000)) return {};
+    const QDBusMessage reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return reply.arguments().first().value<QDBusVariant>().variant();
 }

@@ -158,6 +158,14 @@ TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
 
 }  // namespace
 
+// Storing 10 MB of JSON takes the cache's native code 0.6 s here, but several seconds under
+// AddressSanitizer, past a main-thread call's time limit: there the plugin is stopped for its time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLargeStoresFitTheTimeLimit = false;
+#else
+constexpr bool kLargeStoresFitTheTimeLimit = true;
+#endif
+
 // A value is stored as JSON.stringify writes it, whatever its shape, also where script code
 // writes it in JSON.stringify's stead (many members, a toJSON, wrappers, a tag that claims
 // another kind, nesting past what JSON.stringify writes by itself). One whose JSON would be
@@ -167,6 +175,7 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         const char* name;
         const char* make;  // a script that sets `v`
         const char* set = "true";
+        bool large = false;  // 10 MB of JSON
     } stored[] = {
         {"20,000 numbers", "v = []; for (var i = 0; i < 20000; i++) v.push(i);"},
         {"members JSON writes its own way",
@@ -176,7 +185,7 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         {"a tag that claims a Number", "v = { a: [1] }; v[Symbol.toStringTag] = 'Number';"},
         {"a Number whose tag claims an Object", "v = [new Number(5)]; v[0][Symbol.toStringTag] = 'Object';"},
         {"one 1,000-character string 10,000 times",
-         "var s = 'x\\n\"'.repeat(333); v = []; for (var i = 0; i < 10000; i++) v.push(s);"},
+         "var s = 'x\\n\"'.repeat(333); v = []; for (var i = 0; i < 10000; i++) v.push(s);", "true", true},
         {"300 levels of objects beside a typed array",
          "v = { typed: new Uint8Array([1, 2]) }; for (var i = 0; i < 300; i++) v = { a: v };",
          "false"},  // past 256 levels the cache refuses it, as before
@@ -186,7 +195,7 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         run(QStringLiteral("var v; ") + c.make);
         const QString json = run("JSON.stringify({ key: 'k', value: v, type: '' })");
         EXPECT_EQ(run("_boundedJSON.whole({ key: 'k', value: v, type: '' }, 16 << 20)"), json);
-        EXPECT_EQ(run("cache.set('k', v)"), c.set);
+        if (!c.large || kLargeStoresFitTheTimeLimit) EXPECT_EQ(run("cache.set('k', v)"), c.set);
     }
 
     EXPECT_EQ(run("cache.set('k', 'kept')"), "true");
