@@ -15,16 +15,32 @@ fi
 cmake --build "$build" -j "$(nproc)"
 
 suppressions="$root/scripts/sanitizers"
+# Reports go to files, so that one from a process whose status no test looks at (an application
+# an end-to-end script ends) is seen too.
+reports=$(mktemp -d)
 # The web engine's own code frees some objects with another size than it made
 # them with; AddressSanitizer offers no per-library suppression for that check.
-export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
-[ $# -eq 0 ] || exec ctest --output-on-failure -j 4 --timeout 900 "$@"
+# Every report, then the run's status: failed if a test failed or any process reported.
+finish() {
+  if compgen -G "$reports/*" >/dev/null; then
+    cat "$reports"/*
+    echo "Sanitizer reports: $(ls "$reports" | wc -l)"
+    status=1
+  fi
+  rm -rf "$reports"
+  exit "$status"
+}
+status=0
+if [ $# -gt 0 ]; then
+  ctest --output-on-failure -j 4 --timeout 900 "$@" || status=1
+  finish
+fi
 # The end-to-end scripts wait on real desktops with deadlines sized for a normal build; under the
 # sanitizers each application is several times slower, so only two of them run side by side.
-status=0
 ctest --output-on-failure -j 4 --timeout 900 -E '^e2e[.]' || status=1
 ctest --output-on-failure -j 2 --timeout 900 -R '^e2e[.]' || status=1
-exit "$status"
+finish

@@ -59,18 +59,23 @@ int main(int argc, char** argv) {
     installTranslations();
     QuitSignals quitSignals;
 
-    AppDelegate delegate(arguments);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
-    delegate.applicationDidFinishLaunching();
-    if (role == SingleInstance::Role::primary && instance.listen()) {
-        QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::applicationLaunchedAgain);
-    } else {
-        logWarning(QStringLiteral("Running without the single-instance check."));
+    int status = 0;
+    {
+        AppDelegate delegate(arguments);
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+        delegate.applicationDidFinishLaunching();
+        if (role == SingleInstance::Role::primary && instance.listen()) {
+            QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::applicationLaunchedAgain);
+        } else {
+            logWarning(QStringLiteral("Running without the single-instance check."));
+        }
+        status = QApplication::exec();
+        if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {
+            logWarning(QStringLiteral("A picture was still decoding at the end: ending without waiting for it."));
+            std::_Exit(status);
+        }
     }
-    const int status = QApplication::exec();
-    if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {
-        logWarning(QStringLiteral("A picture was still decoding at the end: ending without waiting for it."));
-        std::_Exit(status);
-    }
+    // What the windows and menus handed to deleteLater as they went: no event loop runs any more.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

@@ -41,10 +41,19 @@ void NoFocusWebView::embedIn(WId window) {
     if (embedder_ == nullptr || window == 0) return;
     const bool shown = isVisible();
     hide();
+    // The page draws with this window's graphics, which destroy() ends, and Qt tells the page's
+    // drawing surface only when it moves to another top-level window: it waits in a stand-in
+    // meanwhile and takes up the new window's graphics as it comes back. Otherwise it would draw
+    // with the ended ones (it crashed the helper under AddressSanitizer).
+    QWidget standIn;
+    view_->setParent(&standIn);
     destroy();
     embedder_ = QWindow::fromWinId(window);
     winId();
     embed();
+    view_->setParent(this);
+    view_->setGeometry(rect());
+    view_->show();
     setVisible(shown);
 }
 
