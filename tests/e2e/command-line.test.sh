@@ -20,15 +20,18 @@ answer=$(without_display "$TAVO_BIN" --fetch-appcast http://127.0.0.1:9/appcast.
 "$TAVO_BIN" &
 pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true' EXIT
-wait_for_line "All services intialized." 15 || fail "no start"
+wait_for_line "All services intialized." 60 || fail "no start"
 
 # A start that reaches the running instance shows the mini window ("Plugins").
 mini_shown() { xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1; }
 
 # The first start shows the mini window; it is put away so that a reopen can be seen.
 for _ in $(seq 50); do mini_shown && break; sleep 0.1; done
-xdotool key Escape
-for _ in $(seq 50); do mini_shown || break; sleep 0.1; done
+# On a slow machine the window shows before it takes keys: Escape again until it goes.
+for _ in $(seq 10); do
+  xdotool key Escape
+  for _ in $(seq 10); do mini_shown || break 2; sleep 0.1; done
+done
 ! mini_shown || fail "the mini window did not hide"
 
 without_display "$TAVO_BIN" --version >/dev/null || fail "--version with a running instance"

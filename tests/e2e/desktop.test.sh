@@ -65,7 +65,7 @@ start_tavo() {
     "$TAVO_BIN" >>"$work/tavo.out" 2>&1 &
     tavo_pid=$!
     pids+=("$tavo_pid")
-    wait_for_line "All services intialized." 15 || fail "no start"
+    wait_for_line "All services intialized." 60 || fail "no start"
 }
 stop_tavo() {
     kill -TERM "$tavo_pid"

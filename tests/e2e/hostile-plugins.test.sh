@@ -11,7 +11,8 @@ set -euo pipefail
 # Its bounds are main-thread time and memory figures. Under AddressSanitizer every copy of a
 # large text or buffer is a fresh mapping, so one 1 MiB console line holds the main thread
 # about half a second and the plugins are stopped for that before the caps it checks are met.
-if ldd "$TAVO_BIN" | grep -q libasan; then
+source "$(dirname "$0")/sanitizer.sh"
+if built_with_asan; then
   echo "SKIP: its time and memory figures do not hold under AddressSanitizer"
   exit 77
 fi

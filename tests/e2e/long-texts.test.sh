@@ -8,7 +8,8 @@
 set -euo pipefail
 # Its bounds are main-thread times: under AddressSanitizer every copy of a 3 MB text is a
 # fresh mapping, and the figures would measure that.
-if ldd "$TAVO_BIN" | grep -q libasan; then
+source "$(dirname "$0")/sanitizer.sh"
+if built_with_asan; then
     echo "SKIP: its time figures do not hold under AddressSanitizer"
     exit 77
 fi

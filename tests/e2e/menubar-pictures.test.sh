@@ -22,8 +22,7 @@ with open(path, "wb") as png:
               + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 PY
 }
-# AddressSanitizer keeps freed memory in quarantine: there the peak says nothing of the application.
-peak_says_nothing() { ldd "$TAVO_BIN" | grep -q libasan; }
+source "$(dirname "$0")/sanitizer.sh"
 
 make_png_16() { make_png "$1" 16; }
 make_png_4000() { make_png "$1" 4000; }
@@ -102,7 +101,8 @@ while IFS='|' read -r row file make <&4; do
     "both pictures shown $shown ms after the start; peak memory $peak_mib MiB; quit in $quit_ms ms with status $status"
   [ "$gap" -gt 0 ] || fail "$row: the ticker did not tick"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
-  peak_says_nothing || [ "$peak_mib" -le 200 ] || fail "$row: the application held $peak_mib MiB at its peak"
+  # AddressSanitizer keeps freed memory in quarantine: there the peak says nothing of the application.
+  built_with_asan || [ "$peak_mib" -le 200 ] || fail "$row: the application held $peak_mib MiB at its peak"
   [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
   [ "$status" -eq 0 ] || fail "$row: the application quit with status $status"
 done 4<<'ROWS'

@@ -9,7 +9,8 @@
 # budget docs/plugins.md states, and SIGTERM ends the application within 2 s. Each row
 # prints its figures with the load average it met.
 set -euo pipefail
-if ldd "$TAVO_BIN" | grep -q libasan; then
+source "$(dirname "$0")/sanitizer.sh"
+if built_with_asan; then
   echo "SKIP: its time and memory figures do not hold under AddressSanitizer"
   exit 77
 fi

@@ -9,8 +9,11 @@
 #include "Util/JSONDepth.h"
 #include "Util/Log.h"
 
+// constData(), not utf16(): utf16() writes a terminator into a literal's string in place, and
+// the strings shared by every plugin's thread (the scripts each engine evaluates) would be
+// rewritten by one thread while another reads them.
 ScriptString::ScriptString(const QString& text)
-    : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()),
+    : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.constData()),
                                         static_cast<size_t>(text.size()))) {}
 
 ScriptString ScriptString::fromUtf8(const QByteArray& utf8) {

@@ -285,4 +285,14 @@ TEST(JSEngineTest, ByteBuffersCrossBothWays) {
     EXPECT_EQ(exception, nullptr);
 }
 
+// Every engine's thread makes script strings of the same literals (the scripts each engine
+// evaluates): making one must leave the literal as it is, not write into it.
+TEST(JSEngineTest, AScriptStringLeavesTheTextItIsMadeOfAlone) {
+    const QString literal = QStringLiteral("function setTimeout(callback, ms) {}");
+    const QChar* const before = literal.constData();
+    const ScriptString made(literal);
+    EXPECT_EQ(literal.constData(), before);
+    EXPECT_EQ(made.toQString(), literal);
+}
+
 }  // namespace
