@@ -93,9 +93,16 @@ click_tab() {  # index
 panes=(GeneralViewController VxPluginsViewController VxMenuBarViewController VxDockViewController
     AdvancedViewController AboutViewController)
 eventually settled_inside "$prefs" || fail "the General pane is not inside the work area: $(frame "$prefs") in $(work_area)"
+# A click while the window still settles from the last pane can miss: clicked again then.
+open_pane() {  # index
+    for _ in 1 2 3; do
+        click_tab "$1"
+        wait_for_line "viewDidLoad: Tavo.${panes[$1]}" 5 2>/dev/null && return 0
+    done
+    return 1
+}
 for index in 1 2 3 4 5 0 1; do
-    click_tab "$index"
-    wait_for_line "viewDidLoad: Tavo.${panes[$index]}" 5 || fail "no ${panes[$index]}"
+    open_pane "$index" || fail "no ${panes[$index]}"
     eventually settled_inside "$prefs" ||
         fail "${panes[$index]} is not inside the work area: $(frame "$prefs") in $(work_area)"
     echo "${panes[$index]}: $(frame "$prefs")"
