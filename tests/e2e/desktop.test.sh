@@ -165,7 +165,7 @@ popover_drawn_dark() {
     bright=$(convert "$shots/desktop-popover-dark.png" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:)
     awk -v b="$brightness" -v t="$bright" 'BEGIN { exit !(b < 0.4 && t > 0.005) }'
 }
-patiently popover_drawn_dark ||
+within 30 popover_drawn_dark ||
     fail "the popover opened in dark mode is not dark with light text (mean $brightness, bright share $bright)"
 
 # ---- Right-click menus: the panel draws a plugin item's menu itself ----
@@ -221,7 +221,7 @@ shipped_items_drawn() {
 eventually shipped_items_drawn || fail "the shipped items do not show an icon above a figure: $(item_halves)"
 panel_pictures() { /usr/bin/python3 "$here/panel-strip.py" items | wc -l; }
 three_pictures_drawn() { [[ $(panel_pictures) -ge 3 ]]; }
-patiently three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
+within 60 three_pictures_drawn || fail "the panel draws $(panel_pictures) pictures, not CPU, Memory and ours"
 echo 2 >&4
 wait_for_line "self.isDarkMode: false" 5 || fail "the light preference did not reach the application"
 panel_background 0.93 0.93 0.92
