@@ -500,12 +500,19 @@ def builds():
     return pairs
 
 
+def interleaved(runs, measure):
+    """`measure(binary)` run `runs` times for each build, the builds taking turns so that the
+    machine's load falls on all of them alike: each build's figures by its name."""
+    results = {name: [] for name, _ in builds()}
+    for _ in range(runs):
+        for name, binary in builds():
+            results[name].append(measure(binary))
+    return results
+
+
 def ticking_figures(watcher, runs):
     for count in (20, 50):
-        results = {name: [] for name, _ in builds()}
-        for _ in range(runs):
-            for name, binary in builds():
-                results[name].append(ticking(watcher, count, binary))
+        results = interleaved(runs, lambda binary: ticking(watcher, count, binary))
         for name, figures in results.items():
             cpu = [figure["cpu"] for figure in figures]
             each_run = ", ".join(f"{value:.2f}" for value in cpu)
@@ -538,10 +545,7 @@ def switching_pictures(watcher, count, binary=TAVO, seconds=30):
 
 
 def pictures_figures(watcher, runs, count=20):
-    results = {name: [] for name, _ in builds()}
-    for _ in range(runs):
-        for name, binary in builds():
-            results[name].append(switching_pictures(watcher, count, binary))
+    results = interleaved(runs, lambda binary: switching_pictures(watcher, count, binary))
     for name, figures in results.items():
         cpu = [figure["cpu"] for figure in figures]
         print(f"{count} plugins switching to a new picture every second ({name}, {runs} runs): CPU "
@@ -676,10 +680,7 @@ def web_popover_run(watcher, binary):
 
 
 def web_popover_memory(watcher, copyq_mb=None, runs=3):
-    results = {name: [] for name, _ in builds()}
-    for _ in range(runs):
-        for name, binary in builds():
-            results[name].append(web_popover_run(watcher, binary))
+    results = interleaved(runs, lambda binary: web_popover_run(watcher, binary))
     for name, figures in results.items():
         def at(key):
             return median([figure[key] for figure in figures])
