@@ -24,23 +24,20 @@ export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:log_path=$reports
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
-# Every report, then the run's status: failed if a test failed or any process reported.
-finish() {
-  if compgen -G "$reports/*" >/dev/null; then
-    cat "$reports"/*
-    echo "Sanitizer reports: $(ls "$reports" | wc -l)"
-    status=1
-  fi
-  rm -rf "$reports"
-  exit "$status"
-}
 status=0
 if [ $# -gt 0 ]; then
   ctest --output-on-failure -j 4 --timeout 900 "$@" || status=1
-  finish
+else
+  # The end-to-end scripts wait on real desktops with deadlines sized for a normal build; under the
+  # sanitizers each application is several times slower, so only two of them run side by side.
+  ctest --output-on-failure -j 4 --timeout 900 -E '^e2e[.]' || status=1
+  ctest --output-on-failure -j 2 --timeout 900 -R '^e2e[.]' || status=1
 fi
-# The end-to-end scripts wait on real desktops with deadlines sized for a normal build; under the
-# sanitizers each application is several times slower, so only two of them run side by side.
-ctest --output-on-failure -j 4 --timeout 900 -E '^e2e[.]' || status=1
-ctest --output-on-failure -j 2 --timeout 900 -R '^e2e[.]' || status=1
-finish
+# Every report, then the run's status: failed if a test failed or any process reported.
+if compgen -G "$reports/*" >/dev/null; then
+  cat "$reports"/*
+  echo "Sanitizer reports: $(ls "$reports" | wc -l)"
+  status=1
+fi
+rm -rf "$reports"
+exit "$status"

@@ -17,6 +17,7 @@
 #include "Preferences/ReadmePictures.h"
 #include "Preferences/ReadmeTypesetting.h"
 #include "Preferences/ReadmeView.h"
+#include "support/AddressSanitizer.h"
 #include "support/HostilePictures.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
@@ -61,11 +62,7 @@ qint64 residentMiB() {
 }
 
 // AddressSanitizer keeps freed memory in quarantine: the process's peak says nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPeakMeasured = false;
-#else
-constexpr bool kPeakMeasured = true;
-#endif
+constexpr bool kPeakMeasured = !kUnderAddressSanitizer;
 
 // Starts the peak over from what the process holds now.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -9,6 +9,7 @@
 #include "Plugin/JSEngine/Handler/CacheStore.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "Util/Path.h"
+#include "support/AddressSanitizer.h"
 #include "support/LogCapture.h"
 
 using namespace scripttest;
@@ -160,11 +161,7 @@ TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
 
 // Storing 10 MB of JSON takes the cache's native code 0.6 s here, but several seconds under
 // AddressSanitizer, past a main-thread call's time limit: there the plugin is stopped for its time.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLargeStoresFitTheTimeLimit = false;
-#else
-constexpr bool kLargeStoresFitTheTimeLimit = true;
-#endif
+constexpr bool kLargeStoresFitTheTimeLimit = !kUnderAddressSanitizer;
 
 // A value is stored as JSON.stringify writes it, whatever its shape, also where script code
 // writes it in JSON.stringify's stead (many members, a toJSON, wrappers, a tag that claims
