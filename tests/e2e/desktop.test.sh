@@ -208,6 +208,7 @@ echo "desktop: readable text item, refused key told once, mini window, dark popo
 stop_tavo
 rm -rf "$XDG_DATA_HOME/app.tavo.Tavo"
 rm -f "$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"  # the runner keeps the shipped plugins out
+panel_knows_items app.tavo.menuBar.app.tavo.cpu app.tavo.menuBar.app.tavo.memory
 restart_panel || fail "the panel did not come back"
 start_tavo
 item_halves() { /usr/bin/python3 "$here/item-pictures.py" halves; }

@@ -51,3 +51,16 @@ restart_panel() {
     sleep 1
     panel_ready
 }
+
+# Xfce's tray (4.18) draws only the items on its list of known items, which it extends as
+# items come. Items new to it that come together can be lost from that list (its settings
+# client takes back a write that a later one cancelled), and such an item is drawn nowhere
+# until the panel restarts. A script that checks what the panel draws of items it has not
+# seen before tells the panel of them first.
+panel_knows_items() {  # item id...
+    local property=/plugins/plugin-1/known-items values=() id
+    while read -r id; do
+        values+=(-t string -s "$id")
+    done < <({ xfconf-query -c xfce4-panel -p "$property" 2>/dev/null | grep -v '^Value is\|^$'; printf '%s\n' "$@"; } | sort -u)
+    xfconf-query -c xfce4-panel -p "$property" -n -a "${values[@]}"
+}
