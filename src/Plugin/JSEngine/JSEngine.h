@@ -85,6 +85,10 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // thread reads at the watchdog's next look instead, and tells what grew as its own readings
     // do; else the reading is taken here, waiting for a call that began meanwhile to leave.
     void renewHeld();
+    // Renews that reading at once, from a native method the script called (it is inside the
+    // call). The last reading may be older than memory the script took over from what the
+    // process had given back, which made the process no larger.
+    void readHeldFromInsideCall() { gate_.readHeap(); }
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_.busyElsewhere(); }
     bool stopped() const { return gate_.stopRequested(); }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/NativeHold.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptValue.h"
@@ -151,7 +152,12 @@ void FSHandler::readFile(const QString& path, const QString& encoding,
     if (file.size() <= kReadAtOnceSize) {
         return answerSmall(*callback, readRegularFile(*resolved, kReadAtOnceSize), charset, path);
     }
-    auto hold = std::make_shared<NativeHold>(engine());
+    // A large answer is weighed against what the script holds now: a reading costs about what
+    // reading a large file does, and only a fresh one refuses the file instead of letting the
+    // answer take the plugin past its bound, which would stop it.
+    const std::shared_ptr<JSEngine> engine = this->engine();
+    if (engine) engine->readHeldFromInsideCall();
+    auto hold = std::make_shared<NativeHold>(engine);
     largeFileReads().async([callback, hold, resolved = *resolved, charset, path] {
         // Refused before it is read when the size it has now is refused.
         if (const auto refused = refusal(QFileInfo(resolved).size(), charset.has_value(), *hold, path)) {
