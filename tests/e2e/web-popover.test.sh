@@ -88,7 +88,12 @@ helper=$(helpers)
 [ -n "$helper" ] || fail "the page showed without the web view helper"
 ! engine_mapped || fail "the web engine was loaded into the application"
 
-# Typing reaches the page once its field is clicked; Escape still closes the popover.
+# Typing reaches the page once its field is clicked, even after another window took the
+# keyboard from the popover (here the mini window, shown at first launch); Escape still
+# closes the popover.
+mini=$(xdotool search --all --onlyvisible --pid "$tavo_pid" --name '^Plugins$' | head -n 1)
+[ -n "$mini" ] || fail "the mini window is not on screen"
+xdotool windowfocus --sync "$mini"
 read -r x y < <(page_middle)
 xdotool mousemove "$x" "$y" click 1
 sleep 0.5
