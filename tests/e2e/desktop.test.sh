@@ -17,6 +17,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/xfce-panel.sh"
+source "$here/windows.sh"
 
 require_programs xfwm4 import convert xprop
 
@@ -52,7 +53,6 @@ xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
 # The window manager holds its keys once it manages the screen: only then is the
 # application's refused show key a fact of the desktop.
-wm_managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 eventually wm_managing || fail "the window manager did not start"
 
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"

@@ -7,6 +7,7 @@
 # outlives the application, even one killed outright.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
+source "$(dirname "$0")/windows.sh"
 # The web engine refuses to start as root with its sandbox on.
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
@@ -15,6 +16,9 @@ trap '[ -n "$wm_pid" ] && kill -TERM "$wm_pid" 2>/dev/null; cleanup' EXIT
 if command -v xfwm4 >/dev/null; then
   xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
   wm_pid=$!
+  # Started after the window manager, the application's windows get the keyboard from it as
+  # they show; one that starts late, under load, hands it out in an order of its own.
+  eventually wm_managing || fail "the window manager did not start"
 fi
 
 engine_mapped() { grep -qE 'libQt6WebEngine' "/proc/$tavo_pid/maps"; }
@@ -58,6 +62,10 @@ other=$service
 find_item "Web Page" ready
 sleep 1
 no_helper || fail "a web view helper runs before any web page was shown"
+# The mini window shows at first launch, and takes the keyboard before any popover opens.
+mini=$(shown_window Plugins) || fail "the mini window did not show at first launch"
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+eventually has_keyboard "$mini" || fail "the mini window did not take the keyboard"
 
 # Opens the item's popover, checks its page is on screen, and closes it again.
 show_and_close() {  # item service
@@ -89,10 +97,7 @@ helper=$(helpers)
 ! engine_mapped || fail "the web engine was loaded into the application"
 
 # Typing reaches the page once its field is clicked, even after another window took the
-# keyboard from the popover (here the mini window, shown at first launch); Escape still
-# closes the popover.
-mini=$(xdotool search --all --onlyvisible --pid "$tavo_pid" --name '^Plugins$' | head -n 1)
-[ -n "$mini" ] || fail "the mini window is not on screen"
+# keyboard from the popover (here the mini window); Escape still closes the popover.
 xdotool windowfocus --sync "$mini"
 read -r x y < <(page_middle)
 xdotool mousemove "$x" "$y" click 1
