@@ -73,13 +73,8 @@ void RemoteWebPageView::handle(const QCborMap& message) {
             pendingScripts_.take(message.value(Message::call).toInteger());
         if (done) done(message.value(Message::value).toVariant());
     } else if (kind == Message::Kind::clicked) {
-        // The press went to the helper's window, not to this view. The window manager gives
-        // the popover no keyboard on a click, and another window may have taken it since the
-        // popover opened, so the click takes it back.
-        if (isVisible()) {
-            activateWindow();
-            setFocus(Qt::MouseFocusReason);
-        }
+        // The press went to the helper's window, not to this view.
+        if (isVisible()) setFocus(Qt::MouseFocusReason);
     }
 }
 

@@ -55,10 +55,16 @@ void VxPopUpWindow::setContent(QWidget* view) {
 }
 
 void VxPopUpWindow::pointerPressed(const QPoint& globalPosition) {
-    if (!isVisible() || frameGeometry().contains(globalPosition)) return;
+    if (!isVisible()) return;
     // An open menu of ours (the page's more menu) takes its own presses: choosing
     // one of its entries must not close the popover under it first.
     if (QApplication::activePopupWidget() != nullptr) return;
+    if (frameGeometry().contains(globalPosition)) {
+        // Neither the window manager, which this window bypasses, nor Qt hands it the keyboard
+        // on a press: a press in it takes the keyboard back from a window that took it since.
+        if (!isActiveWindow()) activateWindow();
+        return;
+    }
     if (pressedOutside) pressedOutside();
     close();
 }

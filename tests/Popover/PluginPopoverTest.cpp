@@ -131,6 +131,13 @@ TEST_F(PluginPopoverTest, ClosingTellsWhosePopoverTheClickClosed) {
     auto* window = static_cast<VxPopUpWindow*>(popUp()->window());
     window->pointerPressed(window->geometry().center());
     EXPECT_FALSE(popUp()->closed());
+    // A press inside also takes the keyboard back from a window that took it meanwhile.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->pointerPressed(window->geometry().center());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     window->pointerPressed(window->geometry().bottomRight() + QPoint(40, 40));
     EXPECT_TRUE(popUp()->closed());
     EXPECT_EQ(presenter_.closeOpenPopover(), kPlugin);

@@ -259,7 +259,7 @@ install_alert_focused() {
     alert=$(install_alert)
     [[ -n $alert ]] || return 1
     xdotool windowfocus "$alert" 2>/dev/null
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$alert" ]]
+    has_keyboard "$alert"
 }
 eventually install_alert_focused || fail "no install confirmation took the focus"
 xdotool key Return

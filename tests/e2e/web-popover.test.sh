@@ -64,7 +64,6 @@ sleep 1
 no_helper || fail "a web view helper runs before any web page was shown"
 # The mini window shows at first launch, and takes the keyboard before any popover opens.
 mini=$(shown_window Plugins) || fail "the mini window did not show at first launch"
-has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 eventually has_keyboard "$mini" || fail "the mini window did not take the keyboard"
 
 # Opens the item's popover, checks its page is on screen, and closes it again.
@@ -98,7 +97,9 @@ helper=$(helpers)
 
 # Typing reaches the page once its field is clicked, even after another window took the
 # keyboard from the popover (here the mini window); Escape still closes the popover.
-xdotool windowfocus --sync "$mini"
+# (Polled: xdotool's --sync goes on also when the focus never came.)
+xdotool windowfocus "$mini" 2>/dev/null || true
+eventually has_keyboard "$mini" || fail "the mini window did not take the keyboard from the popover"
 read -r x y < <(page_middle)
 xdotool mousemove "$x" "$y" click 1
 sleep 0.5

@@ -12,3 +12,6 @@ shown_window() {  # exact title: prints the id of the first shown window with it
 
 # Whether a window manager manages the screen: it names its check window on the root window.
 wm_managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Whether the window has the keyboard.
+has_keyboard() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
