@@ -8,6 +8,8 @@
 #include "App/QuitSignals.h"
 #include "Platform/ChildFetch.h"
 #include "Platform/SingleInstance.h"
+#include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptQueue.h"
 #include "Service/AppUpdater.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -17,6 +19,9 @@ namespace {
 // How long the end waits for a picture still decoding, which would otherwise draw with Qt's
 // objects while the application object and the program's statics go.
 constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(1000);
+// How long the end waits for the plugins' script threads to end their calls and let their
+// engines go; one stuck in native work would otherwise run while the statics go.
+constexpr auto kScriptThreadsEndWait = std::chrono::milliseconds(1000);
 
 QStringList argumentsAfterProgram(int argc, char** argv) {
     QStringList arguments;
@@ -70,6 +75,12 @@ int main(int argc, char** argv) {
             logWarning(QStringLiteral("Running without the single-instance check."));
         }
         status = QApplication::exec();
+        JSPluginCenter::shared().removeAllEngines();
+        if (!ScriptQueue::waitForThreads(std::chrono::steady_clock::now() + kScriptThreadsEndWait)) {
+            logWarning(
+                QStringLiteral("A plugin's script was still running at the end: ending without waiting for it."));
+            std::_Exit(status);
+        }
         if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {
             logWarning(QStringLiteral("A picture was still decoding at the end: ending without waiting for it."));
             std::_Exit(status);

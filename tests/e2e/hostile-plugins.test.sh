@@ -136,7 +136,7 @@ by_deadline "deep-json: menu-bar Invalid json data." || fail "a deeply nested it
 by_deadline "Stopped the plugin app.tavo.test.allocation: its script holds more than 512 MiB" ||
   fail "the entry script allocating without end was not stopped"
 big_arrays_stopped() {
-  grep -qE "Stopped the plugin app.tavo.test.big-arrays: its script (holds more than 512 MiB|kept the main thread busy)" \
+  grep -qE "Stopped the plugin app.tavo.test.big-arrays: its script (holds more than 512 MiB|took the most processor time)" \
     "$logs"/*.log
 }
 until big_arrays_stopped; do
@@ -144,9 +144,9 @@ until big_arrays_stopped; do
   sleep 0.1
 done
 by_deadline "Stopped the plugin app.tavo.test.cache-loop: a call into its script ran over its time limit (1 s)" ||
-  fail "the cache-write loop on the main thread was not stopped"
-by_deadline "Stopped the plugin app.tavo.test.busy-main: its script kept the main thread busy" ||
-  fail "the plugin keeping the main thread busy was not stopped"
+  fail "the cache-write loop was not stopped"
+by_deadline "Stopped the plugin app.tavo.test.busy-main: its script took the most processor time" ||
+  fail "the plugin keeping a processor busy was not stopped"
 # --- end of the script engine bounds
 
 # Let the hostile plugins do their worst for a few seconds, then see that the
@@ -295,6 +295,50 @@ row_data cache-loop-ticker
 plugin cache-loop-ticker index.js "var cache = require('cache'); setTimeout(function () { while (true) cache.set('k', 'v'); }, 500);"
 beside_ticker cache-loop-ticker \
   "Stopped the plugin app.tavo.test.cache-loop-ticker: a call into its script ran over its time limit (1 s)"
+
+# --- scripts off the main thread: each row calls from a timer, 2 s after the start and beside
+# the ticker, into work a script can make last: loops in the traps and conversions of a value a
+# module reads, a promise storm, native work the watchdog cannot end, 3 MB texts for an item.
+# The ticker's ticks stay within 1.5 s of each other up to the end of the watch, a second start
+# is answered, and the row logs its line (the looping plugins stopped with theirs, the texts' row set).
+thread_row() {  # row name, the timer's work, the line the row waits for[, another that will do]
+  local row=$1 gap end_gap second
+  row_data "$row"
+  plugin "$row" index.js "setTimeout(function () { console.log('$row: called'); $2; console.log('$row: returned'); }, 2000);" \
+    ', "displayOn": ["mini"], "defaultCategory": "fav"'
+  ticker_plugin
+  start_row "$row"
+  logged() { grep -qF -e "$3" -e "${4:-$3}" "$logs"/*.log; }
+  for _ in $(seq 600); do logged && break; sleep 0.1; done
+  logged || fail "$row: \"$3\" was not logged"
+  ticks_go_on "$row" 20
+  second=$("$TAVO_BIN" 2>&1 >/dev/null) || fail "$row: the second start failed: $second"
+  grep -qF "already running" <<<"$second" || fail "$row: the second start was not answered: $second"
+  end_gap=$(($(date +%s%3N) - $(tick_times | tail -1)))
+  stop_row
+  gap=$(longest_gap_since 0)
+  ((end_gap > gap)) && gap=$end_gap
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the ticker's ticks were at most $gap ms apart"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+}
+stopped_line() { echo "Stopped the plugin app.tavo.test.$1: a call into its script ran over its time limit (1 s)."; }
+thread_row proxy-menu-bar "var loop = function () { while (true) {} };
+  require('menu-bar').setMenuBar(new Proxy({}, { get: loop, ownKeys: loop }), function () {})" \
+  "$(stopped_line proxy-menu-bar)"
+thread_row looping-conversions "require('menu-bar').setMenuBar({ toString: function () { while (true) {} },
+  get title() { while (true) {} } }, function () {})" "$(stopped_line looping-conversions)"
+thread_row promise-storm "(function f() { Promise.resolve().then(f); })()" "$(stopped_line promise-storm)"
+# Native work: stopped once over its limit, or over within it on a fast machine.
+thread_row typed-array-fill "new Float64Array(50e6).fill(1.5)" "typed-array-fill: returned" "$(stopped_line typed-array-fill)"
+thread_row typed-array-sort "var a = new Float64Array(10e6); for (var i = 0; i < a.length; i++) a[i] = (i * 7919) % 10007;
+  a.sort()" "typed-array-sort: returned" "$(stopped_line typed-array-sort)"
+thread_row mini-window-3mb "var big = new Array(3e6 + 1).join('m');
+  require('mini-window').set({ uniqueID: 'big', title: big, detail: big }, function (e) { console.log('mini-window-3mb: set ' + e); })" \
+  "mini-window-3mb: set null"
+thread_row menu-bar-3mb "var big = new Array(3e6 + 1).join('t');
+  require('menu-bar').setMenuBar({ title: { text: big }, uniqueID: 'big' }, function (e) { console.log('menu-bar-3mb: set ' + e); })" \
+  "menu-bar-3mb: set null"
+# --- end of scripts off the main thread
 
 # The day log time of the first line holding the text, in ms since the epoch.
 line_ms() {

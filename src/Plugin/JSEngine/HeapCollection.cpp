@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Util/SerialQueue.h"
-
 // Exported by JavaScriptCore without a public header. JSGarbageCollect only hints at a
 // collection to the timers that never run here.
 extern "C" {
@@ -21,12 +19,6 @@ void HeapCollection::finished(Clock::duration took, Clock::time_point now) {
     std::lock_guard guard(lock_);
     queued_ = false;
     nextDue_ = now + std::max<Clock::duration>(kInterval, took * kTimeShare);
-}
-
-void HeapCollection::queue(std::function<void()> work) {
-    // Never destroyed: the process does not wait at exit for a collection.
-    static auto* collector = new SerialQueue(QStringLiteral("app.tavo.script-heap-collector"));
-    collector->async(std::move(work));
 }
 
 void HeapCollection::collect(JSGlobalContextRef context) { JSSynchronousGarbageCollectForDebugging(context); }

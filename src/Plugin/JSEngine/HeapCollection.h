@@ -2,16 +2,14 @@
 // When a plugin's script heap is collected, beyond what JavaScriptCore does alone.
 //
 // JavaScriptCore collects a heap once enough was allocated since the last collection, or on
-// timers run by the event loop of the thread that made the heap. Engines are made on run-queue
-// workers whose loops never run, and a plugin that ticks once a second allocates too little to
-// reach the threshold for hours: its garbage stays and the process grows all the while. So a
-// heap whose script ran is collected in full, at most once per interval, on one worker thread
-// shared by every engine. The main thread never waits for a collection: calls that arrive
-// meanwhile wait in the plugin's queue.
+// timers run by the event loop of the thread that made the heap. Plugins' threads run no such
+// loop, and a plugin that ticks once a second allocates too little to reach the threshold for
+// hours: its garbage stays and the process grows all the while. So a heap whose script ran is
+// collected in full, at most once per interval, on the plugin's own thread after a call; calls
+// that arrive meanwhile wait in the plugin's queue.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <chrono>
-#include <functional>
 #include <mutex>
 
 class HeapCollection {
@@ -29,8 +27,6 @@ class HeapCollection {
     bool claim(Clock::time_point now = Clock::now());
     void finished(Clock::duration took, Clock::time_point now = Clock::now());
 
-    // Runs `work` on the collector's thread, after the collections queued before it.
-    static void queue(std::function<void()> work);
     // Collects the context's heap in full; the caller is inside the script.
     static void collect(JSGlobalContextRef context);
 

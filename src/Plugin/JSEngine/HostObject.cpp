@@ -20,7 +20,6 @@ JSValueRef callHostFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef,
     // A call past its time limit does no more native work: the script only spins until the watchdog ends it.
     if (ScriptGate::stopCurrentCallIfOverdue())
         return call.throwError(QStringLiteral("The plugin's script was stopped."));
-    const ScriptGate::NativeWork work;
     // No C++ exception may unwind through JavaScriptCore's frames.
     try {
         JSValueRef result = host->thunk(host->target.get(), host->method, call);

@@ -37,26 +37,38 @@ std::shared_ptr<JSEngine> JSEngine::create(JSEngineData data) {
 
 JSEngine::JSEngine(JSEngineData data)
     : data_(std::move(data)),
-      calls_(data_.identifier),
-      gate_({.stopped = [this](ScriptGate::Stop stop) { scriptStopped(stop); },
-             .freed = [this] { postDrain(); },
-             .heldMainThread =
-                 [this](std::chrono::steady_clock::duration spent) {
-                     return JSPluginCenter::shared().mainThreadHeld(identifier(), spent);
-                 },
-             .grew = [] { JSPluginCenter::shared().boundEnginesMemory(); }}) {}
+      gate_(std::make_shared<ScriptGate>(
+          ScriptGate::Hooks{.stopped = [this](ScriptGate::Stop stop) { scriptStopped(stop); },
+                            .spent =
+                                [this](std::chrono::nanoseconds spent) {
+                                    return JSPluginCenter::shared().scriptTimeSpent(identifier(), spent);
+                                },
+                            .grew = [] { JSPluginCenter::shared().boundEnginesMemory(); }})),
+      calls_(data_.identifier) {}
+
+void JSEngine::requestStop() {
+    gate_->requestStop();
+    calls_.clear();
+}
 
 void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
-    gate_.requestStop();
+    requestStop();
     scriptStopped(stop, measuredBytes);
 }
 
-void JSEngine::renewHeld() {
-    if (gate_.busyElsewhere()) {
-        gate_.requestReading();
-        return;
-    }
-    if (const ScriptGate::Entry entry = enterScript()) gate_.readHeap();
+void JSEngine::stopIfOverdue() {
+    if (!stopped() && gate_->overdueOnItsThread(calls_.cpuClock())) stopFor(ScriptGate::Stop::timeLimit);
+}
+
+void JSEngine::renewHeld(std::function<void()> renewed) {
+    gate_->requestReading(std::move(renewed));
+    // A call running now reads at the watchdog's next look; else this call does.
+    const bool queued = calls_.push([weak = weak_from_this()] {
+        const std::shared_ptr<JSEngine> self = weak.lock();
+        if (self == nullptr) return;
+        if (const ScriptGate::Entry entry = self->enterScript()) self->gate_->readHeapIfAsked();
+    });
+    if (!queued) gate_->answerReadings();
 }
 
 void JSEngine::scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes) {
@@ -71,7 +83,7 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes) 
         case ScriptGate::Stop::timeLimit:
             pluginError(QStringLiteral("Stopped the plugin %1: a call into its script ran over its time limit (%2 s).")
                             .arg(identifier())
-                            .arg(isMainThread() ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds),
+                            .arg(gate_->callLimitSeconds()),
                         identifier());
             break;
         case ScriptGate::Stop::heapLimit:
@@ -81,10 +93,10 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes) 
                         identifier());
             break;
         case ScriptGate::Stop::busyLimit:
-            pluginError(QStringLiteral("Stopped the plugin %1: its script kept the main thread busy the longest while "
-                                       "the scripts of all plugins kept it busy for more than %2 s of the last %3 s.")
+            pluginError(QStringLiteral("Stopped the plugin %1: its script took the most processor time while the "
+                                       "scripts of all plugins took more than %2 s of it in the last %3 s.")
                             .arg(identifier())
-                            .arg(ScriptLimits::busyInWindow.count() / 1000)
+                            .arg(double(ScriptLimits::times().busyInWindow.count()) / 1000)
                             .arg(ScriptLimits::busyWindow.count() / 1000),
                         identifier());
             break;
@@ -107,14 +119,26 @@ void JSEngine::scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes) 
 JSEngine::~JSEngine() {
     timerJS_->invalidateAll();
     logDebug(QStringLiteral("JSEngine deinit"));
+    gate_->requestStop();
+    // The context goes on the plugin's thread, after the call running there, if any, left:
+    // releasing it takes the engine's lock, which that call holds.
+    std::shared_ptr<VxJSContext> context = std::move(context_);
+    QHash<QString, std::shared_ptr<Handler>> handlers;
+    QHash<QString, JSValueRef> exports;
     {
         std::lock_guard guard(lock_);
-        for (JSValueRef value : std::as_const(exports_)) JSValueUnprotect(context(), value);
-        exports_.clear();
-        injectedHandlers_.clear();
-        injectedLibs_.clear();
+        handlers.swap(injectedHandlers_);
+        exports.swap(exports_);
     }
-    context_.reset();
+    calls_.clear();
+    calls_.close([gate = gate_, context = std::move(context), handlers = std::move(handlers),
+                  exports = std::move(exports)]() mutable {
+        if (context) {
+            for (JSValueRef value : std::as_const(exports)) JSValueUnprotect(context->ref(), value);
+        }
+        handlers.clear();
+        context.reset();
+    });
     if (const auto emitter = runEmitter_.lock()) emitter->onCompleted();
 }
 
@@ -128,7 +152,7 @@ bool JSEngine::setup(const ModuleTable& modules) {
     }
     context_ = VxJSContext::create();
     if (!context_) return false;
-    gate_.watch(context_->group(), context_->ref());
+    gate_->watch(context_->group(), context_->ref());
     logDebug(QStringLiteral("Current context: ") + context_->description());
     JSGlobalContextRef ctx = context_->ref();
 
@@ -187,11 +211,8 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
         pluginInfo(QStringLiteral("Not running: the plugin was stopped after this run was asked for."), identifier());
         return Result::empty();
     }
-    evaluate(kStrictDirective + *text, scriptPath);
-
-    postToMain([self = shared_from_this()] {
-        VxAppNotification::TavoLifecycle{self->identifier()}.post(JSPluginCenter::shared().notifications(),
-                                                                  VxAppNotification::tavoOnLoad);
+    calls_.push([weak = weak_from_this(), text = kStrictDirective + *text, scriptPath] {
+        if (const std::shared_ptr<JSEngine> self = weak.lock()) self->runEntryScript(text, scriptPath);
     });
     // Never emits: the subscription only anchors the plugin's keep-alive lifetime, and completes when the engine goes.
     return Result::create([weak = weak_from_this()](rx::EmitterPtr<std::optional<QString>> emitter) {
@@ -220,64 +241,59 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
     return *resolved;
 }
 
+void JSEngine::runEntryScript(const QString& text, const QString& path) {
+    {
+        const ScriptGate::Entry entry = enterScript(ScriptLimits::times().entrySeconds);
+        if (entry) evaluate(text, path);
+    }
+    collectHeapWhenDue();
+    postToMain([self = shared_from_this()] {
+        VxAppNotification::TavoLifecycle{self->identifier()}.post(JSPluginCenter::shared().notifications(),
+                                                                  VxAppNotification::tavoOnLoad);
+    });
+}
+
 bool JSEngine::callScript(ScriptQueue::Call call) {
-    if (gate_.stopRequested() || context() == nullptr) return false;
-    if (gate_.insideOnThisThread()) {
+    if (gate_->stopRequested() || context() == nullptr) return false;
+    if (gate_->insideOnThisThread()) {
         const ScriptGate::Entry entry = enterScript();
         if (entry) call();
         return bool(entry);
     }
-    if (!calls_.push(std::move(call))) return false;
-    if (isMainThread()) {
-        drainCalls();
-    } else {
-        postDrain();
-    }
-    return true;
-}
-
-void JSEngine::postDrain() {
-    if (drainPosted_.exchange(true)) return;
-    postToMain([weak = weak_from_this()] {
-        if (const std::shared_ptr<JSEngine> self = weak.lock()) {
-            self->drainPosted_ = false;
-            self->drainCalls();
-        }
+    return calls_.push([weak = weak_from_this(), call = std::move(call)] {
+        if (const std::shared_ptr<JSEngine> self = weak.lock()) self->runCall(call);
     });
 }
 
-void JSEngine::drainCalls() {
-    assertMainThread();
-    // Never one plugin's call inside another's; and the rest of the main thread's work
-    // gets its turn between slices.
-    constexpr auto kSlice = std::chrono::milliseconds(50);
-    if (ScriptGate::threadInsideAnyScript()) return postDrain();
-    const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
-    while (!calls_.empty()) {
-        if (std::chrono::steady_clock::now() >= sliceEnd) return postDrain();
+void JSEngine::runCall(const ScriptQueue::Call& call) {
+    {
         const ScriptGate::Entry entry = enterScript();
-        if (!entry) {
-            // Stopped: the calls go with the engine. Busy on a worker: its leaving posts the next drain.
-            if (gate_.stopRequested()) calls_.clear();
-            return;
-        }
-        if (const ScriptQueue::Call call = calls_.take()) call();
-        collectHeapWhenDue();
+        // Stopped: the call goes with the engine.
+        if (!entry) return;
+        call();
     }
+    collectHeapWhenDue();
+}
+
+void JSEngine::unprotectLater(JSValueRef value) {
+    const auto unprotect = [this, value] {
+        if (const ScriptGate::Entry entry = enterScript()) JSValueUnprotect(context(), value);
+    };
+    if (gate_->insideOnThisThread()) {
+        unprotect();
+        return;
+    }
+    calls_.push([weak = weak_from_this(), unprotect] {
+        if (const std::shared_ptr<JSEngine> self = weak.lock()) unprotect();
+    });
 }
 
 void JSEngine::collectHeapWhenDue() {
     if (!heapCollection_.claim()) return;
-    HeapCollection::queue([weak = weak_from_this()] {
-        std::shared_ptr<JSEngine> self = weak.lock();
-        if (self == nullptr) return;
-        const auto start = HeapCollection::Clock::now();
-        // Waits while the script runs elsewhere; calls for it meanwhile wait in its queue.
-        if (const ScriptGate::Entry entry = self->enterScript()) HeapCollection::collect(self->context());
-        self->heapCollection_.finished(HeapCollection::Clock::now() - start);
-        // Engines are torn down on the main thread, also when this was the last reference.
-        postToMain([self = std::move(self)] {});
-    });
+    const auto start = HeapCollection::Clock::now();
+    // Work of the engine's own, which no time limit ends.
+    if (const ScriptGate::Entry entry = enterScript(ScriptGate::kNoLimit)) HeapCollection::collect(context());
+    heapCollection_.finished(HeapCollection::Clock::now() - start);
 }
 
 void JSEngine::fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,

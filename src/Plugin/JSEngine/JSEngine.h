@@ -15,6 +15,11 @@
 // them again. Plugin files are reached only through the plugin path sandbox.
 // Every exception a call into the context raises is logged to the plugin's log
 // with file, line and column (`reportException`).
+//
+// Every call into the script runs on the plugin's own thread (`ScriptQueue`), the entry
+// script first. Nothing touches the context elsewhere once the engine runs: values kept
+// by native code are let go there, and the engine's context is released there after it
+// went, so dropping the last reference never waits for the script.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QByteArray>
@@ -53,8 +58,8 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // the timer functions. Scripts can require the table's modules. False: do not run.
     bool setup(const ModuleTable& modules);
 
-    // Registers the engine with the registry, evaluates the entry script on the
-    // calling thread and announces the load on the main thread. The sequence
+    // Registers the engine with the registry, queues the entry script on the plugin's
+    // thread and, once it ran, announces the load on the main thread. The sequence
     // never emits; it fails when the script cannot be found or read, and completes
     // at once when the registry refuses the engine (its plugin was stopped since).
     rx::Observable<std::optional<QString>> run();
@@ -64,34 +69,42 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     void fireEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                    const QString& objectID = {});
 
-    // Every call into the script goes through this; a refused entry must not call in.
-    ScriptGate::Entry enterScript() { return ScriptGate::Entry(gate_); }
+    // Every call into the script goes through this; a refused entry must not call in. The
+    // call's time limit is that of events unless given (ScriptLimits::times()).
+    ScriptGate::Entry enterScript() { return enterScript(ScriptLimits::times().callSeconds); }
+    ScriptGate::Entry enterScript(double limitSeconds) { return ScriptGate::Entry(*gate_, limitSeconds); }
     // Runs `call` inside the script: at once when the calling thread is already inside it
-    // (a native method answering synchronously), else through the plugin's call queue on
-    // the main thread, after the calls before it. False: dropped (stopped, or backlog full).
+    // (a native method answering synchronously), else on the plugin's thread, after the
+    // calls before it. False: dropped (stopped, or backlog full).
     bool callScript(ScriptQueue::Call call);
+    // Lets go of a value native code protected, on the plugin's thread; nothing once the
+    // plugin stopped (its values go with its context). Any thread.
+    void unprotectLater(JSValueRef value);
     // Counts memory a native module holds for this plugin against its bound (negative gives it back).
-    void holdNative(std::int64_t bytes) { gate_.holdNative(bytes); }
-    bool mayHold(std::int64_t bytes) const { return gate_.mayHold(bytes); }
+    void holdNative(std::int64_t bytes) { gate_->holdNative(bytes); }
+    bool mayHold(std::int64_t bytes) const { return gate_->mayHold(bytes); }
     // Ends the script's running call soon and refuses later ones; the engine is being dropped.
-    void requestStop() { gate_.requestStop(); }
+    void requestStop();
     // Stops the plugin for a bound all plugins share (busyLimit, allEnginesLimit): logged as
     // any stop, and the engine is dropped from the registry. `measuredBytes`: for
     // allEnginesLimit, what the bound found the plugin to hold, the figure told.
     void stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes = 0);
     // What the plugin holds by the last reading: its heap and what native modules hold for it.
-    std::int64_t held() const { return gate_.held(); }
-    // Renews that reading, off the main thread. While another thread runs the script, that
-    // thread reads at the watchdog's next look instead, and tells what grew as its own readings
-    // do; else the reading is taken here, waiting for a call that began meanwhile to leave.
-    void renewHeld();
+    std::int64_t held() const { return gate_->held(); }
+    // Renews that reading on the plugin's thread: at the watchdog's next look while a call
+    // runs, else as a call of its own; then calls `renewed` (any thread), also when the
+    // plugin stops first. Any thread; never waits.
+    void renewHeld(std::function<void()> renewed);
     // Renews that reading at once, from a native method the script called (it is inside the
     // call). The last reading may be older than memory the script took over from what the
     // process had given back, which made the process no larger.
-    void readHeldFromInsideCall() { gate_.readHeap(); }
+    void readHeldFromInsideCall() { gate_->readHeap(); }
     // Whether another thread is running the script right now.
-    bool busyElsewhere() { return gate_.busyElsewhere(); }
-    bool stopped() const { return gate_.stopRequested(); }
+    bool busyElsewhere() { return gate_->busyElsewhere(); }
+    bool stopped() const { return gate_->stopRequested(); }
+    // Any thread: a call that has run past its time limit and not left (native work the
+    // watchdog cannot end) stops the plugin now; its thread ends the call when it can.
+    void stopIfOverdue();
 
     // A new ArrayBuffer with a copy of the bytes; nothing (and the exception set
     // in `exception`) when it cannot be made.
@@ -125,12 +138,11 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
 
     // Logs why the gate stopped a call and drops the engine from the registry.
     void scriptStopped(ScriptGate::Stop stop, std::int64_t measuredBytes = 0);
-    // Main thread: runs waiting calls while the script is free, for one slice of time.
-    void drainCalls();
-    // Asks the main thread to drain (once until it has).
-    void postDrain();
-    // After the script ran: queues a collection of its heap when one is due.
+    // On the plugin's thread: one call, inside the script, then the heap's collection when due.
+    void runCall(const ScriptQueue::Call& call);
+    // On the plugin's thread, after a call: collects the heap when a collection is due.
     void collectHeapWhenDue();
+    void runEntryScript(const QString& text, const QString& path);
     void dispatchEvent(const QString& name, const QVariantList& params, const QString& moduleName,
                        const QString& objectID);
 
@@ -148,11 +160,10 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     std::variant<QString, VxError> pluginFilePath(const QString& name) const;
 
     JSEngineData data_;
-    ScriptQueue calls_;
-    std::atomic<bool> drainPosted_ = false;
     std::atomic<bool> stopTold_ = false;  // why the plugin was stopped is logged once
     HeapCollection heapCollection_;
-    ScriptGate gate_;      // outlives the context, whose watchdog calls it
+    std::shared_ptr<ScriptGate> gate_;  // outlives the context, whose watchdog calls it
+    ScriptQueue calls_;
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;

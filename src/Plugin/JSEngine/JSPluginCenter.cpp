@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
-#include <thread>
 
 #include "Platform/ProcessMemory.h"
 #include "Plugin/JSEngine/JSEngine.h"
@@ -16,18 +15,11 @@
 
 namespace {
 
-// Stops a dropped engine's script and lets go of it and its callbacks. Releasing
-// takes the engine's JavaScriptCore lock; while another thread still runs the
-// script (stopping at the watchdog's next look, or inside a slow native call)
-// that wait happens on a thread of its own, never on the caller's.
-void release(std::shared_ptr<JSEngine> engine, std::vector<JSEvent> events) {
-    if (!engine) return;
-    engine->requestStop();
-    if (!engine->busyElsewhere()) return;
-    std::thread([engine = std::move(engine), events = std::move(events)]() mutable {
-        events.clear();
-        engine.reset();
-    }).detach();
+// Stops a dropped engine's script and lets go of it and its callbacks; what they
+// hold of the script is let go on the plugin's thread, so nothing here waits.
+void release(const std::shared_ptr<JSEngine>& engine, std::vector<JSEvent> events) {
+    if (engine) engine->requestStop();
+    events.clear();
 }
 
 }  // namespace
@@ -54,7 +46,7 @@ std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, st
     std::lock_guard guard(lock_);
     droppedEvents = takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
     if (dropWebViewCache_) dropWebViewCache_(pluginID);
-    mainThreadShare_.forget(pluginID);
+    scriptTimeShare_.forget(pluginID);
     return engines_.take(pluginID);
 }
 
@@ -81,23 +73,30 @@ bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
         engines_.insert(pluginID, std::move(engine));
     }
-    if (!memoryWatchStarted_.exchange(true)) {
+    if (!watchesStarted_.exchange(true)) {
         postToMain([this] {
-            // Goes with the application object; the registry, which it calls, is never destroyed.
-            auto* timer = new QTimer(QCoreApplication::instance());
-            QObject::connect(timer, &QTimer::timeout, [this] { watchEnginesMemory(); });
-            timer->start(kMemoryWatchInterval);
+            // Go with the application object; the registry, which they call, is never destroyed.
+            auto* memoryTimer = new QTimer(QCoreApplication::instance());
+            QObject::connect(memoryTimer, &QTimer::timeout, [this] { watchEnginesMemory(); });
+            memoryTimer->start(kMemoryWatchInterval);
+            auto* overdueTimer = new QTimer(QCoreApplication::instance());
+            QObject::connect(overdueTimer, &QTimer::timeout, [this] { watchOverdueCalls(); });
+            overdueTimer->start(kOverdueWatchInterval);
         });
     }
     // The old engine and its callbacks are released outside the lock.
-    release(std::move(replaced), std::move(droppedEvents));
+    release(replaced, std::move(droppedEvents));
     return true;
 }
 
 void JSPluginCenter::removeEngine(const QString& pluginID) {
     std::vector<JSEvent> droppedEvents;
     std::shared_ptr<JSEngine> removed = takeStoppedEngine(pluginID, droppedEvents);
-    release(std::move(removed), std::move(droppedEvents));
+    release(removed, std::move(droppedEvents));
+}
+
+void JSPluginCenter::removeAllEngines() {
+    for (const std::shared_ptr<JSEngine>& engine : engines()) removeEngine(engine->identifier());
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
@@ -106,10 +105,11 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
     for (const QString& pluginID : reload->identifiers) {
         std::vector<JSEvent> droppedEvents;
         std::shared_ptr<JSEngine> removed = takeStoppedEngine(pluginID, droppedEvents);
-        // Posted while this call still holds the engine, so the script gets "unload" before it goes.
-        // A script busy on another thread misses it and is stopped.
+        // Posted while this call still holds the engine, so the script's "unload" is queued before it goes;
+        // the engine stops once the calls queued before it ran.
         VxAppNotification::TavoLifecycle{pluginID}.post(notifications_, VxAppNotification::tavoOnUnload);
-        release(std::move(removed), std::move(droppedEvents));
+        if (removed == nullptr || !removed->callScript([removed] { removed->requestStop(); }))
+            release(removed, std::move(droppedEvents));
     }
 }
 
@@ -218,17 +218,21 @@ void JSPluginCenter::fireTimersAfterWake() {
     for (const std::shared_ptr<JSEngine>& engine : engines()) engine->timerJS()->fireAllAfterWake();
 }
 
-bool JSPluginCenter::mainThreadHeld(const QString& pluginID, std::chrono::steady_clock::duration spent) {
-    assertMainThread();
+bool JSPluginCenter::scriptTimeSpent(const QString& pluginID, std::chrono::nanoseconds spent) {
     std::optional<QString> longest;
     {
         std::lock_guard guard(lock_);
-        longest = mainThreadShare_.add(pluginID, spent);
+        longest = scriptTimeShare_.add(pluginID, spent);
     }
     if (!longest) return false;
     if (*longest == pluginID) return true;
     if (const std::shared_ptr<JSEngine> other = engine(*longest)) other->stopFor(ScriptGate::Stop::busyLimit);
     return false;
+}
+
+void JSPluginCenter::watchOverdueCalls() {
+    assertMainThread();
+    for (const std::shared_ptr<JSEngine>& engine : engines()) engine->stopIfOverdue();
 }
 
 void JSPluginCenter::boundEnginesMemory() {
@@ -263,17 +267,8 @@ JSPluginCenter::MemoryMeasures JSPluginCenter::liveMemoryMeasures() {
     return {
         .processBytes = &processResidentBytes,
         .held = [](const JSEngine& engine) { return engine.held(); },
-        .renew =
-            [](const std::shared_ptr<JSEngine>& engine, std::function<void()> renewed) {
-                // On the heap collector's thread, after the collections queued before it.
-                HeapCollection::queue([weak = std::weak_ptr(engine), renewed = std::move(renewed)] {
-                    std::shared_ptr<JSEngine> self = weak.lock();
-                    if (self != nullptr) self->renewHeld();
-                    renewed();
-                    // Engines are torn down on the main thread, also when this was the last reference.
-                    postToMain([self = std::move(self)] {});
-                });
-            },
+        .renew = [](const std::shared_ptr<JSEngine>& engine,
+                    std::function<void()> renewed) { engine->renewHeld(std::move(renewed)); },
     };
 }
 

@@ -2,12 +2,14 @@
 // The process-wide registry of running script engines, one per plugin, and of
 // the script events native modules register for plugins. Ending a plugin's
 // engine drops its events, hot keys and cached web page with it. It keeps the
-// bounds all plugins share: the main thread's time (MainThreadShare) and the
-// memory all engines hold together (ScriptLimits::allEnginesBytes).
+// bounds all plugins share: the CPU time of the script threads (ScriptTimeShare)
+// and the memory all engines hold together (ScriptLimits::allEnginesBytes), and
+// stops a plugin whose call is stuck past its time limit where the watchdog cannot
+// end it (watchOverdueCalls).
 //
 // Nothing here holds the registry's lock while releasing an engine, dropping a
-// callback or calling a script: each of those takes the engine's own
-// JavaScriptCore lock, which a script thread may hold while it waits for ours.
+// callback or calling a script: a script thread may hold the engine while it waits
+// for ours.
 #include <QHash>
 #include <QVariantList>
 #include <atomic>
@@ -20,9 +22,9 @@
 #include <vector>
 
 #include "Plugin/JSEngine/JSEvent.h"
-#include "Plugin/JSEngine/MainThreadShare.h"
 #include "Plugin/JSEngine/ModuleTable.h"
 #include "Plugin/JSEngine/ScriptHotKeys.h"
+#include "Plugin/JSEngine/ScriptTimeShare.h"
 #include "Util/Rx/Disposable.h"
 
 class JSEngine;
@@ -49,6 +51,8 @@ class JSPluginCenter {
     bool addEngine(std::shared_ptr<JSEngine> engine);
     // Tears a plugin's engine down (the plugin was disabled); engines of runs asked for before never register.
     void removeEngine(const QString& pluginID);
+    // Tears every engine down, at the application's end.
+    void removeAllEngines();
     // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes,
     // as with removeEngine.
     void pluginDidReload(const Notification& notification);
@@ -73,10 +77,15 @@ class JSPluginCenter {
     // After the machine woke: every engine's pending timers fire once (main thread).
     void fireTimersAfterWake();
 
-    // Main thread, as a plugin's call there leaves: counts the time it held the main thread.
-    // True when that plugin is to stop for it; when the scripts together held the main thread
-    // too long and another plugin held it longest, that one is stopped here instead.
-    bool mainThreadHeld(const QString& pluginID, std::chrono::steady_clock::duration spent);
+    // On a plugin's thread, as its call leaves: counts the CPU time the call took. True when
+    // that plugin is to stop for it; when the scripts together took too much and another
+    // plugin took the most, that one is stopped here instead.
+    bool scriptTimeSpent(const QString& pluginID, std::chrono::nanoseconds spent);
+    // Main thread, every kOverdueWatchInterval once an engine was added: stops each plugin
+    // whose running call is past its time limit, which the watchdog could not end; never
+    // waits for a script.
+    void watchOverdueCalls();
+    static constexpr std::chrono::milliseconds kOverdueWatchInterval{250};
     // Any thread, once what an engine holds grew: soon after, on the main thread, while the
     // running engines together hold more than ScriptLimits::allEnginesBytes, the one holding
     // the most is stopped.
@@ -91,8 +100,9 @@ class JSPluginCenter {
         std::function<std::int64_t()> processBytes;  // the process's resident size
         // What an engine holds by its last reading.
         std::function<std::int64_t(const JSEngine&)> held;
-        // Renews an engine's reading off the main thread, then calls `renewed` (any thread), also
-        // when the engine went meanwhile: a round ends only once each of its renewals reported.
+        // Renews an engine's reading on its own thread, then calls `renewed` (any thread), also
+        // when the engine stopped or went meanwhile: a round ends only once each of its renewals
+        // reported, and acts on the round's readings alone.
         std::function<void(const std::shared_ptr<JSEngine>&, std::function<void()> renewed)> renew;
     };
     static constexpr std::chrono::seconds kMemoryWatchInterval{2};
@@ -133,9 +143,9 @@ class JSPluginCenter {
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
-    MainThreadShare mainThreadShare_;
+    ScriptTimeShare scriptTimeShare_;
     std::atomic<bool> memoryBoundPosted_ = false;
-    std::atomic<bool> memoryWatchStarted_ = false;
+    std::atomic<bool> watchesStarted_ = false;
     MemoryMeasures memoryMeasures_ = liveMemoryMeasures();
     // Main thread: the renewals of the watch's current round still out, counted down on any thread.
     std::shared_ptr<std::atomic<int>> renewalsOut_;

@@ -10,6 +10,6 @@
 class PluginCurrentItem {
   public:
     virtual ~PluginCurrentItem() = default;
-    // Asks the script on the calling thread; nothing when it offers no valid item.
+    // Any thread, without calling into the script; nothing when it offers no valid item.
     virtual std::optional<SurfaceData::MiniWinData> getJSData() const = 0;
 };

@@ -12,17 +12,8 @@ std::shared_ptr<ScriptCallback> ScriptCallback::make(const std::shared_ptr<JSEng
 }
 
 ScriptCallback::~ScriptCallback() {
-    // With the engine gone its virtual machine is gone too, and the value with it.
-    const std::shared_ptr<JSEngine> engine = engine_.lock();
-    if (engine == nullptr || engine->context() == nullptr) return;
-    if (!engine->busyElsewhere()) {
-        JSValueUnprotect(engine->context(), function_);
-        return;
-    }
-    // Another thread runs the script or collects its heap; unprotecting now would wait for it.
-    engine->callScript([weak = engine_, function = function_] {
-        if (const std::shared_ptr<JSEngine> owner = weak.lock()) JSValueUnprotect(owner->context(), function);
-    });
+    // With the engine gone its virtual machine goes too, and the value with it.
+    if (const std::shared_ptr<JSEngine> engine = engine_.lock()) engine->unprotectLater(function_);
 }
 
 namespace {

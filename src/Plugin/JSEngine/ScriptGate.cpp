@@ -7,7 +7,6 @@
 
 #include "Platform/ProcessMemory.h"
 #include "Plugin/JSEngine/ScriptValue.h"
-#include "Util/MainThread.h"
 
 // Exported by JavaScriptCore without a public header.
 extern "C" {
@@ -21,8 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the watchdog asks while a script runs.
-constexpr double kWatchdogPeriodSeconds = 0.1;
+// How long the watchdog waits, once the script entered the engine, before it asks. JavaScriptCore
+// starts that wait anew each time the script enters, which every promise job does: with any
+// longer wait a storm of short jobs would never be looked at.
+constexpr double kWatchdogWaitSeconds = 0;
 // Reading an engine's heap walks all its cells, which costs more than a small call itself, so
 // it is read only when there is reason to: the process grew this much since the engine's last
 // reading (a heap cannot pass its bound without that, unless it takes over memory another part
@@ -33,14 +34,13 @@ constexpr auto kResidentReadInterval = std::chrono::milliseconds(50);
 
 // The gate the calling thread is inside, innermost first.
 thread_local ScriptGate* currentGate = nullptr;
-// Native methods the calling thread is inside: only the outermost one's waiting counts.
-thread_local int nativeDepth = 0;
-
-double threadCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    if (clock_gettime(clock, &now) != 0) return 0;
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
+
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // The process's resident size, read at most every 50 ms: only a hint of when to read a heap.
 std::int64_t residentBytes() {
@@ -81,7 +81,12 @@ void ScriptGate::watch(JSContextGroupRef group, JSGlobalContextRef context) {
 }
 
 void ScriptGate::armWatchdog() {
-    JSContextGroupSetExecutionTimeLimit(group_, kWatchdogPeriodSeconds, &ScriptGate::shouldTerminate, this);
+    JSContextGroupSetExecutionTimeLimit(group_, kWatchdogWaitSeconds, &ScriptGate::shouldTerminate, this);
+}
+
+void ScriptGate::requestStop() {
+    stopRequested_ = true;
+    answerReadings();
 }
 
 bool ScriptGate::busyElsewhere() {
@@ -89,8 +94,6 @@ bool ScriptGate::busyElsewhere() {
     entry_.unlock();
     return false;
 }
-
-bool ScriptGate::threadInsideAnyScript() { return currentGate != nullptr; }
 
 bool ScriptGate::stopCurrentCallIfOverdue() {
     ScriptGate* gate = currentGate;
@@ -103,41 +106,42 @@ bool ScriptGate::shouldTerminate(JSContextRef, void* gate) { return static_cast<
 
 bool ScriptGate::shouldTerminate() {
     // Runs on the thread inside the script, which owns the fields below.
-    if (stopRequested_) {
-        stop_ = Stop::requested;
-    } else if (overdue()) {
-        stop_ = Stop::timeLimit;
-    } else if (holdsTooMuch()) {
-        stop_ = Stop::heapLimit;
+    if (stop_ == Stop::none) {
+        if (stopRequested_) {
+            stop_ = Stop::requested;
+        } else if (overdue()) {
+            stop_ = Stop::timeLimit;
+        } else if (holdsTooMuch()) {
+            stop_ = Stop::heapLimit;
+        }
     }
-    if (stop_ != Stop::none) return true;
-    armWatchdog();  // the watchdog asks once per arming
-    return false;
+    // The watchdog asks once per arming. Armed again after a stop too: native code that caught
+    // the ending and runs the script once more is ended again.
+    armWatchdog();
+    return stop_ != Stop::none;
 }
 
-double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_ + nativeWaitSeconds_; }
+double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_; }
 
-double ScriptGate::limitSeconds() const {
-    return onMainThread_ ? ScriptLimits::mainThreadSeconds : ScriptLimits::workerSeconds;
+bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= callLimit_; }
+
+bool ScriptGate::overdueOnItsThread(clockid_t clock) const {
+    const double start = cpuStart_;
+    const double limit = callLimit_;
+    const double used = cpuSeconds(clock) - start;
+    // Read from another thread: only when the same call still runs, none having entered meanwhile.
+    return inCall_ && start == cpuStart_ && used >= limit;
 }
 
-bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= limitSeconds(); }
-
-bool ScriptGate::enter() {
+bool ScriptGate::enter(double limitSeconds) {
     if (stopRequested_) return false;
-    const bool mainThread = isMainThread();
-    if (mainThread) {
-        if (!entry_.try_lock()) return false;
-    } else {
-        entry_.lock();
-    }
+    entry_.lock();
     if (depth_++ > 0) return true;
     owner_ = std::this_thread::get_id();
     outer_ = std::exchange(currentGate, this);
-    onMainThread_ = mainThread;
-    enteredAt_ = Clock::now();
     cpuStart_ = threadCpuSeconds();
-    nativeWaitSeconds_ = 0;
+    callLimit_ = limitSeconds;
+    inCall_ = true;
     stop_ = Stop::none;
     if (stopRequested_) {
         leave();
@@ -155,28 +159,24 @@ void ScriptGate::leave() {
     const bool outermost = --depth_ == 0;
     Stop stop = Stop::none;
     if (outermost) {
+        inCall_ = false;
         stop = std::exchange(stop_, Stop::none);
-        // The watchdog cannot end native code (a JSON.stringify of a large value): a call whose processor
-        // time ran over its limit there, and that returned before the watchdog looked again, is stopped
-        // as it leaves. What its native methods waited (a disk slow under the application's own log
-        // lines) counts only while the script goes on.
-        if (stop == Stop::none && !stopRequested_ && threadCpuSeconds() - cpuStart_ >= limitSeconds())
-            stop = Stop::timeLimit;
+        const double spent = usedSeconds();
+        // The watchdog cannot end native code (a large typed array filled or sorted): a call that
+        // ran over its limit there, and returned before the watchdog looked again, is stopped as
+        // it leaves.
+        if (stop == Stop::none && !stopRequested_ && spent >= callLimit_) stop = Stop::timeLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
-        // Counted in wall time: on a loaded machine the thread gets less processor time, but what
-        // the other plugins and the windows wait for is the wall time the call held the main thread.
-        if (stop == Stop::none && onMainThread_ && hooks_.heldMainThread &&
-            hooks_.heldMainThread(Clock::now() - enteredAt_))
+        if (stop == Stop::none && callLimit_ < kNoLimit && hooks_.spent &&
+            hooks_.spent(std::chrono::nanoseconds(std::int64_t(spent * 1e9))))
             stop = Stop::busyLimit;
         currentGate = std::exchange(outer_, nullptr);
         owner_ = std::thread::id();
     }
-    const bool freedByWorker = outermost && !onMainThread_;
     entry_.unlock();
-    if (freedByWorker && hooks_.freed) hooks_.freed();
     if (stop == Stop::none) return;
-    stopRequested_ = true;
+    requestStop();
     if (hooks_.stopped) hooks_.stopped(stop);
 }
 
@@ -189,13 +189,41 @@ bool ScriptGate::holdsTooMuch() {
     if (context_ == nullptr) return false;
     const std::int64_t resident = residentBytes();
     residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
-    if (readRequested_.exchange(false) || resident - residentAtReading_ >= kReadAfterGrowthBytes ||
+    if (readRequested_ || resident - residentAtReading_ >= kReadAfterGrowthBytes ||
         Clock::now() - readAt_ >= kReadAfter) {
-        const std::int64_t before = heldBytes_;
-        readHeap();
-        if (heldBytes_ > before && hooks_.grew) hooks_.grew();
+        readAndAnswer();
     }
     return held() > ScriptLimits::heapBytes;
+}
+
+void ScriptGate::readAndAnswer() {
+    const std::int64_t before = heldBytes_;
+    readHeap();
+    answerReadings();
+    if (heldBytes_ > before && hooks_.grew) hooks_.grew();
+}
+
+void ScriptGate::readHeapIfAsked() {
+    if (readRequested_) readAndAnswer();
+}
+
+void ScriptGate::requestReading(std::function<void()> read) {
+    {
+        std::lock_guard guard(readersLock_);
+        readers_.push_back(std::move(read));
+        readRequested_ = true;
+    }
+    if (stopRequested_) answerReadings();
+}
+
+void ScriptGate::answerReadings() {
+    std::vector<std::function<void()>> readers;
+    {
+        std::lock_guard guard(readersLock_);
+        readers.swap(readers_);
+        readRequested_ = false;
+    }
+    for (const auto& read : readers) read();
 }
 
 void ScriptGate::readHeap() {
@@ -205,21 +233,7 @@ void ScriptGate::readHeap() {
     readAt_ = Clock::now();
 }
 
-ScriptGate::NativeWork::NativeWork()
-    : gate_(nativeDepth++ == 0 && currentGate != nullptr && currentGate->onMainThread_ ? currentGate : nullptr) {
-    if (gate_ == nullptr) return;
-    wallStart_ = Clock::now();
-    cpuStart_ = threadCpuSeconds();
-}
-
-ScriptGate::NativeWork::~NativeWork() {
-    --nativeDepth;
-    if (gate_ == nullptr) return;
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart_).count();
-    gate_->nativeWaitSeconds_ += std::max(0.0, wall - (threadCpuSeconds() - cpuStart_));
-}
-
-ScriptGate::Entry::Entry(ScriptGate& gate) : gate_(gate), entered_(gate.enter()) {}
+ScriptGate::Entry::Entry(ScriptGate& gate, double limitSeconds) : gate_(gate), entered_(gate.enter(limitSeconds)) {}
 
 ScriptGate::Entry::~Entry() {
     if (entered_) gate_.leave();

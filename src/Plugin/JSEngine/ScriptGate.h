@@ -1,20 +1,22 @@
 #pragma once
-// Bounds what one call into a plugin's script may cost, and keeps threads from
-// waiting on a script that is busy elsewhere.
+// Bounds what one call into a plugin's script may cost, and keeps the script to one
+// thread at a time.
 //
-// Every call into the script enters through the gate. A worker thread waits for
-// its turn; the main thread never does: when another thread is running the
-// script, its entry is refused (the engine's call queue keeps such calls until
-// the script is free). While a call runs, JavaScriptCore's watchdog asks the
-// gate every tenth of a second whether to go on; the gate ends the call once it
-// ran over its thread's time limit (CPU time, and on the main thread also the
-// time its native methods spent waiting), once this engine holds more than its memory
-// bound, or once the engine was asked to stop. The script cannot catch that. The
-// watchdog cannot end native code (JSON.stringify of a large value), so a call whose
-// processor time ran over its limit there is stopped as soon as it leaves.
-// The time each call held the main thread and what the engine holds are also
-// told to the owner, which bounds them across all engines (JSPluginCenter).
+// Every call into the script enters through the gate, on the plugin's own thread (the
+// main thread never does). While a call runs, JavaScriptCore's watchdog asks the gate
+// whether to go on each time the script enters the engine, promise jobs included, and then
+// as the script runs; the gate ends the call once it ran over its time limit (CPU time of
+// its thread since it entered, so waiting for a processor costs it nothing), once this
+// engine holds more than its memory bound, or once the engine was asked to stop. The
+// script cannot catch that, and once a call is to end every later look answers so, even
+// when native code caught the first ending and runs the script again. The watchdog cannot
+// end native code (filling or sorting a large typed array): such a call is stopped as it
+// leaves, and its owner learns it is overdue meanwhile from another thread
+// (overdueOnItsThread), without waiting for it. The CPU time of each call and what the
+// engine holds are also told to the owner, which bounds them across all engines
+// (JSPluginCenter).
 #include <JavaScriptCore/JavaScript.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Plugin/JSEngine/ScriptLimits.h"
 
@@ -33,11 +36,9 @@ class ScriptGate {
     struct Hooks {
         // On the thread of the call that was stopped, once it has left the script.
         std::function<void(Stop)> stopped;
-        // After a thread other than the main thread left the script.
-        std::function<void()> freed;
-        // On the main thread, as each call there leaves: how long it held the main thread.
-        // True: the engine is to stop for it (busyLimit).
-        std::function<bool(std::chrono::steady_clock::duration)> heldMainThread;
+        // On the script's thread, as each call leaves: the CPU time it took. True: the engine
+        // is to stop for it (busyLimit).
+        std::function<bool(std::chrono::nanoseconds)> spent;
         // Any thread: what the engine holds grew (a heap reading or a native module's memory).
         std::function<void()> grew;
     };
@@ -49,15 +50,14 @@ class ScriptGate {
     // Arms the group's watchdog; the gate must outlive the group.
     void watch(JSContextGroupRef group, JSGlobalContextRef context);
 
-    // Ends the running call at the watchdog's next look and refuses every later one.
-    void requestStop() { stopRequested_ = true; }
+    // Ends the running call at the watchdog's next look and refuses every later one; readings
+    // asked for are answered, as the engine's memory goes with it.
+    void requestStop();
     bool stopRequested() const { return stopRequested_; }
     // Whether a thread other than the caller is inside the script right now.
     bool busyElsewhere();
     // Whether the calling thread is inside this script (a native method it called is running).
     bool insideOnThisThread() const { return owner_.load() == std::this_thread::get_id(); }
-    // Whether the calling thread is inside any engine's script.
-    static bool threadInsideAnyScript();
     // Whether the call the calling thread is inside has used up its time or been stopped;
     // if so the call is marked stopped, and native methods refuse to work, so the script
     // ends promptly and the plugin is stopped when the call leaves.
@@ -74,28 +74,29 @@ class ScriptGate {
     // engine's reading is otherwise renewed only by its next call. What grew here is not told:
     // the caller acts on the reading itself.
     void readHeap();
-    // Has the thread inside the script read the heap at the watchdog's next look, or as its
-    // call leaves; what grew there is told.
-    void requestReading() { readRequested_ = true; }
+    // Has the heap read at the watchdog's next look, as a call enters or leaves, or by
+    // readHeapIfAsked(); then `read` is called (also when the engine stops first), and what
+    // grew is told. Any thread.
+    void requestReading(std::function<void()> read);
+    // Inside the script: reads the heap when a reading was asked for and none came yet.
+    void readHeapIfAsked();
+    // Answers the readings asked for without one (no reading can come).
+    void answerReadings();
 
-    // Held around each native method a script calls: on the main thread the time it spends
-    // waiting (its wall time beyond its CPU time) counts against the call it is inside.
-    class NativeWork {
-      public:
-        NativeWork();
-        ~NativeWork();
-        NativeWork(const NativeWork&) = delete;
-        NativeWork& operator=(const NativeWork&) = delete;
+    // Any thread: whether the call running now on the thread of `clock` is past its time
+    // limit; for a call the watchdog cannot end (native work), which leaves only later.
+    bool overdueOnItsThread(clockid_t clock) const;
+    // The time limit of the latest call, in seconds.
+    double callLimitSeconds() const { return callLimit_; }
 
-      private:
-        ScriptGate* gate_;  // null: not the outermost native method of a main-thread call
-        std::chrono::steady_clock::time_point wallStart_;
-        double cpuStart_ = 0;
-    };
+    // A call's time limit that never ends it: work of the engine's own (collecting its heap).
+    static constexpr double kNoLimit = 1e300;
 
     class Entry {
       public:
-        explicit Entry(ScriptGate& gate);
+        // `limitSeconds`: CPU time the call may take (ScriptLimits::times()); an entry
+        // inside a call keeps that call's limit.
+        Entry(ScriptGate& gate, double limitSeconds);
         ~Entry();
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
@@ -110,13 +111,13 @@ class ScriptGate {
   private:
     static bool shouldTerminate(JSContextRef context, void* gate);
     bool shouldTerminate();
-    bool enter();
+    bool enter(double limitSeconds);
     void leave();
     bool overdue() const;
-    // The running call's time limit: its thread's.
-    double limitSeconds() const;
     // What the running call has used of its time limit, in seconds.
     double usedSeconds() const;
+    // Reads the heap when asked to, and answers those who asked.
+    void readAndAnswer();
     // Whether the engine holds more than its bound; reads the heap when the process grew
     // since the last reading or that reading is old.
     bool holdsTooMuch();
@@ -129,17 +130,18 @@ class ScriptGate {
     std::atomic<std::int64_t> nativeBytes_ = 0;
     std::atomic<std::int64_t> heldBytes_ = 0;  // the heap at the last reading
     std::atomic<bool> readRequested_ = false;
+    std::mutex readersLock_;
+    std::vector<std::function<void()>> readers_;  // waiting for the next reading
     std::atomic<std::thread::id> owner_;
     // Recursive: a native method may call back into the script on the thread already inside.
     std::recursive_mutex entry_;
     // Owned by the thread inside the script.
     int depth_ = 0;
-    ScriptGate* outer_ = nullptr;  // the gate this thread was inside before
-    bool onMainThread_ = false;
-    double cpuStart_ = 0;
-    double nativeWaitSeconds_ = 0;  // main thread: what native methods of the call spent waiting
+    ScriptGate* outer_ = nullptr;       // the gate this thread was inside before
+    std::atomic<double> cpuStart_ = 0;  // the call's thread CPU time as it entered
+    std::atomic<double> callLimit_ = 0;
+    std::atomic<bool> inCall_ = false;
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
     std::chrono::steady_clock::time_point readAt_;
-    std::chrono::steady_clock::time_point enteredAt_;
 };

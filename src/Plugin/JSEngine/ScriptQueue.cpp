@@ -1,47 +1,126 @@
 #include "Plugin/JSEngine/ScriptQueue.h"
 
+#include <pthread.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "Util/Log.h"
+
+namespace {
+
+// Threads of every queue still running; never destroyed, as a thread may end after the statics.
+struct LiveThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+LiveThreads& liveThreads() {
+    static auto* threads = new LiveThreads;
+    return *threads;
+}
+
+}  // namespace
+
+struct ScriptQueue::State {
+    QString identifier;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<Call> calls;
+    Call last;
+    bool closed = false;
+    bool toldFull = false;  // the cut is logged once until the backlog drains
+    std::thread::id thread;
+    clockid_t clock{};
+};
+
+ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>()) {
+    state_->identifier = std::move(identifier);
+    {
+        std::lock_guard guard(liveThreads().lock);
+        ++liveThreads().count;
+    }
+    std::thread thread(&ScriptQueue::work, state_);
+    state_->thread = thread.get_id();
+    pthread_getcpuclockid(thread.native_handle(), &state_->clock);
+    const QByteArray name = QStringLiteral("script %1").arg(state_->identifier).left(15).toUtf8();
+    pthread_setname_np(thread.native_handle(), name.constData());
+    thread.detach();
+}
+
+void ScriptQueue::work(std::shared_ptr<State> state) {
+    for (;;) {
+        Call call;
+        bool ending = false;
+        {
+            std::unique_lock guard(state->lock);
+            state->arrived.wait(guard, [&] { return !state->calls.empty() || state->closed; });
+            if (!state->calls.empty()) {
+                call = std::move(state->calls.front());
+                state->calls.pop_front();
+            } else {
+                call = std::move(state->last);
+                ending = true;
+            }
+            if (state->calls.empty()) state->toldFull = false;
+        }
+        if (call) call();
+        call = nullptr;
+        if (ending) break;
+    }
+    state.reset();
+    LiveThreads& live = liveThreads();
+    std::lock_guard guard(live.lock);
+    --live.count;
+    live.ended.notify_all();
+}
 
 bool ScriptQueue::push(Call call) {
     {
-        std::lock_guard guard(lock_);
-        if (calls_.size() < kMaxWaiting) {
-            calls_.push_back(std::move(call));
+        std::lock_guard guard(state_->lock);
+        if (state_->closed) return false;
+        if (state_->calls.size() < kMaxWaiting) {
+            state_->calls.push_back(std::move(call));
+            state_->arrived.notify_one();
             return true;
         }
-        if (std::exchange(toldFull_, true)) return false;
+        if (std::exchange(state_->toldFull, true)) return false;
     }
     pluginError(QStringLiteral("Plugin %1: %2 calls already wait for its busy script; later calls are dropped.")
-                    .arg(identifier_)
+                    .arg(state_->identifier)
                     .arg(kMaxWaiting),
-                identifier_);
+                state_->identifier);
     return false;
 }
 
-ScriptQueue::Call ScriptQueue::take() {
-    Call call;
-    {
-        std::lock_guard guard(lock_);
-        if (calls_.empty()) {
-            toldFull_ = false;
-            return {};
-        }
-        call = std::move(calls_.front());
-        calls_.pop_front();
-    }
-    return call;
+void ScriptQueue::close(Call last) {
+    std::lock_guard guard(state_->lock);
+    if (state_->closed) return;
+    state_->closed = true;
+    state_->last = std::move(last);
+    state_->arrived.notify_one();
 }
 
 void ScriptQueue::clear() {
-    std::deque<Call> dropped;
+    // A dropped call may own the last reference to a callback, which touches the script when
+    // it goes: they are released on the queue's thread, outside the lock.
+    auto dropped = std::make_shared<std::deque<Call>>();
     {
-        std::lock_guard guard(lock_);
-        dropped.swap(calls_);
+        std::lock_guard guard(state_->lock);
+        dropped->swap(state_->calls);
+        if (!state_->closed) state_->calls.push_back([dropped] { dropped->clear(); });
     }
-    // Released outside the lock: a dropped call may own the last reference to a callback.
 }
 
-bool ScriptQueue::empty() const {
-    std::lock_guard guard(lock_);
-    return calls_.empty();
+bool ScriptQueue::onThread() const { return std::this_thread::get_id() == state_->thread; }
+
+clockid_t ScriptQueue::cpuClock() const { return state_->clock; }
+
+bool ScriptQueue::waitForThreads(std::chrono::steady_clock::time_point deadline) {
+    LiveThreads& live = liveThreads();
+    std::unique_lock guard(live.lock);
+    return live.ended.wait_until(guard, deadline, [&] { return live.count == 0; });
 }

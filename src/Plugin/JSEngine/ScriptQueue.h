@@ -1,33 +1,48 @@
 #pragma once
-// One plugin's calls into its script (module callbacks, events, timers, hot
-// keys, clicks), waiting their turn. Calls run on the main thread in the order
-// they came, each exactly once, whenever the script is free; the main thread
-// never waits for the script. The backlog is bounded: once it is full, further
-// calls are dropped and the plugin is told once in its log.
+// One plugin's calls into its script (the entry script, module callbacks, events, timers,
+// hot keys, clicks), waiting their turn on a thread of the plugin's own. Calls run on that
+// thread in the order they came, each exactly once; a script that never returns holds up
+// no other plugin, and no thread ever waits for this one. The backlog is bounded: once it
+// is full, further calls are dropped and the plugin is told once in its log.
+//
+// The thread ends after the call close() hands it, once the calls before it ran; the
+// queue's owner may go before that. Quitting waits for every such thread, within a bound
+// (waitForThreads).
+#include <time.h>
+
 #include <QString>
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 class ScriptQueue {
   public:
     using Call = std::function<void()>;
     static constexpr std::size_t kMaxWaiting = 10000;
 
-    explicit ScriptQueue(QString identifier) : identifier_(std::move(identifier)) {}
+    explicit ScriptQueue(QString identifier);
+    ScriptQueue(const ScriptQueue&) = delete;
+    ScriptQueue& operator=(const ScriptQueue&) = delete;
 
-    // Any thread. False when the backlog is full and the call was dropped.
+    // Any thread. False when the backlog is full or the queue was closed, and the call was dropped.
     bool push(Call call);
-    // The oldest waiting call; empty when none waits.
-    Call take();
-    // Drops every waiting call (the engine is going).
+    // Any thread: `last` runs after the calls waiting now, then the thread ends; later
+    // calls are dropped. Only the first close counts.
+    void close(Call last);
+    // Drops every waiting call (the plugin was stopped); released on the queue's thread.
     void clear();
-    bool empty() const;
+    // Whether the calling thread is this queue's.
+    bool onThread() const;
+    // The queue thread's CPU clock (CLOCK_THREAD_CPUTIME_ID of another thread).
+    clockid_t cpuClock() const;
+
+    // Waits until every queue's thread has ended, at most until `deadline`. False: some still run.
+    static bool waitForThreads(std::chrono::steady_clock::time_point deadline);
 
   private:
-    QString identifier_;
-    mutable std::mutex lock_;
-    std::deque<Call> calls_;
-    bool toldFull_ = false;  // the cut is logged once until the backlog drains
+    struct State;
+    static void work(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> state_;
 };

@@ -105,6 +105,7 @@ TEST(JSEngineTest, ExceptionLinesCountAgainstThePluginsShareOfTheLog) {
         auto engine = runPlugin(unservedModules(), "engine.throwing", plugin.folder());
         ASSERT_TRUE(engine);
         for (int i = 0; i < 200; ++i) engine->fireEvent("tick", {}, "os");
+        ASSERT_TRUE(waitForQueuedCalls(*engine));
         logInfo("the application's own line");
         fanOut->remove(file);
         stopPlugin("engine.throwing");
@@ -184,7 +185,7 @@ TEST(JSEngineTest, PluginsCannotSeeEachOthersGlobals) {
     stopPlugin("engine.second");
 }
 
-TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEvents) {
+TEST(JSEngineTest, EntryScriptRunsOffTheMainThreadWhileItServesEvents) {
     LogCapture log;
     TempPlugin plugin("tavo.on('load', function () { console.info('loaded'); }); console.info('evaluated');");
     std::shared_ptr<JSEngine> engine;
@@ -192,8 +193,7 @@ TEST(JSEngineTest, EntryScriptRunsOnTheCallingWorkerWhileTheMainThreadServesEven
     worker.join();
     ASSERT_TRUE(engine);
     EXPECT_EQ(log.pluginLines("engine.worker", "evaluated").size(), 1u);
-    drainMain();
-    EXPECT_EQ(log.pluginLines("engine.worker", "loaded").size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return log.pluginLines("engine.worker", "loaded").size() == 1u; }));
     stopPlugin("engine.worker");
 }
 

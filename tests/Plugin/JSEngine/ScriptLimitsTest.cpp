@@ -4,6 +4,7 @@
 #include <QFile>
 #include <array>
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,8 @@ std::int64_t residentMiB() {
     return statm.readAll().split(' ').value(1).toLongLong() * 4096 / (1 << 20);
 }
 
-// The plugin's entry script running on a thread of its own, as the run queue runs it.
+// The plugin run from a thread of its own, as the run queue runs it; `returned` once its entry
+// script ended on the plugin's thread (or was dropped with the plugin).
 class WorkerRun {
   public:
     explicit WorkerRun(const QString& folder)
@@ -34,6 +36,9 @@ class WorkerRun {
         if (!engine->setup(unservedModules())) return;
         thread_ = std::thread([this, engine = engine] {
             engine->run().subscribe([](const std::optional<QString>&) {});
+            auto ran = std::make_shared<std::promise<void>>();
+            std::future<void> entryEnded = ran->get_future();
+            if (engine->callScript([ran] { ran->set_value(); })) entryEnded.wait();
             returned = true;
         });
     }
@@ -71,9 +76,9 @@ class ScriptLimitsTest : public ::testing::Test {
     std::shared_ptr<JSEngine> healthyEngine_;
 };
 
-// Busy scripts on the main thread: each call ends at the main-thread limit, the
-// plugin is stopped and dropped, the others keep running.
-TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
+// Busy scripts: each call ends at its limit, the plugin is stopped and dropped, the others
+// keep running.
+TEST_F(ScriptLimitsTest, BusyScriptsAreStopped) {
     const struct {
         const char* name;
         const char* script;
@@ -102,9 +107,9 @@ TEST_F(ScriptLimitsTest, BusyScriptsOnTheMainThreadAreStopped) {
     }
 }
 
-// Plugins each keeping the main thread busy a third of the time stay under the bound one by
-// one, yet together leave the rest of the application nothing: the plugin that held it
-// longest is stopped, then the next, and the well-behaved plugin keeps running.
+// Plugins each keeping a processor busy a third of the time stay under the bound one by one,
+// yet together take more than the application may give its scripts: the plugin that took the
+// most is stopped, then the next, and the well-behaved plugin keeps running.
 TEST_F(ScriptLimitsTest, BusyPluginsTogetherAreStoppedLongestFirst) {
     LogCapture log;
     std::array<TempPlugin, 3> folders;
@@ -119,8 +124,7 @@ TEST_F(ScriptLimitsTest, BusyPluginsTogetherAreStoppedLongestFirst) {
     for (const std::shared_ptr<JSEngine>& engine : busy) {
         SCOPED_TRACE(engine->identifier().toStdString());
         EXPECT_TRUE(QTest::qWaitFor([&] { return engine->stopped(); }, 60000));
-        EXPECT_FALSE(
-            log.pluginLines(engine->identifier(), QStringLiteral("kept the main thread busy the longest")).empty());
+        EXPECT_FALSE(log.pluginLines(engine->identifier(), QStringLiteral("took the most processor time")).empty());
     }
     EXPECT_FALSE(healthyEngine_->stopped());
     EXPECT_TRUE(healthyStillRuns());
@@ -167,7 +171,7 @@ TEST_F(ScriptLimitsTest, PluginsTogetherStayUnderTheirSharedMemoryBound) {
     }
 }
 
-// The entry script runs on a worker: the main thread never waits for it, and
+// The entry script runs on the plugin's thread: the main thread never waits for it, and
 // dropping the engine stops it.
 TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
     LogCapture log;
@@ -205,15 +209,15 @@ TEST_F(ScriptLimitsTest, NativeWorkPastTheTimeLimitStopsThePluginAsTheCallReturn
     ASSERT_FALSE(run.engine->stopped());
 
     run.engine->fireEvent(QStringLiteral("tick"), {}, QStringLiteral("os"));
-    EXPECT_TRUE(run.engine->stopped()) << "stopped once the call returned";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.engine->stopped(); }, 60000)) << "stopped once the call returned";
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("ran over its time limit (1 s)")).empty());
     drainMain();
     EXPECT_EQ(JSPluginCenter::shared().engine(kHostile), nullptr) << "the stopped engine is dropped";
     EXPECT_TRUE(healthyStillRuns());
 }
 
-// Calls made while the entry script still runs on its worker wait in the
-// plugin's queue and arrive afterwards on the main thread, in order, once each.
+// Calls made while the entry script still runs wait in the plugin's queue and
+// arrive afterwards on the plugin's thread, in order, once each.
 TEST_F(ScriptLimitsTest, CallsWhileTheEntryScriptRunsArriveLaterInOrder) {
     for (const int busyMilliseconds : {200, 600, 1500}) {
         SCOPED_TRACE(busyMilliseconds);
@@ -243,7 +247,7 @@ TEST_F(ScriptLimitsTest, AllocationOnAWorkerStopsAtTheHeapBound) {
     auto engine = JSEngine::create({kHostile, hostile.folder(), QStringLiteral("index.js"), false});
     ASSERT_TRUE(engine->setup(unservedModules()));
     std::thread([engine] { engine->run().subscribe([](const std::optional<QString>&) {}); }).join();
-    EXPECT_TRUE(engine->stopped());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->stopped(); }, 60000));
     EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("holds more than 512 MiB")).empty());
     EXPECT_LT(residentMiB(), 2048);
     // What it allocated since the heap's last collection counts too: it stops near its bound, not

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 #include "App/Wiring/LiveModuleServices.h"
@@ -58,19 +59,32 @@ inline const ModuleTable& liveModules() {
     return modules;
 }
 
-// Set up with `modules` and run the way the plugin service does; null when set-up failed.
+inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+// Whether the calls queued for the plugin's thread before this one have run (or the plugin stopped).
+inline bool waitForQueuedCalls(JSEngine& engine) {
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    if (!engine.callScript([ran] { *ran = true; })) return engine.stopped();
+    return waitFor([&] { return *ran || engine.stopped(); });
+}
+
+// Set up with `modules` and run the way the plugin service does, once its entry script ran (or
+// the plugin stopped); null when set-up failed.
 inline std::shared_ptr<JSEngine> runPlugin(const ModuleTable& modules, const QString& identifier, const QString& folder,
                                            const QString& script = QStringLiteral("index.js")) {
     auto engine = JSEngine::create({identifier, folder, script, false});
     if (!engine->setup(modules)) return nullptr;
     engine->run().subscribe([](const std::optional<QString>&) {});
+    waitForQueuedCalls(*engine);
     return engine;
 }
 
-// The string conversion of an expression's value in the plugin's context. It runs as a call of
-// its own through the engine's gate, as the plugin's calls do, so its time limit counts from its
-// own start; where the gate refuses (a stopped engine) it runs anyway, and the gate ends it.
+// The string conversion of an expression's value in the plugin's context. It runs on the test's
+// thread as a call of its own through the engine's gate once the calls queued for the plugin
+// before it ran, so its time limit counts from its own start; where the gate refuses (a stopped
+// engine) it runs anyway, and the gate ends it.
 inline QString eval(const JSEngine& engine, const QString& expression) {
+    waitForQueuedCalls(const_cast<JSEngine&>(engine));
     const ScriptGate::Entry entry = const_cast<JSEngine&>(engine).enterScript();
     const ScriptString text(expression);
     JSValueRef exception = nullptr;
@@ -92,8 +106,6 @@ inline double heapStatistic(const JSEngine& engine, const QString& name) {
 inline int protectedValueCount(const JSEngine& engine) {
     return static_cast<int>(heapStatistic(engine, QStringLiteral("protectedObjectCount")));
 }
-
-inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 // Drops the plugin's engine and lets its queued work finish.
 inline void stopPlugin(const QString& identifier) {

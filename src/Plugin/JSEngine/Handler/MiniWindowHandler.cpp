@@ -69,46 +69,24 @@ void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::sha
     services()
         .miniWindow()
         .update(*data, identifier(), noUpdateEmits)
-        .subscribe([&answer](const rx::Unit&) { answer(QVariant::fromValue(nullptr)); },
-                   [&answer](const VxError& error) {
-                       logError(describeError(error));
-                       answer(QStringLiteral("Failed to update db."));
-                   });
+        .subscribe(
+            [&](const rx::Unit&) {
+                {
+                    std::lock_guard guard(currentLock_);
+                    current_ = data;
+                }
+                answer(QVariant::fromValue(nullptr));
+            },
+            [&answer](const VxError& error) {
+                logError(describeError(error));
+                answer(QStringLiteral("Failed to update db."));
+            });
 }
 
 std::optional<SurfaceData::MiniWinData> MiniWindowHandler::getJSData() const {
-    const std::shared_ptr<JSEngine> engine = this->engine();
-    if (!engine || engine->context() == nullptr) {
-        logError(QStringLiteral("No engine for the mini-window data of ") + identifier());
-        return std::nullopt;
-    }
-    const ScriptGate::Entry entry = engine->enterScript();
-    if (!entry) {
-        logError(QStringLiteral("Plugin busy or stopped; no mini-window data from ") + identifier());
-        return std::nullopt;
-    }
-    JSContextRef ctx = engine->context();
-    JSValueRef exception = nullptr;
-    JSValueRef tavo = script::property(ctx, JSContextGetGlobalObject(ctx), QStringLiteral("tavo"), &exception);
-    JSValueRef miniWindow = script::property(ctx, tavo, QStringLiteral("miniWindow"), &exception);
-    JSValueRef sendData = script::property(ctx, miniWindow, QStringLiteral("sendData"), &exception);
-    if (!script::isFunction(ctx, sendData)) {
-        logError(QStringLiteral("No tavo.miniWindow.sendData function."));
-        return std::nullopt;
-    }
-    JSValueRef value = JSObjectCallAsFunction(ctx, JSValueToObject(ctx, sendData, nullptr),
-                                              JSValueToObject(ctx, miniWindow, nullptr), 0, nullptr, &exception);
-    if (exception != nullptr) {
-        engine->reportException(exception);
-        return std::nullopt;
-    }
-    if (value == nullptr || JSValueIsUndefined(ctx, value) || JSValueIsNull(ctx, value)) {
-        logError(QStringLiteral("this.data is undefined."));
-        return std::nullopt;
-    }
-    std::optional<SurfaceData::MiniWinData> data = modelFrom<SurfaceData::MiniWinData>(ctx, value);
-    if (!data) logError(QStringLiteral("Invalid json data."));
-    return data;
+    std::lock_guard guard(currentLock_);
+    if (!current_) logError(QStringLiteral("this.data is undefined."));
+    return current_;
 }
 
 std::span<const HostMethod<MiniWindowHandler>> MiniWindowHandler::methods() {
@@ -127,12 +105,8 @@ std::span<const HostMethod<MiniWindowHandler>> MiniWindowHandler::methods() {
          }},
         {"_hideMiniWindow",
          [](MiniWindowHandler& self, ScriptCall& call) {
-             // Window work belongs on the main thread; a script's first run is not.
-             if (isMainThread()) {
-                 self.services().app().hideMiniWindow();
-             } else {
-                 postToMain([services = self.sharedServices()] { services->app().hideMiniWindow(); });
-             }
+             // Window work belongs on the main thread; scripts never run there.
+             postToMain([services = self.sharedServices()] { services->app().hideMiniWindow(); });
              return call.undefined();
          }},
     };

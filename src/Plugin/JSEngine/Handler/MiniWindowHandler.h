@@ -1,8 +1,9 @@
 #pragma once
 // The "mini-window" module: a plugin's one item in the mini window. The script
 // sets or updates its item, hides the mini window, and hears clicks ("onClick")
-// and switch changes ("Accessory.onValueChange") on its own item. The resource
-// script keeps the current item; the mini-window service pulls it from there.
+// and switch changes ("Accessory.onValueChange") on its own item. The module keeps
+// the item the service last accepted; the mini-window service pulls it from there.
+#include <mutex>
 #include <optional>
 
 #include "Plugin/JSEngine/Handler/ServedModule.h"
@@ -26,10 +27,12 @@ class MiniWindowHandler final : public ServedModule<MiniWindowHandler>, public P
     void update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,
                 bool noUpdateEmits) const;
 
-    // The plugin's current item, from the script's `tavo.miniWindow.sendData()`,
-    // on the calling thread; nothing when there is none.
+    // The plugin's current item: the last one the service accepted from the script. Any
+    // thread, without calling into the script; nothing when there is none.
     std::optional<SurfaceData::MiniWinData> getJSData() const override;
 
   private:
     rx::DisposeBag disposeBag_;
+    mutable std::mutex currentLock_;
+    mutable std::optional<SurfaceData::MiniWinData> current_;
 };

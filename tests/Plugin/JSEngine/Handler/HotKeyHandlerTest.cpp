@@ -42,14 +42,13 @@ class HotKeyHandlerTest : public ::testing::Test {
     std::shared_ptr<JSEngine> engine;
 };
 
-TEST_F(HotKeyHandlerTest, PressOfABoundKeyCallsTheScriptOnTheMainQueue) {
+TEST_F(HotKeyHandlerTest, PressOfABoundKeyCallsTheScriptThroughItsQueue) {
     LogCapture log;
     EXPECT_EQ(run("boundID"), kBoundID);
     ASSERT_TRUE(holds(kBoundID));
     EXPECT_EQ(registry->registrations.at(kBoundID).combination, KeyCombination::key(4, 6144));
 
     registry->press(kBoundID);
-    EXPECT_EQ(run("presses"), "0") << "delivered through the main queue";
     drainMain();
     EXPECT_EQ(run("presses"), "1");
     EXPECT_EQ(log.pluginLines(kPlugin, "pressed 1 with 0 arguments").size(), 1u);
@@ -145,7 +144,7 @@ TEST_F(HotKeyHandlerTest, DisablingOrReloadingUnregistersTheKeys) {
         const std::weak_ptr<JSEngine> ending = std::exchange(engine, nullptr);
         end();
         drainMain();
-        EXPECT_TRUE(ending.expired()) << name;
+        EXPECT_TRUE(waitFor([&] { return ending.expired(); })) << name;
         EXPECT_TRUE(registry->registrations.empty()) << name;
         EXPECT_TRUE(JSPluginCenter::shared().events(kPlugin).empty()) << name;
     }

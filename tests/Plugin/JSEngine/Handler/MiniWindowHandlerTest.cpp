@@ -160,28 +160,26 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     stopPlugin(identifier);
 }
 
+// The pull reads the item the service last accepted from the script, never the script itself
+// (the mini window pulls on the main thread).
 TEST(MiniWindowHandler, theDataPullNeedsARunningScriptWithTheModule) {
     TempDatabase database;
     TempPlugin bare("var x = 1;");
     auto bareEngine = runPlugin(liveModules(), "mini.pull.bare", bare.folder());
-    TempPlugin odd("var mini = require('mini-window'); tavo.miniWindow.sendData = function () { return 5; };");
-    auto oddEngine = runPlugin(liveModules(), "mini.pull.odd", odd.folder());
-    ASSERT_TRUE(bareEngine && oddEngine);
+    TempPlugin unset("var mini = require('mini-window'); tavo.miniWindow.sendData = function () { return 5; };");
+    auto unsetEngine = runPlugin(liveModules(), "mini.pull.unset", unset.folder());
+    ASSERT_TRUE(bareEngine && unsetEngine);
 
     const std::pair<QString, QString> cases[] = {
         {"mini.pull.none", "No engine for (mini.pull.none found."},
         {"mini.pull.bare", "No MiniWindowHandler found."},
-        {"mini.pull.odd", "Invalid json data."},
+        {"mini.pull.unset", "this.data is undefined."},
     };
     for (const auto& [identifier, error] : cases) {
         LogCapture log;
         EXPECT_FALSE(MiniWinService::shared().getJSMiniWinData(identifier)) << identifier.toStdString();
         EXPECT_TRUE(log.errors().contains(error)) << identifier.toStdString();
     }
-    eval(*oddEngine, "tavo.miniWindow.sendData = function () {}");
-    LogCapture log;
-    EXPECT_FALSE(MiniWinService::shared().getJSMiniWinData("mini.pull.odd"));
-    EXPECT_TRUE(log.errors().contains("this.data is undefined."));
     stopPlugin("mini.pull.bare");
-    stopPlugin("mini.pull.odd");
+    stopPlugin("mini.pull.unset");
 }

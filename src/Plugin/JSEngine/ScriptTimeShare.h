@@ -1,9 +1,9 @@
 #pragma once
-// How long the calls of each plugin's script held the main thread lately, and which
-// plugin has to stop when scripts held it too long. Scripts together may keep the main
-// thread busy for at most ScriptLimits::busyInWindow of the last ScriptLimits::busyWindow;
-// past that, the plugin whose calls took the most of that time is chosen, so that neither
-// one busy plugin nor several of them, each under the bound alone, starve the rest.
+// How much CPU time the calls of each plugin's script took lately on the script threads, and
+// which plugin has to stop when scripts took too much. Scripts together may take at most
+// ScriptLimits::times().busyInWindow of the last ScriptLimits::busyWindow; past that, the plugin
+// whose calls took the most of that time is chosen, so that neither one busy plugin nor several
+// of them, each under the bound alone, take the processors from the rest of the application.
 // Time is counted in steps of one second: "the last 10 s" is the current second and the
 // nine before it. Not thread-safe: its owner keeps calls apart.
 #include <QHash>
@@ -16,16 +16,16 @@
 
 #include "Plugin/JSEngine/ScriptLimits.h"
 
-class MainThreadShare {
+class ScriptTimeShare {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kStep = std::chrono::seconds(1);
 
-    // Adds a call of `plugin` that held the main thread for `spent` until `now`. The plugin
-    // to stop when scripts together are now past the bound; it is forgotten at once, so
-    // that its time makes no other plugin stop.
+    // Adds a call of `plugin` that took `spent` of CPU time, ending `now`. The plugin to stop
+    // when scripts together are now past the bound; it is forgotten at once, so that its time
+    // makes no other plugin stop.
     std::optional<QString> add(const QString& plugin, Clock::duration spent, Clock::time_point now = Clock::now());
-    // Drops a plugin's time: it went, and no longer holds the main thread.
+    // Drops a plugin's time: it went.
     void forget(const QString& plugin);
 
   private:

@@ -1,17 +1,17 @@
-#include "Plugin/JSEngine/MainThreadShare.h"
+#include "Plugin/JSEngine/ScriptTimeShare.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-std::int64_t stepOf(MainThreadShare::Clock::time_point time) {
-    return time.time_since_epoch() / MainThreadShare::kStep;
+std::int64_t stepOf(ScriptTimeShare::Clock::time_point time) {
+    return time.time_since_epoch() / ScriptTimeShare::kStep;
 }
 
 }  // namespace
 
-void MainThreadShare::Steps::advance(std::int64_t step) {
+void ScriptTimeShare::Steps::advance(std::int64_t step) {
     if (step <= latest) return;
     if (step - latest >= std::int64_t(kSteps)) {
         spent.fill({});
@@ -21,11 +21,11 @@ void MainThreadShare::Steps::advance(std::int64_t step) {
     latest = step;
 }
 
-MainThreadShare::Clock::duration MainThreadShare::Steps::total() const {
+ScriptTimeShare::Clock::duration ScriptTimeShare::Steps::total() const {
     return std::accumulate(spent.begin(), spent.end(), Clock::duration{});
 }
 
-std::optional<QString> MainThreadShare::add(const QString& plugin, Clock::duration spent, Clock::time_point now) {
+std::optional<QString> ScriptTimeShare::add(const QString& plugin, Clock::duration spent, Clock::time_point now) {
     // A clock read before an earlier call's counts in the newest step.
     const std::int64_t step = std::max(stepOf(now), all_.latest);
     all_.advance(step);
@@ -33,7 +33,7 @@ std::optional<QString> MainThreadShare::add(const QString& plugin, Clock::durati
     Steps& steps = plugins_[plugin];
     steps.advance(step);
     steps.spent[step % kSteps] += spent;
-    if (all_.total() <= ScriptLimits::busyInWindow) return std::nullopt;
+    if (all_.total() <= ScriptLimits::times().busyInWindow) return std::nullopt;
 
     QString longest;
     Clock::duration longestHeld{};
@@ -54,7 +54,7 @@ std::optional<QString> MainThreadShare::add(const QString& plugin, Clock::durati
     return longest;
 }
 
-void MainThreadShare::forget(const QString& plugin) {
+void ScriptTimeShare::forget(const QString& plugin) {
     const auto it = plugins_.find(plugin);
     if (it == plugins_.end()) return;
     it->advance(all_.latest);

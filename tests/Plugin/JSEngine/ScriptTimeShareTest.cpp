@@ -1,4 +1,4 @@
-#include "Plugin/JSEngine/MainThreadShare.h"
+#include "Plugin/JSEngine/ScriptTimeShare.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A call of `plugin` that held the main thread for `spent`, ending `at` after the start, and
+// A call of `plugin` that took `spent` of CPU time, ending `at` after the start, and
 // the plugin the share then stops ("" for none).
 struct Call {
     const char* plugin;
@@ -23,7 +23,7 @@ struct Case {
     std::vector<const char*> forgotten = {};  // dropped before the last call
 };
 
-TEST(MainThreadShareTest, TheLongestHolderStopsOnceScriptsTogetherPassTheBound) {
+TEST(ScriptTimeShareTest, TheLongestHolderStopsOnceScriptsTogetherPassTheBound) {
     const Case cases[] = {
         {"one plugin under the bound alone",
          {{"busy", 900, 1000}, {"busy", 900, 2000}, {"busy", 900, 3000}, {"busy", 900, 4000}, {"busy", 900, 5000}}},
@@ -76,8 +76,8 @@ TEST(MainThreadShareTest, TheLongestHolderStopsOnceScriptsTogetherPassTheBound) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainThreadShare share;
-        const auto start = MainThreadShare::Clock::time_point{} + std::chrono::hours(1);
+        ScriptTimeShare share;
+        const auto start = ScriptTimeShare::Clock::time_point{} + std::chrono::hours(1);
         for (std::size_t i = 0; i < c.calls.size(); ++i) {
             const Call& call = c.calls[i];
             if (i + 1 == c.calls.size()) {
