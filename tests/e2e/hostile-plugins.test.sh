@@ -302,15 +302,15 @@ beside_ticker cache-loop-ticker \
 # The ticker's ticks stay within 1.5 s of each other up to the end of the watch, a second start
 # is answered, and the row logs its line (the looping plugins stopped with theirs, the texts' row set).
 thread_row() {  # row name, the timer's work, the line the row waits for[, another that will do]
-  local row=$1 gap end_gap second
+  local row=$1 want=$3 also=${4:-$3} gap end_gap second
   row_data "$row"
   plugin "$row" index.js "setTimeout(function () { console.log('$row: called'); $2; console.log('$row: returned'); }, 2000);" \
     ', "displayOn": ["mini"], "defaultCategory": "fav"'
   ticker_plugin
   start_row "$row"
-  logged() { grep -qF -e "$3" -e "${4:-$3}" "$logs"/*.log; }
+  logged() { grep -qF -e "$want" -e "$also" "$logs"/*.log; }
   for _ in $(seq 600); do logged && break; sleep 0.1; done
-  logged || fail "$row: \"$3\" was not logged"
+  logged || fail "$row: \"$want\" was not logged"
   ticks_go_on "$row" 20
   second=$("$TAVO_BIN" 2>&1 >/dev/null) || fail "$row: the second start failed: $second"
   grep -qF "already running" <<<"$second" || fail "$row: the second start was not answered: $second"

@@ -210,7 +210,7 @@ TEST(JSEngineTest, ARunEmitsNothingAndCompletesWhenItsEngineGoes) {
     EXPECT_FALSE(completed);
     engine.reset();
     stopPlugin("engine.run.ends");
-    EXPECT_TRUE(completed);
+    EXPECT_TRUE(waitFor([&] { return completed; }));
     EXPECT_EQ(values, 0);
 }
 

@@ -65,7 +65,8 @@ TEST(ScriptHeapTest, ACallbackDroppedWhileTheScriptIsBusyElsewhereIsReleasedAfte
     callback = makeCallback();
     const int heldAgain = protectedValueCount(*engine);
     callback.reset();
-    EXPECT_EQ(protectedValueCount(*engine), heldAgain - 1) << "released at once when the script is free";
+    EXPECT_TRUE(waitFor([&] { return protectedValueCount(*engine) == heldAgain - 1; }))
+        << "released on the plugin's thread when the script is free";
     stopPlugin("heap.callback");
 }
 

@@ -149,7 +149,9 @@ TEST(ScriptThreadsTest, AnEndedCallStaysEndedAndItsPromiseJobsCount) {
         engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return stoppedWithLine(log, *engine, "ran over its time limit"); }, 30000));
         EXPECT_TRUE(waitFor([&] { return !engine->busyElsewhere(); })) << "the call left";
-        if (QString::fromLatin1(c.name).startsWith(u"a second")) EXPECT_EQ(twiceReturns, 2);
+        if (QString::fromLatin1(c.name).startsWith(u"a second")) {
+            EXPECT_EQ(twiceReturns, 2) << "both runs ended";
+        }
         drainMain();
         EXPECT_EQ(JSPluginCenter::shared().engine("threads.ended"), nullptr);
     }

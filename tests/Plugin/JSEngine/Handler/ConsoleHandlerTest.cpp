@@ -17,7 +17,7 @@ QString nestedObjects(int levels, const QString& innermost) {
 }
 
 // What console.log wrote of the `value` a plugin's entry script made, logged by an event
-// handler on the main thread, with what the script set as `expected`.
+// handler, with what the script set as `expected`.
 struct LoggedValue {
     bool ran = false;
     QString threw;  // "no" unless console.log threw
@@ -29,7 +29,8 @@ struct LoggedValue {
 LoggedValue logValue(const QString& make, const QString& call = QStringLiteral("console.log(value)")) {
     LogCapture log;
     TempPlugin plugin(QStringLiteral("var value, expected, threw = 'no';\n%1\n"
-                                     "_fireEventNamed = function () {\n"
+                                     "_fireEventNamed = function (name) {\n"
+                                     "    if (name !== 'tick') return;  // the load event comes too\n"
                                      "    try { %2; } catch (error) { threw = String(error); }\n"
                                      "};\n")
                           .arg(make, call));
