@@ -20,10 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the watchdog waits, once the script entered the engine, before it asks. JavaScriptCore
-// starts that wait anew each time the script enters, which every promise job does: with any
-// longer wait a storm of short jobs would never be looked at.
-constexpr double kWatchdogWaitSeconds = 0;
+// How much CPU time of one entry into the engine passes between the watchdog's looks. Not 0:
+// JavaScriptCore then fires its next look while the script's thread still handles the last one,
+// which races inside its trap handling and aborts the process (and a busy loop runs at half
+// speed). JavaScriptCore starts this wait anew at each entry, which every promise job is, so a
+// storm of short jobs is never looked at: JSPluginCenter finds it overdue like native work.
+constexpr double kWatchdogWaitSeconds = 0.1;
 // Reading an engine's heap walks all its cells, which costs more than a small call itself, so
 // it is read only when there is reason to: the process grew this much since the engine's last
 // reading (a heap cannot pass its bound without that, unless it takes over memory another part

@@ -123,7 +123,8 @@ JSValueRef callTwice(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, c
 }
 
 // Once a call is to end, every later look of the watchdog ends it again; and promise jobs the
-// call left run inside its limit. Each from a timer, as a plugin's calls come.
+// call left run inside its limit: a storm of them stops the plugin, though its thread runs on
+// (the watchdog never looks at a job that short). Each from a timer, as a plugin's calls come.
 TEST(ScriptThreadsTest, AnEndedCallStaysEndedAndItsPromiseJobsCount) {
     const ScopedTimes times(callLimit(0.2));
     const struct {
@@ -148,8 +149,8 @@ TEST(ScriptThreadsTest, AnEndedCallStaysEndedAndItsPromiseJobsCount) {
         eval(*engine, "require('./later.js')");
         engine->fireEvent(QStringLiteral("query"), {}, QStringLiteral("tavo"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return stoppedWithLine(log, *engine, "ran over its time limit"); }, 30000));
-        EXPECT_TRUE(waitFor([&] { return !engine->busyElsewhere(); })) << "the call left";
         if (QString::fromLatin1(c.name).startsWith(u"a second")) {
+            EXPECT_TRUE(waitFor([&] { return !engine->busyElsewhere(); })) << "the call left";
             EXPECT_EQ(twiceReturns, 2) << "both runs ended";
         }
         drainMain();
