@@ -1,5 +1,6 @@
 #include "Preferences/PreferWindow.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
