@@ -64,8 +64,8 @@ VxPluginsViewController::~VxPluginsViewController() {
 QWidget* VxPluginsViewController::loadView() {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("pluginsPane"));
-    // Its list, settings form and readme scroll: on a small screen they give up height.
-    view->setFixedWidth(kPluginsPaneWidth);
+    // Its list, settings form and readme scroll: on a small screen they give up height, and
+    // the settings and readme width.
     view->resize(kPluginsPaneWidth, kPluginsPaneHeight);
     auto* layout = new QHBoxLayout(view);
     layout->addWidget(makeListColumn());
