@@ -29,7 +29,10 @@ void ReadmeView::showDocument(const ReadmeDocument& document) {
     view->show();
     view->showHtml(document.page(palette().color(QPalette::WindowText)), document.source, document.folder);
     // Where no page can be shown, the view says so in its place: nothing more is coming.
-    if (dynamic_cast<UnavailableWebPageView*>(view) != nullptr) settle(std::nullopt);
+    if (dynamic_cast<UnavailableWebPageView*>(view) != nullptr) {
+        waiting_ = false;
+        if (settled) settled(std::nullopt);
+    }
 }
 
 void ReadmeView::clearDocument() {

@@ -545,6 +545,8 @@ setTimeout(function () {
 readme_page_row() {  # row name, perl that prints the page
   local row=$1 clicked gap peak quit_ms outcome=""
   source "$(dirname "$0")/windows.sh"
+  # The web engine will not start as root with its sandbox on.
+  [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   row_data "$row"
   ticker_plugin
   # Listed first by name, without settings: the pane opens on its readme. The readme is one

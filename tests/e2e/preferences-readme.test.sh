@@ -15,6 +15,8 @@ if [[ -z ${README_SCREEN:-} ]]; then
 fi
 
 source "$here/log-lines.sh"
+# The web engine will not start as root with its sandbox on.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 source "$here/windows.sh"
 source "$here/xfce-panel.sh"
 require_programs xfwm4 xprop xwininfo xdotool import python3
