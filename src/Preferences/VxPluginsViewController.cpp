@@ -184,7 +184,7 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     auto* readmePage = new QWidget;
     auto* readmeLayout = new QVBoxLayout(readmePage);
     readmeLayout->setContentsMargins(0, 0, 0, 0);
-    readmeView_ = new ReadmeView(readmePage);
+    readmeView_ = new ReadmeView(actions_.makeReadmePage, readmePage);
     readmeView_->openUrl = actions_.openUrl;
     readmeView_->hide();
     noReadmeLabel_ = nothingToShowLabel("Pref-NoReadme", readmePage);

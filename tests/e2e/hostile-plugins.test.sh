@@ -537,12 +537,16 @@ setTimeout(function () {
 (body_row bodies-30 30)
 # --- end of fair share
 
-# --- readme pages: a link in the Plugins pane's Readme tab to a page of 5,000 nested tables
-# is followed beside the ticker. The page is refused before Qt parses it, the application
-# stays up, and the ticker's ticks stay within 1.5 s of each other.
-readme_page_row() {
-  local row=readme-nested-tables clicked gap
+# --- readme pages: a link in the Plugins pane's Readme tab to a hostile page is followed
+# beside the ticker: 21 nested tables in three runs joined by <body>, a word of 65,000
+# characters, 5,000 nested tables. Each page is laid out in the web view helper: it is
+# shown, or the tab says why not (the log says so too); the ticker's ticks stay within
+# 1.5 s of each other, the application within its memory bound, and it quits within 2 s.
+readme_page_row() {  # row name, perl that prints the page
+  local row=$1 clicked gap peak quit_ms outcome=""
   source "$(dirname "$0")/windows.sh"
+  # The web engine will not start as root with its sandbox on.
+  [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   row_data "$row"
   ticker_plugin
   # Listed first by name, without settings: the pane opens on its readme. The readme is one
@@ -550,7 +554,7 @@ readme_page_row() {
   plugin a-readme index.js ""
   { printf '['; for _ in $(seq 300); do printf 'open the page '; done; printf '](page.html)\n'; } \
     >"$plugins/a-readme/README.md"
-  perl -e 'print "<table><tr><td>" x 5000' >"$plugins/a-readme/page.html"
+  perl -e "$2" >"$plugins/a-readme/page.html"
   start_row "$row"
   trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
   wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
@@ -567,23 +571,37 @@ readme_page_row() {
   for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
   [ -n "$prefs" ] || fail "$row: no preferences window"
   xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
-  # The readme comes typeset a moment later; until then a click finds no link.
+  wait_for_line "Readme page shown: README.md" 30 || fail "$row: the readme was not shown"
   clicked=$(now_ms)
-  local followed=""
   for _ in $(seq 10); do
     xdotool mousemove --window "$prefs" 520 400 sleep 0.2 click 1
-    wait_for_line "Refused the readme page" 2 2>/dev/null && followed=yes && break
+    if wait_for_line "Readme page shown: page.html" 2 2>/dev/null; then outcome=shown; break; fi
+    if grep -qF "page.html was not shown" "$logs"/*.log; then outcome="not shown"; break; fi
   done
-  [ -n "$followed" ] || fail "$row: the link was not followed"
+  [ -n "$outcome" ] || fail "$row: the link was not followed"
+  # A page shown may still be ended by the helper: give it the helper's time limit.
+  sleep 12
+  if grep -qF "page.html was not shown" "$logs"/*.log; then
+    outcome="not shown: $(grep -oh "page.html was not shown: .*" "$logs"/*.log | head -1)"
+  fi
   local ticks
   ticks=$(ticks_since 0)
   twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
   eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
   kill -0 "$tavo_pid" || fail "$row: the application ended"
   gap=$(longest_gap_since "$clicked")
+  peak=$(peak_rss_mib)
+  local quit_start
+  quit_start=$(now_ms)
   stop_row
-  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the page was refused;" \
-    "the ticker's ticks were at most $gap ms apart"
+  quit_ms=$(($(now_ms) - quit_start))
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the page was $outcome;" \
+    "the ticker's ticks were at most $gap ms apart, the application's peak $peak MiB, quit in $quit_ms ms"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+  [ "$peak" -lt 384 ] || fail "$row: the application reached $peak MiB"
+  [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
 }
-(readme_page_row)
+(readme_page_row readme-body-tables 'print join("<body>", ("<table><tr><td>" x 7) x 3), "deepest"')
+(readme_page_row readme-long-word 'print "<p>", "w" x 65000, "</p>"')
+(readme_page_row readme-nested-tables 'print "<table><tr><td>" x 5000')
+# --- end of readme pages
