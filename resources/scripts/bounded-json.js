@@ -209,5 +209,25 @@ var _boundedJSON = (function () {
         return json.text;
     }
 
-    return { write: write, whole: whole, Text: Text };
+    // A plain copy of the object `value` (what JSON reads of it) for a module that shows its texts,
+    // in which a text under one of `keys` (in any of its objects) longer than `limit` characters
+    // is cut to its first `limit`, before anything copies it: a row shows a few hundred
+    // characters, and a text of megabytes would otherwise be copied whole at every step to the
+    // screen. `value` itself where it is no object (the module refuses it), null where JSON
+    // cannot write it.
+    function shown(value, keys, limit) {
+        if (typeof value !== 'object' || value === null || Array.isArray(value)) return value;
+        var text;
+        try {
+            text = JSON.stringify(value, function (key, member) {
+                var cut = typeof member === 'string' && member.length > limit && keys.indexOf(key) >= 0;
+                return cut ? leading(member, limit) : member;
+            });
+        } catch (error) {
+            return null;  // a cycle, a BigInt, a getter that throws: no JSON, as the module would find
+        }
+        return text === undefined ? null : JSON.parse(text);
+    }
+
+    return { write: write, whole: whole, shown: shown, Text: Text };
 })();

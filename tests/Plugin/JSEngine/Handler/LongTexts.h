@@ -1,0 +1,25 @@
+#pragma once
+// Texts of megabytes a plugin hands to a surface, as script expressions, for the tests that
+// check that each surface keeps them cut as a row's text is (SurfaceData::shownText). The
+// modules cut them before anything copies them whole; the native methods under them cut what
+// they are handed directly too, once they have its JSON (kNativeCase: one far from the time limit).
+
+namespace longtexts {
+
+struct LongText {
+    const char* name;
+    const char* expression;
+};
+
+inline constexpr LongText kCases[] = {
+    {"3 MB of ASCII", "'x'.repeat(3e6)"},
+    {"10 MB put together from pieces", "'ab'.repeat(2.5e6) + 'cd'.repeat(2.5e6)"},
+    {"pairs across the cut", "'x'.repeat(4095) + '\\ud83d\\ude00'.repeat(1e6)"},
+    {"3 MB beyond Latin-1", "'\\u20ac'.repeat(3e6)"},
+    {"as long as a row keeps", "'y'.repeat(4096)"},
+};
+
+inline constexpr LongText kNativeCase = {"100 KB with pairs across the cut",
+                                         "'x'.repeat(4095) + '\\ud83d\\ude00'.repeat(5e4)"};
+
+}  // namespace longtexts
