@@ -73,7 +73,7 @@ void keepIfStopped(JSContextRef ctx, JSValueRef thrown, JSValueRef* exception);
 
 // The value's string conversion; nothing when that conversion throws (the
 // exception is left in `exception`), or when the text is longer than `maxLength`
-// characters, which is told before the text is copied.
+// characters, which is told before the text is copied (for a string, before it is converted).
 std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception,
                                  qsizetype maxLength = std::numeric_limits<qsizetype>::max());
 

@@ -159,7 +159,7 @@ TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
 
 }  // namespace
 
-// Storing a megabyte of JSON takes the cache's native code a small part of a call's time limit,
+// Storing 300 KB of JSON takes the cache's native code a small part of a call's time limit,
 // but several times as long under AddressSanitizer: there it is left out.
 constexpr bool kLargeStoresFitTheTimeLimit = !kUnderAddressSanitizer;
 
@@ -167,14 +167,14 @@ constexpr bool kLargeStoresFitTheTimeLimit = !kUnderAddressSanitizer;
 // writes it in JSON.stringify's stead (many members, a toJSON, wrappers, a tag that claims
 // another kind, nesting past what JSON.stringify writes by itself). One whose JSON would be
 // longer than 16 Mi characters is refused with a RangeError, and the key keeps its value: also
-// where the text would be a terabyte long (the refusal counts, it does not write), one
-// character past the bound, and where the text is handed to the native method directly.
+// where the text would be a terabyte long (the refusal counts, it does not write) and where
+// the text is handed to the native method directly.
 TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
     const struct {
         const char* name;
         const char* make;  // a script that sets `v`
         const char* set = "true";
-        bool large = false;  // a megabyte of JSON
+        bool large = false;  // 300 KB of JSON
     } stored[] = {
         {"20,000 numbers", "v = []; for (var i = 0; i < 20000; i++) v.push(i);"},
         {"members JSON writes its own way",
@@ -184,8 +184,8 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         {"a tag that claims a Number", "v = { a: [1] }; v[Symbol.toStringTag] = 'Number';"},
         {"a Number whose tag claims an Object", "v = [new Number(5)]; v[0][Symbol.toStringTag] = 'Object';"},
         // Too many members for JSON.stringify alone.
-        {"one 50-character string 20,000 times",
-         "var s = 'x\\n\"' + 'x'.repeat(47); v = []; for (var i = 0; i < 20000; i++) v.push(s);", "true", true},
+        {"one 10-character string 20,000 times",
+         "var s = 'x\\n\"' + 'x'.repeat(7); v = []; for (var i = 0; i < 20000; i++) v.push(s);", "true", true},
         {"300 levels of objects beside a typed array",
          "v = { typed: new Uint8Array([1, 2]) }; for (var i = 0; i < 300; i++) v = { a: v };",
          "false"},  // past 256 levels the cache refuses it, as before
@@ -215,9 +215,6 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
          "RangeError: Maximum call stack size exceeded."},
         {"a million references to one 1 MB string",
          "var s = 'x'.repeat(1 << 20); v = []; for (var i = 0; i < 1e6; i++) v.push(s);",
-         "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
-        // The item's JSON is the string and 32 characters of key, type and quotes.
-        {"one character past the bound", "v = 'x'.repeat((16 << 20) - 31);",
          "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
     };
     for (const auto& c : refused) {

@@ -82,7 +82,7 @@ TEST_F(DockHandlerTest, LongTextsAreCutWhenSent) {
     for (const longtexts::LongText& c : longtexts::kCases) sent.emplace_back(c, "dock.setDock");
     sent.emplace_back(longtexts::kNativeCase, "_dock._setDock");
     for (const auto& [c, send] : sent) {
-        const QString expected = SurfaceData::shownText(eval(*engine, QStringLiteral("big = ") + c.expression));
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
         SCOPED_TRACE(std::string(c.name) + " by " + send);
         DockService::shared().dockData.accept(std::nullopt);
         EXPECT_EQ(answersAfter(QString::fromLatin1(send) + "({title: big, detail: big}, note)"), "null");

@@ -4,6 +4,8 @@
 // modules cut them before anything copies them whole; the native methods under them cut what
 // they are handed directly too, once they have its JSON (kNativeCase: one far from the time limit).
 
+#include "Plugin/JSEngine/ScriptTestSupport.h"
+
 namespace longtexts {
 
 struct LongText {
@@ -21,5 +23,13 @@ inline constexpr LongText kCases[] = {
 
 inline constexpr LongText kNativeCase = {"100 KB with pairs across the cut",
                                          "'x'.repeat(4095) + '\\ud83d\\ude00'.repeat(5e4)"};
+
+// Sets the script's `big` to the case's text, in a call of its own; gives its first 8,192 units,
+// of which a row's cut (SurfaceData::shownText) reads only the first few past the bound: the
+// whole text is never copied out of the script.
+inline QString made(const JSEngine& engine, const LongText& text) {
+    return scripttest::eval(engine,
+                            QStringLiteral("big = %1; big.slice(0, 8192)").arg(QString::fromLatin1(text.expression)));
+}
 
 }  // namespace longtexts

@@ -77,7 +77,7 @@ TEST_F(MenuBarHandlerTest, LongTextsAreCutWhenSent) {
     for (const longtexts::LongText& c : longtexts::kCases) sent.emplace_back(c, "menuBar.setMenuBar");
     sent.emplace_back(longtexts::kNativeCase, "_menuBar._setMenuBar");
     for (const auto& [c, send] : sent) {
-        const QString expected = SurfaceData::shownText(eval(*engine, QStringLiteral("big = ") + c.expression));
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
         SCOPED_TRACE(std::string(c.name) + " by " + send);
         EXPECT_EQ(answersAfter(QString::fromLatin1(send) + "({title: {text: big}, detail: {text: big}}, note)"),
                   "null");

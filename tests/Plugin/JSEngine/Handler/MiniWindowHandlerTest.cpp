@@ -175,7 +175,7 @@ TEST(MiniWindowHandler, longTextsAreCutWhenSet) {
     ASSERT_TRUE(engine);
     for (const longtexts::LongText& c : longtexts::kCases) {
         SCOPED_TRACE(c.name);
-        const QString expected = SurfaceData::shownText(eval(*engine, QStringLiteral("big = ") + c.expression));
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
         EXPECT_EQ(eval(*engine, "outcomes = []; mini.set({title: big, detail: big}, note); JSON.stringify(outcomes)"),
                   "[null]");
         const std::optional<MiniWinData> item = listed(identifier);
