@@ -78,14 +78,11 @@ TEST_F(DockHandlerTest, AnswersNullOrTheReasonBeforeReturning) {
 // and so is a long one handed to the native method directly.
 TEST_F(DockHandlerTest, LongTextsAreCutWhenSent) {
     DockService::shared().selectedIdentifier.accept(QString(kPlugin));
-    std::vector<std::pair<longtexts::LongText, const char*>> sent;
-    for (const longtexts::LongText& c : longtexts::kCases) sent.emplace_back(c, "dock.setDock");
-    sent.emplace_back(longtexts::kNativeCase, "_dock._setDock");
-    for (const auto& [c, send] : sent) {
+    for (const auto& [c, send] : longtexts::sentBy("dock.setDock", "_dock._setDock")) {
         const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
-        SCOPED_TRACE(std::string(c.name) + " by " + send);
+        SCOPED_TRACE(std::string(c.name) + " by " + send.toStdString());
         DockService::shared().dockData.accept(std::nullopt);
-        EXPECT_EQ(answersAfter(QString::fromLatin1(send) + "({title: big, detail: big}, note)"), "null");
+        EXPECT_EQ(answersAfter(send + "({title: big, detail: big}, note)"), "null");
         drainMain();
         EXPECT_EQ(shownTexts(), expected + " / " + expected);
     }

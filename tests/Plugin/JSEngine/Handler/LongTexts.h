@@ -4,6 +4,9 @@
 // modules cut them before anything copies them whole; the native methods under them cut what
 // they are handed directly too, once they have its JSON (kNativeCase: one far from the time limit).
 
+#include <utility>
+#include <vector>
+
 #include "Plugin/JSEngine/ScriptTestSupport.h"
 
 namespace longtexts {
@@ -23,6 +26,15 @@ inline constexpr LongText kCases[] = {
 
 inline constexpr LongText kNativeCase = {"100 KB with pairs across the cut",
                                          "'x'.repeat(4095) + '\\ud83d\\ude00'.repeat(5e4)"};
+
+// Each case with the function that sends it: every one of kCases through the module's
+// `viaModule`, kNativeCase to the native method `native`.
+inline std::vector<std::pair<LongText, QString>> sentBy(const char* viaModule, const char* native) {
+    std::vector<std::pair<LongText, QString>> sent;
+    for (const LongText& text : kCases) sent.emplace_back(text, QString::fromLatin1(viaModule));
+    sent.emplace_back(kNativeCase, QString::fromLatin1(native));
+    return sent;
+}
 
 // Sets the script's `big` to the case's text, in a call of its own; gives its first 8,192 units,
 // of which a row's cut (SurfaceData::shownText) reads only the first few past the bound: the

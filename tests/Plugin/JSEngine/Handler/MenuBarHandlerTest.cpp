@@ -73,14 +73,10 @@ TEST_F(MenuBarHandlerTest, SetMenuBarAnswersNullOrTheReason) {
 // Titles and details of megabytes are kept cut as a row's text is, sent through the module,
 // and so is a long one handed to the native method directly.
 TEST_F(MenuBarHandlerTest, LongTextsAreCutWhenSent) {
-    std::vector<std::pair<longtexts::LongText, const char*>> sent;
-    for (const longtexts::LongText& c : longtexts::kCases) sent.emplace_back(c, "menuBar.setMenuBar");
-    sent.emplace_back(longtexts::kNativeCase, "_menuBar._setMenuBar");
-    for (const auto& [c, send] : sent) {
+    for (const auto& [c, send] : longtexts::sentBy("menuBar.setMenuBar", "_menuBar._setMenuBar")) {
         const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
-        SCOPED_TRACE(std::string(c.name) + " by " + send);
-        EXPECT_EQ(answersAfter(QString::fromLatin1(send) + "({title: {text: big}, detail: {text: big}}, note)"),
-                  "null");
+        SCOPED_TRACE(std::string(c.name) + " by " + send.toStdString());
+        EXPECT_EQ(answersAfter(send + "({title: {text: big}, detail: {text: big}}, note)"), "null");
         const std::optional<SurfaceData::MenuBarData> stored = MenuBarService::shared().menuBarData(kPlugin);
         ASSERT_TRUE(stored && stored->title && stored->detail);
         EXPECT_EQ(stored->title->text, expected);
