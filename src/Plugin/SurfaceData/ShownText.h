@@ -1,9 +1,9 @@
 #pragma once
-// The texts of popover and mini-window rows as they are kept. A row shows a line or
-// two, yet every layout of a text (sizing a label, eliding it for a paint) measures it
-// whole: a text of megabytes would hold the main thread for seconds at each opening.
-// So a text is cut, when the plugin's data is read, to more than any screen's row can
-// show.
+// The texts of popover and mini-window rows, menu-bar titles and Dock texts as they are
+// kept. A row shows a line or two, yet every layout of a text (sizing a label, eliding it
+// for a paint) measures it whole: a text of megabytes would hold the main thread for seconds
+// at each opening. So a text is cut, when the plugin's data is read, to more than any
+// screen's row can show.
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
