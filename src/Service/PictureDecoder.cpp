@@ -142,4 +142,15 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize box) {
     return {std::move(image), QString()};
 }
 
+QSize coveringBox(const QByteArray& bytes, QSize shown) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    // Never asked of an SVG: its renderer would read the whole document for its size.
+    if (reader.format().startsWith("svg")) return shown;
+    const QSize natural = reader.size();
+    if (natural.isEmpty()) return shown;
+    return natural.scaled(shown, Qt::KeepAspectRatioByExpanding);
+}
+
 void limitPictureAllocations() { QImageReader::setAllocationLimit(int(kMaxDecodedBytes / (1024 * 1024))); }

@@ -42,6 +42,11 @@ constexpr qint64 kMaxSvgBytes = 8 * 1024 * 1024;
 // empty box keeps the picture's own size (an SVG without one is drawn at 128 px).
 DecodedPicture decodePicture(const QByteArray& bytes, QSize box);
 
+// The box that, filled in the picture's proportions, covers `shown`: for a picture
+// cropped to its box rather than shown small. Read from the header alone; an SVG,
+// which has no pixels of its own to keep, is drawn into `shown`.
+QSize coveringBox(const QByteArray& bytes, QSize shown);
+
 // Bounds every decode Qt makes in this process at kMaxDecodedBytes, those the decoder
 // leaves to it included (an icon entry, an SVG's inline picture): set once at start.
 void limitPictureAllocations();
