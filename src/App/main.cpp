@@ -9,6 +9,7 @@
 #include "Platform/ChildFetch.h"
 #include "Platform/SingleInstance.h"
 #include "Service/AppUpdater.h"
+#include "Service/PictureDecoder.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/PictureDecodePool.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    limitPictureAllocations();
     QApplication app(argc, argv);
     // A tray application: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -605,3 +605,47 @@ readme_page_row() {  # row name, perl that prints the page
 (readme_page_row readme-long-word 'print "<p>", "w" x 65000, "</p>"')
 (readme_page_row readme-nested-tables 'print "<table><tr><td>" x 5000')
 # --- end of readme pages
+
+# --- clipboard picture: an 86 KB PNG of 5000 x 5000 is copied beside the ticker. It is
+# decoded off the main thread at its thumbnail's size: the ticks stay within 1.5 s of each
+# other and the entry is stored with its 200 x 200 thumbnail.
+clipboard_picture_row() {
+  local row=clipboard-picture copied gap xclip_pid images="${XDG_CACHE_HOME:-$HOME/.cache}/app.tavo.Tavo/images"
+  row_data "$row"
+  ticker_plugin
+  python3 - "$work/large.png" <<'PY'
+import struct, sys, zlib
+width = height = 5000
+rows = zlib.compressobj(9)
+data = b"".join(rows.compress(b"\0" + bytes([i % 251, 0, 0]) * width) for i in range(height)) + rows.flush()
+chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+ihdr = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+PY
+  touch "$work/$row.start"
+  start_row "$row"
+  wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
+  ticks_go_on "$row" 10
+  copied=$(now_ms)
+  xclip -quiet -selection clipboard -t image/png -i "$work/large.png" >/dev/null 2>&1 &
+  xclip_pid=$!
+  wait_for_line "Pasteboard image cached." 120 || fail "$row: the copied picture was not stored"
+  ticks_go_on "$row" 20
+  gap=$(longest_gap_since "$copied")
+  thumbnails() {
+    find "$images" -name '*.png' -newer "$work/$row.start" -exec python3 -c '
+import struct, sys
+for path in sys.argv[1:]:
+    head = open(path, "rb").read(24)
+    if head[12:16] == b"IHDR" and struct.unpack(">II", head[16:24]) == (200, 200): print(path)' {} +
+  }
+  has_thumbnail() { [ -n "$(thumbnails)" ]; }
+  eventually has_thumbnail || fail "$row: no 200 x 200 thumbnail in $images"
+  stop_row
+  kill "$xclip_pid" 2>/dev/null || true
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the entry has its thumbnail;" \
+    "the ticker's ticks were at most $gap ms apart"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+}
+(clipboard_picture_row)
+# --- end of clipboard picture
