@@ -14,6 +14,7 @@
 
 #include "Extension/ImageOps.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "Mini/MiniRowLabel.h"
 #include "Preferences/GetPluginsLink.h"
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginFileDialog.h"
@@ -129,7 +130,8 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     infoLogoView_->setScaledContents(true);
     header->addWidget(infoLogoView_, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    infoNameLabel_ = wrappingLabel(column);
+    // One line cut with "…" within the header's width: a long name never widens the pane.
+    infoNameLabel_ = new MiniRowLabel(column);
     QFont nameFont = infoNameLabel_->font();
     nameFont.setBold(true);
     infoNameLabel_->setFont(nameFont);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Mini/MiniRowLabel.h"
+#include "Plugin/PluginConfig.h"
 #include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginSettingRow.h"
 #include "Preferences/PluginsPaneTestSupport.h"
@@ -580,6 +582,21 @@ TEST_F(VxPluginsViewControllerTest, TheAuthorLineShowsOnlyForANamedAuthor) {
     pane->showPluginSettings("n");
     EXPECT_EQ(pane->viewModel().authorText.value(), "by Lab 9");
     EXPECT_FALSE(pane->infoAuthorLabel()->isHidden());
+}
+
+// The header's name is one line within the pane: a name at its bound is cut with "…"
+// where the header ends instead of widening the pane or running out of it.
+TEST_F(VxPluginsViewControllerTest, TheHeaderNameIsCutWithAnEllipsisWithinThePane) {
+    open({PluginRow("n").name(QString(PluginConfig::kMaxNameLength, QLatin1Char('W'))).row()});
+    const int paneWidth = pane->view()->width();
+    pane->showPluginSettings("n");
+    drainMain();
+    QLabel* name = pane->infoNameLabel();
+    const auto* line = qobject_cast<MiniRowLabel*>(name);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+    EXPECT_LE(name->mapTo(pane->view(), QPoint(name->width(), 0)).x(), paneWidth);
+    EXPECT_EQ(pane->view()->width(), paneWidth);
 }
 
 TEST_F(VxPluginsViewControllerTest, TheRowWhoseMenuIsOpenShowsARing) {
