@@ -86,7 +86,7 @@ report_gap() {  # row name, what happened
 # A timer requires the file ten times a tick while a child renames a FIFO and a regular file
 # onto its name in turn: each require gives the file or undefined, and never waits on the FIFO.
 swap_row() {  # row name, file name, the file's text, what the file gives as `which`
-  local row=$1 name=$2 text=$3 swapper read
+  local row=$1 name=$2 text=$3 swapper read count=0 counted=-1 since
   row_data "$row"
   plugin "$row" index.js "var required = 0, read = 0;
 setInterval(function () {
@@ -111,7 +111,16 @@ PY
   swapper=$!
   helper_pids+=("$swapper")
   start_row "$row"
-  wait_for_line "$row: required 3000 times" 60 || fail "$row: the requires did not go on"
+  # However slowly the machine runs them, the requires go on: each 500 more come while the
+  # ones before still show, and a plugin stopped on the way is named.
+  while [ "$count" -lt 3000 ]; do
+    if [ "$count" -ne "$counted" ]; then counted=$count since=$SECONDS; fi
+    ! grep -qF "Stopped the plugin app.tavo.test.$row:" "$logs"/*.log ||
+      fail "$row: the plugin was stopped after $count requires"
+    ((SECONDS - since < 120)) || fail "$row: the requires did not go on past $count"
+    sleep 0.2
+    count=$(grep -ohE -- "$row: required [0-9]+ times" "$logs"/*.log | awk '{ n = $3 } END { print n + 0 }')
+  done
   kill -KILL "$swapper"
   ticks_go_on "$row" 20
   stop_row
