@@ -604,7 +604,7 @@ children_row() {
   eventually test -s "$work/$row.pid" || fail "$row: the plugin's shell did not start"
   # The shell leads the session its children stay in.
   session=$(cat "$work/$row.pid")
-  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true; pkill -KILL -s "$session" || true' EXIT
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true'"; pkill -KILL -s $session || true" EXIT
   # Live members of the session (zombies wait to be reaped and hold nothing), and those of them
   # that have run for two seconds or more.
   members() { ps -o stat=,etimes= -s "$session" | awk '$1 !~ /^Z/ { n++; if ($2 >= 2) old++ } END { print n + 0, old + 0 }'; }
