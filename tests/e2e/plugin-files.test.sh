@@ -119,7 +119,7 @@ PY
       fail "$row: the plugin was stopped after $count requires"
     ((SECONDS - since < 120)) || fail "$row: the requires did not go on past $count"
     sleep 0.2
-    count=$(grep -ohE -- "$row: required [0-9]+ times" "$logs"/*.log | awk '{ n = $3 } END { print n + 0 }')
+    count=$({ grep -ohE -- "$row: required [0-9]+ times" "$logs"/*.log || true; } | awk '{ n = $3 } END { print n + 0 }')
   done
   kill -KILL "$swapper"
   ticks_go_on "$row" 20
