@@ -649,3 +649,47 @@ for path in sys.argv[1:]:
 }
 (clipboard_picture_row)
 # --- end of clipboard picture
+
+# --- children past the bound: a shell plugin starts 200 sleepers in the background and waits
+# for them, beside the ticker. Sampled all along a 10 s watch, the plugin's session never
+# holds more than 64 live processes that have lived two seconds (the shell and the 63 sleepers
+# it started first; those past the bound are ended within milliseconds of their start, so
+# only a sample taken in between can see them, and their peak is printed); at the end it
+# holds exactly 64, the plugin's log says why the others were ended, the ticker ticked on,
+# and quitting ends them all.
+children_row() {
+  local row=children-200 session started count lived peak=0 lived_peak=0 samples=0
+  row_data "$row"
+  plugin "$row" index.sh "echo \$\$ >$work/$row.pid; for i in \$(seq 200); do sleep 603 & done; wait"
+  ticker_plugin
+  start_row "$row"
+  eventually test -s "$work/$row.pid" || fail "$row: the plugin's shell did not start"
+  # The shell leads the session its children stay in.
+  session=$(cat "$work/$row.pid")
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true'"; pkill -KILL -s $session || true" EXIT
+  # Live members of the session (zombies wait to be reaped and hold nothing), and those of them
+  # that have run for two seconds or more.
+  members() { ps -o stat=,etimes= -s "$session" | awk '$1 !~ /^Z/ { n++; if ($2 >= 2) old++ } END { print n + 0, old + 0 }'; }
+  started=$(now_ms)
+  while (($(now_ms) - started < 10000)); do
+    read -r count lived < <(members)
+    ((count > peak)) && peak=$count
+    ((lived > lived_peak)) && lived_peak=$lived
+    samples=$((samples + 1))
+  done
+  at_bound() { read -r count lived < <(members); [ "$count" -eq 64 ]; }
+  eventually at_bound || fail "$row: the plugin holds $count processes, not 64"
+  wait_for_line "Too many child processes: the plugin had" 10 || fail "$row: the plugin was not told"
+  ticks_go_on "$row" 20
+  local gap
+  gap=$(longest_gap_since "$started")
+  stop_row
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), $samples samples over 10 s: at most $lived_peak processes" \
+    "that had lived two seconds, $peak at any sample; the ticker's ticks were at most $gap ms apart"
+  [ "$lived_peak" -le 64 ] || fail "$row: $lived_peak processes of the plugin ran at once"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+  left() { [ -z "$(pgrep -s "$session")" ]; }
+  eventually left || fail "$row: processes of the plugin outlived the application: $(pgrep -s "$session" | wc -l)"
+}
+(children_row)
+# --- end of children past the bound
