@@ -28,6 +28,7 @@ constexpr qsizetype kEntryBytes = 50 * 1024;
 struct History {
     QTemporaryDir cacheFolder;
     ImageCache images{cacheFolder.path()};
+    PictureDecodePool pictures;
     FakeClipboard clipboard;
     NotificationCenter notifications;
     QDateTime now = QDateTime::currentDateTimeUtc();
@@ -38,7 +39,7 @@ struct History {
         windows = monitor.get();
         auto service = std::make_unique<PasteboardService>(
             PasteboardService::Dependencies{clipboard, std::move(monitor), std::make_unique<FakePasteKeystroke>(),
-                                            images, [this] { return now; }, notifications});
+                                            images, [this] { return now; }, notifications, pictures});
         service->setup().subscribe([](bool) {});
         return service;
     }

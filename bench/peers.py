@@ -13,9 +13,11 @@ an item's title, tool tip and picture back on every change signal, as panels do.
 are sent through XTest from this process, and the launchers' rows are read back whole
 from the screen. Every figure carries the load averages it was taken under.
 
-Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|pictures|keystroke|history]   (one figure alone)
+Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|pictures|keystroke|history|builds]   (one figure alone)
 With TAVO_BASELINE_BUILD set to another build folder, the single figures are taken
-for both builds in turns ("before" and "after").
+for both builds in turns ("before" and "after"); "builds" takes the figures that compare
+two builds alone (start with 20 and 50 ticking plugins, their memory and CPU, the hot key
+to the launcher's first pixel with 50) and prints their after/before ratios.
 """
 import array
 import hashlib
@@ -274,14 +276,19 @@ def tavo_texts(subject):
 class ClipboardOwner:
     """Copies texts the way an ordinary client does: takes the CLIPBOARD selection
     and answers requests for it. Notes when a manager first asks for each text's
-    bytes (not just its list of types): the moment it fetched the copy."""
+    bytes (not just its list of types): the moment it fetched the copy. Ownership is taken
+    at a server time; a request stamped earlier was made for the text owned before and is
+    refused, as ordinary clients do, and not counted as a fetch of the new one. (A request
+    stamped CurrentTime cannot be placed and is counted.)"""
 
     def __init__(self):
         self.display = display.Display()
         # A manager may drop its request window before the answer arrives; that costs nothing here.
         self.display.set_error_handler(lambda *_: None)
-        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                                               event_mask=X.PropertyChangeMask)
         atom = self.display.intern_atom
+        self.stamp = atom("PEERS_STAMP")
         self.clipboard = atom("CLIPBOARD")
         self.targets = atom("TARGETS")
         self.utf8 = atom("UTF8_STRING")
@@ -289,13 +296,34 @@ class ClipboardOwner:
                              atom("text/plain;charset=utf-8")}
         self.text = b""
         self.fetched = None
+        self.owned_at = X.CurrentTime
+
+    def server_time(self):
+        """The X server's time now, from a property change on the owner's window. Requests
+        that arrive meanwhile are answered for the text owned until now."""
+        self.window.change_property(self.stamp, Xatom.STRING, 8, b"")
+        self.display.flush()
+        while True:
+            got = self.display.next_event()
+            if got.type == X.PropertyNotify and got.atom == self.stamp:
+                return got.time
+            self._answer(got)
 
     def copy(self, text):
+        owned_at = self.server_time()
         self.text = text.encode()
         self.fetched = None
-        self.window.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.owned_at = owned_at
+        self.window.set_selection_owner(self.clipboard, owned_at)
         self.display.flush()
         return time.monotonic()
+
+    def _before_ownership(self, stamp):
+        """Whether a request's time stamp comes before the current ownership (32-bit
+        milliseconds that wrap)."""
+        if stamp == X.CurrentTime or self.owned_at == X.CurrentTime:
+            return False
+        return 0 < (self.owned_at - stamp) & 0xFFFFFFFF < 0x80000000
 
     def serve(self, seconds):
         deadline = time.monotonic() + seconds
@@ -312,7 +340,9 @@ class ClipboardOwner:
         if request.type != X.SelectionRequest:
             return
         property = request.property or request.target
-        if request.target == self.targets:
+        if self._before_ownership(request.time):
+            property = X.NONE
+        elif request.target == self.targets:
             request.requestor.change_property(property, Xatom.ATOM, 32, [self.targets, *self.text_targets])
         elif request.target in self.text_targets:
             if self.fetched is None:
@@ -500,12 +530,18 @@ def builds():
     return pairs
 
 
+def in_turns(subjects, run):
+    """The subjects in the order of one run: reversed every other run, so that none always
+    goes first (onto a machine that has just been quiet, or after another's leftovers)."""
+    return list(subjects) if run % 2 == 0 else list(reversed(subjects))
+
+
 def interleaved(runs, measure):
     """`measure(binary)` run `runs` times for each build, the builds taking turns so that the
     machine's load falls on all of them alike: each build's figures by its name."""
     results = {name: [] for name, _ in builds()}
-    for _ in range(runs):
-        for name, binary in builds():
+    for run in range(runs):
+        for name, binary in in_turns(builds(), run):
             results[name].append(measure(binary))
     return results
 
@@ -560,6 +596,44 @@ def pictures_figures(watcher, runs, count=20):
                   f"(target <= 1: {'met' if ratio <= 1 else 'not met'}) [{load_text(loads)}]", flush=True)
 
 
+def spread(values):
+    """The median of per-run ratios and their range, the noise beside it."""
+    return f"{median(values):.2f} (runs {min(values):.2f}-{max(values):.2f})" if values else "?"
+
+
+def build_figures(watcher, runs):
+    """The figures of two builds in the same run, in turns: TAVO_BASELINE_BUILD ("before")
+    against BUILD_DIR ("after"). With 20 and 50 plugins ticking every second: start to all
+    items, the tree's unique pages and its CPU; with 50: the launcher's hot key to its
+    first pixel. Each line gives both builds' medians and the after/before ratio of each
+    run's pair, with the load averages met."""
+    if not BASELINE:
+        sys.exit("builds: TAVO_BASELINE_BUILD names the build to compare with")
+    print(f"\nbefore: {BASELINE}; after: {BUILD}; {runs} runs in turns", flush=True)
+    for count in (20, 50):
+        results = interleaved(runs, lambda binary: ticking(watcher, count, binary, seconds=20))
+        loads = [f["load"] for figures in results.values() for f in figures]
+        for key, what, unit in (("start", f"start to all {count + 1} items", "ms"),
+                                ("mem", "unique pages of the process tree", "MB"),
+                                ("cpu", "CPU over 20 s", "% of a core")):
+            before = [f[key] for f in results["before"]]
+            after = [f[key] for f in results["after"]]
+            ratios = [a / b for a, b in zip(after, before) if b]
+            print(f"{count} ticking plugins, {what}: before {median(before):.1f} {unit}, after {median(after):.1f} "
+                  f"{unit}, after/before {spread(ratios)} [{load_text(loads)}]", flush=True)
+    screen = display.Display()
+    keyboard = Keyboard()
+    results = interleaved(runs, lambda binary: hot_key_run(watcher, screen, keyboard, binary, 50))
+    loads = [f["load"] for figures in results.values() for f in figures]
+    times = {name: [t for f in figures for t in f["times"]] for name, figures in results.items()}
+    ratios = [median(a["times"]) / median(b["times"]) for a, b in zip(results["after"], results["before"])
+              if a["times"] and b["times"]]
+    print(f"hot key to the launcher's first pixel, 50 ticking plugins: before median {median(times['before']):.1f} ms, "
+          f"p95 {p95(times['before']):.1f} ms ({len(times['before'])} presses); after median "
+          f"{median(times['after']):.1f} ms, p95 {p95(times['after']):.1f} ms ({len(times['after'])} presses); "
+          f"after/before {spread(ratios)} [{load_text(loads)}]", flush=True)
+
+
 def main():
     print(f"load average at start: {open('/proc/loadavg').read().strip()}", flush=True)
     watcher = Watcher()
@@ -575,6 +649,8 @@ def main():
             keystroke_figures(RUNS)
         elif ONLY == "history":
             history_figures(RUNS)
+        elif ONLY == "builds":
+            build_figures(watcher, RUNS)
         else:
             compare(watcher)
     finally:
@@ -587,11 +663,13 @@ def main():
 def compare(watcher):
     owner = ClipboardOwner()
     ours, theirs, shipped, tick20 = [], [], [], []
+    steps = [lambda run: ours.append(clipboard_manager(tavo(), watcher, owner, run, tavo_texts, TavoStored)),
+             lambda run: shipped.append(idle_memory(tavo(shipped=True), watcher)),
+             lambda run: theirs.append(clipboard_manager(copyq(), watcher, owner, run, copyq_texts, CopyQStored)),
+             lambda run: tick20.append(ticking(watcher, 20))]
     for run in range(RUNS):
-        ours.append(clipboard_manager(tavo(), watcher, owner, run, tavo_texts, TavoStored))
-        shipped.append(idle_memory(tavo(shipped=True), watcher))
-        theirs.append(clipboard_manager(copyq(), watcher, owner, run, copyq_texts, CopyQStored))
-        tick20.append(ticking(watcher, 20))
+        for step in in_turns(steps, run):
+            step(run)
         print(f"run {run + 1}/{RUNS} done; load average {open('/proc/loadavg').read().strip()}", flush=True)
 
     def each(results, key):
@@ -726,12 +804,15 @@ class Keyboard:
     def __init__(self):
         self.display = display.Display()
 
-    def tap(self, name):
-        """Presses and releases a key; the moment it was sent."""
-        code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
+    def tap(self, *names):
+        """Presses the keys in order and releases them the other way round (one key, or a
+        combination such as Alt_L space); the moment they were sent."""
+        codes = [self.display.keysym_to_keycode(XK.string_to_keysym(name)) for name in names]
         sent = time.monotonic()
-        xtest.fake_input(self.display, X.KeyPress, code)
-        xtest.fake_input(self.display, X.KeyRelease, code)
+        for code in codes:
+            xtest.fake_input(self.display, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.display, X.KeyRelease, code)
         self.display.flush()
         return sent
 
@@ -864,20 +945,23 @@ def rofi_keystrokes(screen, keyboard, argv):
 
 
 def keystroke_figures(runs):
-    """Each round runs every build and then rofi, so a change of load falls on all of them."""
+    """Each round runs every build and rofi, in turns, so a change of load falls on all of them."""
     screen = display.Display()
     keyboard = Keyboard()
     ours = {name: [] for name, _ in builds()}
     windows = {name: [] for name, _ in builds()}
     theirs = {name: [] for name in ROFIS}
     loads = []
-    for _ in range(runs):
-        for name, binary in builds():
-            times, used = tavo_keystrokes(screen, keyboard, binary)
-            ours[name].extend(times)
-            windows[name].append(used)
-        for name, argv in ROFIS.items():
-            theirs[name].extend(rofi_keystrokes(screen, keyboard, argv))
+    subjects = [("tavo", name, binary) for name, binary in builds()] + [("rofi", name, argv)
+                                                                        for name, argv in ROFIS.items()]
+    for run in range(runs):
+        for kind, name, what in in_turns(subjects, run):
+            if kind == "tavo":
+                times, used = tavo_keystrokes(screen, keyboard, what)
+                ours[name].extend(times)
+                windows[name].append(used)
+            else:
+                theirs[name].extend(rofi_keystrokes(screen, keyboard, what))
         loads.append(load_now())
     version = subprocess.run(["rofi", "-version"], capture_output=True, text=True).stdout.strip()
     print(f"\nkeystroke -> result rows, keys through XTest from this process, {runs} interleaved rounds of "
@@ -900,6 +984,46 @@ def keystroke_figures(runs):
     for name, used in windows.items():
         label = f"tavo ({name})" if BASELINE else "tavo"
         print(f"  launcher windows over 6 showings, each round: {label} {used} [{load_text(loads)}]", flush=True)
+
+
+def hidden(keyboard, search):
+    """Hides the launcher with Escape; whether it went within 5 s."""
+    keyboard.tap("Escape")
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        if find_window(search, timeout=0.1) is None:
+            return True
+    return False
+
+
+def hot_key_run(watcher, screen, keyboard, binary, count, presses=8):
+    """tavo with `count` plugins ticking every second: milliseconds from the launcher's hot
+    key (Alt+Space, the default) to its first pixel on the screen, over a number of
+    presses, the launcher hidden with Escape between them."""
+    subject = tavo(["menubar-tick"], count, binary=binary)
+    search = ["--name", "^Plugins$"]
+    times = []
+    try:
+        if settle(subject, watcher) is None:
+            sys.exit(f"tavo's {count} ticking items did not show")
+        window = find_window(search)  # shown at a first launch
+        if window is None or not hidden(keyboard, search):
+            print("no launcher window to show", flush=True)
+            return {"times": times, "load": load_now()}
+        area = Rows(screen, *window_geometry(window))
+        for _ in range(presses):
+            time.sleep(0.5)
+            before = area.picture()
+            pressed = keyboard.tap("Alt_L", "space")
+            first, _, _ = area.changes(before, pressed, limit=5.0)
+            if first is None:
+                break
+            times.append((first - pressed) * 1000)
+            if not hidden(keyboard, search):
+                break
+        return {"times": times, "load": load_now()}
+    finally:
+        subject.stop()
 
 
 HISTORY_SIZES = [0, 5000, 50000]
@@ -994,9 +1118,9 @@ def history_figures(runs):
     stores = {entries: seeded_store(TAVO, entries) for entries in HISTORY_SIZES}
     results = {(name, entries): [] for name, _ in builds() for entries in HISTORY_SIZES}
     try:
-        for _ in range(runs):
+        for run in range(runs):
             for entries in HISTORY_SIZES:
-                for name, binary in builds():
+                for name, binary in in_turns(builds(), run):
                     results[(name, entries)].append(history_run(binary, stores[entries]))
     finally:
         for store in stores.values():

@@ -6,10 +6,13 @@
 # Xvfb display and D-Bus session with the tests' status-notifier watcher reading
 # every change back as a panel does; the subjects start in turns, each run in a
 # fresh home. Prints each figure, its ratio tavo/peer and the load average.
-# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover|ticking|pictures|keystroke|history]
+# Usage: bench/peers.sh [BUILD_DIR] [RUNS] [web-popover|ticking|pictures|keystroke|history|builds]
 #   (default: build, 3 interleaved runs; a last argument takes that figure alone)
 # TAVO_BASELINE_BUILD=<another build folder> takes the single figures for both
-# builds in turns, as "before" and "after".
+# builds in turns, as "before" and "after"; "builds" takes those that compare two
+# builds (start to all items with 20 and 50 ticking plugins, unique pages, CPU, the
+# hot key to the launcher's first pixel with 50) and prints after/before ratios:
+#   TAVO_BASELINE_BUILD=../baseline-build bench/peers.sh build 3 builds
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${TAVO_BENCH_INNER:-}" ]]; then

@@ -4,8 +4,12 @@
 //  - rows, cold: the same after "pluginReload" dropped every icon (target <= 150 ms);
 //  - search keystroke: one more letter typed in the search field (target <= 2 ms),
 //    once with rows never shown before (their icons decoded) and once again (warm);
-//  - readme: a 200 KB readme read, rendered and typeset (on a worker in the pane),
-//    and shown in the readme view (main thread; target <= 20 ms);
+//  - readme: a 200 KB readme read and rendered (on a readme thread in the pane);
+//    then, from selecting a plugin to its normal readme shown in the web view helper,
+//    with the helper running already and with the helper started for it (wall time,
+//    the main thread free meanwhile), and the memory of the application and of the
+//    helper with its page processes while the pane is open (proportional set sizes,
+//    each process's shared pages divided among those sharing them, summed);
 //  - Dock and Menu Bar lists: the plugin list republished to the shown Dock pane and
 //    Menu Bar pane, each list made again and its visible rows given cells (target
 //    <= 5 ms each).
@@ -15,16 +19,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
+#include "Popover/WebViewHelperProcess.h"
 #include "Preferences/ChoicePanesTestSupport.h"
 #include "Preferences/PluginsPaneTestSupport.h"
-#include "Preferences/ReadmeTextDocument.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 #include "support/TestEnvironment.h"
@@ -119,18 +125,70 @@ void BM_PluginsPane(benchmark::State& state) {
         pane.searchField()->clear();
 
         const WPlugin first = fixture.store.plugins.value().first();
-        std::optional<ReadmeDocument> document;
-        const double render = elapsedMs([&] {
-            document = std::get<ReadmeDocument>(ReadmeDocument::load(first));
-            document->typesetPage =
-                ReadmeTextDocument::typeset(*document, std::chrono::steady_clock::now() + std::chrono::seconds(5));
-        });
+        const double render = elapsedMs([&] { (void)ReadmeDocument::load(first); });
         report(state, "readme_200kb_render_ms", render, baseline);
-        const double show = elapsedMs([&] { pane.readmeView()->showDocument(*document); });
-        report(state, "readme_200kb_show_ms", show, baseline);
     }
 }
 BENCHMARK(BM_PluginsPane)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Proportional set size of a process and its descendants, in MiB.
+double pssMiB(qint64 pid, bool withChildren) {
+    double kib = 0;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:")) kib += line.mid(4).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    if (!withChildren) return kib / 1024;
+    double children = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
+        if (!list.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& child : list.readAll().split(' ')) {
+            if (!child.trimmed().isEmpty()) children += pssMiB(child.trimmed().toLongLong(), true);
+        }
+    }
+    return kib / 1024 + children;
+}
+
+// A normal readme (headings, code, a list, links, a 1200 x 800 picture) from the selection
+// of its plugin to the page shown in the helper: the helper started for it, then running.
+void BM_ReadmePage(benchmark::State& state) {
+    QTemporaryDir dir;
+    QImage shot(1200, 800, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    shot.save(dir.path() + "/shot.png");
+    QFile readme(dir.path() + "/README.md");
+    readme.open(QIODevice::WriteOnly);
+    readme.write(
+        "# Weather\n\nShows the weather.\n\n## Settings\n\n```\ncity = Oslo\n```\n\n- one\n- two\n\n"
+        "[site](https://example.org)\n\n![shot](shot.png)\n");
+    readme.close();
+    for (auto _ : state) {
+        FakePluginStore store;
+        store.publish(
+            {PluginRow("a").name("A").folder(dir.path()).row(), PluginRow("b").name("B").folder(dir.path()).row()});
+        VxPluginsViewController pane(store.dependencies(), store.actions());
+        pane.view()->resize(780, 500);
+        pane.view()->show();
+        QTest::qWaitForWindowExposed(pane.view());
+        const auto shownMs = [&](const QString& identifier) {
+            return elapsedMs([&] {
+                pane.showPluginSettings(identifier);
+                QTest::qWaitFor([&] { return pane.readmeSettled(); }, 60'000);
+            });
+        };
+        state.counters["readme_shown_helper_started_ms"] = shownMs("a");
+        state.counters["readme_shown_helper_running_ms"] = shownMs("b");
+        QTest::qWait(1000);
+        state.counters["host_pss_mib"] = pssMiB(QCoreApplication::applicationPid(), false);
+        WebViewHelperProcess* helper = store.webViews->helper();
+        state.counters["helper_pss_mib"] = helper != nullptr ? pssMiB(helper->processId(), true) : 0;
+    }
+}
+BENCHMARK(BM_ReadmePage)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The time to take in a republished plugin list in the shown pane.
 double republishMs(choicetest::FakeChoices& choices, QWidget* view) {

@@ -37,8 +37,44 @@ var _boundedJSON = (function () {
         this.pieces.push(text);
         this.length += text.length;
     };
+    // A string as JSON, of no more of it than can still be written.
+    Text.prototype.putString = function (text) {
+        this.put(JSON.stringify(text.length > this.room() ? leading(text, this.room()) : text));
+    };
     Text.prototype.join = function () {
         return this.pieces.join('');
+    };
+
+    // What a text of `limit` characters at most is put together from, before any of it is made:
+    // strings are kept as they are and counted at their shortest JSON (the text and its quotes),
+    // so that a text sure to pass the limit is known to as soon as the count does, without a
+    // copy of any string. `full` says that the count passed the limit; `text()` then makes the
+    // text, a Text whose `full` says whether it still passed the limit (escapes lengthen it).
+    function Tally(limit) {
+        this.pieces = [];
+        this.length = 0;
+        this.limit = limit;
+        this.full = false;
+    }
+    Tally.prototype.count = function (piece, length) {
+        this.pieces.push(piece);
+        this.length += length;
+        if (this.length > this.limit) this.full = true;
+    };
+    Tally.prototype.put = function (text) {
+        this.count(text, text.length);
+    };
+    Tally.prototype.putString = function (text) {
+        this.count({ string: text }, text.length + 2);
+    };
+    Tally.prototype.text = function () {
+        var out = new Text(this.limit);
+        for (var i = 0; i < this.pieces.length && !out.full; i++) {
+            var piece = this.pieces[i];
+            if (typeof piece === 'string') out.put(piece);
+            else out.putString(piece.string);
+        }
+        return out;
     };
 
     // The first `count` characters of `text`, less the first half of a pair cut in two.
@@ -145,21 +181,19 @@ var _boundedJSON = (function () {
     // array is one last element "…" and of each object one last member "…": "…"; arrays and
     // objects nesting deeper than `depth` are written as "…"; the text stops at `chars`
     // characters, and `cut` then says so. `text` is undefined where JSON.stringify gives
-    // undefined. Throws where it throws (a cycle, a BigInt).
-    function write(value, bounds) {
+    // undefined. Throws where it throws (a cycle, a BigInt). The pieces go to `out`, a Text of
+    // `bounds.chars` unless the caller hands a Tally (which `whole` does), whose count ends the
+    // walk with `cut`, and no text, as soon as it passes the bound.
+    function write(value, bounds, out) {
         if (typeof value === 'object' && value !== null && writesNatively(value, bounds)) {
             return { text: JSON.stringify(value), cut: false };
         }
-        var out = new Text(bounds.chars), written = 0, path = new Set();
-
-        // A string as JSON, of no more of it than can still be written.
-        function quoted(text) {
-            return JSON.stringify(text.length > out.room() ? leading(text, out.room()) : text);
-        }
+        out = out || new Text(bounds.chars);
+        var written = 0, path = new Set();
 
         function writeMember(member, depth) {
             if (typeof member === 'string') {
-                out.put(quoted(member));
+                out.putString(member);
             } else if (typeof member === 'object' && member !== null) {
                 writeNode(member, depth);
             } else {
@@ -186,7 +220,9 @@ var _boundedJSON = (function () {
                     else out.put('null');
                     any = true;
                 } else if (isWritten(member)) {
-                    out.put((any ? ',' : '') + quoted(key) + ':');
+                    if (any) out.put(',');
+                    out.putString(key);
+                    out.put(':');
                     writeMember(member, depth + 1);
                     any = true;
                 }
@@ -198,16 +234,41 @@ var _boundedJSON = (function () {
         var top = resolved({ '': value }, '');
         if (!isWritten(top)) return { text: undefined, cut: false };
         writeMember(top, 1);
-        return { text: out.join(), cut: out.full };
+        if (!(out instanceof Tally)) return { text: out.join(), cut: out.full };
+        if (out.full) return { text: undefined, cut: true };
+        var made = out.text();
+        return { text: made.join(), cut: made.full };
     }
 
     // JSON.stringify(value) for a value handed to the application, refused with a RangeError
-    // when its text would be longer than `limit` characters.
+    // when its text would be longer than `limit` characters. The refusal costs a count of the
+    // text, not the text: no string is copied for a value sure to be refused.
     function whole(value, limit) {
-        var json = write(value, { chars: limit, members: Infinity, depth: Infinity });
+        var bounds = { chars: limit, members: Infinity, depth: Infinity };
+        var json = write(value, bounds, new Tally(limit));
         if (json.cut) throw new RangeError('The value is too large: its JSON is longer than ' + limit + ' characters.');
         return json.text;
     }
 
-    return { write: write, whole: whole, Text: Text };
+    // A plain copy of the object `value` (what JSON reads of it) for a module that shows its texts,
+    // in which a text under one of `keys` (in any of its objects) longer than `limit` characters
+    // is cut to its first `limit`, before anything copies it: a row shows a few hundred
+    // characters, and a text of megabytes would otherwise be copied whole at every step to the
+    // screen. `value` itself where it is no object (the module refuses it), null where JSON
+    // cannot write it.
+    function shown(value, keys, limit) {
+        if (typeof value !== 'object' || value === null || Array.isArray(value)) return value;
+        var text;
+        try {
+            text = JSON.stringify(value, function (key, member) {
+                var cut = typeof member === 'string' && member.length > limit && keys.indexOf(key) >= 0;
+                return cut ? leading(member, limit) : member;
+            });
+        } catch (error) {
+            return null;  // a cycle, a BigInt, a getter that throws: no JSON, as the module would find
+        }
+        return text === undefined ? null : JSON.parse(text);
+    }
+
+    return { write: write, whole: whole, shown: shown, Text: Text };
 })();

@@ -57,11 +57,33 @@
         if (text.full) line.full = true;
     }
 
+    var errorToString = Error.prototype.toString;
+
+    // String(error) into `line`, then its stack. The built-in text is put together here, as
+    // Error.prototype.toString does, from its name and message as they are: a message of
+    // megabytes is then read only as far as the line goes, never copied whole.
+    function writeError(error, line) {
+        if (error.toString !== errorToString) {
+            line.put(String(error));
+        } else {
+            var name = error.name === undefined ? 'Error' : String(error.name);
+            var message = error.message === undefined ? '' : String(error.message);
+            line.put(name);
+            if (name !== '' && message !== '') line.put(': ');
+            line.put(message);
+        }
+        var stack = error.stack;
+        if (stack) {
+            line.put('\n');
+            line.put(String(stack));
+        }
+    }
+
     // The text of one argument into `line`: strings as they are, other values as JSON where
     // JSON can write them, else as their text.
     function writeArgument(value, line) {
         if (typeof value === 'string') return line.put(value);
-        if (value instanceof Error) return line.put(value.stack ? value + '\n' + value.stack : String(value));
+        if (value instanceof Error) return writeError(value, line);
         if (value === undefined || typeof value === 'function' || typeof value === 'symbol') {
             return line.put(String(value));
         }

@@ -1,10 +1,14 @@
 // The script-facing menu-bar module over the native _menuBar._setMenuBar(json, callback)
 // and _menuBar._setIcon(path, callback). Callbacks receive null, or a message on failure.
-(function (native) {
+(function (native, json) {
+    // More than the item shows (SurfaceData::kMaxShownTextLength), so that the item cuts a
+    // longer text where it would have cut it whole.
+    var shownChars = 8192;
+
     return {
         // data: { title: { text, useMonospaceFont }, detail: { ... }, icon, uniqueID, registeredOnClick }
         setMenuBar: function (data, callback) {
-            native._setMenuBar(data, callback);
+            native._setMenuBar(json.shown(data, ['text'], shownChars), callback);
         },
         // A path inside the plugin folder; keeps the rest of the item as it is.
         setIcon: function (path, callback) {
@@ -17,4 +21,4 @@
             return _addEventListener('menu-bar', 'onClick', listener, uniqueID);
         }
     };
-})(_menuBar);
+})(_menuBar, _boundedJSON);

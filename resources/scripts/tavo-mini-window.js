@@ -1,13 +1,18 @@
 // The script-facing mini-window module over the native _miniWindow. It keeps
 // the plugin's current item: the mini window asks for it (sendData) whenever
 // it rebuilds its list.
-(function (native) {
+(function (native, json) {
     var current;
+    // More than a row shows (SurfaceData::kMaxShownTextLength), so that the row cuts a longer
+    // text where it would have cut it whole.
+    var shownChars = 8192;
 
-    // The item becomes current once the application has accepted it.
+    // The item becomes current once the application has accepted it: the copy it was handed,
+    // with its texts cut, which the mini window reads again at each rebuild.
     function send(method, item, callback) {
-        native[method](item, function (error) {
-            if (error === null) current = item;
+        var shown = json.shown(item, ['title', 'detail'], shownChars);
+        native[method](shown, function (error) {
+            if (error === null) current = shown;
             if (typeof callback === 'function') callback(error);
         });
     }
@@ -35,4 +40,4 @@
     };
     tavo.miniWindow = miniWindow;
     return miniWindow;
-})(_miniWindow);
+})(_miniWindow, _boundedJSON);

@@ -127,6 +127,10 @@
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
+    <message id="Settings-Broken-Title">
+        <source>Your settings file could not be read whole</source>
+        <translation>Your settings file could not be read whole</translation>
+    </message>
     <message id="HotKey-Refused-Title">
         <source>%1 is taken</source>
         <translation>%1 is taken</translation>

@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "App/FeedbackMail.h"
@@ -9,7 +10,11 @@
 #include "Platform/XdgOpen.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Service/NotificationService.h"
 #include "Service/VxApp.h"
+#include "Util/Log.h"
+#include "Util/MainThread.h"
+#include "Util/UserDefaults.h"
 
 namespace {
 bool hasVisibleWindows() {
@@ -30,6 +35,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     JSPluginCenter::shared().setModules(nativeModules(applicationModuleServices()));
     VxApp& app = VxApp::shared();
     app.installShell(&shell_);
+    // The log is open now: a settings file found broken at start is told, once, and so is
+    // each found later.
+    app.userDefaults().tellBrokenFiles([](const UserDefaults::BrokenFile& broken) {
+        logError(broken.description());
+        postToMain([text = broken.description()] {
+            NotificationService::shared().postSystemNotification(qtTrId("Settings-Broken-Title"), text);
+        });
+    });
     // Links and files the desktop does not open are told in an alert, not only logged.
     desktopRefusalListener() = [this](const QString& shown) { desktopRefusals_.refused(shown); };
     // The status items follow the menu-bar service from the moment it starts.

@@ -31,9 +31,13 @@ WebViewCacheService* makeWebPages() {
 
 }  // namespace
 
+WebPageViewMaker& WebPageViewMaker::live() {
+    static WebPageViewMaker webViews(programFolder());
+    return webViews;
+}
+
 std::shared_ptr<const PopoverServices> PopoverServices::live() {
     static auto* rowImages = new PopUpImageLoader(PictureDecodePool::shared());
-    static WebPageViewMaker webViews(WebPageViewMaker::programFolder());
     static const auto services = std::make_shared<const PopoverServices>(PopoverServices{
         .content = [](const QString& identifier) { return PopoverService::shared().content(identifier); },
         .popoverUpdated = PopoverService::shared().popoverUpdated.asObservable(),
@@ -56,7 +60,7 @@ std::shared_ptr<const PopoverServices> PopoverServices::live() {
         .imageCache = &ImageCache::shared(),
         .rowImages = rowImages,
         .webPages = makeWebPages(),
-        .webViews = &webViews,
+        .webViews = &WebPageViewMaker::live(),
         .pictureDecoding = &PictureDecodePool::shared(),
         .notifications = &NotificationCenter::defaultCenter(),
     });

@@ -1,6 +1,7 @@
 // The preference panes take the application's services from here.
 #include "MenuBar/PluginContextMenu.h"
 #include "Platform/XdgOpen.h"
+#include "Popover/WebPageViewMaker.h"
 #include "Preferences/AboutViewController.h"
 #include "Preferences/AdvancedViewController.h"
 #include "Preferences/GeneralViewController.h"
@@ -105,6 +106,7 @@ VxPluginsViewController::Actions VxPluginsViewController::Actions::live() {
         [](const QString& message) { VxToast::shared().show(message); },
         UserDefaults::standard(),
         NotificationCenter::defaultCenter(),
+        [](QWidget* parent) { return WebPageViewMaker::live().makeView(parent, WebPageUse::readme); },
     };
 }
 

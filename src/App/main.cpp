@@ -11,6 +11,7 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/ScriptQueue.h"
 #include "Service/AppUpdater.h"
+#include "Service/PictureDecoder.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/PictureDecodePool.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    limitPictureAllocations();
     QApplication app(argc, argv);
     // A tray application: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

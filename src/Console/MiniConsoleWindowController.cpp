@@ -7,6 +7,7 @@
 
 #include "Console/MiniConsoleViewController.h"
 #include "Console/MiniConsoleWindow.h"
+#include "Platform/FloatingWindows.h"
 #include "Plugin/JSEngine/ScriptResult.h"
 #include "Util/Log.h"
 #include "Util/Rx/Throttle.h"
@@ -57,6 +58,12 @@ MiniConsoleWindowController::~MiniConsoleWindowController() {
     disposeBag_.dispose();
     // Hidden before it goes, so the content sees itself leave the screen.
     if (window()->isVisible()) window()->hide();
+}
+
+void MiniConsoleWindowController::showWindow() {
+    window()->winId();  // its native window, which the floating ones step down below
+    lowerFloatingWindowsBelow(window()->windowHandle());
+    VxWindowController::showWindow();
 }
 
 MiniConsoleWindow* MiniConsoleWindowController::consoleWindow() const {

@@ -37,6 +37,10 @@ class MiniConsoleWindowController : public VxWindowController {
                                 QObject* parent = nullptr);
     ~MiniConsoleWindowController() override;
 
+    // Shows the window in front with the keyboard, also over the floating preferences,
+    // which step down until the user is back in them.
+    void showWindow() override;
+
     MiniConsoleWindow* consoleWindow() const;
     MiniConsoleViewController* consoleViewController() const;
     MiniConsoleViewModel& viewModel() const;

@@ -1,8 +1,12 @@
 #include "MenuBar/MenuBarController.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSet>
 
+#include "MenuBar/ClickAnchor.h"
 #include "MenuBar/MenuBarMenus.h"
 #include "Service/PluginService.h"
 #include "UI/QMenuEntries.h"
@@ -11,6 +15,13 @@
 
 namespace {
 const QString kPlaceholder = QString::fromLatin1(MenuBarService::kPlaceholderIdentifier);
+
+// The panel's point of a click where it lies by the pointer, else the pointer's place.
+QPoint anchorOfClick(QPoint told) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->geometry();
+    return clickAnchor(told, QCursor::pos(), screens);
+}
 }  // namespace
 
 MenuBarController::MenuBarController(MenuBarService& service, const MenuServices& menus,
@@ -80,9 +91,9 @@ void MenuBarController::add(const QString& identifier, const std::optional<Surfa
     auto made =
         std::make_unique<MenuBarItem>(identifier, icons_, menus_.appearance, withMenu, nullptr, std::nullopt, data);
     connect(made.get(), &MenuBarItem::activated, this,
-            [this, identifier](QPoint point) { activated(identifier, point); });
+            [this, identifier](QPoint point) { activated(identifier, anchorOfClick(point)); });
     connect(made.get(), &MenuBarItem::contextMenuRequested, this,
-            [this, identifier](QPoint point) { showMenu(identifier, point); });
+            [this, identifier](QPoint point) { showMenu(identifier, anchorOfClick(point)); });
     items_[identifier] = std::move(made);
 }
 

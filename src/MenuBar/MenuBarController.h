@@ -1,6 +1,7 @@
 #pragma once
 // Shows what the menu-bar service publishes: makes, redraws and removes the
-// status items, and turns their clicks into a menu or the plugin's click. Each
+// status items, and turns their clicks into a menu or the plugin's click, opened
+// where the click was (MenuBar/ClickAnchor.h). Each
 // item also carries its menu for panels that draw it themselves.
 // Main thread only.
 #include <QMenu>

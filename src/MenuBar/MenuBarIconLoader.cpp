@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "Service/PictureDecoder.h"
@@ -27,6 +29,8 @@ MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxe
                                   const auto reload = VxAppNotification::PluginReload::from(notification);
                                   if (reload) invalidate(reload->identifiers);
                               });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &MenuBarIconLoader::pathChanged);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &MenuBarIconLoader::pathChanged);
 }
 
 MenuBarIconLoader::~MenuBarIconLoader() { reloadSubscription_.dispose(); }
@@ -50,7 +54,7 @@ MenuBarIconLoader::Asked MenuBarIconLoader::ask(const QString& path, const QStri
             entry.used = ++uses_;
             if (entry.icon) return {scale ? std::optional(sizedIcon(entry, *scale)) : entry.icon, false};
             if (entry.reading) return {std::nullopt, !entry.settled};
-            if (!entry.retry) return {};
+            if (entry.retry == Retry::no) return {};
             before = entry;
         }
     }
@@ -58,14 +62,17 @@ MenuBarIconLoader::Asked MenuBarIconLoader::ask(const QString& path, const QStri
 }
 
 bool MenuBarIconLoader::startRead(const Key& key, const std::optional<Entry>& before) {
-    // Checked once per read, after the look-up: resolving the path asks the file system.
-    const std::optional<QString> file = sandboxed_(key.path, key.identifier);
+    // Resolved once per file, after the look-up: resolving the path asks the file system. A
+    // file that could not be had is read again as it was resolved, until the plugin sends its item.
+    const bool reread = before && before->retry == Retry::reread && !before->file.isEmpty();
+    const std::optional<QString> file = reread ? std::optional(before->file) : sandboxed_(key.path, key.identifier);
     quint64 generation = 0;
     {
         std::lock_guard lock(mutex_);
         Entry& entry = entries_[key];
         entry.used = ++uses_;
-        entry.retry = false;
+        entry.retry = Retry::no;
+        entry.file = file.value_or(QString());
         if (!file) {
             entry.settled = true;
             entry.failedFile.reset();
@@ -78,7 +85,7 @@ bool MenuBarIconLoader::startRead(const Key& key, const std::optional<Entry>& be
     if (!file) {
         // Refused again as before: already told.
         const bool told = before && before->settled && !before->failedFile;
-        if (!told) pluginError(QStringLiteral("Invalid icon path: ") + key.path, key.identifier);
+        if (!told) logPluginFileOutsideFolder(PluginFileKind::menuBarIcon, key.path, key.identifier);
         return false;
     }
     const std::optional<FileStamp> failedAs = before ? before->failedFile : std::nullopt;
@@ -109,7 +116,7 @@ MenuBarIconLoader::ReadResult MenuBarIconLoader::read(const QString& file, const
     }
     DecodedPicture decoded = decodePicture(*bytes, iconBox(kLargestScale));
     if (decoded.image.isNull()) {
-        pluginError(QStringLiteral("Invalid image file: %1: %2").arg(file, decoded.refusal), identifier);
+        logPluginFileRefusal(PluginFileKind::menuBarIcon, file, decoded.refusal, identifier);
         return result;
     }
     decoded.image.setDevicePixelRatio(1);
@@ -126,6 +133,7 @@ MenuBarIconLoader::FileStamp MenuBarIconLoader::stampOf(const QString& file) {
 
 void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadResult& result) {
     bool redraw = false;
+    bool watched = false;  // whether the watched paths may change
     {
         std::lock_guard lock(mutex_);
         const auto found = entries_.find(key);
@@ -135,14 +143,18 @@ void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadRes
         entry.reading = false;
         // A file that still cannot be had changes nothing on the panel.
         redraw = !entry.settled || result.icon;
+        watched = !result.icon || (entry.settled && !entry.icon);
         entry.settled = true;
         if (result.icon) {
             entry.icon = result.icon;
             entry.failedFile.reset();
-        } else if (!result.unchanged) {
-            entry.failedFile = result.stamp;
+        } else {
+            // Tried again at the next redraw; read again only once the file changed.
+            entry.retry = Retry::reread;
+            if (!result.unchanged) entry.failedFile = result.stamp;
         }
     }
+    if (watched) watchFailed();
     if (redraw) emit loaded(key.identifier);
 }
 
@@ -158,7 +170,7 @@ void MenuBarIconLoader::retryFailed(const QString& identifier) {
     std::lock_guard lock(mutex_);
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
         if (entry.key().identifier == identifier && entry->settled && !entry->icon && !entry->reading) {
-            entry->retry = true;
+            entry->retry = Retry::resolve;
         }
     }
 }
@@ -175,10 +187,52 @@ void MenuBarIconLoader::keepNewest(const QString& identifier) {
 }
 
 void MenuBarIconLoader::invalidate(const QStringList& identifiers) {
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    entries_.removeIf(
-        [&](const QHash<Key, Entry>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        entries_.removeIf(
+            [&](const QHash<Key, Entry>::iterator& entry) { return identifiers.contains(entry.key().identifier); });
+    }
+    QMetaObject::invokeMethod(this, &MenuBarIconLoader::watchFailed);
+}
+
+void MenuBarIconLoader::watchFailed() {
+    QSet<QString> wanted;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& entry : std::as_const(entries_)) {
+            if (entry.icon || entry.file.isEmpty() || !entry.settled) continue;
+            wanted.insert(QFileInfo(entry.file).absolutePath());
+            wanted.insert(entry.file);
+        }
+    }
+    QStringList unwanted = watcher_.files() + watcher_.directories();
+    unwanted.removeIf([&](const QString& path) { return wanted.remove(path); });
+    if (!unwanted.isEmpty()) watcher_.removePaths(unwanted);
+    // A file not there yet cannot be watched: its folder tells when it comes.
+    const qsizetype room = kMaxWatchedPaths - watcher_.files().size() - watcher_.directories().size();
+    QStringList added;
+    for (const QString& path : std::as_const(wanted)) {
+        if (added.size() < room && QFileInfo::exists(path)) added.append(path);
+    }
+    if (!added.isEmpty()) watcher_.addPaths(added);
+}
+
+void MenuBarIconLoader::pathChanged(const QString& path) {
+    // Read again at once (when the file changed): its items draw only once it can be had.
+    QList<std::pair<Key, Entry>> changed;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+            if (entry->icon || entry->file.isEmpty() || entry->reading || !entry->settled) continue;
+            if (entry->file != path && QFileInfo(entry->file).absolutePath() != path) continue;
+            if (entry->retry == Retry::no) entry->retry = Retry::reread;
+            changed.append({entry.key(), *entry});
+        }
+    }
+    // The file is watched before it is read: a write after the read's look is told too.
+    watchFailed();
+    for (const auto& [key, entry] : changed) startRead(key, entry);
 }
 
 QImage MenuBarIconLoader::sizedIcon(Entry& entry, qreal scale) {

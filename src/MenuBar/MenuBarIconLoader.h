@@ -5,10 +5,14 @@
 // are drawn from that and kept beside it, so that redraws read nothing. The path is
 // checked against the plugin's folder when a file is read, not on every redraw.
 // An icon that cannot be had is reported once and remembered with the state of its
-// file: when the plugin sends its item again it is tried again, and read again only
-// when its file changed. A plugin's icons are dropped when it is reloaded, and each
-// plugin keeps those of its kKeptPerPlugin files asked for last. Asking happens on
-// the main thread; dropping on any thread.
+// file: it is tried again at the next redraw (read again only when its file changed),
+// and its items are told to redraw when its file or folder changes (a watch of at most
+// kMaxWatchedPaths paths in all), so a picture written late shows. A path refused as
+// leading out of the folder is resolved again only when the plugin sends its item
+// again. A plugin's icons are dropped when it is reloaded, and each plugin keeps those
+// of its kKeptPerPlugin files asked for last. Asking happens on the main thread;
+// dropping on any thread.
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -36,6 +40,8 @@ class MenuBarIconLoader : public QObject {
     static constexpr qreal kLargestScale = 64.0 / 22;
     // A plugin that shows a new file now and then keeps the icons of this many files.
     static constexpr int kKeptPerPlugin = 64;
+    // The files and folders of icons that could not be had that are watched, in all plugins.
+    static constexpr int kMaxWatchedPaths = 128;
 
     // Follows the "pluginReload" notification of `notifications` for as long as it lives;
     // decodes on `pool`.
@@ -51,7 +57,7 @@ class MenuBarIconLoader : public QObject {
     // Whether an icon of the plugin is being read.
     bool reading(const QString& identifier) const;
     // The plugin sent its item again: its icons that could not be had are tried again when
-    // next asked for, and read again when their file changed.
+    // next asked for, their paths resolved again, and read again when their file changed.
     void retryFailed(const QString& identifier);
     // Forgets every icon of these plugins.
     void invalidate(const QStringList& identifiers);
@@ -64,7 +70,8 @@ class MenuBarIconLoader : public QObject {
 
   signals:
     // An icon of the plugin was read for the first time (or found unusable), or read
-    // after it could not be had before: its items draw again.
+    // after it could not be had before, or the file of one that could not be had
+    // changed: its items draw again.
     void loaded(const QString& identifier);
 
   private:
@@ -83,12 +90,15 @@ class MenuBarIconLoader : public QObject {
         FileStamp stamp{};           // of the file that was read
         bool unchanged = false;      // the file is as it was when it failed: not read again
     };
+    // How an icon that could not be had is tried again when next asked for.
+    enum class Retry { no, reread, resolve };
     struct Entry {
         std::optional<QImage> icon;  // fitted into the largest box; nothing: not (yet) had
         QHash<qreal, QImage> sized;  // drawn from `icon`, by scale
+        QString file;                // resolved inside the plugin's folder; empty: refused
         bool reading = false;
-        bool settled = false;                 // read at least once
-        bool retry = false;                   // could not be had: tried again when next asked for
+        bool settled = false;  // read at least once
+        Retry retry = Retry::no;
         std::optional<FileStamp> failedFile;  // the file when it could not be had; nothing: the path was refused
         quint64 generation = 0;               // of the read under way
         quint64 used = 0;                     // when last asked for
@@ -109,6 +119,9 @@ class MenuBarIconLoader : public QObject {
     // Drops the plugin's icon asked for longest ago while it keeps more than kKeptPerPlugin.
     void keepNewest(const QString& identifier);
     static QImage sizedIcon(Entry& entry, qreal scale);
+    // Watches the files and folders of the icons that could not be had, and only those. Main thread.
+    void watchFailed();
+    void pathChanged(const QString& path);
 
     const Sandboxed sandboxed_;
     PictureDecodePool& pool_;
@@ -117,5 +130,6 @@ class MenuBarIconLoader : public QObject {
     quint64 generation_ = 0;  // counts invalidations: reads started before one are not kept
     quint64 uses_ = 0;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QFileSystemWatcher watcher_;
     rx::Disposable reloadSubscription_;
 };

@@ -1,5 +1,6 @@
 #include "Platform/ChildProcesses.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "Platform/ProcessSessions.h"
@@ -51,11 +52,62 @@ int ChildProcesses::liveProcesses(const QString& identifier) {
     if (listed.isEmpty()) return 0;
     const QMultiHash<pid_t, pid_t> alive =
         ProcessSessions::members({listed.begin(), listed.end()}, ProcessSessions::Scan::every);
-    // Sessions that emptied are forgotten here, before their numbers can be given out again.
-    for (const pid_t session : listed) {
-        if (!alive.contains(session)) sessions_.remove(identifier, session);
-    }
+    forgetEmptied(listed, alive);
     return int(alive.size());
+}
+
+void ChildProcesses::forgetEmptied(const QList<pid_t>& listed, const QMultiHash<pid_t, pid_t>& alive) {
+    // Forgotten here, before their numbers can be given out again.
+    for (const pid_t session : listed) {
+        if (!alive.contains(session)) sessions_.remove(sessions_.key(session), session);
+    }
+}
+
+ChildProcesses::Round ChildProcesses::holdBound(ProcessSessions::Scan scan) {
+    std::lock_guard lock(mutex_);
+    Round round;
+    if (sessions_.isEmpty()) return round;
+    const QList<pid_t> listed = sessions_.values();
+    const QMultiHash<pid_t, pid_t> alive = ProcessSessions::members({listed.begin(), listed.end()}, scan);
+    round.live = int(alive.size());
+    for (const QString& identifier : sessions_.uniqueKeys()) {
+        if (identifier.isEmpty()) continue;  // the application's own children are not bound
+        QList<pid_t> running;
+        for (const pid_t session : sessions_.values(identifier)) running += alive.values(session);
+        if (running.size() < kMaxLiveProcesses) toldPastBound_.remove(identifier);
+        if (running.size() <= kMaxLiveProcesses) continue;
+        QList<Started> started;
+        for (const pid_t pid : running) {
+            if (const std::optional<quint64> at = ProcessSessions::startedAt(pid)) started.append({pid, *at});
+        }
+        int ended = 0;
+        for (const pid_t pid : pastBound(started, kMaxLiveProcesses)) {
+            if (::kill(pid, SIGKILL) == 0) ++ended;
+        }
+        round.ended += ended;
+        if (ended > 0 && !toldPastBound_.contains(identifier)) {
+            toldPastBound_.insert(identifier);
+            pluginError(QStringLiteral("Too many child processes: the plugin had %1 running; ended the %2 started "
+                                       "last, as no more than %3 may run at once.")
+                            .arg(running.size())
+                            .arg(ended)
+                            .arg(kMaxLiveProcesses),
+                        identifier);
+        }
+    }
+    if (scan == ProcessSessions::Scan::every) forgetEmptied(listed, alive);
+    round.listed = !sessions_.isEmpty();
+    return round;
+}
+
+QList<pid_t> ChildProcesses::pastBound(QList<Started> running, int bound) {
+    if (running.size() <= bound) return {};
+    // Starts within one clock tick are told apart by their numbers, given out upwards.
+    std::sort(running.begin(), running.end(),
+              [](const Started& a, const Started& b) { return a.at != b.at ? a.at > b.at : a.pid > b.pid; });
+    QList<pid_t> past;
+    for (qsizetype i = 0; i < running.size() - bound; ++i) past.append(running[i].pid);
+    return past;
 }
 
 void ChildProcesses::end(const QString& identifier) {
@@ -64,6 +116,7 @@ void ChildProcesses::end(const QString& identifier) {
     if (ended.isEmpty()) return;
     const int killed = ProcessSessions::killAll({ended.begin(), ended.end()});
     sessions_.remove(identifier);
+    toldPastBound_.remove(identifier);
     if (killed > 0) pluginInfo(QStringLiteral("Ended running child processes: ") + QString::number(killed), identifier);
 }
 
@@ -74,6 +127,7 @@ void ChildProcesses::endAll() {
     const int killed = ProcessSessions::killAll({ended.begin(), ended.end()});
     if (killed > 0) logInfo(QStringLiteral("Ended running child processes: ") + QString::number(killed));
     sessions_.clear();
+    toldPastBound_.clear();
 }
 
 QList<pid_t> ChildProcesses::sessions(const QString& identifier) const {

@@ -10,11 +10,13 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <mutex>
 #include <optional>
 
 #include "Platform/ChildProcesses.h"
+#include "Platform/ProcessSessions.h"
 #include "Util/Log.h"
 
 namespace {
@@ -25,14 +27,52 @@ class WatchedChild;
 // reaps, so one is enough for all of them.
 struct ChildrenThread {
     QThread* thread = nullptr;
-    QObject* context = nullptr;   // lives on the thread; work is queued to it
-    std::mutex mutex;             // orders queued starts before the closing
-    bool closed = false;          // the application is going: no child starts any more
-    QSet<WatchedChild*> watched;  // children not yet reported (on the thread only)
-    bool quitWhenIdle = false;    // (on the thread only)
+    QObject* context = nullptr;     // lives on the thread; work is queued to it
+    std::mutex mutex;               // orders queued starts before the closing
+    bool closed = false;            // the application is going: no child starts any more
+    QSet<WatchedChild*> watched;    // children not yet reported (on the thread only)
+    bool quitWhenIdle = false;      // (on the thread only)
+    QTimer* boundRounds = nullptr;  // the next round of the process bound (on the thread only)
+    int boundRoundMs = 0;           // the wait before it
+    int liveAtLastRound = 0;
 };
 
 ChildrenThread& childrenThread();
+
+// Rounds of the process bound run on the children's thread while any plugin has processes
+// listed: every 5 ms after a child starts and while the plugins' processes grow or some
+// are ended, so that a burst of starts is cut within a few milliseconds, then less often,
+// down to every 250 ms, while their number holds. The quick rounds read only the processes
+// started since the oldest listed session; the slow ones read them all and forget the
+// sessions that emptied.
+constexpr int kQuickBoundRoundMs = 5;
+constexpr int kSlowBoundRoundMs = 250;
+
+void boundRound() {
+    ChildrenThread& children = childrenThread();
+    const ChildProcesses::Round round = ChildProcesses::shared().holdBound(
+        children.boundRoundMs < kSlowBoundRoundMs ? ProcessSessions::Scan::sinceLeaders : ProcessSessions::Scan::every);
+    const bool growing = round.ended > 0 || round.live > children.liveAtLastRound;
+    children.liveAtLastRound = round.live;
+    if (!round.listed) return;
+    children.boundRoundMs = growing ? kQuickBoundRoundMs : std::min(kSlowBoundRoundMs, children.boundRoundMs * 2);
+    children.boundRounds->start(children.boundRoundMs);
+}
+
+// A child has started: the next round comes soon (on the children's thread).
+void quickenBoundRounds() {
+    ChildrenThread& children = childrenThread();
+    if (children.boundRounds == nullptr) {
+        children.boundRounds = new QTimer(children.context);
+        children.boundRounds->setSingleShot(true);
+        children.boundRounds->setTimerType(Qt::PreciseTimer);
+        QObject::connect(children.boundRounds, &QTimer::timeout, children.context, boundRound);
+    }
+    children.boundRoundMs = kQuickBoundRoundMs;
+    if (!children.boundRounds->isActive() || children.boundRounds->remainingTime() > kQuickBoundRoundMs) {
+        children.boundRounds->start(kQuickBoundRoundMs);
+    }
+}
 
 // Runs `work` on the children's thread, unless the application is going; false then.
 bool onChildrenThread(std::function<void()> work) {
@@ -74,7 +114,10 @@ class WatchedChild : public QObject {
         closePassedDescriptor();
         if (process_.state() == QProcess::NotRunning) return;  // reported through errorOccurred
         group_ = pid_t(process_.processId());
-        if (!launch_.handOff) ChildProcesses::shared().add(launch_.identifier, group_);
+        if (!launch_.handOff) {
+            ChildProcesses::shared().add(launch_.identifier, group_);
+            if (!launch_.identifier.isEmpty()) quickenBoundRounds();
+        }
         if (launch_.timeoutMs > 0) {
             timeout_.setSingleShot(true);
             connect(&timeout_, &QTimer::timeout, this, [this] { kill(ChildOutcome::End::timedOut); });

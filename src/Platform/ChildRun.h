@@ -7,7 +7,9 @@
 // read as the child writes it, up to a cap, past which the child's session is
 // killed, as it is at the time-out, when it is ended, when its plugin ends
 // (ChildProcesses::end) and when the application quits. A plugin with
-// ChildProcesses::kMaxLiveProcesses processes running starts no more.
+// ChildProcesses::kMaxLiveProcesses processes running starts no more, and what
+// its children start past that is ended by rounds on the children's thread (every
+// 5 ms while a plugin's processes grow, every 250 ms while they hold).
 // A hand-off (a child that opens a program for the user, like `xdg-open`) and
 // an application the user launches are the exceptions: what they start is the
 // user's and is never ended here.

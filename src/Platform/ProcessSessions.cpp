@@ -16,6 +16,7 @@ namespace {
 struct ProcessStat {
     char state = 0;
     pid_t session = 0;
+    quint64 started = 0;  // clock ticks since boot
 };
 
 // The start of a small kernel text file, NUL-ended, or false when it cannot be read.
@@ -30,7 +31,7 @@ bool readKernelText(const char* path, char (&text)[size]) {
     return true;
 }
 
-// The state and session fields of /proc/PID/stat. The command name before them
+// The state, session and start time fields of /proc/PID/stat. The command name before them
 // may hold spaces and parentheses, so the fields are counted from its last ')'.
 std::optional<ProcessStat> readStat(pid_t pid) {
     char path[32];
@@ -41,8 +42,14 @@ std::optional<ProcessStat> readStat(pid_t pid) {
     if (end == nullptr) return std::nullopt;
     ProcessStat stat;
     int parent = 0, group = 0, session = 0;
-    if (std::sscanf(end + 1, " %c %d %d %d", &stat.state, &parent, &group, &session) != 4) return std::nullopt;
+    unsigned long long started = 0;
+    // state, parent, group, session, then 15 fields up to the start time.
+    if (std::sscanf(end + 1, " %c %d %d %d %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu",
+                    &stat.state, &parent, &group, &session, &started) != 5) {
+        return std::nullopt;
+    }
     stat.session = pid_t(session);
+    stat.started = quint64(started);
     return stat;
 }
 
@@ -78,6 +85,12 @@ QMultiHash<pid_t, pid_t> members(const QSet<pid_t>& sessions, Scan scan) {
     }
     ::closedir(folder);
     return found;
+}
+
+std::optional<quint64> startedAt(pid_t pid) {
+    const std::optional<ProcessStat> stat = readStat(pid);
+    if (!stat || stat->state == 'Z') return std::nullopt;
+    return stat->started;
 }
 
 bool hasEnded(pid_t pid) {

@@ -8,6 +8,7 @@
 
 #include <QMultiHash>
 #include <QSet>
+#include <optional>
 
 namespace ProcessSessions {
 
@@ -23,6 +24,9 @@ enum class Scan {
 
 // The live members of each of `sessions`, by session.
 QMultiHash<pid_t, pid_t> members(const QSet<pid_t>& sessions, Scan scan);
+
+// When `pid` started, in clock ticks since the machine's boot; nothing when it runs no more.
+std::optional<quint64> startedAt(pid_t pid);
 
 // True when `pid` runs no more: there is no such process, or only a zombie waiting to be reaped.
 bool hasEnded(pid_t pid);

@@ -42,7 +42,8 @@ class StatusItemHost : public QObject {
     virtual void setMenu(MenuSource source) = 0;
 
   signals:
-    // The primary click on the item.
+    // The primary click on the item, at the point the panel tells in the application's
+    // screen coordinates; some panels tell one of their own instead (MenuBar/ClickAnchor.h).
     void activated(QPoint screenPoint);
     // The secondary click: the owner shows the item's menu there.
     void contextMenuRequested(QPoint screenPoint);

@@ -7,6 +7,7 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
@@ -19,6 +20,19 @@
 #include "Util/SerialQueue.h"
 
 namespace {
+
+// Panels tell points in the X server's pixels; the application places windows in Qt's,
+// which a scale factor divides (a screen's top-left corner is the same in both).
+QPoint fromServerPixels(QPoint point) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        if (QRect(logical.topLeft(), logical.size() * ratio).contains(point)) {
+            return logical.topLeft() + (point - logical.topLeft()) / ratio;
+        }
+    }
+    return point;
+}
 
 QString nextServiceName() {
     static QAtomicInt counter;
@@ -186,7 +200,7 @@ void StatusNotifierItem::announce(bool first) {
 
 void StatusNotifierItem::answerClick(const QDBusMessage& call) {
     const QDBusConnection connection = connection_;  // the owner may delete the item when told
-    const QPoint point(call.arguments().value(0).toInt(), call.arguments().value(1).toInt());
+    const QPoint point = fromServerPixels(QPoint(call.arguments().value(0).toInt(), call.arguments().value(1).toInt()));
     if (call.member() == QLatin1String("Activate")) {
         emit activated(point);
     } else {

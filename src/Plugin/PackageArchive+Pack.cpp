@@ -29,14 +29,6 @@ void leaveOut(const QString& path, const QString& what) {
 
 const QString kNotFileOrFolder = QStringLiteral("neither a regular file nor a folder");
 
-QString tooManyEntries(const PackageArchive::Limits& limits) {
-    return QStringLiteral("more than ") + QString::number(limits.entries) + QStringLiteral(" entries");
-}
-
-QString tooManyBytes(const PackageArchive::Limits& limits) {
-    return QStringLiteral("more than ") + QString::number(limits.bytes) + QStringLiteral(" bytes");
-}
-
 // A link is stored as the file it leads to when that file is a regular one inside
 // the folder; anything else it could lead to stays out of the package.
 bool isPackableLink(const QFileInfo& link, const QString& folder) {
@@ -57,11 +49,11 @@ std::optional<QString> collect(const QString& folder, const QString& source, con
         leaveOut(source, kNotFileOrFolder);
         return std::nullopt;
     }
-    if (listing.items.size() >= limits.entries) return tooManyEntries(limits);
+    if (listing.items.size() >= limits.entries) return limits.overEntries();
     listing.items.append({source, name, info.isDir()});
     if (!info.isDir()) {
         listing.bytes += info.size();
-        return listing.bytes > limits.bytes ? std::optional(tooManyBytes(limits)) : std::nullopt;
+        return listing.bytes > limits.bytes ? std::optional(limits.overBytes()) : std::nullopt;
     }
     const QDir dir(source);
     for (const QString& child :
@@ -95,7 +87,7 @@ std::optional<QString> pack(const QString& folder, const QStringList& entries, c
         // left out all the same, and one that grew may not take the package over its bound.
         std::variant<OpenedRegularFile, FileRefusal> opened = OpenedRegularFile::open(item.source, limits.bytes - done);
         if (const auto* refusal = std::get_if<FileRefusal>(&opened)) {
-            if (*refusal == FileRefusal::tooLarge) return tooManyBytes(limits);
+            if (*refusal == FileRefusal::tooLarge) return limits.overBytes();
             if (*refusal != FileRefusal::notRegular) return QStringLiteral("cannot read ") + item.source;
             leaveOut(item.source, kNotFileOrFolder);
             continue;

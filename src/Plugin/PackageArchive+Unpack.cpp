@@ -81,12 +81,10 @@ std::optional<QString> scan(unzFile archive, const PackageArchive::Limits& limit
     qint64 declared = 0;
     for (int status = unzGoToFirstFile(archive); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(archive)) {
         if (status != UNZ_OK) return QStringLiteral("damaged entry directory");
-        if (entries.size() >= limits.entries)
-            return QStringLiteral("more than ") + QString::number(limits.entries) + QStringLiteral(" entries");
+        if (entries.size() >= limits.entries) return limits.overEntries();
         Entry entry;
         if (auto error = readEntry(archive, entry)) return error;
-        if (entry.size > ZPOS64_T(limits.bytes - declared))
-            return QStringLiteral("more than ") + QString::number(limits.bytes) + QStringLiteral(" bytes");
+        if (entry.size > ZPOS64_T(limits.bytes - declared)) return limits.overBytes();
         declared += qint64(entry.size);
         entries.append(entry);
     }

@@ -14,6 +14,11 @@ namespace PackageArchive {
 struct Limits {
     qint64 entries = 10'000;
     qint64 bytes = qint64(1) << 30;  // the sum of the sizes the entries declare
+
+    // Why a package past a bound is refused, as the user reads it: "over 10,000 entries",
+    // "over 1 GiB" (bytes in the largest binary unit that counts them whole).
+    QString overEntries() const;
+    QString overBytes() const;
 };
 
 // Unpacks the archive below `folder` (which exists and is private to the caller).

@@ -4,6 +4,7 @@
 
 #include "Plugin/JSONFields.h"
 #include "Plugin/PluginIdentifier.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Util/Log.h"
 
 using nlohmann::json;
@@ -28,7 +29,7 @@ std::optional<PluginConfig> PluginConfig::fromJSON(const json& object) {
 
     PluginConfig config;
     config.script.clear();
-    JSONFields::read(object, "name", config.name);
+    SurfaceData::readShownText(object, "name", config.name, kMaxNameLength);
     JSONFields::read(object, "version", config.version);
     JSONFields::read(object, "identifier", config.identifier);
     if (!isSafePluginIdentifier(config.identifier)) {
@@ -37,11 +38,11 @@ std::optional<PluginConfig> PluginConfig::fromJSON(const json& object) {
                      .arg(kMaxPluginIdentifierLength));
         return std::nullopt;
     }
-    JSONFields::read(object, "createdBy", config.createdBy);
+    SurfaceData::readShownText(object, "createdBy", config.createdBy, kMaxAuthorLength);
     JSONFields::read(object, "website", config.website);
     readAddress(object, "downloadURL", "downloadUrl", config.downloadURL);
     readAddress(object, "configURL", "configUrl", config.configURL);
-    JSONFields::read(object, "description", config.description);
+    SurfaceData::readShownText(object, "description", config.description, kMaxDescriptionLength);
     JSONFields::read(object, "icon", config.icon);
     JSONFields::read(object, "menuBarIcon", config.menuBarIcon);
     JSONFields::read(object, "autoRun", config.autoRun);

@@ -29,6 +29,13 @@ struct PluginConfig {
     using Accessory = SurfaceData::Accessory;
     using DockData = SurfaceData::DockData;
 
+    // Texts that reach the Plugins pane and the menus, cut with "…" as they are read (a
+    // manifest may hold a megabyte of them): a name and an author line read on one line,
+    // a description in a few. In UTF-16 units.
+    static constexpr qsizetype kMaxNameLength = 100;
+    static constexpr qsizetype kMaxAuthorLength = 100;
+    static constexpr qsizetype kMaxDescriptionLength = 500;
+
     QString name;
     QString version;
     QString downloadURL;
@@ -51,7 +58,8 @@ struct PluginConfig {
     // Nothing when "name", "version" or "identifier" is missing (each logged as
     // "<key> is required.", only the first), when one of them holds neither a text
     // nor null, or when the identifier is not a safe plugin identifier. Other
-    // members of an unexpected type are logged and keep their defaults.
+    // members of an unexpected type are logged and keep their defaults. The name,
+    // author and description are cut to their bounds above.
     static std::optional<PluginConfig> fromJSON(const nlohmann::json& object);
     // The same from JSON text; text that is not a JSON object gives nothing.
     static std::optional<PluginConfig> fromJSONText(const QByteArray& text);

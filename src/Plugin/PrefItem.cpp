@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Util/Log.h"
 
 using nlohmann::json;
@@ -16,7 +17,7 @@ std::optional<PrefItem> PrefItem::fromJSON(const json& object) {
     }
     if (!JSONFields::hasRequiredKeys(object, {"title", "type", "key"})) return std::nullopt;
     PrefItem item;
-    JSONFields::read(object, "title", item.title);
+    SurfaceData::readShownText(object, "title", item.title, kMaxTitleLength);
     QString typeName;
     JSONFields::read(object, "type", typeName);
     if (const auto type = enumFromCaseName<PrefType>(typeName))

@@ -22,6 +22,10 @@ struct EnumCases<PrefType> {
 };
 
 struct PrefItem {
+    // A title reads on a line or two of the settings form; a longer one is cut with "…"
+    // as it is read. In UTF-16 units.
+    static constexpr qsizetype kMaxTitleLength = 200;
+
     QString title;
     PrefType type = PrefType::text;
     QString key;
@@ -30,6 +34,7 @@ struct PrefItem {
     QStringList options;
 
     // Nothing, with "<key> is required." logged, when "title", "type" or "key" is missing.
+    // The title is cut to kMaxTitleLength.
     static std::optional<PrefItem> fromJSON(const nlohmann::json& object);
 
     // The same setting with the same value: key, value and options are compared;

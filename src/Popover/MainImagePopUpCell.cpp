@@ -62,13 +62,13 @@ void MainImagePopUpCell::loadImage(const QUrl& url) {
     opacity_->setOpacity(kLoadingAlpha);
     logDebug(QStringLiteral("Loading image from url: ") + url.toString(QUrl::RemoveQuery));
     PopUpImageLoader& loader = *images_;
-    if (const std::optional<QImage> cached = loader.cachedImage(url)) {
+    const QSize shown = QSize(kImageSize, kImageSize) * largestDevicePixelRatio();
+    if (const std::optional<QImage> cached = loader.cachedImage(url, shown)) {
         opacity_->setOpacity(1.0);
         mainImageView_->setImage(*cached);
         return;
     }
     mainImageView_->setImage(placeholder(appearance_() == Appearance::dark));
-    const QSize shown = QSize(kImageSize, kImageSize) * largestDevicePixelRatio();
     // The loader tells the plugin why a picture failed.
     loader.load({url, viewModel()->pluginIdentifier, shown}, this, [this, url](const QImage& image, const QString&) {
         opacity_->setOpacity(1.0);

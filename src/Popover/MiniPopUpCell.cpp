@@ -10,18 +10,16 @@
 
 namespace {
 constexpr int kSideMargin = 16;
-constexpr int kTitleLines = 2;
 }  // namespace
 
 MiniPopUpCell::MiniPopUpCell(QWidget* parent)
-    : QWidget(parent), titleLabel_(new QLabel(this)), divider_(new VxDivider(this)), layout_(new QHBoxLayout(this)) {
+    : QWidget(parent),
+      titleLabel_(new MiniPopUpCellTitle(this)),
+      divider_(new VxDivider(this)),
+      layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     layout_->setSpacing(10);
     layout_->addWidget(titleLabel_, 1);
-    titleLabel_->setWordWrap(true);
-    titleLabel_->setTextFormat(Qt::PlainText);
-    titleLabel_->setMaximumHeight(titleLabel_->fontMetrics().lineSpacing() * kTitleLines);
-    titleLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     divider_->setFillColor(VxColor::named(u"FG_6").value_or(QColor(Qt::red)));
     applyColors();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A row of a popover list showing its title (at most two lines), filled while
+// A row of a popover list showing its title (at most two lines, the last cut with
+// "…" when the title goes on: MiniPopUpCellTitle), filled while
 // the pointer is over it, with a separator line at the bottom. The base of the
 // rows with a second text, an image or a switch.
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "Popover/MiniPopUpCellTitle.h"
 #include "Popover/VxPopUpCellModel.h"
 #include "UI/AppearanceWatch.h"
 #include "UI/VxDivider.h"
@@ -29,7 +31,7 @@ class MiniPopUpCell : public QWidget {
     // The row's own action after a click was reported; false when it has none.
     virtual bool handleClick() { return false; }
 
-    QLabel* titleLabel() const { return titleLabel_; }
+    MiniPopUpCellTitle* titleLabel() const { return titleLabel_; }
     bool isMouseIn() const { return isMouseIn_; }
 
   protected:
@@ -48,7 +50,7 @@ class MiniPopUpCell : public QWidget {
 
   private:
     std::optional<VxPopUpCellModel> viewModel_;
-    QLabel* titleLabel_;
+    MiniPopUpCellTitle* titleLabel_;
     VxDivider* divider_;
     QHBoxLayout* layout_;
     bool isMouseIn_ = false;

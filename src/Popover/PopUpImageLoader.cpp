@@ -1,7 +1,7 @@
 #include "Popover/PopUpImageLoader.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QDateTime>
+#include <QSet>
 
 #include "Service/PictureDecoder.h"
 #include "Util/Log.h"
@@ -14,6 +14,7 @@ namespace {
 constexpr int kCacheKiB = 48 * 1024;
 constexpr int kSilenceTimeoutMs = 20'000;
 constexpr int kDeadlineMs = 30'000;
+constexpr int kFailuresKept = 256;
 
 QString readFailure(FileRefusal refusal) {
     switch (refusal) {
@@ -25,27 +26,9 @@ QString readFailure(FileRefusal refusal) {
     return QStringLiteral("Failed to read the image file.");
 }
 
-// The box that, filled in the picture's proportions, covers `shown`: a row crops a
-// wide picture's sides rather than showing it small. Read from the header alone; an
-// SVG, which has no pixels of its own to keep, is drawn into `shown`.
-QSize coveringBox(const QByteArray& bytes, QSize shown) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (reader.format().startsWith("svg")) return shown;
-    const QSize natural = reader.size();
-    if (natural.isEmpty()) return shown;
-    return natural.scaled(shown, Qt::KeepAspectRatioByExpanding);
-}
-
-// Any thread: the picture decoded to cover the row, a refusal told to the plugin.
-DecodedPicture decodedToCover(const QByteArray& bytes, const PopUpImageLoader::Request& request,
-                              const QString& shownAs) {
-    DecodedPicture decoded = decodePicture(bytes, coveringBox(bytes, request.shown));
-    if (decoded.image.isNull()) {
-        logPluginFileRefusal(PluginFileKind::picture, shownAs, decoded.refusal, request.pluginIdentifier);
-    }
-    return decoded;
+// Any thread: the picture decoded to cover the row.
+DecodedPicture decodedToCover(const QByteArray& bytes, QSize shown) {
+    return decodePicture(bytes, coveringBox(bytes, shown));
 }
 
 }  // namespace
@@ -57,25 +40,37 @@ WebFetchRules PopUpImageLoader::webRules() {
 }
 
 PopUpImageLoader::PopUpImageLoader(PictureDecodePool& pool, WebFetchRules rules)
-    : pool_(pool), rules_(std::move(rules)), cache_(kCacheKiB) {}
+    : pool_(pool), rules_(std::move(rules)), cache_(kCacheKiB), failed_(kFailuresKept) {}
 
-std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url) const {
-    const QImage* image = cache_.object(url.toString(QUrl::FullyEncoded));
+QString PopUpImageLoader::keyOf(const QUrl& url, QSize shown) {
+    return QStringLiteral("%1x%2 ").arg(shown.width()).arg(shown.height()) + url.toString(QUrl::FullyEncoded);
+}
+
+std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url, QSize shown) const {
+    const QImage* image = cache_.object(keyOf(url, shown));
     if (image == nullptr) return std::nullopt;
     return *image;
 }
 
 void PopUpImageLoader::load(const Request& request, QObject* receiver, Done done) {
-    const QString key = request.url.toString(QUrl::FullyEncoded);
+    const QString key = keyOf(request.url, request.shown);
+    const QString address = request.url.toString(QUrl::FullyEncoded);
+    if (const Failure* failure = failed_.object(address)) {
+        if (QDateTime::currentMSecsSinceEpoch() - failure->atMs < kFailureKeptSeconds * 1000LL) {
+            if (done) done(QImage(), failure->error);
+            return;
+        }
+        failed_.remove(address);
+    }
     const bool underWay = loading_.contains(key);
-    loading_[key].push_back({receiver, std::move(done)});
+    loading_[key].push_back({receiver, request.pluginIdentifier, std::move(done)});
     if (underWay) return;
     if (request.url.isLocalFile()) {
         loadFile(request);
     } else if (request.url.scheme() == u"http" || request.url.scheme() == u"https") {
         loadRemote(request);
     } else {
-        fail(request, loggableURL(request.url.toString()), QStringLiteral("Unsupported image address."));
+        finish(request, QImage(), QStringLiteral("Unsupported image address."), loggableURL(request.url.toString()));
     }
 }
 
@@ -83,16 +78,14 @@ void PopUpImageLoader::loadFile(const Request& request) {
     pool_.start([this, alive = std::weak_ptr(alive_), request] {
         const QString path = request.url.toLocalFile();
         FileRefusal refusal = FileRefusal::unreadable;
+        // The reader tells the first plugin of a file that is no regular file or too large.
         const std::optional<QByteArray> bytes =
             readPluginFile(path, PluginFileKind::picture, request.pluginIdentifier, &refusal);
-        const bool told = refusalTold(refusal);
-        const bool read = bytes.has_value();
-        const DecodedPicture decoded = read ? decodedToCover(*bytes, request, path) : DecodedPicture{};
-        postToMain([this, alive, request, decoded, path, read, told, error = readFailure(refusal)] {
-            if (!alive.lock()) return;
-            if (read) return finish(request, decoded.image, decoded.refusal);
-            if (told) return finish(request, QImage(), error);
-            fail(request, path, error);
+        const QString told = bytes || !refusalTold(refusal) ? QString() : request.pluginIdentifier;
+        const DecodedPicture decoded =
+            bytes ? decodedToCover(*bytes, request.shown) : DecodedPicture{QImage(), readFailure(refusal)};
+        postToMain([this, alive, request, decoded, path, told] {
+            if (alive.lock()) finish(request, decoded.image, decoded.refusal, path, told);
         });
     });
 }
@@ -102,28 +95,37 @@ void PopUpImageLoader::loadRemote(const Request& request) {
                        [this, alive = std::weak_ptr(alive_), request](FetchResult fetched) {
                            if (!alive.lock()) return;
                            const QString address = loggableURL(request.url.toString());
-                           if (fetched.error) return fail(request, address, *fetched.error);
+                           if (fetched.error) {
+                               failed_.insert(request.url.toString(QUrl::FullyEncoded),
+                                              new Failure{*fetched.error, QDateTime::currentMSecsSinceEpoch()});
+                               return finish(request, QImage(), *fetched.error, address);
+                           }
                            pool_.start([this, alive, request, body = std::move(fetched.body), address] {
-                               const DecodedPicture decoded = decodedToCover(body, request, address);
-                               postToMain([this, alive, request, decoded] {
-                                   if (alive.lock()) finish(request, decoded.image, decoded.refusal);
+                               const DecodedPicture decoded = decodedToCover(body, request.shown);
+                               postToMain([this, alive, request, decoded, address] {
+                                   if (alive.lock()) finish(request, decoded.image, decoded.refusal, address);
                                });
                            });
                        });
 }
 
-void PopUpImageLoader::fail(const Request& request, const QString& shownAs, const QString& error) {
-    pluginError(QStringLiteral("The picture %1 was not shown: %2").arg(shownAs, error), request.pluginIdentifier);
-    finish(request, QImage(), error);
-}
-
-void PopUpImageLoader::finish(const Request& request, const QImage& image, const QString& error) {
-    const QString key = request.url.toString(QUrl::FullyEncoded);
+void PopUpImageLoader::finish(const Request& request, const QImage& image, const QString& error, const QString& shownAs,
+                              const QString& told) {
+    const QString key = keyOf(request.url, request.shown);
     if (!image.isNull()) {
         const int costKiB = std::max(1, int(image.sizeInBytes() / 1024));
         cache_.insert(key, new QImage(image), costKiB);
     }
-    for (const Waiter& waiter : loading_.take(key)) {
-        if (waiter.receiver != nullptr) waiter.done(image, error);
+    const std::vector<Waiter> waiters = loading_.take(key);
+    if (image.isNull()) {
+        QSet<QString> plugins{told};
+        for (const Waiter& waiter : waiters) {
+            if (plugins.contains(waiter.pluginIdentifier)) continue;
+            plugins.insert(waiter.pluginIdentifier);
+            logPluginFileRefusal(PluginFileKind::picture, shownAs, error, waiter.pluginIdentifier);
+        }
+    }
+    for (const Waiter& waiter : waiters) {
+        if (waiter.receiver != nullptr && waiter.done) waiter.done(image, error);
     }
 }

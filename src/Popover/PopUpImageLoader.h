@@ -4,12 +4,13 @@
 // on the picture pool. Every picture is decoded on the picture pool
 // (Util/PictureDecodePool.h) within the decoder's bounds (Service/PictureDecoder.h),
 // at the size the row shows it, never on the main thread. Loaded pictures are kept
-// in memory, bounded, under their address; one address is loaded once for every
-// row that asks while it loads. Redirects never go to a less safe scheme; a file or
-// body over kMaxImageBytes, and a download still running at its deadline, is given
-// up. Plugin files come resolved inside the plugin's folder
-// (VxPopUpCellModel::resolveImageURL) and are read only as regular files within
-// the picture limit (Util/PluginFile.h). Each failure is one line in the plugin's log.
+// in memory, bounded, under their address and the size shown; one picture is loaded
+// once for every row that asks while it loads. A failed download is remembered for
+// kFailureKeptSeconds, so that opening the popover again does not fetch it again. Redirects never go to a less safe
+// scheme; a file or body over kMaxImageBytes, and a download still running at its deadline, is given up. Plugin files
+// come resolved inside the plugin's folder (VxPopUpCellModel::resolveImageURL) and are read only as regular files
+// within the picture limit (Util/PluginFile.h). Each failure is one line in the log of every plugin that waited for the
+// picture, in the words of every picture refusal (logPluginFileRefusal, Util/PluginFile.h).
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -31,6 +32,7 @@ class PopUpImageLoader : public QObject {
   public:
     // Larger downloads are refused: a row picture is small.
     static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
+    static constexpr int kFailureKeptSeconds = 300;
 
     // A picture a row shows.
     struct Request {
@@ -48,7 +50,8 @@ class PopUpImageLoader : public QObject {
     // Main thread. Pictures are decoded on `pool`.
     explicit PopUpImageLoader(PictureDecodePool& pool, WebFetchRules rules = webRules());
 
-    std::optional<QImage> cachedImage(const QUrl& url) const;
+    // The picture at `url` shown at `shown` device pixels, when loaded.
+    std::optional<QImage> cachedImage(const QUrl& url, QSize shown) const;
     // Calls `done` on the main thread with the picture, or a null image and the
     // reason; nothing is called once `receiver` has gone.
     void load(const Request& request, QObject* receiver, Done done);
@@ -56,18 +59,26 @@ class PopUpImageLoader : public QObject {
   private:
     struct Waiter {
         QPointer<QObject> receiver;
+        QString pluginIdentifier;
         Done done;
     };
+    struct Failure {
+        QString error;
+        qint64 atMs = 0;
+    };
+    static QString keyOf(const QUrl& url, QSize shown);
     void loadFile(const Request& request);
     void loadRemote(const Request& request);
-    // A failure not told yet: one line in the plugin's log, `shownAs` naming the picture.
-    void fail(const Request& request, const QString& shownAs, const QString& error);
-    void finish(const Request& request, const QImage& image, const QString& error);
+    // Hands the outcome to every row waiting; a failure not told yet (`shownAs` naming the
+    // picture) is one line in the log of each plugin that waited, but `told`.
+    void finish(const Request& request, const QImage& image, const QString& error, const QString& shownAs = {},
+                const QString& told = {});
 
     PictureDecodePool& pool_;
     WebFetchRules rules_;
     QNetworkAccessManager network_;
     QCache<QString, QImage> cache_;                // cost in KiB
-    QHash<QString, std::vector<Waiter>> loading_;  // by address, with the rows waiting for it
+    QCache<QString, Failure> failed_;              // downloads that failed, by address
+    QHash<QString, std::vector<Waiter>> loading_;  // by address and size, with the rows waiting for it
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -12,7 +12,7 @@
 
 namespace Message = WebPageMessages;
 
-RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* parent)
+RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, WebPageUse use, QWidget* parent)
     : WebPageView(parent), helper_(helper), id_(helper->attach(this)) {
     // A click gives the page the keyboard, as a click on a page always did; the
     // window does not hand it to the page when it opens.
@@ -27,7 +27,10 @@ RemoteWebPageView::RemoteWebPageView(WebViewHelperProcess* helper, QWidget* pare
         window = qint64(surface->winId());
         surface->installEventFilter(this);
     }
-    send(Message::Kind::create, {{Message::window, window}, {Message::width, width()}, {Message::height, height()}});
+    send(Message::Kind::create, {{Message::window, window},
+                                 {Message::width, width()},
+                                 {Message::height, height()},
+                                 {Message::readme, use == WebPageUse::readme}});
 }
 
 // The helper may still draw into the window: it goes only once the helper has let go.
@@ -39,6 +42,12 @@ void RemoteWebPageView::load(const QUrl& url, const std::optional<QString>& plug
     QCborMap fields{{Message::url, url.toString(QUrl::FullyEncoded)}};
     if (pluginFolder) fields.insert(Message::folder, *pluginFolder);
     send(Message::Kind::load, std::move(fields));
+}
+
+void RemoteWebPageView::showHtml(const QString& html, const QUrl& pageUrl, const QString& pluginFolder) {
+    send(
+        Message::Kind::html,
+        {{Message::html, html}, {Message::url, pageUrl.toString(QUrl::FullyEncoded)}, {Message::folder, pluginFolder}});
 }
 
 void RemoteWebPageView::reload() { send(Message::Kind::reload); }
@@ -72,6 +81,11 @@ void RemoteWebPageView::handle(const QCborMap& message) {
         const std::function<void(const QVariant&)> done =
             pendingScripts_.take(message.value(Message::call).toInteger());
         if (done) done(message.value(Message::value).toVariant());
+    } else if (kind == Message::Kind::link) {
+        if (linkFollowed) linkFollowed(QUrl(message.value(Message::url).toString()));
+    } else if (kind == Message::Kind::ended) {
+        loading_ = false;
+        if (pageEnded) pageEnded(message.value(Message::reason).toString());
     } else if (kind == Message::Kind::clicked) {
         // The press went to the helper's window, not to this view.
         if (isVisible()) setFocus(Qt::MouseFocusReason);
@@ -88,6 +102,7 @@ void RemoteWebPageView::helperEnded(const QString& reason) {
         if (done) done(QVariant());
     }
     if (std::exchange(loading_, false) && loadFinished) loadFinished(false);
+    if (pageEnded) pageEnded(reason);
 }
 
 // Moved between windows (a cached page into a new popup), Qt may make the native window

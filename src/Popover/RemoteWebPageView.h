@@ -15,10 +15,11 @@ class WebViewHelperProcess;
 
 class RemoteWebPageView : public WebPageView {
   public:
-    RemoteWebPageView(WebViewHelperProcess* helper, QWidget* parent);
+    RemoteWebPageView(WebViewHelperProcess* helper, WebPageUse use, QWidget* parent);
     ~RemoteWebPageView() override;
 
     void load(const QUrl& url, const std::optional<QString>& pluginFolder) override;
+    void showHtml(const QString& html, const QUrl& pageUrl, const QString& pluginFolder) override;
     void reload() override;
     void stop() override;
     void back() override;
@@ -30,8 +31,8 @@ class RemoteWebPageView : public WebPageView {
 
     // From the helper: a report about this view.
     void handle(const QCborMap& message);
-    // The helper ended: a load under way fails, scripts get no result, and the
-    // view shows why from now on.
+    // The helper ended: a load under way fails, scripts get no result, `pageEnded`
+    // hears why, and the view shows it from now on.
     void helperEnded(const QString& reason);
 
     // Where the helper's page is shown; nothing once it has ended (tests).

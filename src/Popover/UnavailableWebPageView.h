@@ -10,6 +10,7 @@ class UnavailableWebPageView : public WebPageView {
     UnavailableWebPageView(const QString& reason, QWidget* parent);
 
     void load(const QUrl& url, const std::optional<QString>& pluginFolder) override;
+    void showHtml(const QString&, const QUrl& pageUrl, const QString&) override { url_ = pageUrl; }
     void reload() override {}
     void stop() override {}
     void back() override {}

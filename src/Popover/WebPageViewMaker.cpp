@@ -36,7 +36,7 @@ QString WebPageViewMaker::programFolder() {
 
 void WebPageViewMaker::useProgramFolder(const QString& folder) { sharedProgramFolder() = folder; }
 
-WebPageView* WebPageViewMaker::makeView(QWidget* parent) {
+WebPageView* WebPageViewMaker::makeView(QWidget* parent, WebPageUse use) {
     if (!webEngineCanStart()) {
         return unavailable(QStringLiteral("Web pages are not shown when running as root with the web engine's sandbox "
                                           "on (set QTWEBENGINE_DISABLE_SANDBOX=1 to allow them)."),
@@ -51,7 +51,7 @@ WebPageView* WebPageViewMaker::makeView(QWidget* parent) {
         if (helper_->hasEnded()) return new UnavailableWebPageView(helper_->failure(), parent);
         lastFailure_.clear();
     }
-    return new RemoteWebPageView(helper_, parent);
+    return new RemoteWebPageView(helper_, use, parent);
 }
 
 WebPageView* WebPageViewMaker::unavailable(const QString& reason, QWidget* parent) {

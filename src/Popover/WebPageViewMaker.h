@@ -1,5 +1,5 @@
 #pragma once
-// Makes the web views of popover pages. The web engine runs in a helper
+// Makes the web views of popover pages and readme pages. The web engine runs in a helper
 // program (tavo-webview beside the application's program), started with the
 // first web view and ended when the last one goes, so its memory returns and
 // a run that shows no web page never starts it. Where web pages cannot be
@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QString>
 
-class QWidget;
-class WebPageView;
+#include "Popover/WebPageView.h"
+
 class WebViewHelperProcess;
 
 class WebPageViewMaker {
@@ -25,7 +25,10 @@ class WebPageViewMaker {
     static QString programFolder();
     static void useProgramFolder(const QString& folder);
 
-    WebPageView* makeView(QWidget* parent);
+    // The application's maker, shared by popovers and the Plugins pane (made by the wiring).
+    static WebPageViewMaker& live();
+
+    WebPageView* makeView(QWidget* parent, WebPageUse use = WebPageUse::popover);
     // The helper the views use now; none while no web view exists.
     WebViewHelperProcess* helper() const;
 

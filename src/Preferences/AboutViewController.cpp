@@ -39,7 +39,8 @@ QString AboutViewController::rightsNotice(const QDateTime& now) {
 
 QWidget* AboutViewController::loadView() {
     auto* pane = new QWidget();
-    pane->setFixedSize(kPreferPaneWidth, kPaneHeight);
+    // On a low screen the space around the logo and above the links gives way.
+    pane->resize(kPreferPaneWidth, kPaneHeight);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(24, 28, 24, 24);
     column->setSpacing(10);

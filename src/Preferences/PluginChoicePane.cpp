@@ -12,8 +12,7 @@ PluginChoicePane::PluginChoicePane(int leadingRows, Names names, Links links, QO
 
 QWidget* PluginChoicePane::loadView() {
     auto* view = new QWidget;
-    // Its list scrolls: on a small screen it gives up height.
-    view->setFixedWidth(kPreferPaneWidth);
+    // Its list scrolls: on a small screen it gives up height and width.
     view->resize(kPreferPaneWidth, kPreferListPaneHeight);
     auto* layout = new QVBoxLayout(view);
     addControls(*layout);

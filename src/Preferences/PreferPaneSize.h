@@ -1,5 +1,6 @@
 #pragma once
-// The sizes the preferences panes share.
+// The sizes the preferences panes want and share. On a screen too small for them a pane
+// gets less, down to what its layout needs, and what scrolls in it shrinks.
 inline constexpr int kPreferPaneWidth = 600;
 // The Plugins pane: a plugin list beside the selected plugin's settings and readme.
 inline constexpr int kPluginsPaneWidth = 780;

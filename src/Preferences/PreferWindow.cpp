@@ -1,5 +1,6 @@
 #include "Preferences/PreferWindow.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -37,7 +38,8 @@ QSize PreferWindow::sizeFor(QSize paneSize, QSize paneLeast) const {
     };
     const QScreen* screen = this->screen();
     if (screen == nullptr) return below(paneSize);
-    return sizeInside(below(paneSize), below(paneLeast), windowFrame(*this), screen->availableGeometry());
+    return sizeInside(below(paneSize), below(paneLeast), windowFrame(*this),
+                      fittingArea(screen->availableGeometry(), screen->devicePixelRatio()));
 }
 
 bool PreferWindow::event(QEvent* event) {

@@ -112,7 +112,8 @@ void PreferWindowController::resizeWindow(QSize from, QSize to, bool animated) {
     }
     QPoint origin = window->pos();
     if (const QScreen* screen = window->screen()) {
-        origin = topLeftInside(QRect(origin, to.grownBy(windowFrame(*window))), screen->availableGeometry());
+        const QRect area = fittingArea(screen->availableGeometry(), screen->devicePixelRatio());
+        origin = topLeftInside(QRect(origin, to.grownBy(windowFrame(*window))), area);
     }
     // A placement is the frame's top-left corner with the window's inner size.
     const auto place = [window](const QRect& placement) {

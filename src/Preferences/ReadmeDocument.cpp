@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Plugin/PluginSandbox.h"
-#include "Preferences/ReadmeMarkupBounds.h"
+#include "Plugin/WebPage/WebPageAccess.h"
 #include "Util/Charset.h"
 #include "Util/Log.h"
 #include "Util/PluginFile.h"
@@ -38,11 +38,13 @@ std::optional<QString> markdownToHtml(const QByteArray& markdown) {
     return QString::fromUtf8(html.get());
 }
 
-// The page, unless its HTML is beyond what Qt's text engine handles in bounded time.
+// The page, unless its HTML is longer than the web engine takes.
 std::variant<ReadmeDocument, VxError> bounded(ReadmeDocument document, const QString& path) {
-    if (const std::optional<QString> refusal = readmeMarkupRefusal(document.html)) {
-        pluginWarning(QStringLiteral("Refused the readme page %1: %2").arg(path, *refusal), document.identifier);
-        return cannotShow(*refusal);
+    if (document.html.toUtf8().size() > ReadmeDocument::kMaxHtmlBytes) {
+        const QString refusal = QStringLiteral("it is larger than %1 MiB as a web page.")
+                                    .arg(double(ReadmeDocument::kMaxHtmlBytes) / kMiB, 0, 'g', 2);
+        pluginWarning(QStringLiteral("Refused the readme page %1: %2").arg(path, refusal), document.identifier);
+        return cannotShow(refusal);
     }
     return document;
 }
@@ -62,7 +64,7 @@ std::variant<ReadmeDocument, VxError> ReadmeDocument::load(const WPlugin& plugin
     if (!textFromUtf8(markdown)) return cannotShow(QStringLiteral("it is not UTF-8 text."));
     const std::optional<QString> html = markdownToHtml(markdown);
     if (!html) return VxError::app(QStringLiteral("Failed to parse md string to HTML."));
-    return bounded({plugin.identifier, plugin.folder, *html, QUrl(), nullptr}, file->string());
+    return bounded({plugin.identifier, plugin.folder, *html, QUrl::fromLocalFile(file->string())}, file->string());
 }
 
 std::variant<ReadmeDocument, VxError> ReadmeDocument::loadPage(const QString& identifier, const QString& folder,
@@ -85,17 +87,13 @@ std::variant<ReadmeDocument, VxError> ReadmeDocument::loadPage(const QString& id
     } else {
         html = QString::fromUtf8(content);
     }
-    return bounded({identifier, folder, html, url, nullptr}, *path);
+    return bounded({identifier, folder, html, url}, *path);
 }
 
-QString ReadmeDocument::page(const QString& styleSheet) const {
-    // The sheet is ours; "</" cannot end its element early because the sheet holds none.
-    return QStringLiteral("<style>") + styleSheet + QStringLiteral("</style>") + html;
-}
-
-QUrl ReadmeDocument::baseUrl() const {
-    if (!source.isEmpty()) return source.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    return QUrl::fromLocalFile(folder + QLatin1Char('/'));
+QString ReadmeDocument::page(const QColor& textColour) const {
+    return QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><style>:root { color: %2; }</style>")
+               .arg(QString::fromLatin1(kReadmeStyleSheet), textColour.name()) +
+           html;
 }
 
 ReadmeNavigation readmeNavigation(const QUrl& url, const QString& pluginFolder) {

@@ -1,32 +1,30 @@
 #pragma once
 // A plugin's readme as an HTML page: the Markdown file found in the plugin's
 // folder, rendered by CommonMark's default rules, which leave raw HTML out; and the
-// pages it links to inside the folder. Each page is refused unless its HTML is within
-// the bounds Qt's text engine handles (Preferences/ReadmeMarkupBounds.h), checked
-// before Qt sees it. Pure functions; the Plugins pane runs them on a worker thread.
+// pages it links to inside the folder. What a page costs to lay out is bounded where
+// it is laid out, in the web view helper (WebViewHost/ReadmePageWatch.h). Pure
+// functions; the Plugins pane runs them on a readme thread.
+#include <QColor>
 #include <QString>
 #include <QUrl>
-#include <memory>
 #include <variant>
 
 #include "DataModel/WPlugin.h"
 #include "Util/VxError.h"
 
-class ReadmeTextDocument;
-
 struct ReadmeDocument {
     QString identifier;  // the plugin it belongs to
     QString folder;      // the plugin's folder
     QString html;        // the rendered fragment
-    // The linked page shown, with the fragment to scroll to; empty for the readme itself.
+    // The file the page is, with the fragment a link named; its links and pictures
+    // resolve against it.
     QUrl source;
-    // The page typeset on the worker, ready for the main thread; none until then.
-    std::shared_ptr<ReadmeTextDocument> typesetPage;
 
     // The plugin's readme file read (a regular file within the readme limit of
     // Util/PluginFile.h: a readme is a page, not a data set; UTF-8) and rendered.
     // Without such a file the error is `missing()`; a file that is there but cannot be
-    // shown gives the reason, a phrase to follow "could not be shown: ".
+    // shown gives the reason, a phrase to follow "could not be shown: ". HTML past
+    // `kMaxHtmlBytes` is refused too: the web engine takes no longer page as HTML.
     static std::variant<ReadmeDocument, VxError> load(const WPlugin& plugin);
     // A page a readme links to, a file inside the folder read as the readme is: Markdown
     // when its name ends in .md, .markdown or .mkd, HTML otherwise. Errors as for load.
@@ -37,10 +35,11 @@ struct ReadmeDocument {
     static VxError missing();
     static bool isMissing(const VxError& error);
 
-    // The whole page: the style sheet inlined before the fragment.
-    QString page(const QString& styleSheet) const;
-    // What the page's relative links and pictures resolve against.
-    QUrl baseUrl() const;
+    static constexpr qsizetype kMaxHtmlBytes = 1536 * 1024;
+
+    // The whole page: the readme style sheet linked, the text in `textColour` (the
+    // pane's background shows through the page), then the fragment.
+    QString page(const QColor& textColour) const;
 };
 
 // What a click on a link in a readme page does.

@@ -1,49 +1,77 @@
 #include "Preferences/ReadmeView.h"
 
-ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setFrameShape(QFrame::NoFrame);
-    connect(this, &QTextBrowser::anchorClicked, this, &ReadmeView::follow);
+#include "Popover/RemoteWebPageView.h"
+#include "Popover/UnavailableWebPageView.h"
+#include "Util/Log.h"
+
+ReadmeView::ReadmeView(PageMaker makePage, QWidget* parent) : QWidget(parent), makePage_(std::move(makePage)) {}
+
+WebPageView* ReadmeView::page() {
+    // A view whose helper ended stays empty: the next page goes to a new helper.
+    const auto* remote = dynamic_cast<RemoteWebPageView*>(page_);
+    if (page_ != nullptr && (remote == nullptr || remote->unavailableView() == nullptr)) return page_;
+    WebPageView* made = makePage_(this);
+    delete std::exchange(page_, made);
+    page_->setGeometry(rect());
+    page_->show();
+    page_->loadFinished = [this](bool ok) {
+        if (ok) settle(std::nullopt);
+    };
+    page_->pageEnded = [this](const QString& reason) { settle(reason); };
+    page_->linkFollowed = [this](const QUrl& link) { follow(link); };
+    return page_;
 }
 
 void ReadmeView::showDocument(const ReadmeDocument& document) {
-    Q_ASSERT(document.typesetPage);
-    std::shared_ptr<ReadmeTextDocument> page = document.typesetPage;
-    // The page shown before goes only once it is no longer the view's document.
-    setDocument(page.get());
-    shown_ = std::move(page);
-    if (document.source.hasFragment()) scrollToAnchor(document.source.fragment());
+    shown_ = document;
+    WebPageView* view = page();
+    waiting_ = true;
+    view->show();
+    view->showHtml(document.page(palette().color(QPalette::WindowText)), document.source, document.folder);
+    // Where no page can be shown, the view says so in its place: nothing more is coming.
+    if (dynamic_cast<UnavailableWebPageView*>(view) != nullptr) {
+        waiting_ = false;
+        if (settled) settled(std::nullopt);
+    }
 }
 
 void ReadmeView::clearDocument() {
-    std::shared_ptr<ReadmeTextDocument> empty = ReadmeTextDocument::make(QString());
-    setDocument(empty.get());
-    shown_ = std::move(empty);
+    shown_ = {};
+    waiting_ = false;
+    // Hidden at once: the page before stays in the view until the blank one has come.
+    if (page_ == nullptr) return;
+    page_->hide();
+    page_->showHtml(QString(), QUrl(QStringLiteral("about:blank")), QString());
 }
 
-QString ReadmeView::identifier() const { return shown_ ? shown_->identifier() : QString(); }
-
-QString ReadmeView::folder() const { return shown_ ? shown_->folder() : QString(); }
-
-void ReadmeView::follow(const QUrl& link) {
-    if (link.scheme().isEmpty() && link.path().isEmpty() && link.hasFragment()) {
-        scrollToAnchor(link.fragment());
-        return;
+void ReadmeView::settle(const std::optional<QString>& failure) {
+    if (!std::exchange(waiting_, false) && !failure) return;
+    if (!failure) logInfo(QStringLiteral("Readme page shown: ") + shown_.source.fileName());
+    if (failure && !shown_.identifier.isEmpty()) {
+        pluginWarning(QStringLiteral("The readme page %1 was not shown: %2").arg(shown_.source.toString(), *failure),
+                      shown_.identifier);
     }
-    // Links are as written: the view never loads a source of its own to resolve them against.
-    const QUrl url = folder().isEmpty() ? link : shown_->baseUrl().resolved(link);
-    switch (readmeNavigation(url, folder())) {
+    if (settled) settled(failure);
+}
+
+void ReadmeView::follow(const QUrl& url) {
+    if (shown_.folder.isEmpty()) return;
+    switch (readmeNavigation(url, shown_.folder)) {
         case ReadmeNavigation::openInBrowser:
             if (openUrl) openUrl(url);
             break;
         case ReadmeNavigation::loadInPlace:
             if (url.scheme() == QLatin1String("about")) {
-                setHtml(QString());
+                clearDocument();
             } else if (openPage) {
                 openPage(url);
             }
             break;
         case ReadmeNavigation::cancel: break;
     }
+}
+
+void ReadmeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (page_ != nullptr) page_->setGeometry(rect());
 }

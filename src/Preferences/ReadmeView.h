@@ -1,40 +1,57 @@
 #pragma once
-// Shows a plugin's readme page as rich text, without scripts. Pages come typeset
-// from a worker (Preferences/ReadmeTypesetting.h): a followed link asks for the page
-// through `openPage` rather than loading it here, so no page is parsed and no file is
-// read on the main thread. Pictures and linked pages load only from inside the plugin's
-// folder; web links go to the browser; every other link is ignored. Not a web view:
-// that one loads addresses only (no HTML text with a base), keeps JavaScript on, has
-// no hook to refuse a navigation, and as root with its sandbox on the web engine does
-// not start.
-#include <QTextBrowser>
+// Shows a plugin's readme pages in a web view of the web view helper (made by the
+// maker it is handed, the popovers' own), where a page that loops, crashes or grows
+// past its bounds ends without touching this process. Pages come read and rendered
+// from a readme thread (Preferences/ReadmeReading.h); the view never reads a file.
+// A followed link is handed back: web links go to the browser through `openUrl`, a
+// page of the plugin's folder is asked for through `openPage`, every other link is
+// ignored. The page view is made with the first page, so a plugin without a readme
+// never starts the helper; where the helper cannot run, the view says why in place
+// of the page, as web popovers do. Main thread.
+#include <QWidget>
 #include <functional>
-#include <memory>
+#include <optional>
 
+#include "Popover/WebPageView.h"
 #include "Preferences/ReadmeDocument.h"
-#include "Preferences/ReadmeTextDocument.h"
 
-class ReadmeView : public QTextBrowser {
-    Q_OBJECT
+class ReadmeView : public QWidget {
   public:
-    explicit ReadmeView(QWidget* parent = nullptr);
+    using PageMaker = std::function<WebPageView*(QWidget* parent)>;
 
-    // Shows the page typeset on the worker, at its fragment when it names one.
+    ReadmeView(PageMaker makePage, QWidget* parent = nullptr);
+
+    // Hands the page to the web view; `settled` tells how it went.
     void showDocument(const ReadmeDocument& document);
     // An empty page, of no plugin.
     void clearDocument();
 
     // The plugin whose page is shown and its folder; empty when none is.
-    QString identifier() const;
-    QString folder() const;
+    QString identifier() const { return shown_.identifier; }
+    QString folder() const { return shown_.folder; }
 
     // Opens a web link in the user's browser.
     std::function<void(const QUrl&)> openUrl;
     // Asks for a page of the plugin's folder, a link's target resolved against the page shown.
     std::function<void(const QUrl&)> openPage;
+    // The page handed over is shown (no reason; where no page can be shown at all, the
+    // view says so itself), or could not be: why, a phrase to follow "could not be shown: ".
+    std::function<void(const std::optional<QString>& failure)> settled;
+
+    // The web view; none before the first page (tests read the page through it).
+    WebPageView* pageView() const { return page_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    WebPageView* page();
     void follow(const QUrl& link);
+    void settle(const std::optional<QString>& failure);
 
-    std::shared_ptr<ReadmeTextDocument> shown_;
+    PageMaker makePage_;
+    WebPageView* page_ = nullptr;
+    ReadmeDocument shown_;
+    // A page was handed over and has not come yet.
+    bool waiting_ = false;
 };

@@ -12,14 +12,21 @@
 void VxPluginsViewController::bindSettings() {
     VxPluginsViewModel& model = *viewModel_;
     readmeView_->openPage = [this](const QUrl& url) { followReadmeLink(url); };
+    readmeView_->settled = [this](const std::optional<QString>& failure) {
+        readmeSettled_ = true;
+        if (failure) showReadmeFailure(*failure, readmeLinkedPage_);
+    };
     // A message saying why a page cannot be shown may be longer than the tab is wide.
     noReadmeLabel_->setWordWrap(true);
     disposeBag.add(
         model.selectedSettings.asObservable().subscribe([this](const QList<PrefItem>& prefs) { showSettings(prefs); }));
     disposeBag.add(model.selectedSettings.asObservable().subscribe(
         [this](const QList<PrefItem>&) { loadReadme(ReadmeTab::follows); }));
-    disposeBag.add(model.curTabIndex.asObservable().skip(1).subscribe(
-        [this](const VxPluginsTabIndex&) { loadReadme(ReadmeTab::staysAsChosen); }));
+    // A readme is read once per selection: the switch to its tab shows what was read.
+    disposeBag.add(model.curTabIndex.asObservable().skip(1).subscribe([this](const VxPluginsTabIndex&) {
+        const QString identifier = viewModel_->selectedPlugin ? viewModel_->selectedPlugin->identifier : QString();
+        if (identifier != readmeShownFor_) loadReadme(ReadmeTab::staysAsChosen);
+    }));
     NotificationCenter& center = actions_.notifications;
     disposeBag.add(
         center.notifications(VxAppNotification::pluginSettingsRowChanged).subscribe([this](const Notification&) {
@@ -54,19 +61,20 @@ void VxPluginsViewController::saveChanges(bool showHud) {
     viewModel_->saveSettings(settingsSection_->currentPrefs(), identifier, showHud);
 }
 
-void VxPluginsViewController::loadReadme(ReadmeTab tab) { showReadmeWhenTypeset(viewModel_->readmeHTML(), tab, false); }
+void VxPluginsViewController::loadReadme(ReadmeTab tab) { showReadmeWhenRead(viewModel_->readmeHTML(), tab, false); }
 
 void VxPluginsViewController::followReadmeLink(const QUrl& url) {
-    showReadmeWhenTypeset(VxPluginsViewModel::readmePage(readmeView_->identifier(), readmeView_->folder(), url),
-                          ReadmeTab::staysAsChosen, true);
+    showReadmeWhenRead(VxPluginsViewModel::readmePage(readmeView_->identifier(), readmeView_->folder(), url),
+                       ReadmeTab::staysAsChosen, true);
 }
 
-void VxPluginsViewController::showReadmeWhenTypeset(const rx::Observable<ReadmeDocument>& typeset, ReadmeTab tab,
-                                                    bool linkedPage) {
+void VxPluginsViewController::showReadmeWhenRead(const rx::Observable<ReadmeDocument>& read, ReadmeTab tab,
+                                                 bool linkedPage) {
     readmeLoad_.dispose();
     readmeSettled_ = false;
+    readmeLinkedPage_ = linkedPage;
     const QString identifier = viewModel_->selectedPlugin ? viewModel_->selectedPlugin->identifier : QString();
-    // While the new plugin's page is typeset, the tab shows nothing of the plugin before.
+    // While the new plugin's page is read, the tab shows nothing of the plugin before.
     if (readmeShownFor_ != identifier) {
         readmeView_->clearDocument();
         readmeView_->show();
@@ -78,11 +86,14 @@ void VxPluginsViewController::showReadmeWhenTypeset(const rx::Observable<ReadmeD
             tabView_->setCurrentIndex(index);
         }
     };
-    readmeLoad_.add(typeset.observeOnMain().subscribe(
+    readmeLoad_.add(read.observeOnMain().subscribe(
         [this, showTab](const ReadmeDocument& document) {
-            readmeSettled_ = true;
             // A page of a plugin no longer selected is dropped.
-            if (!viewModel_->selectedPlugin || viewModel_->selectedPlugin->identifier != document.identifier) return;
+            if (!viewModel_->selectedPlugin || viewModel_->selectedPlugin->identifier != document.identifier) {
+                readmeSettled_ = true;
+                return;
+            }
+            // Settled when the web view has shown it, or says why it could not.
             readmeView_->showDocument(document);
             readmeView_->show();
             noReadmeLabel_->hide();
@@ -91,12 +102,22 @@ void VxPluginsViewController::showReadmeWhenTypeset(const rx::Observable<ReadmeD
         [this, showTab, linkedPage](const VxError& error) {
             readmeSettled_ = true;
             const bool none = !linkedPage && ReadmeDocument::isMissing(error);
-            readmeView_->clearDocument();
-            readmeView_->hide();
-            noReadmeLabel_->setText(none         ? qtTrId("Pref-NoReadme")
-                                    : linkedPage ? qtTrId("Pref-ReadmePageNotShown").arg(error.message())
-                                                 : qtTrId("Pref-ReadmeNotShown").arg(error.message()));
-            noReadmeLabel_->show();
+            if (none) {
+                readmeView_->clearDocument();
+                readmeView_->hide();
+                noReadmeLabel_->setText(qtTrId("Pref-NoReadme"));
+                noReadmeLabel_->show();
+            } else {
+                showReadmeFailure(error.message(), linkedPage);
+            }
             showTab(none ? 0 : 1);
         }));
+}
+
+void VxPluginsViewController::showReadmeFailure(const QString& reason, bool linkedPage) {
+    readmeView_->clearDocument();
+    readmeView_->hide();
+    noReadmeLabel_->setText(linkedPage ? qtTrId("Pref-ReadmePageNotShown").arg(reason)
+                                       : qtTrId("Pref-ReadmeNotShown").arg(reason));
+    noReadmeLabel_->show();
 }

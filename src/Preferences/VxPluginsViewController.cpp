@@ -14,6 +14,7 @@
 
 #include "Extension/ImageOps.h"
 #include "MenuBar/PluginContextMenu.h"
+#include "Mini/MiniRowLabel.h"
 #include "Preferences/GetPluginsLink.h"
 #include "Preferences/PluginDisplaySwitch.h"
 #include "Preferences/PluginFileDialog.h"
@@ -64,8 +65,8 @@ VxPluginsViewController::~VxPluginsViewController() {
 QWidget* VxPluginsViewController::loadView() {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("pluginsPane"));
-    // Its list, settings form and readme scroll: on a small screen they give up height.
-    view->setFixedWidth(kPluginsPaneWidth);
+    // Its list, settings form and readme scroll: on a small screen they give up height, and
+    // the settings and readme width.
     view->resize(kPluginsPaneWidth, kPluginsPaneHeight);
     auto* layout = new QHBoxLayout(view);
     layout->addWidget(makeListColumn());
@@ -129,7 +130,8 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     infoLogoView_->setScaledContents(true);
     header->addWidget(infoLogoView_, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    infoNameLabel_ = wrappingLabel(column);
+    // One line cut with "…" within the header's width: a long name never widens the pane.
+    infoNameLabel_ = new MiniRowLabel(column);
     QFont nameFont = infoNameLabel_->font();
     nameFont.setBold(true);
     infoNameLabel_->setFont(nameFont);
@@ -184,7 +186,7 @@ QWidget* VxPluginsViewController::makeInfoColumn() {
     auto* readmePage = new QWidget;
     auto* readmeLayout = new QVBoxLayout(readmePage);
     readmeLayout->setContentsMargins(0, 0, 0, 0);
-    readmeView_ = new ReadmeView(readmePage);
+    readmeView_ = new ReadmeView(actions_.makeReadmePage, readmePage);
     readmeView_->openUrl = actions_.openUrl;
     readmeView_->hide();
     noReadmeLabel_ = nothingToShowLabel("Pref-NoReadme", readmePage);

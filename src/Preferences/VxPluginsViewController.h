@@ -50,6 +50,8 @@ class VxPluginsViewController : public VxPreferViewController {
         const UserDefaults& settings;  // where the product site is
         // Where the settings form's rows report their edits.
         NotificationCenter& notifications;
+        // Makes the web view readme pages are shown in (the popovers' maker, for readmes).
+        ReadmeView::PageMaker makeReadmePage;
 
         static Actions live();
     };
@@ -115,7 +117,8 @@ class VxPluginsViewController : public VxPreferViewController {
     // A page a link in the readme names, shown in its place.
     void followReadmeLink(const QUrl& url);
     // Shows the page the sequence brings in the Readme tab, or why it cannot.
-    void showReadmeWhenTypeset(const rx::Observable<ReadmeDocument>& typeset, ReadmeTab tab, bool linkedPage);
+    void showReadmeWhenRead(const rx::Observable<ReadmeDocument>& read, ReadmeTab tab, bool linkedPage);
+    void showReadmeFailure(const QString& reason, bool linkedPage);
     void addPlugin();
     void removeSelectedPlugin();
     void openPluginInstallFolder();
@@ -128,6 +131,7 @@ class VxPluginsViewController : public VxPreferViewController {
     // The plugin whose page or message the Readme tab shows.
     QString readmeShownFor_;
     bool readmeSettled_ = true;
+    bool readmeLinkedPage_ = false;
     bool reloading_ = false;
     // The plugin `showPluginSettings` asked for before its row was listed.
     QString pendingSelection_;

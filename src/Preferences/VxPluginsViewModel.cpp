@@ -6,7 +6,7 @@
 #include "DataModel/Surface.h"
 #include "Extension/VxColor.h"
 #include "Preferences/PluginListOrder.h"
-#include "Preferences/ReadmeTypesetting.h"
+#include "Preferences/ReadmeReading.h"
 #include "Util/Log.h"
 #include "Util/PreferKey.h"
 
@@ -167,7 +167,7 @@ void VxPluginsViewModel::saveSettings(const QList<PrefItem>& current, const QStr
 rx::Observable<ReadmeDocument> VxPluginsViewModel::readmeHTML() const {
     // The snapshot is taken here, on the main thread; the worker reads only files.
     const std::optional<WPlugin> plugin = selectedPlugin;
-    return typesetReadme([plugin]() -> std::variant<ReadmeDocument, VxError> {
+    return readReadme([plugin]() -> std::variant<ReadmeDocument, VxError> {
         if (!plugin) return ReadmeDocument::missing();
         return ReadmeDocument::load(*plugin);
     });
@@ -175,7 +175,7 @@ rx::Observable<ReadmeDocument> VxPluginsViewModel::readmeHTML() const {
 
 rx::Observable<ReadmeDocument> VxPluginsViewModel::readmePage(const QString& identifier, const QString& folder,
                                                               const QUrl& url) {
-    return typesetReadme([identifier, folder, url] { return ReadmeDocument::loadPage(identifier, folder, url); });
+    return readReadme([identifier, folder, url] { return ReadmeDocument::loadPage(identifier, folder, url); });
 }
 
 VxPluginCellModels VxPluginsViewModel::filtered(const VxPluginCellModels& models, const QString& searchText) {

@@ -104,10 +104,10 @@ class VxPluginsViewModel {
     // form's (only with `confirm`), "Plugin-General-Error" when storing failed.
     void saveSettings(const QList<PrefItem>& current, const QString& identifier, bool confirm);
 
-    // The selected plugin's readme, rendered and typeset on a readme thread
-    // (Preferences/ReadmeTypesetting.h); one value or a failure.
+    // The selected plugin's readme, read and rendered on a readme thread
+    // (Preferences/ReadmeReading.h); one value or a failure.
     rx::Observable<ReadmeDocument> readmeHTML() const;
-    // A page of the plugin's folder that its readme links to, typeset the same way.
+    // A page of the plugin's folder that its readme links to, read the same way.
     static rx::Observable<ReadmeDocument> readmePage(const QString& identifier, const QString& folder, const QUrl& url);
 
     // The rows whose name, with spaces and tabs removed, contains the query in any

@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "Util/Log.h"
-
 namespace {
 
 // A link or path shows whole up to this many characters; a longer one keeps its
@@ -22,18 +20,11 @@ QString middleElided(const QString& shown) {
 
 }  // namespace
 
-DesktopRefusalAlerts::DesktopRefusalAlerts(std::function<void(AlertRequest)> show) : show_(std::move(show)) {}
+DesktopRefusalAlerts::DesktopRefusalAlerts(std::function<void(AlertRequest)> show) : alerts_(std::move(show)) {}
 
 void DesktopRefusalAlerts::refused(const QString& shown) {
-    if (!alertUp_.expired()) {
-        logInfo(QStringLiteral("An alert about an unopened link is up; no other for ") + shown);
-        return;
-    }
-    const auto up = std::make_shared<const bool>(true);
-    alertUp_ = up;
-    show_({.title = qtTrId("Alert-NotOpened-Title").arg(middleElided(shown)),
-           .content = qtTrId("Alert-NotOpened-Content"),
-           .confirmTitle = qtTrId("Alert-OK"),
-           .onConfirmed = [up] {},
-           .onCancelled = [up] {}});
+    alerts_.show({.title = qtTrId("Alert-NotOpened-Title").arg(middleElided(shown)),
+                  .content = qtTrId("Alert-NotOpened-Content"),
+                  .confirmTitle = qtTrId("Alert-OK")},
+                 QStringLiteral("An alert about an unopened link is up; no other for ") + shown);
 }

@@ -6,9 +6,9 @@
 // the desktop in alerts. Main thread.
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "Service/AlertRequest.h"
+#include "Service/OneAlertAtATime.h"
 
 class DesktopRefusalAlerts {
   public:
@@ -20,8 +20,5 @@ class DesktopRefusalAlerts {
     void refused(const QString& shown);
 
   private:
-    std::function<void(AlertRequest)> show_;
-    // Held by the actions of the alert that is up, which the alert lets go once it
-    // is answered or dismissed.
-    std::weak_ptr<const bool> alertUp_;
+    OneAlertAtATime alerts_;
 };

@@ -17,9 +17,10 @@ const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice
 
 qsizetype costOf(const QImage& image) { return std::max<qsizetype>(1, image.sizeInBytes() / 1024); }
 
-void writeFile(const QString& path, const QImage& image) {
+// Writes the file with `write`, readable by the user only.
+void writeFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
         logError(QStringLiteral("Failed to write a cached image: ") + file.errorString());
         return;
     }
@@ -55,7 +56,16 @@ QString ImageCache::filePathOf(const QString& key) const {
 
 void ImageCache::store(const QString& key, const QImage& image, Completion done) {
     memory_.insert(key, new QImage(image), costOf(image));
-    runOnDisk([path = filePathOf(key), image] { writeFile(path, image); }, std::move(done));
+    runOnDisk(
+        [path = filePathOf(key), image] { writeFile(path, [&](QIODevice& file) { return image.save(&file, "PNG"); }); },
+        std::move(done));
+}
+
+void ImageCache::storeEncoded(const QString& key, const QByteArray& encoded, Completion done) {
+    memory_.remove(key);
+    runOnDisk([path = filePathOf(key),
+               encoded] { writeFile(path, [&](QIODevice& file) { return file.write(encoded) == encoded.size(); }); },
+              std::move(done));
 }
 
 std::optional<QImage> ImageCache::image(const QString& key) {

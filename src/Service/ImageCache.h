@@ -25,6 +25,9 @@ class ImageCache {
     ImageCache& operator=(const ImageCache&) = delete;
 
     void store(const QString& key, const QImage& image, Completion done = {});
+    // Keeps the encoded picture itself as the key's file, none in memory: for a picture
+    // too large to keep decoded, which image() then leaves to the limits of Qt's decoding.
+    void storeEncoded(const QString& key, const QByteArray& encoded, Completion done = {});
     // From memory, else from disk; none when the key holds no image.
     std::optional<QImage> image(const QString& key);
     // From memory only: never reads the disk, so it never holds up the caller.

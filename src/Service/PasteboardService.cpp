@@ -7,7 +7,9 @@
 
 #include "DataModel/PasteboardItem.h"
 #include "Service/PasteboardImages.h"
+#include "Service/PictureDecoder.h"
 #include "Util/Log.h"
+#include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
 
 namespace {
@@ -45,6 +47,22 @@ QList<WPasteboard> without(const QList<WPasteboard>& list, const QList<WPasteboa
 }
 
 std::optional<QString> present(const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); }
+
+// A copied picture as the history keeps it: whole when the decoder's bound allows,
+// its thumbnail always (decoded at that size when the whole picture is not).
+struct CopiedPicture {
+    QImage whole;
+    QImage thumbnail;
+    QString refusal;
+};
+
+CopiedPicture decodeCopiedPicture(const QByteArray& bytes) {
+    DecodedPicture whole = decodePicture(bytes, QSize());
+    if (!whole.image.isNull()) return {whole.image, PasteboardImages::thumbnail(whole.image), {}};
+    const DecodedPicture small =
+        decodePicture(bytes, coveringBox(bytes, QSize(PasteboardImages::kSide, PasteboardImages::kSide)));
+    return {QImage(), PasteboardImages::thumbnail(small.image), small.refusal};
+}
 
 void deleteRows(const QList<WPasteboard>& entries) {
     if (entries.isEmpty()) return;
@@ -167,16 +185,38 @@ void PasteboardService::cacheSourceIcon(const WPasteboard& entry) {
 
 void PasteboardService::cacheImages(const WPasteboard& entry) {
     if (!entry.imageCacheKey) return;
-    const QImage image = QImage::fromData(entry.imageData());
-    if (image.isNull()) return;
-    dependencies_.images.store(*entry.imageCacheKey, image,
-                               [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
-    dependencies_.images.store(*entry.thumbnailCacheKey, PasteboardImages::thumbnail(image),
-                               [] { logInfo(QStringLiteral("Pasteboard image cached.")); });
+    const QString imageKey = *entry.imageCacheKey;
+    const QString thumbnailKey = entry.thumbnailCacheKey.value_or(WPasteboard::thumbnailKeyOf(imageKey));
+    decoding_.insert(imageKey);
+    dependencies_.pictures.start(
+        [this, alive = std::weak_ptr(alive_), imageKey, thumbnailKey, bytes = entry.imageData()] {
+            const CopiedPicture picture = decodeCopiedPicture(bytes);
+            postToMain([this, alive, imageKey, thumbnailKey, bytes, picture] {
+                if (!alive.lock() || !decoding_.remove(imageKey)) return;
+                if (picture.thumbnail.isNull()) {
+                    logWarning(QStringLiteral("A copied picture is listed without its picture: ") + picture.refusal);
+                    return;
+                }
+                storeImages(imageKey, thumbnailKey, picture.whole, bytes, picture.thumbnail);
+            });
+        });
+}
+
+void PasteboardService::storeImages(const QString& imageKey, const QString& thumbnailKey, const QImage& whole,
+                                    const QByteArray& bytes, const QImage& thumbnail) {
+    const auto cached = [] { logInfo(QStringLiteral("Pasteboard image cached.")); };
+    // A picture too large to keep decoded keeps its own bytes, which a preview decodes at its size.
+    if (whole.isNull()) {
+        dependencies_.images.storeEncoded(imageKey, bytes, cached);
+    } else {
+        dependencies_.images.store(imageKey, whole, cached);
+    }
+    dependencies_.images.store(thumbnailKey, thumbnail, cached);
 }
 
 void PasteboardService::removeCachedImages(const WPasteboard& entry) {
     if (!entry.imageCacheKey) return;
+    decoding_.remove(*entry.imageCacheKey);
     dependencies_.images.remove(*entry.imageCacheKey, [] { logInfo(QStringLiteral("Cached image removed.")); });
     // Entries read back from the table have no thumbnail key, but their thumbnail is on disk all the same.
     dependencies_.images.remove(entry.thumbnailCacheKey.value_or(WPasteboard::thumbnailKeyOf(*entry.imageCacheKey)),

@@ -16,7 +16,10 @@
 // reading of the stored history: setup() hands it to a queue of the service's
 // own and returns at once; copies recorded meanwhile are listed at once and
 // again after the stored entries once these are read, and a clear asked for
-// meanwhile is applied to those too.
+// meanwhile is applied to those too. A copied picture is decoded on the picture
+// pool, never on the main thread: whole when within the decoder's bound, else only
+// at its thumbnail's size (its bytes kept as its file); the entry is listed at once
+// and its pictures follow.
 #include <QDateTime>
 #include <QHash>
 #include <QLatin1StringView>
@@ -33,6 +36,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/PasteKeystroke.h"
 #include "Service/ImageCache.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
@@ -49,6 +53,7 @@ class PasteboardService {
         ImageCache& images;
         std::function<QDateTime()> now;
         NotificationCenter& notifications;  // told of each copy recorded
+        PictureDecodePool& pictures;        // where copied pictures are decoded
     };
 
     static constexpr QLatin1StringView pasteboardDidChangeNotification{"pasteboardDidChangeNotification"};
@@ -95,6 +100,8 @@ class PasteboardService {
     QList<WPasteboard> filteredCache(const QList<WPasteboard>& newEntries);
     QList<WPasteboard> makeEntries(const QMimeData& content, const QDateTime& receiveDate);
     void cacheImages(const WPasteboard& entry);
+    void storeImages(const QString& imageKey, const QString& thumbnailKey, const QImage& whole, const QByteArray& bytes,
+                     const QImage& thumbnail);
     void cacheSourceIcon(const WPasteboard& entry);
     void removeCachedImages(const WPasteboard& entry);
     bool publishIfChanged(const QList<WPasteboard>& list);
@@ -127,6 +134,9 @@ class PasteboardService {
     // Until then: the rows recorded, which the read may meet, and the clears asked for (minutes, when).
     QSet<QUuid> recordedWhileLoading_;
     QList<std::pair<int, QDateTime>> clearsWhileLoading_;
+    // The image keys of copied pictures on the picture pool; one removed meanwhile is not stored.
+    QSet<QString> decoding_;
+    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Last, so that it ends first: its work reaches the service through the timer.
     SerialQueue historyQueue_{QStringLiteral("app.tavo.pasteboardHistory")};
 };

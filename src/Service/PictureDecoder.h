@@ -1,13 +1,18 @@
 #pragma once
-// Pictures a plugin hands over (files of its folder, downloads), decoded within
-// bounds whatever their bytes claim. The header is read before any pixel: a
-// picture that would take more than kMaxDecodedPixels to decode is refused
-// undecoded, and one larger than the box it is shown in is decoded at that size
-// (formats that cannot decode scaled are scaled right after). An SVG is refused
-// past kMaxSvgDrawnElements (each element counted as often as <use> repeats it)
-// and is always drawn at the size shown, never at its own canvas size, and
-// smaller still when its elements are many (kSvgDrawBudget).
-// Any thread; plugin pictures decode on PictureDecodePool (Util/PictureDecodePool.h).
+// Pictures a plugin or the clipboard hands over (files of a plugin's folder,
+// downloads, copies), decoded within bounds whatever their bytes claim. The header
+// is read before any pixel: a picture whose decode would hold more than
+// kMaxDecodedBytes is refused undecoded, and one larger than the box it is shown in
+// is decoded at that size (formats that cannot decode scaled are scaled right after).
+// The pictures a picture holds count too: an icon file is bounded by its largest
+// entry, not by what its directory says; an SVG's <image> elements must be inline
+// pictures ("data" URIs, no nested SVG) and their decodes count against the budget,
+// and an <image> naming a file refuses the SVG, so no file is ever opened for one. An
+// SVG is refused past kMaxSvgDrawnElements (each element counted as often as <use>
+// repeats it) and is always drawn at the size shown, never at its own canvas size,
+// and smaller still when its elements are many (kSvgDrawBudget).
+// Any thread; plugin and clipboard pictures decode on PictureDecodePool
+// (Util/PictureDecodePool.h).
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -18,10 +23,13 @@ struct DecodedPicture {
     QString refusal;  // why, safe to log; empty when decoded
 };
 
-// At 4 bytes a pixel, 64 MiB for one decode: a 4096 x 4096 picture.
+// A decode may hold 4096 x 4096 pixels of 4 bytes, 64 MiB; pixels of 8 bytes (16 bits a
+// channel) count twice. Every pixel counts at least 4 bytes: it is drawn as such.
 constexpr qint64 kMaxDecodedPixels = 4096LL * 4096;
-// Formats that decode straight at a smaller size (JPEG) never hold the whole
-// picture, so they may be larger; reading them still takes time, bounded here.
+constexpr qint64 kMaxDecodedBytes = kMaxDecodedPixels * 4;
+// Formats that decode straight at a smaller size (JPEG; PNG of 8-bit RGB or RGBA, not
+// interlaced) never hold the whole picture, so they may be larger; reading them still
+// takes time, bounded here.
 constexpr qint64 kMaxScalableSourcePixels = 16 * kMaxDecodedPixels;
 constexpr qint64 kMaxSvgDrawnElements = 10'000;
 // Drawing time grows with elements times pixels: an SVG is drawn smaller than asked
@@ -33,3 +41,12 @@ constexpr qint64 kMaxSvgBytes = 8 * 1024 * 1024;
 // Decodes `bytes`, fitted into `box` with its proportions kept when larger; an
 // empty box keeps the picture's own size (an SVG without one is drawn at 128 px).
 DecodedPicture decodePicture(const QByteArray& bytes, QSize box);
+
+// The box that, filled in the picture's proportions, covers `shown`: for a picture
+// cropped to its box rather than shown small. Read from the header alone; an SVG,
+// which has no pixels of its own to keep, is drawn into `shown`.
+QSize coveringBox(const QByteArray& bytes, QSize shown);
+
+// Bounds every decode Qt makes in this process at kMaxDecodedBytes, those the decoder
+// leaves to it included (an icon entry, an SVG's inline picture): set once at start.
+void limitPictureAllocations();

@@ -39,12 +39,14 @@ void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
         if (done) done(*known);
         return;
     }
-    const auto waiting = reading_.find(plugin->identifier);
+    // A read started before a reload may be the old file's: it is not joined.
+    const std::pair key(plugin->identifier, generation_);
+    const auto waiting = reading_.find(key);
     if (waiting != reading_.end()) {
         if (done) waiting->push_back(std::move(done));
         return;
     }
-    std::vector<Done>& waiters = reading_[plugin->identifier];
+    std::vector<Done>& waiters = reading_[key];
     if (done) waiters.push_back(std::move(done));
     pool_.start([plugin = std::move(plugin), side = largestSide_, generation = generation_,
                  alive = std::weak_ptr(alive_), this] {
@@ -58,7 +60,7 @@ void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
 void PluginIconCache::finish(const QString& identifier, quint64 generation, const QImage& image) {
     // An icon read before a reload may be the old file's: it is shown, not kept.
     if (generation == generation_) icons_.insert(identifier, image);
-    for (const Done& done : reading_.take(identifier)) done(image);
+    for (const Done& done : reading_.take({identifier, generation})) done(image);
 }
 
 void PluginIconCache::readAhead(const QList<std::shared_ptr<const WPlugin>>& plugins) {

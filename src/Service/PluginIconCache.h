@@ -39,7 +39,8 @@ class PluginIconCache {
     // The plugin's icon when it has been read: a null image when it has no readable one.
     std::optional<QImage> cached(const QString& identifier) const;
     // Hands the plugin's icon to `done` on the main thread: at once when kept, else
-    // once read on the picture pool, read once for everyone waiting, and kept.
+    // once read on the picture pool, read once for everyone waiting, and kept. A caller
+    // that starts waiting after a reload waits for a read started after it.
     void load(std::shared_ptr<const WPlugin> plugin, std::function<void(const QImage&)> done);
     // Reads on the picture pool the icons of these plugins that are not kept yet.
     void readAhead(const QList<std::shared_ptr<const WPlugin>>& plugins);
@@ -51,8 +52,9 @@ class PluginIconCache {
     PictureDecodePool& pool_;
     const int largestSide_;
     QHash<QString, QImage> icons_;
-    QHash<QString, std::vector<Done>> reading_;  // the icons on the pool, with who waits for them
-    quint64 generation_ = 0;                     // counts reloads: an icon read before one is not kept
+    // The icons on the pool, by plugin and the reloads counted when the read started, with who waits for them.
+    QHash<std::pair<QString, quint64>, std::vector<Done>> reading_;
+    quint64 generation_ = 0;  // counts reloads: an icon read before one is not kept
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     rx::Disposable reloads_;
 };

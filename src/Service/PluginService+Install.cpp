@@ -61,13 +61,18 @@ bool isEntryOf(const QString& folder, const QString& pluginsFolder) {
 
 namespace {
 
+// A package the archive checks refused, saying why ("over 10,000 entries").
+VxError packageRefusal(const QString& reason) {
+    return VxError::app(QStringLiteral("The package cannot be installed: ") + reason + QLatin1Char('.'));
+}
+
 // The package's manifest, read without unpacking it.
 std::variant<PluginConfig, VxError> packageConfig(const QString& archive) {
     const auto manifest = PackageArchive::readManifest(archive, WPlugin::kMaxManifestSize);
     if (const auto* error = std::get_if<QString>(&manifest)) {
         if (*error == PackageArchive::kNoManifest) return VxError::app(QStringLiteral("Can't find config.yml"));
         logError(QStringLiteral("Can't read the package. Error: ") + *error);
-        return VxError::app(QStringLiteral("Failed to unzip file."));
+        return packageRefusal(*error);
     }
     const std::optional<PluginConfig> config =
         WPlugin::configFromManifest(std::get<PackageArchive::PackageManifest>(manifest).bytes);
@@ -114,7 +119,7 @@ rx::Observable<VerifyInfo> PluginService::verifyPluginArchive(const QUrl& url) {
         }
         if (const auto error = PackageArchive::unpack(url.toLocalFile(), unpackFolder->path())) {
             logError(QStringLiteral("Can't unzip file. Error: ") + *error);
-            emitter->onError(VxError::app(QStringLiteral("Failed to unzip file.")));
+            emitter->onError(packageRefusal(*error));
             return rx::Disposable();
         }
         logInfo(QStringLiteral("Unzip finished."));

@@ -1,7 +1,6 @@
 // Checking installed plugins for newer versions, updating them, and telling the user.
 #include <QCoreApplication>
 
-#include "Plugin/JSEngine/ScriptResult.h"
 #include "Service/PluginService.h"
 #include "Service/PluginUpdateAlerts.h"
 #include "Service/PluginUpdater.h"
@@ -81,9 +80,8 @@ rx::Observable<UpdateRunResult> PluginService::runUpdaters(const QList<WPlugin>&
                             [updater, identifier, counts, count](const PluginUpdater::Result& result) {
                                 count(updater, identifier, result == counts ? &UpdateRunResult::ok : nullptr);
                             },
-                            [updater, identifier, count](const VxError& error) {
-                                logError(QStringLiteral("Failed to check update. ID: ") + identifier +
-                                         QStringLiteral(" Error: ") + describeError(error));
+                            // The updater has logged why.
+                            [updater, identifier, count](const VxError&) {
                                 count(updater, identifier, &UpdateRunResult::fail);
                             });
                 });

@@ -28,8 +28,11 @@ PluginUpdater::PluginUpdater(const WPlugin& plugin, PluginService& plugins, VxAp
 rx::Observable<Result> PluginUpdater::checkForUpdates(bool checkOnly, bool noAlert) {
     logInfo(QStringLiteral("Check for updates for plugin: ") + plugin_.identifier);
     const Flags flags{checkOnly, noAlert};
-    if (!plugins_.plugin(plugin_.identifier))
-        return rx::Observable<Result>::error(VxError::app(QStringLiteral("No plugin for ") + plugin_.identifier));
+    if (!plugins_.plugin(plugin_.identifier)) {
+        const VxError unknown = VxError::app(QStringLiteral("No plugin for ") + plugin_.identifier);
+        logFailure(flags, unknown);
+        return rx::Observable<Result>::error(unknown);
+    }
     const QUrl configURL(plugin_.configURL, QUrl::StrictMode);
     std::optional<VxError> early;
     if (plugin_.configURL.isEmpty() || !configURL.isValid()) {
@@ -39,6 +42,7 @@ rx::Observable<Result> PluginUpdater::checkForUpdates(bool checkOnly, bool noAle
             VxError::app(QStringLiteral("The configURL is not an https address: ") + loggableURL(plugin_.configURL));
     }
     if (early) {
+        logFailure(flags, *early);
         errorAlert(flags, *early);
         return rx::Observable<Result>::error(*early);
     }
@@ -101,7 +105,6 @@ void PluginUpdater::update(Flags flags, const PluginConfig& remote, const rx::Em
     logInfo(QStringLiteral("Start download from url: ") + loggableURL(remote.downloadURL));
     std::variant<DownloadedPackage, VxError> downloaded = PackageDownloader::download(remote.downloadURL);
     if (const auto* error = std::get_if<VxError>(&downloaded)) {
-        logError(QStringLiteral("Error: ") + error->message());
         fail(flags, *error, emitter);
         return;
     }
@@ -124,10 +127,7 @@ void PluginUpdater::update(Flags flags, const PluginConfig& remote, const rx::Em
                 }
                 deliver(emitter, Result::updated);
             },
-            [self, flags, emitter](const VxError& error) {
-                logError(QStringLiteral("Error: ") + error.message());
-                self->fail(flags, error, emitter);
-            },
+            [self, flags, emitter](const VxError& error) { self->fail(flags, error, emitter); },
             // Ending without a value, the installer installed nothing: a failed update.
             [self, flags, emitter] {
                 if (emitter->isDisposed()) return;
@@ -153,13 +153,19 @@ void PluginUpdater::askToInstallAnyway(const PluginConfig& remote, const rx::Emi
 }
 
 void PluginUpdater::fail(Flags flags, const VxError& error, const rx::EmitterPtr<Result>& emitter) const {
+    logFailure(flags, error);
     errorAlert(flags, error);
     emitter->onError(error);
 }
 
+void PluginUpdater::logFailure(Flags flags, const VxError& error) const {
+    const QString line = flags.checkOnly ? QStringLiteral("Could not check %1 for updates: %2")
+                                         : QStringLiteral("Could not update %1: %2");
+    logError(line.arg(plugin_.identifier, error.message()));
+}
+
 void PluginUpdater::errorAlert(Flags flags, const VxError& error) const {
     if (!flags.alerts()) return;
-    logError(error.message());
     app_.showAlertWindow({.title = qtTrId("Plugin-General-Error"),
                           .content = error.message(),
                           .confirmTitle = qtTrId("Alert-OK"),

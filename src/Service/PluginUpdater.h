@@ -40,7 +40,8 @@ class PluginUpdater : public std::enable_shared_from_this<PluginUpdater> {
     // otherwise a newer version is installed and gives `updated`. Only with both
     // flags off does the updater show alerts: failures, the installed update, and,
     // when no newer version exists, the offer to install the published one anyway.
-    // Delivers one value, then completes, or fails. The unknown plugin and a
+    // Delivers one value, then completes, or fails; every failure is logged once, naming
+    // the plugin and the reason. The unknown plugin and a
     // missing or non-https "configURL" fail at once; the rest runs when subscribed,
     // on the subscribing thread, which waits for the downloads: subscribe on a worker.
     rx::Observable<Result> checkForUpdates(bool checkOnly, bool noAlert);
@@ -57,7 +58,10 @@ class PluginUpdater : public std::enable_shared_from_this<PluginUpdater> {
     // Downloads the package and installs it over the plugin.
     void update(Flags flags, const PluginConfig& remote, const rx::EmitterPtr<Result>& emitter);
     void askToInstallAnyway(const PluginConfig& remote, const rx::EmitterPtr<Result>& emitter);
+    // Logs the failure, tells it when the flags ask for alerts, and ends the check with it.
     void fail(Flags flags, const VxError& error, const rx::EmitterPtr<Result>& emitter) const;
+    // One error line naming the plugin and why its check or update failed.
+    void logFailure(Flags flags, const VxError& error) const;
     void errorAlert(Flags flags, const VxError& error) const;
     // The plugin's icon for an alert, decoded on the calling thread: the updater's, never the main one.
     QImage icon() const;

@@ -101,9 +101,11 @@ void VxApp::installFailed(const VxError& error) {
 }
 
 void VxApp::showInstallFailure(const VxError& error) {
-    showAlertWindow({.title = QStringLiteral("Failed to Install Plugin"),
-                     .content = error.message(),
-                     .confirmTitle = qtTrId("Alert-OK")});
+    installFailureAlerts_.show(
+        {.title = QStringLiteral("Failed to Install Plugin"),
+         .content = error.message(),
+         .confirmTitle = qtTrId("Alert-OK")},
+        QStringLiteral("An alert about a failed install is up; no other for: ") + error.message());
 }
 
 rx::Observable<QString> VxApp::install(const QString& text) {

@@ -16,6 +16,7 @@
 #include "Service/AppAppearance.h"
 #include "Service/AppInfo.h"
 #include "Service/NetworkType.h"
+#include "Service/OneAlertAtATime.h"
 #include "Service/ServicesChain.h"
 #include "Service/VxAppShell.h"
 #include "Util/MonitorHandler.h"
@@ -208,7 +209,8 @@ class VxApp {
     void runURLCommand(URLCommand command);
     // The failure of an install started from a link or file: logged and reported.
     void installFailed(const VxError& error);
-    // The one alert of a failed install, in the words of the failure's message.
+    // The alert of a failed install, in the words of the failure's message; while one is
+    // up, later failures are only logged.
     void showInstallFailure(const VxError& error);
     // `source` names where the package came from in the confirmation.
     rx::Observable<QString> installPluginFromArchive(const QUrl& url, const std::optional<QString>& originIdentifier,
@@ -230,6 +232,7 @@ class VxApp {
     rx::DisposeBag disposeBag_;
     VxAppShell* shell_ = nullptr;
     std::unique_ptr<NetworkMonitor> networkMonitor_;
+    OneAlertAtATime installFailureAlerts_{[this](AlertRequest request) { showAlertWindow(std::move(request)); }};
     // Main thread only.
     bool servicesReady_ = false;
     QStringList pendingURLs_;

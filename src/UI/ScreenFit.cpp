@@ -40,6 +40,10 @@ qint64 surface(const QSize& size) { return qint64(size.width()) * size.height();
 
 }  // namespace
 
+QRect fittingArea(const QRect& available, qreal devicePixelRatio) {
+    return devicePixelRatio > 1 ? available.adjusted(1, 1, -1, -1) : available;
+}
+
 QPoint topLeftInside(const QRect& frame, const QRect& area) {
     const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));

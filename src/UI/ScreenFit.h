@@ -5,6 +5,13 @@
 #include <QRect>
 #include <QSize>
 
+// The part of a screen's available area `available` (in the application's pixels, at
+// `devicePixelRatio` of the screen's own) that lies wholly inside the area the screen
+// tells in its own pixels. Scaled, the area's place and size are each rounded to whole
+// pixels of the application, by up to half a pixel either way: a pixel less on each side
+// keeps a window fitted to it from running a screen pixel or two past the area.
+QRect fittingArea(const QRect& available, qreal devicePixelRatio);
+
 // The top-left corner nearest to `frame`'s at which it lies inside `area`. A frame
 // larger than the area keeps its top-left corner inside, so the title bar stays in reach.
 QPoint topLeftInside(const QRect& frame, const QRect& area);

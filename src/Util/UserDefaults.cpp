@@ -6,6 +6,7 @@
 
 #include "BuildInfo.h"
 #include "Util/FileChangeWatch.h"
+#include "Util/JSONObjectSalvage.h"
 #include "Util/Log.h"
 #include "Util/Path.h"
 #include "Util/PrivateFile.h"
@@ -34,6 +35,7 @@ UserDefaults::UserDefaults(QString filePath) : filePath_(std::move(filePath)) {
     QStringList loaded;
     std::lock_guard lock(mutex_);
     takeInFile(loaded);
+    firstRead_ = false;
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -127,14 +129,21 @@ void UserDefaults::takeInFile(QStringList& changedKeys) {
         logError(QStringLiteral("Failed to read settings: ") + file.errorString());
         return;
     }
-    const QByteArray content = file.read(kMaxFileSize + 1);
+    // Of a file larger than settings ever are only the start is read, for what it holds there.
+    const bool tooLarge = file.size() > kMaxFileSize;
+    const QByteArray content = file.read(kMaxFileSize);
     file.close();
     if (content == lastSeenFile_) return;
     QJsonParseError error{};
-    const QJsonDocument document =
-        content.size() > kMaxFileSize ? QJsonDocument() : QJsonDocument::fromJson(content, &error);
+    const QJsonDocument document = tooLarge ? QJsonDocument() : QJsonDocument::fromJson(content, &error);
     if (!document.isObject()) {
-        putBrokenFileAside(content.size() > kMaxFileSize ? QStringLiteral("too large") : error.errorString());
+        QString reason = QStringLiteral("it is no JSON object");
+        if (tooLarge) {
+            reason = QStringLiteral("it is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024));
+        } else if (error.error != QJsonParseError::NoError) {
+            reason = error.errorString() + QStringLiteral(" at byte ") + QString::number(error.offset);
+        }
+        putBrokenFileAside(reason, content, changedKeys);
         return;
     }
     const QJsonObject read = document.object();
@@ -143,16 +152,44 @@ void UserDefaults::takeInFile(QStringList& changedKeys) {
     lastSeenFile_ = content;
 }
 
-void UserDefaults::putBrokenFileAside(const QString& reason) {
-    // Kept for the user to inspect; the values in use stay as they are.
-    logError(
-        QStringLiteral("Settings file is not a JSON object; kept aside as settings.json.broken, values unchanged: ") +
-        reason);
+void UserDefaults::putBrokenFileAside(const QString& reason, const QByteArray& content, QStringList& changedKeys) {
     const QString aside = filePath_ + QStringLiteral(".broken");
     QFile::remove(aside);
-    if (!QFile::rename(filePath_, aside)) logError(QStringLiteral("Failed to put the broken settings file aside."));
+    const bool kept = QFile::rename(filePath_, aside);
+    // What can still be read is the file's newest word: it goes over the values in use.
+    const QJsonObject salvaged = salvagedMembers(content);
+    QJsonObject merged = stored_;
+    for (auto it = salvaged.begin(); it != salvaged.end(); ++it) merged.insert(it.key(), it.value());
+    changedKeys << differingKeys(stored_, merged);
+    stored_ = merged;
+    heldBrokenFiles_.append(
+        {.keptAs = kept ? aside : QString(), .reason = reason, .settingsRead = salvaged.size(), .atStart = firstRead_});
+    if (!kept) {
+        // Left in place rather than written over now; it is not read again until it changes.
+        lastSeenFile_ = content;
+        return;
+    }
     // The values in use go back into the file, so that the next launch starts with them.
     if (!stored_.isEmpty() && !save()) logError(QStringLiteral("The settings in use could not be written back."));
+}
+
+QString UserDefaults::BrokenFile::description() const {
+    QString text = QStringLiteral("The settings file could not be read whole (") + reason + QStringLiteral("). ");
+    text += keptAs.isEmpty() ? QStringLiteral("It could not be kept aside. ")
+                             : QStringLiteral("It is kept as ") + keptAs + QStringLiteral(". ");
+    text += settingsRead == 1 ? QStringLiteral("1 setting was")
+                              : QString::number(settingsRead) + QStringLiteral(" settings were");
+    text += atStart ? QStringLiteral(" read from it; every other setting is at its default.")
+                    : QStringLiteral(" read from it; every other setting keeps the value in use.");
+    return text;
+}
+
+void UserDefaults::tellBrokenFiles(std::function<void(const BrokenFile&)> tell) {
+    {
+        std::lock_guard lock(mutex_);
+        tellBroken_ = std::move(tell);
+    }
+    announce({});
 }
 
 bool UserDefaults::save() {
@@ -175,4 +212,13 @@ void UserDefaults::announce(const QStringList& keys) {
     QStringList once = keys;
     once.removeDuplicates();
     for (const QString& key : once) changedKeys_.onNext(key);
+    QList<BrokenFile> broken;
+    std::function<void(const BrokenFile&)> tell;
+    {
+        std::lock_guard lock(mutex_);
+        if (!tellBroken_) return;
+        broken.swap(heldBrokenFiles_);
+        tell = tellBroken_;
+    }
+    for (const BrokenFile& file : broken) tell(file);
 }

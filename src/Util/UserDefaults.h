@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,9 +41,27 @@ class UserDefaults {
     rx::Observable<QVariant> observe(const QString& key);
 
     // From now on, edits of the file made from outside are taken in shortly after
-    // they happen. A file that is no JSON object is put aside ("settings.json.broken")
-    // and changes nothing. On the calling thread, which must run an event loop; once.
+    // they happen. On the calling thread, which must run an event loop; once.
     void followOutsideEdits();
+
+    // A settings file that could not be read whole: larger than settings ever are (only its
+    // start is read), no JSON object, or cut short. It is put aside as "<file>.broken"
+    // (replacing an older one), its complete top-level members before the fault are taken
+    // over the values in use, and the values are written back to the file.
+    struct BrokenFile {
+        QString keptAs;  // where the broken file was kept; empty when it could not be moved
+        QString reason;
+        qsizetype settingsRead = 0;
+        // Found when the file was first read: the settings not read are at their defaults.
+        // Found later, they keep the values in use.
+        bool atStart = false;
+        // What happened, in one line for the log and the user.
+        QString description() const;
+    };
+    // `tell` hears of each broken file once: at once of those found before (the first read
+    // comes before any log is open), then of each as it is found, on the thread that found
+    // it, outside the settings' lock. Once.
+    void tellBrokenFiles(std::function<void(const BrokenFile&)> tell);
 
     const QString& filePath() const { return filePath_; }
 
@@ -51,8 +70,10 @@ class UserDefaults {
     // adding the keys whose values changed. Under mutex_.
     void takeInFile(QStringList& changedKeys);
     void takeInOutsideEdits();
-    void putBrokenFileAside(const QString& reason);
+    // Keeps the file aside and what can be read of `content`, and holds the notice. Under mutex_.
+    void putBrokenFileAside(const QString& reason, const QByteArray& content, QStringList& changedKeys);
     bool save();
+    // Announces the keys and hands the held notices to the listener, if there is one yet.
     void announce(const QStringList& keys);
 
     QString filePath_;
@@ -60,6 +81,9 @@ class UserDefaults {
     QJsonObject stored_;
     QByteArray lastSeenFile_;  // the file's content as last read or written here
     QVariantMap registered_;
+    bool firstRead_ = true;
+    QList<BrokenFile> heldBrokenFiles_;
+    std::function<void(const BrokenFile&)> tellBroken_;
     rx::Subject<QString> changedKeys_;
     std::unique_ptr<FileChangeWatch> watch_;
 };

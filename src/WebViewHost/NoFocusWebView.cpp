@@ -8,8 +8,8 @@
 
 #include "Platform/KeylessWindow.h"
 
-NoFocusWebView::NoFocusWebView(const PageRefusals& refusals)
-    : view_(new QWebEngineView(this)), page_(new PluginWebPage(refusals, view_)) {
+NoFocusWebView::NoFocusWebView(const PageReports& reports, PluginWebPage::Use use)
+    : view_(new QWebEngineView(this)), page_(new PluginWebPage(reports, use, view_)) {
     view_->setPage(page_);
     setFocusPolicy(Qt::ClickFocus);
     view_->setFocusPolicy(Qt::ClickFocus);

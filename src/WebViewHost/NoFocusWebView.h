@@ -1,5 +1,5 @@
 #pragma once
-// The web view of one popover page, drawn into the application's window: a
+// The web view of one plugin page (a popover's, or a readme), drawn into the application's window: a
 // child of the native window the application names, so the desktop never
 // sees it as a window of its own. It never takes the X keyboard focus (that
 // would make the application inactive, which closes the mini window): the
@@ -16,7 +16,7 @@ class QWebEngineView;
 
 class NoFocusWebView : public QWidget {
   public:
-    explicit NoFocusWebView(const PageRefusals& refusals);
+    NoFocusWebView(const PageReports& reports, PluginWebPage::Use use);
 
     // Shows the view inside `window` (a native window of the application), or
     // as a window of its own when there is none (offscreen, in tests).

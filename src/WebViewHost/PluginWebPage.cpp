@@ -8,20 +8,24 @@
 #include "WebViewHost/WebViewProfile.h"
 
 void PluginFileInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (webPageMayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder)) return;
+    const bool allowed = readme ? pluginFolder && readmePageMayRequest(info.requestUrl(), *pluginFolder)
+                                : webPageMayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder);
+    if (allowed) return;
     info.block(true);
     blocked(info.requestUrl());
 }
 
-PluginWebPage::PluginWebPage(const PageRefusals& refusals, QObject* parent)
-    : QWebEnginePage(&webViewProfile(), parent),
-      refused_(refusals.refused),
+PluginWebPage::PluginWebPage(const PageReports& reports, Use use, QObject* parent)
+    : QWebEnginePage(use == Use::readme ? &readmeProfile() : &webViewProfile(), parent),
+      reports_(reports),
+      use_(use),
       interceptor_(new PluginFileInterceptor(this)) {
-    interceptor_->blocked = refusals.blocked;
+    interceptor_->blocked = reports.blocked;
+    interceptor_->readme = use == Use::readme;
     setUrlRequestInterceptor(interceptor_);
-    // The popover's own background shows through a page that paints none.
+    // The popover's or pane's own background shows through a page that paints none.
     setBackgroundColor(QColor(Qt::transparent));
-    // A popover shows no tab, so a site's icon would be fetched for nothing.
+    // No tab is shown, so a site's icon would be fetched for nothing.
     settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     // A page that cannot load shows nothing of the web engine's own: the popover's
     // toolbar tells the state, and the failure is one that happened before any content.
@@ -31,9 +35,21 @@ PluginWebPage::PluginWebPage(const PageRefusals& refusals, QObject* parent)
     });
 }
 
-bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+void PluginWebPage::showReadme(const QString& html, const QUrl& pageUrl, const QString& folder) {
+    interceptor_->pluginFolder = folder;
+    readmeUrl_ = pageUrl;
+    showingReadme_ = true;
+    setHtml(html, pageUrl);
+}
+
+bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (use_ == Use::readme && isMainFrame) {
+        if (std::exchange(showingReadme_, false) || readmePageKeeps(url, readmeUrl_)) return true;
+        reports_.link(url);
+        return false;
+    }
     if (webPageMayNavigate(url)) return true;
-    refused_(url);
+    reports_.refused(url);
     return false;
 }
 

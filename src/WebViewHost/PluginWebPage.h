@@ -1,18 +1,23 @@
 #pragma once
-// The web engine page behind a web popover: navigates to http, https and file
-// addresses only, lets file requests through only inside the plugin's folder
-// (Plugin/WebPage/WebPageAccess decides both; each refusal is reported), and
-// offers no alerts, pickers, new windows or permissions: a popover has
-// nowhere to show them.
+// The web engine page behind a plugin's web view. A popover page navigates to
+// http, https and file addresses only and lets file requests through only
+// inside the plugin's folder (Plugin/WebPage/WebPageAccess decides both; each
+// refusal is reported). A readme page shows the HTML the application hands
+// over, without scripts: its requests are the readme's (WebPageAccess again),
+// and every link that leaves the page goes back to the application instead of
+// being followed. Neither offers alerts, pickers, new windows or permissions:
+// there is nowhere to show them.
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <functional>
 #include <optional>
 
-// Where the page's refusals go: the application logs them.
-struct PageRefusals {
+// Where the page's news goes: the application hears of it.
+struct PageReports {
     std::function<void(const QUrl& request)> blocked;
     std::function<void(const QUrl& navigation)> refused;
+    // A readme page's link, not followed.
+    std::function<void(const QUrl& link)> link;
 };
 
 class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
@@ -21,6 +26,7 @@ class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     // The folder of the local page being shown; none for a remote page.
     std::optional<QString> pluginFolder;
+    bool readme = false;
     std::function<void(const QUrl& request)> blocked;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
@@ -28,8 +34,13 @@ class PluginFileInterceptor : public QWebEngineUrlRequestInterceptor {
 class PluginWebPage : public QWebEnginePage {
     Q_OBJECT
   public:
-    PluginWebPage(const PageRefusals& refusals, QObject* parent);
+    enum class Use { popover, readme };
+
+    PluginWebPage(const PageReports& reports, Use use, QObject* parent);
     PluginFileInterceptor& interceptor() { return *interceptor_; }
+
+    // A readme page: the HTML shown as the page `pageUrl` names, its files read from `folder`.
+    void showReadme(const QString& html, const QUrl& pageUrl, const QString& folder);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -41,6 +52,10 @@ class PluginWebPage : public QWebEnginePage {
                             const QStringList& acceptedMimeTypes) override;
 
   private:
-    std::function<void(const QUrl& navigation)> refused_;
+    PageReports reports_;
+    Use use_;
     PluginFileInterceptor* interceptor_;
+    QUrl readmeUrl_;
+    // The readme the application handed over is on its way in; no link was followed.
+    bool showingReadme_ = false;
 };

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "Plugin/WebPage/WebPageMessages.h"
 #include "WebViewHost/NoFocusWebView.h"
+#include "WebViewHost/ReadmePageWatch.h"
 
 namespace Message = WebPageMessages;
 
@@ -19,6 +21,9 @@ constexpr qint64 kMaxSide = 16384;
 // A key's text is a character or a few; an input method commits a word or a phrase.
 constexpr qsizetype kMaxKeyText = 16;
 constexpr qsizetype kMaxCommitText = 4096;
+// What the web engine takes as a page's HTML, which it passes on as a data: address of
+// at most 2 MiB; the application refuses longer pages before they are sent.
+constexpr qsizetype kMaxReadmeHtml = 1536 * 1024;
 
 QSize sizeIn(const QCborMap& message) {
     return {int(std::clamp<qint64>(message.value(Message::width).toInteger(), 1, kMaxSide)),
@@ -56,6 +61,8 @@ void WebViewHost::handle(const QCborMap& message) {
         const QUrl url(message.value(Message::url).toString(), QUrl::StrictMode);
         const QCborValue folder = message.value(Message::folder);
         if (url.isValid()) view->load(url, folder.isString() ? std::optional(folder.toString()) : std::nullopt);
+    } else if (kind == Message::Kind::html) {
+        showReadme(view, message);
     } else if (kind == Message::Kind::reload) {
         engine->reload();
     } else if (kind == Message::Kind::stop) {
@@ -89,15 +96,27 @@ void WebViewHost::handle(const QCborMap& message) {
 
 void WebViewHost::create(qint64 id, const QCborMap& message) {
     if (id < 0 || views_.contains(id)) return;
-    auto* view = new NoFocusWebView(PageRefusals{
-        [this](const QUrl& request) {
-            channel_.send({{Message::kind, Message::Kind::blocked}, {Message::url, request.toString()}});
+    const bool readme = message.value(Message::readme).toBool();
+    auto* view = new NoFocusWebView(
+        PageReports{
+            [this](const QUrl& request) {
+                channel_.send({{Message::kind, Message::Kind::blocked}, {Message::url, request.toString()}});
+            },
+            [this](const QUrl& navigation) {
+                channel_.send({{Message::kind, Message::Kind::refused}, {Message::url, navigation.toString()}});
+            },
+            [this, id](const QUrl& link) {
+                report(id, Message::Kind::link, {{Message::url, link.toString()}});
+            },
         },
-        [this](const QUrl& navigation) {
-            channel_.send({{Message::kind, Message::Kind::refused}, {Message::url, navigation.toString()}});
-        },
-    });
+        readme ? PluginWebPage::Use::readme : PluginWebPage::Use::popover);
     views_.insert(id, view);
+    if (readme) {
+        new ReadmePageWatch(view->page(), [this, id](const QString& reason) {
+            report(id, Message::Kind::ended, {{Message::reason, reason}});
+        });
+        readmeViews_.insert(id);
+    }
     view->clicked = [this, id] { report(id, Message::Kind::clicked); };
     QWebEngineView* engine = view->engineView();
     // The address being loaded: the view's own is still the previous page's (or none) at this point.
@@ -114,16 +133,29 @@ void WebViewHost::create(qint64 id, const QCborMap& message) {
     view->showIn(WId(message.value(Message::window).toInteger()), sizeIn(message));
 }
 
+void WebViewHost::showReadme(NoFocusWebView* view, const QCborMap& message) {
+    const QString html = message.value(Message::html).toString();
+    const QUrl url(message.value(Message::url).toString(), QUrl::StrictMode);
+    const QCborValue folder = message.value(Message::folder);
+    if (html.size() > kMaxReadmeHtml || !url.isValid() || !folder.isString()) return;
+    view->page()->showReadme(html, url, folder.toString());
+}
+
 void WebViewHost::destroy(qint64 id) {
+    readmeViews_.remove(id);
     delete views_.take(id);
     report(id, Message::Kind::destroyed);
 }
 
 void WebViewHost::runJavaScript(qint64 id, NoFocusWebView* view, const QCborMap& message) {
     const qint64 call = message.value(Message::call).toInteger();
-    view->page()->runJavaScript(message.value(Message::script).toString(), [this, id, call](const QVariant& value) {
-        report(id, Message::Kind::result, {{Message::call, call}, {Message::value, QCborValue::fromVariant(value)}});
-    });
+    // A readme page's own scripts are off; the application's run apart from them.
+    const quint32 world = readmeViews_.contains(id) ? QWebEngineScript::ApplicationWorld : QWebEngineScript::MainWorld;
+    view->page()->runJavaScript(message.value(Message::script).toString(), world,
+                                [this, id, call](const QVariant& value) {
+                                    report(id, Message::Kind::result,
+                                           {{Message::call, call}, {Message::value, QCborValue::fromVariant(value)}});
+                                });
 }
 
 void WebViewHost::report(qint64 id, QLatin1String kind, QCborMap fields) {

@@ -1,4 +1,4 @@
-// The web view helper: hosts the web pages of the application's popovers in a
+// The web view helper: hosts the web pages of the application's popovers and readmes in a
 // process of their own, so that the web engine's memory returns when the last
 // page goes. Started by the application only, with the one argument
 // "--channel=<descriptor>"; it reads nothing else and ends when the channel

@@ -81,10 +81,10 @@ TEST_F(MenuBarIconLoaderTest, LoadsFittedIconsAndReportsWhyOthersFail) {
     EXPECT_EQ(big->size(), QSize(36, 36));
 
     const std::pair<QString, QString> failures[] = {
-        {"../outside.png", "Invalid icon path"},
-        {"../../../../../../../etc/hosts", "Invalid icon path"},
+        {"../outside.png", "Refused the menu bar icon ../outside.png: it leads out of the plugin's folder."},
+        {"../../../../../../../etc/hosts", "it leads out of the plugin's folder"},
         {"missing.png", "No such file: "},
-        {"text.png", "Invalid image file: "},
+        {"text.png", "Refused the menu bar icon "},
     };
     for (const auto& [path, message] : failures) {
         LogCapture log;
@@ -93,7 +93,7 @@ TEST_F(MenuBarIconLoaderTest, LoadsFittedIconsAndReportsWhyOthersFail) {
     }
     LogCapture log;
     EXPECT_FALSE(icon("big.png", "unknown.plugin", 1));
-    EXPECT_FALSE(log.pluginLines("unknown.plugin", "Invalid icon path").empty());
+    EXPECT_FALSE(log.pluginLines("unknown.plugin", "it leads out of the plugin's folder").empty());
 }
 
 // The asking (main) thread never reads the file: the icon follows, announced for its
@@ -112,7 +112,7 @@ TEST_F(MenuBarIconLoaderTest, IconsAreReadOnAWorkerAndFailuresReportedOnce) {
     LogCapture log;
     EXPECT_FALSE(icon("text.png", "worker", 1));
     EXPECT_FALSE(icon("text.png", "worker", 1));
-    EXPECT_EQ(log.pluginLines("worker", "Invalid image file: ").size(), 1u);
+    EXPECT_EQ(log.pluginLines("worker", "Refused the menu bar icon ").size(), 1u);
 }
 
 TEST_F(MenuBarIconLoaderTest, CachedIconsAreReadAgainAfterTheirPluginReloads) {
@@ -225,12 +225,12 @@ TEST_F(MenuBarIconFolderTest, EachRefusalIsOneTaggedLine) {
     const std::pair<QString, QString> refusals[] = {
         {"missing.png", "No such file: "},
         {"fifo.png", "not a regular file"},
-        {"zero.png", "Invalid icon path: zero.png"},
-        {"linked-out.png", "Invalid icon path: linked-out.png"},
-        {"../outside.png", "Invalid icon path: ../outside.png"},
+        {"zero.png", "Refused the menu bar icon zero.png: it leads out"},
+        {"linked-out.png", "Refused the menu bar icon linked-out.png: it leads out"},
+        {"../outside.png", "Refused the menu bar icon ../outside.png: it leads out"},
         {"oversized.png", "too large"},
         {"huge.png", "Picture too large"},
-        {"text.png", "Invalid image file: "},
+        {"text.png", "Refused the menu bar icon "},
         {"bomb.svg", "SVG too complex"},
     };
     for (const auto& [path, line] : refusals) {
@@ -247,26 +247,48 @@ TEST_F(MenuBarIconFolderTest, EachRefusalIsOneTaggedLine) {
     }
 }
 
-// A failed read is not kept for good: when the plugin sends its item again, a file that
-// appeared (or changed) since is read, and nothing is read again before that.
-TEST_F(MenuBarIconFolderTest, AFailedIconIsTriedAgainWhenThePluginSendsItsItem) {
+// A failed read is not kept for good: a file that appears (or changes) later is read as
+// it comes, without a redraw or the plugin sending its item, and its items draw again; a
+// redraw reads it again too once it changed, and the plugin sending its item resolves
+// its path again. An unchanged file is not read again.
+TEST_F(MenuBarIconFolderTest, AFailedIconIsReadAgainWhenItsFileAppears) {
     QSignalSpy loaded(&loader, &MenuBarIconLoader::loaded);
     EXPECT_FALSE(everySize("later.png").first());
     EXPECT_EQ(loaded.size(), 1) << "its item draws, without it";
+    for (int redraw = 0; redraw < 3; ++redraw) EXPECT_FALSE(everySize("later.png").first());
+    EXPECT_EQ(loaded.size(), 1) << "an unchanged file changes nothing on the panel";
 
     write("later.png", encodedPicture({16, 16}, "PNG"));
-    EXPECT_FALSE(everySize("later.png").first()) << "redraws alone do not read it again";
-    EXPECT_EQ(resolved, 1);
-
-    loader.retryFailed(kPlugin);
-    const std::optional<QImage> icon = everySize("later.png").at(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 2; }, 30'000)) << "told when the file appeared";
+    const std::optional<QImage> icon = loader.menuBarIcon("later.png", kPlugin, 1);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(16, 16));
-    EXPECT_EQ(loaded.size(), 2) << "drawn again with it";
+    EXPECT_EQ(resolved, 1) << "read again as it was resolved";
 
     loader.retryFailed(kPlugin);
     everySize("later.png");
-    EXPECT_EQ(resolved, 2) << "an icon that was had is not read again";
+    EXPECT_EQ(resolved, 1) << "an icon that was had is not read again";
+
+    // Not a picture at first, then one: the redraw after the change reads it.
+    write("broken.png", "not a picture yet");
+    EXPECT_FALSE(everySize("broken.png").first());
+    write("broken.png", encodedPicture({12, 12}, "PNG"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            askEverySize("broken.png");
+            return loader.menuBarIcon("broken.png", kPlugin, 1).has_value();
+        },
+        30'000));
+    EXPECT_EQ(loader.menuBarIcon("broken.png", kPlugin, 1)->size(), QSize(12, 12));
+
+    // Refused paths are resolved again only when the plugin sends its item.
+    everySize("../outside.png");
+    const int before = resolved;
+    everySize("../outside.png");
+    EXPECT_EQ(resolved, before);
+    loader.retryFailed(kPlugin);
+    everySize("../outside.png");
+    EXPECT_EQ(resolved, before + 1);
 }
 
 // A plugin that shows a new file every tick does not keep every icon it ever showed.

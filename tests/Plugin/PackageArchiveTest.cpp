@@ -113,17 +113,17 @@ TEST_F(PackageArchiveTest, RefusesHostileEntriesBeforeWritingAnything) {
              for (int i = 0; i <= 10'000; ++i) z.file(QString::number(i));
          },
          {},
-         "more than 10000 entries"},
+         "over 10,000 entries"},
         {"declares over 1 GiB",
          [](ZipBuilder& z) {
              z.file("ok.txt").add({.name = "bomb", .data = "x", .declaredSize = (quint64(1) << 30) + 1});
          },
          {},
-         "more than 1073741824 bytes"},
+         "over 1 GiB"},
         {"over a smaller limit",
          [&](ZipBuilder& z) { z.file("a", megabyte).file("b", megabyte); },
          {.bytes = (1 << 20) + 10},
-         "more than 1048586 bytes"},
+         "over 1,048,586 bytes"},
     };
     for (const Case& c : cases) {
         const auto error = unpack(c.build, c.limits);
@@ -240,8 +240,8 @@ TEST_F(PackageArchiveTest, PackRefusesAFolderOverThePackageLimits) {
         PackageArchive::Limits limits;
         std::optional<QString> error;
     } cases[] = {
-        {{.entries = 2, .bytes = 100}, "more than 2 entries"},
-        {{.entries = 100, .bytes = 5}, "more than 5 bytes"},
+        {{.entries = 2, .bytes = 100}, "over 2 entries"},
+        {{.entries = 100, .bytes = 5}, "over 5 bytes"},
         {{.entries = 3, .bytes = 6}, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -149,6 +149,40 @@ TEST(PluginConfig, readsTheRemainingMembers) {
     EXPECT_EQ(config->defaultCategory, "news");
 }
 
+// A manifest within its 1 MiB bound may hold texts of hundreds of kilobytes; what the
+// Plugins pane shows is cut as the manifest is read, each at its own bound.
+TEST(PluginConfig, shownTextsAreCutWithAnEllipsisAsTheManifestIsRead) {
+    const std::string large(300'000, 'n');
+    json manifest = minimal();
+    manifest["name"] = large;
+    manifest["description"] = large;
+    manifest["createdBy"] = std::string(100'000, 'a');
+    manifest["preferences"] = json::array({{{"title", std::string(100'000, 't')}, {"type", "text"}, {"key", "k"}}});
+    const auto config = PluginConfig::fromJSON(manifest);
+    ASSERT_TRUE(config);
+    struct Case {
+        const char* text;
+        QString read;
+        qsizetype bound;
+    };
+    const Case cases[] = {
+        {"name", config->name, PluginConfig::kMaxNameLength},
+        {"description", config->description.value_or(""), PluginConfig::kMaxDescriptionLength},
+        {"createdBy", config->createdBy.value_or(""), PluginConfig::kMaxAuthorLength},
+        {"setting title", config->preferences.value(0).title, PrefItem::kMaxTitleLength},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.read.size(), c.bound + 1) << c.text;
+        EXPECT_TRUE(c.read.endsWith(QChar(0x2026))) << c.text;
+    }
+    // Texts within their bounds stay whole.
+    const auto shortOnes = PluginConfig::fromJSON(with(with(minimal(), "createdBy", "Lab 9"), "description", "Rain."));
+    ASSERT_TRUE(shortOnes);
+    EXPECT_EQ(shortOnes->name, "Weather");
+    EXPECT_EQ(shortOnes->createdBy, "Lab 9");
+    EXPECT_EQ(shortOnes->description, "Rain.");
+}
+
 TEST(PluginConfig, textThatIsNoJSONObjectGivesNothing) {
     for (const char* text : {"", "not json", "[1, 2]", "{\"name\": \"A\",", "\"text\""}) {
         EXPECT_FALSE(PluginConfig::fromJSONText(text)) << text;

@@ -6,6 +6,7 @@
 
 #include "support/DrippingServer.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 #include "support/PngBytes.h"
 
 namespace {
@@ -60,7 +61,51 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
         EXPECT_FALSE(loaded->error.contains("SECRET"));
         EXPECT_EQ(loaded->image.isNull(), !c.error.isEmpty());
     }
-    EXPECT_EQ(loader.cachedImage(QUrl(server.url("/row.png")))->size(), QSize(4, 3));
+    EXPECT_EQ(loader.cachedImage(QUrl(server.url("/row.png")), {32, 32})->size(), QSize(4, 3));
+}
+
+// One picture is loaded once for every row waiting for it, and kept by its address and
+// the size shown: a row of another size gets a picture of its own. A failure is told to
+// every plugin that waited, once each, and a failed download is not fetched again at the
+// next opening.
+TEST(PopUpImageLoader, PicturesAreKeptBySizeAndFailuresToldToEveryPluginWaiting) {
+    LocalHttpServer server;
+    server.route("/wide.png", {200, {}, pngBytes(400, 100)});
+    PopUpImageLoader loader(PictureDecodePool::shared());
+    QObject receiver;
+    const auto loadAll = [&](const QUrl& url, const std::vector<std::pair<QString, QSize>>& rows) {
+        std::vector<Loaded> loaded;
+        for (const auto& [plugin, shown] : rows) {
+            loader.load({url, plugin, shown}, &receiver, [&](const QImage& image, const QString& error) {
+                loaded.push_back({image, error});
+            });
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loaded.size() == rows.size(); }, 10'000));
+        return loaded;
+    };
+
+    const QUrl wide(server.url("/wide.png"));
+    const std::vector<Loaded> pictures = loadAll(wide, {{"app.a", {32, 32}}, {"app.b", {32, 32}}, {"app.c", {64, 64}}});
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].image.size(), QSize(128, 32)) << "decoded to cover the row";
+    EXPECT_EQ(pictures[1].image.size(), QSize(128, 32));
+    EXPECT_EQ(pictures[2].image.size(), QSize(256, 64)) << "a larger row gets a larger picture";
+    EXPECT_EQ(loader.cachedImage(wide, {64, 64})->size(), QSize(256, 64));
+    EXPECT_EQ(server.requests.size(), 2) << "one fetch for both rows of one size";
+
+    const QUrl missing(server.url("/missing.png"));
+    LogCapture log;
+    const std::vector<Loaded> failed =
+        loadAll(missing, {{"app.a", {32, 32}}, {"app.b", {32, 32}}, {"app.a", {32, 32}}});
+    ASSERT_EQ(failed.size(), 3u);
+    for (const Loaded& each : failed) EXPECT_EQ(each.error, "The server answered with status 404.");
+    for (const char* plugin : {"app.a", "app.b"}) {
+        EXPECT_EQ(log.pluginLines(plugin, "Refused the picture ").size(), 1u) << plugin;
+    }
+    const qsizetype fetched = server.requests.size();
+    EXPECT_EQ(loadAll(missing, {{"app.a", {32, 32}}}).front().error, "The server answered with status 404.");
+    EXPECT_EQ(server.requests.size(), fetched) << "not fetched again at the next opening";
+    EXPECT_EQ(log.pluginLines("app.a", "Refused the picture ").size(), 1u) << "nor told again";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
 // The Plugins pane on a plugin store of the test's own: rows kept in memory, saves
 // written into them (or refused), toasts and service calls recorded.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "Popover/WebPageViewMaker.h"
 #include "Preferences/VxPluginsViewController.h"
 #include "Preferences/VxPluginsViewModel.h"
 #include "Util/NotificationCenter.h"
@@ -19,6 +24,42 @@ inline QString settingsJSON() {
                           R"({"title":"Size","type":"number","key":"size","value":"3"},)"
                           R"({"title":"Unit","type":"popup","key":"unit","options":["C","F"],"value":"0"},)"
                           R"({"title":"Alerts","type":"checkbox","key":"alerts","value":"1"}])");
+}
+
+// A maker of the helper in `folder`; the web engine will not start as root with its sandbox on.
+inline std::shared_ptr<WebPageViewMaker> readmeWebViews(const QString& folder) {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return std::make_shared<WebPageViewMaker>(folder);
+}
+
+// What a script run in the readme page (apart from the page's own, which are off)
+// gives; nothing when no page is shown or none came.
+inline QVariant readmePageValue(ReadmeView* view, const QString& script) {
+    WebPageView* page = view->pageView();
+    if (page == nullptr) return {};
+    auto value = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [value](const QVariant& result) { *value = result; });
+    QTest::qWaitFor([&] { return value->has_value(); }, 20'000);
+    return value->value_or(QVariant());
+}
+
+// The text of the readme page shown.
+inline QString readmePageText(ReadmeView* view) {
+    return readmePageValue(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+}
+
+// Whether the readme page comes to show `text`.
+inline bool readmePageShows(ReadmeView* view, const QString& text) {
+    return QTest::qWaitFor([&] { return readmePageText(view).contains(text); }, 20'000);
+}
+
+// Clicks the link that reads `text` in the readme page, as the user does.
+inline void clickReadmeLink(ReadmeView* view, const QString& text) {
+    const QString script = QStringLiteral(
+                               "(() => { const link = Array.from(document.links).find(a => a.textContent === '%1');"
+                               " if (!link) return false; link.click(); return true; })()")
+                               .arg(text);
+    ASSERT_TRUE(readmePageValue(view, script).toBool()) << text.toStdString();
 }
 
 struct FakePluginStore {
@@ -37,6 +78,8 @@ struct FakePluginStore {
     int checkAllRuns = 0;
     QList<QUrl> opened;
     PluginIcons icons;  // none unless a test gives them
+    // Readme pages show in a helper started from the build.
+    std::shared_ptr<WebPageViewMaker> webViews = readmeWebViews(TAVO_WEBVIEW_HELPER_DIR);
     Appearance appearance = Appearance::light;
     QTemporaryDir folder;
     UserDefaults settings{folder.filePath("settings.json")};
@@ -100,6 +143,7 @@ struct FakePluginStore {
             [this](const QString& message) { toasts.append(message); },
             settings,
             notifications,
+            [maker = webViews](QWidget* parent) { return maker->makeView(parent, WebPageUse::readme); },
         };
     }
 };

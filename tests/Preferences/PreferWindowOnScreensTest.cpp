@@ -1,6 +1,7 @@
-// The preferences window on screens of several sizes under panels: every pane's
-// window lies inside the screen's available area, frame included, with its buttons
-// whole; a screen large enough leaves every pane its own size.
+// The preferences window on screens of several sizes under panels, down to 1280x800 at a
+// scale of 2 (640x400): every pane's window lies inside the screen's available area,
+// frame included, with its buttons whole; a screen large enough leaves every pane its
+// own size.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -64,6 +65,10 @@ TEST(PreferWindowOnScreens, EveryPaneFitsTheAvailableAreaWithItsButtonsWhole) {
         {"800x480", {0, 0, 800, 480}},
         {"1280x800 under a 28 px panel", {0, 28, 1280, 772}},
         {"1920x1080 right of another screen", {1920, 0, 1920, 1080}},
+        // 1280x800 at a scale of 2, with and without a 28 px panel; 1024x600 under a 49 px one.
+        {"640x400", {0, 0, 640, 400}},
+        {"640x400 under a 14 px panel", {0, 14, 640, 386}},
+        {"1024x551", {0, 49, 1024, 551}},
     };
     for (const auto& c : screens) {
         QProcessEnvironment environment;
@@ -99,12 +104,15 @@ TEST(PreferWindowOnThisScreen, EveryPaneFitsWithItsButtonsWhole) {
             EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
                 << button->text().toStdString();
         }
-        // As high as the pane wants where the area holds that, else as high as the area.
+        // As high as the pane wants where the area holds that, else as high as the area; as wide
+        // as it wants where the area holds that, else no wider than the area.
         const QSize wanted = PreferPaneMaker::live().make(tab)->view()->size();
         const int chrome = frame.height() - pane->height();  // the frame and the toolbar
+        const int sides = frame.width() - pane->width();     // the frame
         const int least = pane->minimumSizeHint().expandedTo(pane->minimumSize()).height();
         EXPECT_EQ(frame.height(), std::max(chrome + least, std::min(chrome + wanted.height(), area.height())));
-        if (chrome + wanted.height() <= area.height()) EXPECT_EQ(pane->size(), wanted);
+        if (chrome + wanted.height() <= area.height()) EXPECT_EQ(pane->height(), wanted.height());
+        if (sides + wanted.width() <= area.width()) EXPECT_EQ(pane->width(), wanted.width());
     };
     check(PreferTab::general);
     for (const PreferTab tab : {PreferTab::plugins, PreferTab::menuBar, PreferTab::dock, PreferTab::advanced,

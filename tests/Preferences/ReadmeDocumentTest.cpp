@@ -5,18 +5,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
-#include "Preferences/ReadmeTextDocument.h"
+#include "Plugin/WebPage/WebPageAccess.h"
 #include "support/PluginFolders.h"
 #include "support/PluginRow.h"
 
 namespace {
-
-std::chrono::steady_clock::time_point later() { return std::chrono::steady_clock::now() + std::chrono::seconds(30); }
 
 class ReadmeDocumentTest : public ::testing::Test {
   protected:
@@ -43,8 +39,12 @@ TEST_F(ReadmeDocumentTest, RendersTheReadmeWithoutRawHTML) {
     EXPECT_FALSE(document.html.contains("<script>"));
     EXPECT_FALSE(document.html.contains("<b>"));
     EXPECT_EQ(document.identifier, "readme.test");
-    EXPECT_EQ(document.baseUrl(), QUrl::fromLocalFile(folder() + "/"));
-    EXPECT_TRUE(document.page("h1 {}").startsWith("<style>h1 {}</style><h1>"));
+    // Its links resolve against the file, so a link to a place in it stays in the page.
+    EXPECT_EQ(document.source, QUrl::fromLocalFile(folder() + "/README.MD"));
+    // The style sheet linked, the text in the pane's colour; the pane's background shows through.
+    EXPECT_EQ(document.page(QColor(Qt::white)),
+              "<link rel=\"stylesheet\" href=\"qrc:/readme/style.css\"><style>:root { color: #ffffff; }</style>" +
+                  document.html);
 }
 
 // A plugin without a readme has none; a readme that is there but cannot be shown says why.
@@ -65,6 +65,10 @@ TEST_F(ReadmeDocumentTest, RefusesWhatIsNoReadableReadmeAndSaysWhy) {
     QFile::remove(folder() + "/readme.md");
     ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "/readme.md").constData(), 0600), 0);
     fails("FIFO", "it is not a regular file.");  // must not block
+    QFile::remove(folder() + "/readme.md");
+    // Within the file's limit, but more HTML than the web engine takes as a page.
+    write("readme.md", QByteArray("<>&\"").repeated(200'000));
+    fails("long HTML", "it is larger than 1.5 MiB as a web page.");
 }
 
 TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) {
@@ -89,31 +93,30 @@ TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) 
     for (const auto& c : cases) EXPECT_EQ(readmeNavigation(QUrl(c.url), folder), c.expected) << c.url.toStdString();
 }
 
-// The pictures are read and decoded with the typesetting, on the worker: showing the
-// page reads no file, and a FIFO among them blocks nothing.
-TEST_F(ReadmeDocumentTest, TypesetOnAWorkerThePageLoadsPicturesFromInsideTheFolderOnly) {
-    write("readme.md", "# Title\n\n![in](in.png) ![out](../out.png) ![fifo](fifo.png)");
-    QImage red(3, 2, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(folder() + "/in.png"));
-    ASSERT_TRUE(red.save(dir_.path() + "/out.png"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "/fifo.png").constData(), 0600), 0);
-
-    std::shared_ptr<ReadmeTextDocument> page;
-    QThreadPool::globalInstance()->start(
-        [&] { page = ReadmeTextDocument::typeset(std::get<ReadmeDocument>(ReadmeDocument::load(plugin())), later()); });
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->thread(), QCoreApplication::instance()->thread());
-    EXPECT_TRUE(page->toPlainText().startsWith("Title"));
-    ASSERT_TRUE(QFile::remove(folder() + "/in.png"));
-    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("in.png")).value<QImage>().size(), QSize(3, 2))
-        << "decoded on the worker, not read again";
-    // Refused, and not read by Qt's own loader either, relative or absolute: a stand-in
-    // pixel is there, for a null picture would make Qt load the file by its name.
-    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().size(), QSize(1, 1));
-    EXPECT_TRUE(page->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(dir_.path() + "/out.png"))
-                    .toByteArray()
-                    .isEmpty());
-    EXPECT_EQ(page->resource(QTextDocument::ImageResource, QUrl("fifo.png")).value<QImage>().size(), QSize(1, 1));
+// What a readme page may load in the helper: its style sheet, files inside the plugin's
+// folder (links followed), data: and the network; no other file or engine resource. A
+// link stays in the page only when it names a place in the page shown.
+TEST(ReadmePageAccess, FilesOnlyFromThePluginsFolderAndLinksToOtherPagesHandedBack) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/plugin";
+    ASSERT_TRUE(QDir().mkpath(folder + "/docs"));
+    ASSERT_TRUE(writeFile(dir.path() + "/secret.png", "x"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/secret.png", folder + "/link.png"));
+    const auto file = [&](const QString& path) { return QUrl::fromLocalFile(path); };
+    const QList<QPair<QUrl, bool>> requests{
+        {QUrl("qrc:/readme/style.css"), true},      {QUrl("qrc:/other.css"), false},
+        {file(folder + "/shot.png"), true},         {file(folder + "/docs/more.html"), true},
+        {file(folder + "/../secret.png"), false},   {file(dir.path() + "/secret.png"), false},
+        {file(folder + "/link.png"), false},        {QUrl("file:///etc/passwd"), false},
+        {QUrl("data:image/png;base64,AAAA"), true}, {QUrl("https://example.org/badge.svg"), true},
+        {QUrl("ftp://example.org/a.png"), false},   {QUrl("tavo://installPlugin?url=x"), false},
+    };
+    for (const auto& [request, allowed] : requests) {
+        EXPECT_EQ(readmePageMayRequest(request, folder), allowed) << request.toString().toStdString();
+    }
+    const QUrl page = file(folder + "/README.md");
+    EXPECT_TRUE(readmePageKeeps(QUrl(page.toString() + "#usage"), page));
+    EXPECT_FALSE(readmePageKeeps(page, page)) << "the page itself again is read again";
+    EXPECT_FALSE(readmePageKeeps(file(folder + "/docs/more.html#end"), page));
+    EXPECT_FALSE(readmePageKeeps(QUrl("https://example.org/#top"), page));
 }

@@ -1,27 +1,24 @@
-// Hostile readme pages end to end inside the process: each is read, bounded and typeset
-// on a readme thread and shown in a ReadmeView, and the main thread is watched the whole
-// time by a timer that notes the longest wait between its ticks.
+// Readme pages shown in the web view helper: hostile pages and a normal one, each
+// followed from a readme as the user does, with the main thread watched the whole time
+// by a timer that notes the longest wait between its ticks; and the tab's states when
+// the page is shown, when it is not and when no helper can run.
 #include <gtest/gtest.h>
+#include <signal.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <iostream>
-#include <thread>
 
-#include "Preferences/ReadmePictures.h"
-#include "Preferences/ReadmeTypesetting.h"
-#include "Preferences/ReadmeView.h"
-#include "support/AddressSanitizer.h"
-#include "support/HostilePictures.h"
+#include "Popover/UnavailableWebPageView.h"
+#include "Popover/WebViewHelperProcess.h"
+#include "Preferences/PluginsPaneTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
-#include "support/PluginRow.h"
+
+using namespace panetest;
 
 namespace {
 
@@ -42,194 +39,177 @@ class MainThreadWatch {
     qint64 longestMs_ = 0;
 };
 
-// The process's peak resident memory since the last reset, in MiB.
-qint64 peakMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) / 1024;
-    }
-    return -1;
-}
-
-qint64 residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) / 1024;
-    }
-    return -1;
-}
-
-// AddressSanitizer keeps freed memory in quarantine: the process's peak says nothing there.
-constexpr bool kPeakMeasured = !kUnderAddressSanitizer;
-
-// Starts the peak over from what the process holds now.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 class ReadmePagesTest : public ::testing::Test {
   protected:
-    QString folder() const { return dir_.path() + "/plugin"; }
-
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder())); }
-
+    void open(const QByteArray& readme) {
+        ASSERT_TRUE(writeFile(dir_.path() + "/README.md", readme));
+        // Another plugin, without a readme, to select in between so the readme is shown anew.
+        store.publish({PluginRow("readme.test").name("Readme").folder(dir_.path()).row(),
+                       PluginRow("other.test").name("Other").folder(dir_.path() + "/other").row()});
+        pane = std::make_unique<VxPluginsViewController>(store.dependencies(), store.actions());
+        pane->view()->resize(760, 520);
+        pane->view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->view()));
+        pane->showPluginSettings("readme.test");
+        ASSERT_TRUE(settled());
+    }
+    bool settled() const {
+        return QTest::qWaitFor([this] { return pane->readmeSettled(); }, 30'000);
+    }
+    // Shows the readme again, as selecting another plugin and then this one does.
+    void showReadmeAgain() {
+        pane->showPluginSettings("other.test");
+        ASSERT_TRUE(settled());
+        pane->showPluginSettings("readme.test");
+        ASSERT_TRUE(settled());
+    }
     void write(const QString& name, const QByteArray& bytes) const {
-        ASSERT_TRUE(writeFile(folder() + "/" + name, bytes));
+        ASSERT_TRUE(writeFile(dir_.path() + "/" + name, bytes));
     }
 
     QTemporaryDir dir_;
+    FakePluginStore store;
+    std::unique_ptr<VxPluginsViewController> pane;
 };
+
+QByteArray tables(int depth) { return QByteArray("<table><tr><td>").repeated(depth); }
 
 }  // namespace
 
-TEST_F(ReadmePagesTest, EachPageIsShownOrRefusedWithTheMainThreadFreeAndMemoryBounded) {
-    {
-        // 53 KB on disk, 64 MB once decoded at its own size.
-        QImage big(4000, 4000, QImage::Format_RGB32);
-        big.fill(Qt::darkCyan);
-        ASSERT_TRUE(big.save(folder() + "/big.png"));
-    }
-    write("pic.svg", slowSvg());
-    QByteArray eightyQueries;
-    for (int i = 0; i < 80; ++i) eightyQueries += "![](big.png?" + QByteArray::number(i) + ") ";
-    QByteArray widestTable = "<table>";
-    for (int row = 0; row < 600; ++row) widestTable += "<tr><td>cell</td><td>cell</td></tr>";
+// Pages that held the main thread for seconds when the application laid them out: now
+// each is laid out in the helper, where a page past its bounds ends, and the tab says so.
+TEST_F(ReadmePagesTest, HostilePagesNeverHoldTheMainThread) {
     const struct {
         const char* name;
         QString file;
         QByteArray content;
-        QString refusal;  // empty: shown
-        QString text;     // what the page shows
+        QString shows;  // what the page shows
     } cases[] = {
-        {"5,000 nested tables", "tables.html", QByteArray("<table><tr><td>").repeated(5000),
-         "it nests tables more than 8 deep.", ""},
-        {"200,000 nested divs", "divs.html", QByteArray("<div>").repeated(200'000) + "deep",
-         "it nests elements more than 32 deep.", ""},
-        {"an SVG slow to draw", "svg.html", "<p>Drawn: <img src=\"pic.svg\"></p>", "", "Drawn:"},
-        {"80 queries of a 4000 x 4000 PNG", "pictures.md", "Pictures: " + eightyQueries, "", "Pictures:"},
-        {"the widest table the bounds allow", "table.html", widestTable, "", "cell"},
-        {"the deepest nesting the bounds allow", "deep.html",
-         (QByteArray("<div>").repeated(31) + "deep" + QByteArray("</div>").repeated(31)).repeated(600), "", "deep"},
-        {"the longest paragraph the bounds allow", "paragraph.html",
-         "<p>" + QByteArray("word ").repeated(13'107) + "</p>", "", "word word"},
-        {"a normal page", "normal.html", "<h1>Usage</h1><p>Click the item to refresh.</p>", "", "Click the item"},
+        {"21 nested tables, three runs joined by <body>", "body.html",
+         (tables(7) + "<body>").repeated(2) + tables(7) + "deepest", "deepest"},
+        {"a word of 65,000 characters", "word.html", "<p>" + QByteArray(65'000, 'w') + "</p>", "wwww"},
+        {"5,000 nested tables", "tables.html", tables(5'000) + "innermost", "innermost"},
+        {"200,000 nested divs", "divs.html", QByteArray("<div>").repeated(200'000) + "deep", "deep"},
     };
-    ReadmeView view;
-    view.resize(560, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const qint64 residentBefore = residentMiB();
+    QByteArray readme = "# Hostile pages\n\n";
+    for (const auto& c : cases) readme += "[" + c.file.toUtf8() + "](" + c.file.toUtf8() + ")\n\n";
+    for (const auto& c : cases) write(c.file, c.content);
+    open(readme);
+    ReadmeView* view = pane->readmeView();
+    ASSERT_TRUE(readmePageShows(view, "Hostile pages"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write(c.file, c.content);
-        resetPeak();
-        std::optional<ReadmeDocument> document;
-        std::optional<VxError> error;
         MainThreadWatch watch;
-        const QUrl url = QUrl::fromLocalFile(folder() + "/" + c.file);
-        const rx::Disposable typeset =
-            typesetReadme([this, url] { return ReadmeDocument::loadPage("readme.test", folder(), url); })
-                .observeOnMain()
-                .subscribe(
-                    [&](const ReadmeDocument& page) {
-                        view.showDocument(page);
-                        document = page;
-                    },
-                    [&](const VxError& refused) { error = refused; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return document || error; }, 30'000));
-        QTest::qWait(300);  // the view lays the rest out in steps
-        const qint64 longest = watch.longestMs();
-        const qint64 peak = peakMiB();
-        std::cout << c.name << ": " << (document ? "shown" : "refused") << ", the main thread held at most " << longest
-                  << " ms, peak " << peak << " MiB" << std::endl;
-        if (c.refusal.isEmpty()) {
-            ASSERT_TRUE(document.has_value()) << (error ? error->message().toStdString() : "");
-            EXPECT_TRUE(view.toPlainText().contains(c.text));
-        } else {
-            ASSERT_TRUE(error.has_value());
-            EXPECT_EQ(error->message(), c.refusal);
-        }
-        // Generous for a loaded machine: the pages take a few hundred ms at most.
-        EXPECT_LE(longest, 1500);
-        // The page's pictures within their budget, a decode of one picture beside it.
-        if (kPeakMeasured) EXPECT_LT(peak - residentBefore, 400);
-    }
-}
-
-// One file is decoded once whatever query names it, fitted into the tab's widest, and the
-// pictures of a page stay within their budget: those past it are not shown, which the
-// plugin's log says once.
-TEST_F(ReadmePagesTest, PicturesAreDecodedOncePerFileFittedAndWithinTheBudget) {
-    {
-        QImage big(4000, 4000, QImage::Format_RGB32);
-        big.fill(Qt::darkCyan);
-        ASSERT_TRUE(big.save(folder() + "/big.png"));
-        // Fitted to 780 x 780: 2.3 MiB decoded each, so 64 MiB hold 27 of them.
-        QImage wide(1000, 1000, QImage::Format_RGB32);
-        wide.fill(Qt::darkRed);
-        for (int i = 0; i < 30; ++i) ASSERT_TRUE(wide.save(folder() + QString("/wide-%1.png").arg(i)));
-    }
-    const auto typeset = [this](const QByteArray& markdown) {
-        write("readme.md", markdown);
-        auto result = ReadmeDocument::load(PluginRow("readme.test").folder(folder()).row());
-        EXPECT_TRUE(std::holds_alternative<ReadmeDocument>(result));
-        const ReadmeDocument document = std::get<ReadmeDocument>(result);
-        std::shared_ptr<ReadmeTextDocument> page;
-        std::thread([&] {
-            page = ReadmeTextDocument::typeset(document, std::chrono::steady_clock::now() + std::chrono::seconds(60));
-        }).join();
-        return page;
-    };
-    const auto picture = [](const std::shared_ptr<ReadmeTextDocument>& page, const QString& name) {
-        return page->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-    };
-    QByteArray eighty;
-    for (int i = 0; i < 80; ++i) eighty += "![](big.png?" + QByteArray::number(i) + "#" + QByteArray::number(i) + ") ";
-    const std::shared_ptr<ReadmeTextDocument> queried = typeset(eighty);
-    const QImage first = picture(queried, "big.png?0#0");
-    EXPECT_EQ(first.size(), QSize(780, 780)) << "fitted into the tab's widest";
-    for (int i = 1; i < 80; ++i)
-        EXPECT_EQ(picture(queried, QString("big.png?%1#%1").arg(i)).cacheKey(), first.cacheKey());
-
-    LogCapture log;
-    QByteArray thirty;
-    for (int i = 0; i < 30; ++i) thirty += "![](wide-" + QByteArray::number(i) + ".png) ";
-    const std::shared_ptr<ReadmeTextDocument> many = typeset(thirty);
-    qint64 bytes = 0;
-    int shown = 0;
-    for (int i = 0; i < 30; ++i) {
-        const QImage each = picture(many, QString("wide-%1.png").arg(i));
-        bytes += each.sizeInBytes();
-        shown += each.size() == QSize(780, 780) ? 1 : 0;
-        if (each.size() != QSize(780, 780)) EXPECT_EQ(each.size(), QSize(1, 1)) << i << ": the stand-in";
-    }
-    EXPECT_LE(bytes, ReadmePictures::kBudgetBytes);
-    EXPECT_EQ(shown, 27);
-    EXPECT_EQ(log.pluginLines("readme.test", "take more than 64 MiB decoded").size(), 1u);
-}
-
-// A page not ready within the time limit is given up with the reason; when it comes,
-// it is dropped.
-TEST(ReadmeTypesetting, APageLateForItsTimeLimitFailsAndIsDroppedWhenItComes) {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    std::atomic<bool> loaded = false;
-    std::optional<VxError> error;
-    bool shown = false;
-    const rx::Disposable typeset =
-        typesetReadme(
-            [&]() -> std::variant<ReadmeDocument, VxError> {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-                loaded = true;
-                return ReadmeDocument{"late", folder, "<p>late</p>", {}, nullptr};
+        clickReadmeLink(view, c.file);
+        // The readme gives way to the page, or to the reason it is not shown.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return pane->readmeSettled() &&
+                       (pane->noReadmeLabel()->isVisible() || !readmePageText(view).contains("Hostile pages"));
             },
-            50)
-            .observeOnMain()
-            .subscribe([&](const ReadmeDocument&) { shown = true; }, [&](const VxError& late) { error = late; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return error.has_value(); }, 5000));
-    EXPECT_EQ(error->message(), "laying it out took longer than 0.05 s.");
-    EXPECT_FALSE(loaded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.load(); }, 5000));
-    QTest::qWait(100);
-    EXPECT_FALSE(shown);
+            30'000));
+        const bool shown = !view->isHidden();
+        std::cout << c.name << ": " << (shown ? "shown" : pane->noReadmeLabel()->text().toStdString())
+                  << ", the main thread held at most " << watch.longestMs() << " ms" << std::endl;
+        // Shown, or the tab says why within the helper's bounds.
+        if (shown) {
+            EXPECT_TRUE(readmePageShows(view, c.shows));
+        } else {
+            EXPECT_TRUE(pane->noReadmeLabel()->text().startsWith("This page of the readme could not be shown: "));
+        }
+        // Generous for a loaded machine: the main thread only passes messages.
+        EXPECT_LE(watch.longestMs(), 1500);
+        showReadmeAgain();
+        ASSERT_TRUE(readmePageShows(view, "Hostile pages"));
+    }
+}
+
+// A normal readme is shown, not refused: its pictures, a 1200 x 800 screenshot and a
+// 4000 x 4000 PNG of 16 bits a channel, fit the view's width; its code, list and links
+// are there; scripts do not run; files outside the folder are not read.
+TEST_F(ReadmePagesTest, ANormalReadmeIsShownWithItsPicturesInsideTheViewsWidth) {
+    QImage shot(1200, 800, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(shot.save(dir_.path() + "/shot.png"));
+    QImage deep(4000, 4000, QImage::Format_RGBA64);
+    deep.fill(Qt::darkRed);
+    ASSERT_TRUE(deep.save(dir_.path() + "/deep.png"));
+    QTemporaryDir outside;
+    shot.save(outside.path() + "/outside.png");
+    open(
+        "# Usage\n\nClick the item.\n\n```\nlet x = 1;\n```\n\n- one\n- two\n\n[site](https://example.org)\n\n"
+        "![shot](shot.png)\n\n![deep](deep.png)\n\n![outside](" +
+        QUrl::fromLocalFile(outside.path() + "/outside.png").toEncoded() +
+        ")\n\n<script>document.title = 'ran'</script>\n");
+    ReadmeView* view = pane->readmeView();
+    EXPECT_FALSE(view->isHidden());
+    ASSERT_TRUE(readmePageShows(view, "Click the item."));
+    const auto value = [&](const QString& script) { return readmePageValue(view, script); };
+    // Pictures are decoded as they come: wait for both.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return value("Array.from(document.images).filter(i => i.complete && i.naturalWidth > 0).length").toInt() ==
+                   2;
+        },
+        30'000));
+    const int width = value("document.documentElement.clientWidth").toInt();
+    EXPECT_GT(width, 200);
+    for (const char* name : {"shot", "deep"}) {
+        SCOPED_TRACE(name);
+        const int drawn =
+            value(QString("document.querySelector('img[alt=%1]').getBoundingClientRect().right").arg(name)).toInt();
+        EXPECT_GT(drawn, 100);
+        EXPECT_LE(drawn, width);
+    }
+    EXPECT_EQ(value("document.querySelector('img[alt=outside]').naturalWidth").toInt(), 0) << "read outside";
+    EXPECT_EQ(value("document.querySelectorAll('pre code, li').length").toInt(), 3);
+    EXPECT_NE(value("document.title").toString(), "ran");
+    // The style sheet is linked and applies.
+    EXPECT_EQ(value("getComputedStyle(document.body).fontSize").toString(), "13px");
+    // A web link goes to the browser through the pane's link opening; the page stays.
+    clickReadmeLink(view, "site");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.opened.isEmpty(); }, 10'000));
+    EXPECT_EQ(store.opened, QList<QUrl>{QUrl("https://example.org/")});
+    EXPECT_TRUE(readmePageText(view).contains("Click the item."));
+}
+
+// The readme is read once per showing: the switch to the Readme tab of a plugin without
+// settings shows what was read.
+TEST_F(ReadmePagesTest, TheReadmeIsReadOnceWhenThePluginIsShown) {
+    LogCapture log;
+    write("README.md", QByteArray(2 << 20, 'a'));
+    store.publish({PluginRow("readme.test").name("Readme").folder(dir_.path()).row()});
+    pane = std::make_unique<VxPluginsViewController>(store.dependencies(), store.actions());
+    pane->view()->show();
+    pane->showPluginSettings("readme.test");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(pane->tabView()->currentIndex(), 1);
+    EXPECT_EQ(log.pluginLines("readme.test", "Refused the readme").size(), 1u);
+    EXPECT_EQ(pane->noReadmeLabel()->text(), "This plugin's readme could not be shown: it is larger than 1 MiB.");
+}
+
+// When the page's process ends (here the whole helper, killed), the tab says the page
+// could not be shown; the next page starts a new helper. Where no helper can run, the
+// tab says so in the page's place, as web popovers do.
+TEST_F(ReadmePagesTest, TheTabSaysWhenThePageEndedOrNoHelperCanRun) {
+    open("# Alive\n\n[again](README.md)");
+    ASSERT_TRUE(readmePageShows(pane->readmeView(), "Alive"));
+    ASSERT_NE(store.webViews->helper(), nullptr);
+    const qint64 pid = store.webViews->helper()->processId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->noReadmeLabel()->isVisible(); }, 20'000));
+    EXPECT_TRUE(pane->noReadmeLabel()->text().startsWith(
+        "This plugin's readme could not be shown: The web view helper ended: it ended by signal or crash"));
+    EXPECT_TRUE(pane->readmeView()->isHidden());
+    showReadmeAgain();
+    EXPECT_TRUE(readmePageShows(pane->readmeView(), "Alive"));
+
+    pane.reset();
+    store.webViews = readmeWebViews(dir_.path() + "/no-helper-here");
+    open("# Nowhere to show");
+    EXPECT_FALSE(pane->readmeView()->isHidden());
+    const auto* unavailable = dynamic_cast<UnavailableWebPageView*>(pane->readmeView()->pageView());
+    ASSERT_NE(unavailable, nullptr);
+    EXPECT_TRUE(unavailable->message().startsWith("Web pages can't be shown.\n\nThe web view helper is missing: "));
 }

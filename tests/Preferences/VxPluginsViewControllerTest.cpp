@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 
+#include "Mini/MiniRowLabel.h"
+#include "Plugin/PluginConfig.h"
 #include "Preferences/PluginFileDialog.h"
 #include "Preferences/PluginSettingRow.h"
 #include "Preferences/PluginsPaneTestSupport.h"
@@ -227,7 +227,7 @@ TEST_F(VxPluginsViewControllerTest, SettingsTabUnlessOnlyAReadmeIsThere) {
     // Listed by name: the pane opens on "a", which has neither settings nor a readme.
     open({plugin("a", false, false), plugin("b", false, true), plugin("c", true, false), plugin("d", true, true)});
     const auto readmeSettled = [this] {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }, 20'000));
         drainMain();
     };
     struct Case {
@@ -417,9 +417,9 @@ TEST_F(VxPluginsViewControllerTest, ReadmeOfThePluginStillSelectedIsShown) {
     open({PluginRow("a").name("A").folder(first.path()).row(), PluginRow("b").name("B").folder(second.path()).row()});
     pane->showPluginSettings("a");
     pane->showPluginSettings("b");  // the first page, if it comes later, is dropped
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->readmeView()->toPlainText().contains("Second"); }));
-    QTest::qWait(50);
-    EXPECT_FALSE(pane->readmeView()->toPlainText().contains("First"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->readmeSettled(); }, 20'000));
+    ASSERT_TRUE(readmePageShows(pane->readmeView(), "Second"));
+    EXPECT_FALSE(readmePageText(pane->readmeView()).contains("First"));
 }
 
 // Without a readme the Readme tab says so, as the Settings tab says there are no
@@ -435,12 +435,12 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
     for (const auto& [select, hasReadme] : {std::pair{"a", false}, {"b", true}, {"a", false}}) {
         SCOPED_TRACE(select);
         pane->showPluginSettings(select);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled(); }, 20'000));
         drainMain();
         pane->tabView()->setCurrentIndex(1);
         EXPECT_EQ(noReadme->isVisible(), !hasReadme);
         EXPECT_EQ(pane->readmeView()->isVisible(), hasReadme);
-        if (hasReadme) EXPECT_TRUE(pane->readmeView()->toPlainText().contains("How it works."));
+        if (hasReadme) EXPECT_TRUE(readmePageShows(pane->readmeView(), "How it works."));
     }
     EXPECT_EQ(noReadme->text(), "This plugin has no readme.");
     pane->tabView()->setCurrentIndex(0);
@@ -452,21 +452,8 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
               noSettings->palette().color(noSettings->foregroundRole()));
 }
 
-namespace {
-
-// Clicks the link that reads `text` in the shown readme page, as the user does.
-void clickReadmeLink(ReadmeView* view, const QString& text) {
-    const QTextCursor found = view->document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor inside(view->document());
-    inside.setPosition(found.selectionStart() + 1);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
-}
-
-}  // namespace
-
 // Links keep working after one was followed, within a plugin's pages and in another
-// plugin's readme; and while a plugin's readme is typeset the tab shows nothing of the
+// plugin's readme; and while a plugin's readme is read the tab shows nothing of the
 // plugin selected before.
 TEST_F(VxPluginsViewControllerTest, ReadmeLinksKeepWorkingAfterOneWasFollowedAndAcrossPlugins) {
     QTemporaryDir a;
@@ -479,7 +466,7 @@ TEST_F(VxPluginsViewControllerTest, ReadmeLinksKeepWorkingAfterOneWasFollowedAnd
     open({PluginRow("a").name("A").folder(a.path()).row(), PluginRow("b").name("B").folder(b.path()).row()});
     ReadmeView* view = pane->readmeView();
     const auto settledOn = [&](const QString& text) {
-        return QTest::qWaitFor([&] { return pane->readmeSettled() && view->toPlainText().contains(text); });
+        return QTest::qWaitFor([&] { return pane->readmeSettled(); }, 20'000) && readmePageShows(view, text);
     };
     pane->showPluginSettings("a");
     pane->tabView()->setCurrentIndex(1);
@@ -490,14 +477,14 @@ TEST_F(VxPluginsViewControllerTest, ReadmeLinksKeepWorkingAfterOneWasFollowedAnd
     ASSERT_TRUE(settledOn("More of A"));
 
     pane->showPluginSettings("b");
-    EXPECT_FALSE(view->toPlainText().contains("of A")) << "A's page under B's name";
+    EXPECT_TRUE(view->pageView()->isHidden() || !readmePageText(view).contains("of A")) << "A's page under B's name";
     pane->tabView()->setCurrentIndex(1);
     ASSERT_TRUE(settledOn("Readme of B"));
     clickReadmeLink(view, "next");
     ASSERT_TRUE(settledOn("Page of B"));
 
     pane->showPluginSettings("a");
-    EXPECT_FALSE(view->toPlainText().contains("of B"));
+    EXPECT_TRUE(view->pageView()->isHidden() || !readmePageText(view).contains("of B"));
     pane->tabView()->setCurrentIndex(1);
     ASSERT_TRUE(settledOn("Readme of A"));
     clickReadmeLink(view, "next");
@@ -516,8 +503,6 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhyAReadmeCannotBeShown) {
         {"none", "", "This plugin has no readme."},
         {"two-mib", QByteArray(2 << 20, 'a'), "This plugin's readme could not be shown: it is larger than 1 MiB."},
         {"latin-1", "Caf\xE9", "This plugin's readme could not be shown: it is not UTF-8 text."},
-        {"deep", QByteArray(">").repeated(40) + " deep",
-         "This plugin's readme could not be shown: it nests elements more than 32 deep."},
         {"fifo", "", "This plugin's readme could not be shown: it is not a regular file."},
     };
     QList<WPlugin> plugins;
@@ -543,9 +528,10 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhyAReadmeCannotBeShown) {
     }
     pane->showPluginSettings("linked");
     pane->tabView()->setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled() && pane->readmeView()->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled() && pane->readmeView()->isVisible(); }, 20'000));
     clickReadmeLink(pane->readmeView(), "gone");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return pane->readmeSettled() && pane->noReadmeLabel()->isVisible(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return pane->readmeSettled() && pane->noReadmeLabel()->isVisible(); }, 20'000));
     EXPECT_EQ(pane->noReadmeLabel()->text(),
               "This page of the readme could not be shown: there is no such file in the plugin's folder.");
 }
@@ -596,6 +582,21 @@ TEST_F(VxPluginsViewControllerTest, TheAuthorLineShowsOnlyForANamedAuthor) {
     pane->showPluginSettings("n");
     EXPECT_EQ(pane->viewModel().authorText.value(), "by Lab 9");
     EXPECT_FALSE(pane->infoAuthorLabel()->isHidden());
+}
+
+// The header's name is one line within the pane: a name at its bound is cut with "…"
+// where the header ends instead of widening the pane or running out of it.
+TEST_F(VxPluginsViewControllerTest, TheHeaderNameIsCutWithAnEllipsisWithinThePane) {
+    open({PluginRow("n").name(QString(PluginConfig::kMaxNameLength, QLatin1Char('W'))).row()});
+    const int paneWidth = pane->view()->width();
+    pane->showPluginSettings("n");
+    drainMain();
+    QLabel* name = pane->infoNameLabel();
+    const auto* line = qobject_cast<MiniRowLabel*>(name);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+    EXPECT_LE(name->mapTo(pane->view(), QPoint(name->width(), 0)).x(), paneWidth);
+    EXPECT_EQ(pane->view()->width(), paneWidth);
 }
 
 TEST_F(VxPluginsViewControllerTest, TheRowWhoseMenuIsOpenShowsARing) {

@@ -12,6 +12,7 @@
 #include "support/FakeActiveWindow.h"
 #include "support/FakeClipboard.h"
 #include "support/FakePasteKeystroke.h"
+#include "support/HostilePictures.h"
 #include "support/TempDatabase.h"
 
 namespace {
@@ -47,8 +48,9 @@ class PasteboardServiceTest : public ::testing::Test {
 
     std::unique_ptr<PasteboardService> makeService(std::unique_ptr<FakeActiveWindowMonitor> windows,
                                                    std::unique_ptr<FakePasteKeystroke> keystroke) {
-        auto service = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
-            clipboard_, std::move(windows), std::move(keystroke), images_, [this] { return now_; }, notifications_});
+        auto service = std::make_unique<PasteboardService>(
+            PasteboardService::Dependencies{clipboard_, std::move(windows), std::move(keystroke), images_,
+                                            [this] { return now_; }, notifications_, pictures_});
         service->setup().subscribe([](bool) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return service->historyLoaded(); }));
         return service;
@@ -60,7 +62,7 @@ class PasteboardServiceTest : public ::testing::Test {
         service_.reset();
         service_ = std::make_unique<PasteboardService>(PasteboardService::Dependencies{
             clipboard_, std::make_unique<FakeActiveWindowMonitor>(), std::make_unique<FakePasteKeystroke>(), images_,
-            [this] { return now_; }, notifications_});
+            [this] { return now_; }, notifications_, pictures_});
         service_->setup().subscribe([](bool) {});
     }
     void loadHistory() {
@@ -94,6 +96,7 @@ class PasteboardServiceTest : public ::testing::Test {
     TempDatabase database_;
     QTemporaryDir cacheFolder_;
     ImageCache images_{cacheFolder_.path()};
+    PictureDecodePool pictures_;
     FakeClipboard clipboard_;
     NotificationCenter notifications_;
     QDateTime now_ = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
@@ -204,6 +207,23 @@ TEST_F(PasteboardServiceTest, entriesExpireAfterADayWithTheirRowsAndImages) {
     QTRY_VERIFY(!QFile::exists(images_.filePathOf(*image.imageCacheKey)));
     QTRY_VERIFY(!QFile::exists(images_.filePathOf(*image.thumbnailCacheKey)));
     EXPECT_FALSE(images_.image(*image.imageCacheKey));
+}
+
+// A picture past the decoder's bound is listed at once and gets its thumbnail, decoded
+// at that size off the main thread; its file keeps the copy's own bytes.
+TEST_F(PasteboardServiceTest, aLargeCopiedPictureIsListedAndGetsItsThumbnail) {
+    windows_->activate(kEditor);
+    const QByteArray large = blankPng({5000, 5000});
+    copyLater(QMap<QString, QByteArray>{{"image/png", large}});
+    ASSERT_EQ(history().size(), 1);
+    const WPasteboard image = history()[0];
+    ASSERT_TRUE(image.imageCacheKey && image.thumbnailCacheKey);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(images_.filePathOf(*image.thumbnailCacheKey)), 120'000);
+    EXPECT_EQ(images_.image(*image.thumbnailCacheKey)->size(), QSize(200, 200));
+    EXPECT_FALSE(images_.imageInMemory(*image.imageCacheKey));
+    QFile kept(images_.filePathOf(*image.imageCacheKey));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), large);
 }
 
 TEST_F(PasteboardServiceTest, clearRemovesTheLatestMinutes) {

@@ -136,7 +136,7 @@ class PasteboardServiceOnX11 : public ::testing::Test {
 
         service = std::make_unique<PasteboardService>(
             PasteboardService::Dependencies{generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), images,
-                                            [] { return QDateTime::currentDateTimeUtc(); }, notifications});
+                                            [] { return QDateTime::currentDateTimeUtc(); }, notifications, pictures});
         service->setup().subscribe([](bool) {});
         ASSERT_TRUE(QTest::qWaitFor([this] { return service->historyLoaded(); }));
     }
@@ -146,6 +146,7 @@ class PasteboardServiceOnX11 : public ::testing::Test {
     TempDatabase database;
     QTemporaryDir cacheFolder;
     ImageCache images{cacheFolder.path()};
+    PictureDecodePool pictures;
     NotificationCenter notifications;
     std::unique_ptr<PasteboardService> service;
 };

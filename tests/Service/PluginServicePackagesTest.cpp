@@ -154,8 +154,24 @@ TEST_F(PluginServicePackagesTest, VerifyFindsTheManifestBreadthFirstInNameOrder)
         {"hostile entry",
          [&](ZipBuilder& z) { z.file("config.json", config).file("../evil"); },
          {},
-         "Failed to unzip file.",
-         "Failed to unzip file."},
+         "The package cannot be installed: refused entry \"../evil\": \"..\" in name.",
+         "The package cannot be installed: refused entry \"../evil\": \"..\" in name."},
+        // Past a package bound, the refusal says which.
+        {"over 10,000 entries",
+         [&](ZipBuilder& z) {
+             z.file("config.json", config);
+             for (int i = 0; i < 10'000; ++i) z.file(QString::number(i));
+         },
+         {},
+         "The package cannot be installed: over 10,000 entries.",
+         "The package cannot be installed: over 10,000 entries."},
+        {"over 1 GiB",
+         [&](ZipBuilder& z) {
+             z.file("config.json", config).add({.name = "bomb", .data = "x", .declaredSize = (quint64(1) << 30) + 1});
+         },
+         {},
+         "The package cannot be installed: over 1 GiB.",
+         "The package cannot be installed: over 1 GiB."},
     };
     for (const Case& c : cases) {
         {
@@ -297,8 +313,7 @@ TEST_F(PluginServicePackagesTest, ExportLeavesOutAFifoAndSaysWhyItFails) {
 
     const RunResult<Path> failed = awaitEnd(service().exportPlugin("com.example.large"));
     EXPECT_FALSE(failed.value);
-    EXPECT_EQ(failed.error, VxError::app("Could not pack the plugin com.example.large: more than " +
-                                         QString::number(PackageArchive::Limits{}.bytes) + " bytes"));
+    EXPECT_EQ(failed.error, VxError::app("Could not pack the plugin com.example.large: over 1 GiB"));
 }
 
 TEST_F(PluginServicePackagesTest, SavePanelAnswersBecomeTheDestination) {

@@ -77,13 +77,18 @@ TEST_F(PluginUpdaterTest, ChecksReadTheUpdateManifestOverHttpsOnly) {
     WPlugin row = installed(id, server_.url("/newer.json"));
     for (const Case& c : cases) {
         row.configURL = c.configURL;
+        LogCapture log;
         const CheckOutcome outcome = check(row, true, false);
         if (c.value) {
             EXPECT_EQ(outcome.values, QList<Result>{*c.value}) << c.configURL.toStdString();
             EXPECT_TRUE(outcome.completed);
+            EXPECT_TRUE(log.errors().filter("Could not check").isEmpty()) << c.configURL.toStdString();
         } else {
             ASSERT_TRUE(outcome.error) << c.configURL.toStdString();
             EXPECT_TRUE(outcome.error->message().endsWith(c.error)) << outcome.error->message().toStdString();
+            // One line per plugin that could not be checked, naming it and why.
+            EXPECT_EQ(log.errors().filter("Could not check"),
+                      QStringList{"Could not check com.example.checked for updates: " + outcome.error->message()});
         }
     }
     EXPECT_TRUE(plain.requests.isEmpty()) << "an http update manifest is never asked for";
@@ -123,7 +128,8 @@ TEST_F(PluginUpdaterTest, UpdatesInstallOnlyAPackageOfTheSamePlugin) {
     row.configURL = server_.url("/broken.json");
     const CheckOutcome broken = check(row, false, true);
     ASSERT_TRUE(broken.error);
-    EXPECT_EQ(broken.error->message(), "Failed to unzip file.") << "a package that cannot be opened fails quietly too";
+    EXPECT_EQ(broken.error->message(), "The package cannot be installed: not a zip archive.")
+        << "a package that cannot be opened fails quietly too";
 
     LogCapture log;
     row.configURL = server_.url("/update.json?key=secret");

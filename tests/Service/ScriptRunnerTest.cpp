@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "Platform/ChildProcesses.h"
+#include "Platform/ChildRun.h"
 #include "Platform/ProcessSessions.h"
 #include "Service/ScriptProcess.h"
 #include "Service/ScriptRunner.h"
@@ -201,8 +202,12 @@ TEST_F(ScriptRunnerTest, WhatAChildLeftRunningEndsWithItsPlugin) {
 
 TEST_F(ScriptRunnerTest, APluginWithTooManyProcessesStartsNoMore) {
     const QString plugin = "com.example.spawner";
-    const QString spawn = QString("for i in $(seq %1); do sleep 60 & done").arg(ChildProcesses::kMaxLiveProcesses);
-    EXPECT_TRUE(TaskResult::awaited(ScriptRunner::shell({spawn}, dir_.path(), plugin, 0)).completed);
+    // A child that waits on what it started: with it, the plugin has as many processes as it may.
+    const QString spawn =
+        QString("for i in $(seq %1); do sleep 60 & done; wait").arg(ChildProcesses::kMaxLiveProcesses - 1);
+    ChildRun::start({.program = "/bin/bash", .arguments = {"-c", spawn}, .identifier = plugin}, [](ChildOutcome) {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ChildProcesses::shared().liveProcesses(plugin) == ChildProcesses::kMaxLiveProcesses; }, 10000));
     LogCapture log;
     const TaskResult refused = TaskResult::awaited(ScriptRunner::shell({"echo '{}'"}, dir_.path(), plugin, 0));
     ASSERT_TRUE(refused.error);

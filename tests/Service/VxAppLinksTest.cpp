@@ -153,7 +153,32 @@ TEST_F(VxAppLinksTest, HandledInstallsEndInSettingsOrInOneAlertInPlainWords) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sentEventCount("failedToInstallPlugin") == failures + 1; }, 15000));
     settle();
     EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"}));
-    EXPECT_EQ(shell_.alerts[0].content, "Failed to unzip file.");
+    EXPECT_EQ(shell_.alerts[0].content, "The package cannot be installed: not a zip archive.");
+}
+
+// Links to bad packages in quick succession put up one alert; the failures while it is up
+// are logged, and once it is answered the next failure is told again.
+TEST_F(VxAppLinksTest, FailedInstallsPutUpOneAlertAtATimeAndLogTheRest) {
+    const QString broken = QUrl::fromLocalFile(packages_.path() + "/broken.tavoplugin").toString();
+    writeFile(packages_.path() + "/broken.tavoplugin", "not a zip");
+    LogCapture log;
+    const qsizetype failures = sentEventCount("failedToInstallPlugin");
+    shell_.alerts.clear();
+    for (int link = 0; link < 100; ++link) app().handleURL(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentEventCount("failedToInstallPlugin") == failures + 100; }, 30000));
+    settle();
+    EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"}));
+    EXPECT_EQ(log.messages()
+                  .filter("An alert about a failed install is up; no other for: The package cannot be "
+                          "installed: not a zip archive.")
+                  .size(),
+              99);
+
+    shell_.alerts.clear();  // answered: the alert lets its actions go
+    app().handleURL(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentEventCount("failedToInstallPlugin") == failures + 101; }, 15000));
+    settle();
+    EXPECT_EQ(shell_.titles(), QStringList({"Failed to Install Plugin"}));
 }
 
 TEST_F(VxAppLinksTest, CommandLinksAndUnknownOnes) {

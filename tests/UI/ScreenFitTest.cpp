@@ -106,3 +106,25 @@ TEST(ScreenFit, AWindowIsAsLargeAsTheAreaHoldsWithItsFrameButNotUnderItsLeast) {
     };
     for (const auto& c : cases) EXPECT_EQ(sizeInside(c.wanted, c.least, xfwm4, c.area), c.size) << c.what;
 }
+
+TEST(ScreenFit, AScaledAreaLiesInsideTheScreensOwn) {
+    // Screens' available areas in their own pixels (under panels of odd heights), and the
+    // area as the application gets it at a scale: place and size each rounded.
+    const QRect ownAreas[] = {
+        {0, 27, 1280, 773}, {0, 0, 1280, 800}, {0, 29, 1024, 571}, {0, 0, 1023, 599}, {0, 25, 1919, 1055}};
+    for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+        for (const QRect& own : ownAreas) {
+            const QRect told(QPoint(qRound(own.x() / ratio), qRound(own.y() / ratio)),
+                             QSize(qRound(own.width() / ratio), qRound(own.height() / ratio)));
+            const QRect fitting = fittingArea(told, ratio);
+            SCOPED_TRACE(describe(own) + " at " + std::to_string(ratio) + ": " + describe(fitting));
+            EXPECT_GE(fitting.x() * ratio, own.x());
+            EXPECT_GE(fitting.y() * ratio, own.y());
+            EXPECT_LE((fitting.x() + fitting.width()) * ratio, own.x() + own.width());
+            EXPECT_LE((fitting.y() + fitting.height()) * ratio, own.y() + own.height());
+            // No more than two pixels of the application are given up across.
+            EXPECT_LE(own.width() - fitting.width() * ratio, 3 * ratio);
+            EXPECT_LE(own.height() - fitting.height() * ratio, 3 * ratio);
+        }
+    }
+}

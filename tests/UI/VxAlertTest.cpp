@@ -25,9 +25,13 @@ VxAlert* shownAlert() {
     return nullptr;
 }
 
+// How long a window may take to show before a test gives up on it: far past what showing
+// takes, so that a busy machine only makes the test slower.
+constexpr int kShowingMs = 60000;
+
 VxAlert* waitForAlert() {
     VxAlert* alert = nullptr;
-    return QTest::qWaitFor([&alert] { return (alert = shownAlert()) != nullptr; }) ? alert : nullptr;
+    return QTest::qWaitFor([&alert] { return (alert = shownAlert()) != nullptr; }, kShowingMs) ? alert : nullptr;
 }
 
 void press(VxAlert* alert, const char* buttonName) {
@@ -189,7 +193,7 @@ TEST(VxAlert, WindowAlertStaysAboveTheActiveWindow) {
     QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     onTop.show();
     QApplication::setActiveWindow(&onTop);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&onTop));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&onTop, kShowingMs));
     Answers answers;
     showAlertWindow(answers.request(std::nullopt));
     VxAlert* alert = waitForAlert();
@@ -218,7 +222,7 @@ TEST(VxAlert, WindowAlertFloatsAboveTheApplicationsFloatingWindows) {
         SCOPED_TRACE(what);
         QWidget window(nullptr, shown);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kShowingMs));
         QApplication::setActiveWindow(nullptr);
         Answers answers;
         showAlertWindow(answers.request(std::nullopt));
@@ -240,7 +244,10 @@ TEST(VxAlert, FitsA1024x600ScreenWithItsButtonsWholeAndItsIconDrawn) {
     QString output;
     const int code = runTestsOnOffscreenScreen({0, 0, 1024, 600}, "VxAlertOnThisScreen.*", environment, &output);
     EXPECT_EQ(code, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    // An exit status of 0 also comes from a run that found nothing to run, or skipped it.
+    EXPECT_TRUE(output.contains("[       OK ] VxAlertOnThisScreen.FitsWithItsButtonsWholeAndItsIconDrawn") &&
+                output.contains("[  PASSED  ] 1 test.") && !output.contains("[  SKIPPED ]"))
+        << output.toStdString();
 }
 
 // Run by the test above, on its screen.
@@ -268,7 +275,7 @@ TEST(VxAlertOnThisScreen, FitsWithItsButtonsWholeAndItsIconDrawn) {
         showAlertWindow(c.request);
         VxAlert* alert = waitForAlert();
         ASSERT_NE(alert, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, kShowingMs));
         const QRect area = alert->screen()->availableGeometry();
         const QRect frame = alert->frameGeometry();
         EXPECT_TRUE(area.contains(frame))

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <random>
 
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
@@ -121,6 +122,86 @@ TEST(UserDefaults, AWriteTakesInAnEditItHasNotHeardOfYet) {
     subscription.dispose();
 }
 
+namespace {
+
+QByteArray randomBytes(qsizetype size) {
+    std::mt19937 generator(73);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) byte = char(generator() & 0xff);
+    return bytes;
+}
+
+}  // namespace
+
+// A settings file that cannot be read whole: kept aside as it was, what can be read of it
+// kept and written back, and told once, first when a listener is named (the first read
+// comes before any log is open), never again at later writes or launches.
+TEST(UserDefaults, ABrokenFileIsKeptAsideWithItsReadableSettingsAndToldOnce) {
+    const QByteArray members = R"({"launchAtLogin": false, "toggleApp": 1, "searchEngine": "Bing", )"
+                               R"("hotKeys": {"mini": [2048, 49]}, "release": "stable"})";
+    const QByteArray tooLarge =
+        R"({"launchAtLogin": false, "toggleApp": 1, "big": ")" + QByteArray(5 * 1024 * 1024, 'x') + R"(", "after": 2})";
+    const struct {
+        const char* name;
+        QByteArray content;
+        QStringList kept;
+        QStringList lost;
+        bool broken;
+    } cases[] = {
+        {"valid", members, {"launchAtLogin", "toggleApp", "searchEngine", "hotKeys", "release"}, {}, false},
+        {"cut in half",
+         members.left(members.size() / 2),
+         {"launchAtLogin", "toggleApp"},
+         {"searchEngine", "hotKeys", "release"},
+         true},
+        {"random bytes", randomBytes(64 * 1024), {}, {"launchAtLogin"}, true},
+        {"too large", tooLarge, {"launchAtLogin", "toggleApp"}, {"big", "after"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString file = folder.path() + "/settings.json";
+        QSaveFile writer(file);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write(c.content);
+        ASSERT_TRUE(writer.commit());
+
+        UserDefaults defaults(file);
+        defaults.registerDefaults({{"launchAtLogin", true}});
+        for (const QString& key : c.kept) EXPECT_TRUE(defaults.contains(key)) << key.toStdString();
+        for (const QString& key : c.lost) EXPECT_NE(defaults.object(key), QVariant(false)) << key.toStdString();
+        if (c.kept.contains("launchAtLogin")) {
+            EXPECT_EQ(defaults.object("launchAtLogin"), false);
+        }
+        if (c.kept.contains("hotKeys")) {
+            EXPECT_EQ(defaults.object("hotKeys").toMap().value("mini").toList().size(), 2);
+        }
+
+        QList<UserDefaults::BrokenFile> told;
+        defaults.tellBrokenFiles([&told](const UserDefaults::BrokenFile& broken) { told.append(broken); });
+        ASSERT_TRUE(defaults.set("pinMini", true));
+        ASSERT_EQ(told.size(), c.broken ? 1 : 0);
+        EXPECT_EQ(QFile::exists(file + ".broken"), c.broken);
+        if (c.broken) {
+            EXPECT_EQ(fileContent(file + ".broken"), c.content);  // kept as it was
+            EXPECT_EQ(told[0].keptAs, file + ".broken");
+            EXPECT_EQ(told[0].settingsRead, c.kept.size());
+            EXPECT_TRUE(told[0].atStart);
+            const QString line = told[0].description();
+            EXPECT_TRUE(line.contains(file + ".broken")) << line.toStdString();
+            EXPECT_TRUE(line.contains("every other setting is at its default")) << line.toStdString();
+        }
+
+        // The next launch reads what was kept, and has nothing to tell.
+        UserDefaults next(file);
+        int toldAgain = 0;
+        next.tellBrokenFiles([&toldAgain](const UserDefaults::BrokenFile&) { ++toldAgain; });
+        for (const QString& key : c.kept) EXPECT_TRUE(next.contains(key)) << key.toStdString();
+        EXPECT_EQ(next.object("pinMini"), true);
+        EXPECT_EQ(toldAgain, 0);
+    }
+}
+
 TEST(UserDefaults, BrokenOutsideEditIsKeptAsideAndChangesNothing) {
     QTemporaryDir folder;
     const QString file = folder.path() + "/settings.json";
@@ -131,11 +212,17 @@ TEST(UserDefaults, BrokenOutsideEditIsKeptAsideAndChangesNothing) {
     rx::Disposable subscription =
         defaults.observe("searchEngine").skip(1).subscribe([&](const QVariant&) { ++changes; });
 
+    QList<UserDefaults::BrokenFile> told;
+    defaults.tellBrokenFiles([&told](const UserDefaults::BrokenFile& broken) { told.append(broken); });
+
     editFromOutside(file, "{\"searchEngine\": ");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file + ".broken"); }, 5000));
     EXPECT_EQ(fileContent(file + ".broken"), "{\"searchEngine\": ");
     EXPECT_EQ(defaults.object("searchEngine"), "Google");
     EXPECT_EQ(changes, 0);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told[0].atStart);
+    EXPECT_TRUE(told[0].description().contains("keeps the value in use")) << told[0].description().toStdString();
     // The values in use are back in the file for the next launch.
     EXPECT_EQ(UserDefaults(file).object("searchEngine"), "Google");
     subscription.dispose();

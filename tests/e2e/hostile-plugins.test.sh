@@ -581,12 +581,16 @@ setTimeout(function () {
 (body_row bodies-30 30)
 # --- end of fair share
 
-# --- readme pages: a link in the Plugins pane's Readme tab to a page of 5,000 nested tables
-# is followed beside the ticker. The page is refused before Qt parses it, the application
-# stays up, and the ticker's ticks stay within 1.5 s of each other.
-readme_page_row() {
-  local row=readme-nested-tables clicked gap
+# --- readme pages: a link in the Plugins pane's Readme tab to a hostile page is followed
+# beside the ticker: 21 nested tables in three runs joined by <body>, a word of 65,000
+# characters, 5,000 nested tables. Each page is laid out in the web view helper: it is
+# shown, or the tab says why not (the log says so too); the ticker's ticks stay within
+# 1.5 s of each other, the application within its memory bound, and it quits within 2 s.
+readme_page_row() {  # row name, perl that prints the page
+  local row=$1 clicked gap peak quit_ms outcome=""
   source "$(dirname "$0")/windows.sh"
+  # The web engine will not start as root with its sandbox on.
+  [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   row_data "$row"
   ticker_plugin
   # Listed first by name, without settings: the pane opens on its readme. The readme is one
@@ -594,7 +598,7 @@ readme_page_row() {
   plugin a-readme index.js ""
   { printf '['; for _ in $(seq 300); do printf 'open the page '; done; printf '](page.html)\n'; } \
     >"$plugins/a-readme/README.md"
-  perl -e 'print "<table><tr><td>" x 5000' >"$plugins/a-readme/page.html"
+  perl -e "$2" >"$plugins/a-readme/page.html"
   start_row "$row"
   trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
   wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
@@ -611,23 +615,125 @@ readme_page_row() {
   for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
   [ -n "$prefs" ] || fail "$row: no preferences window"
   xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
-  # The readme comes typeset a moment later; until then a click finds no link.
+  wait_for_line "Readme page shown: README.md" 30 || fail "$row: the readme was not shown"
   clicked=$(now_ms)
-  local followed=""
   for _ in $(seq 10); do
     xdotool mousemove --window "$prefs" 520 400 sleep 0.2 click 1
-    wait_for_line "Refused the readme page" 2 2>/dev/null && followed=yes && break
+    if wait_for_line "Readme page shown: page.html" 2 2>/dev/null; then outcome=shown; break; fi
+    if grep -qF "page.html was not shown" "$logs"/*.log; then outcome="not shown"; break; fi
   done
-  [ -n "$followed" ] || fail "$row: the link was not followed"
+  [ -n "$outcome" ] || fail "$row: the link was not followed"
+  # A page shown may still be ended by the helper: give it the helper's time limit.
+  sleep 12
+  if grep -qF "page.html was not shown" "$logs"/*.log; then
+    outcome="not shown: $(grep -oh "page.html was not shown: .*" "$logs"/*.log | head -1)"
+  fi
   local ticks
   ticks=$(ticks_since 0)
   twenty_more() { [ "$(ticks_since 0)" -ge $((ticks + 20)) ]; }
   eventually twenty_more || fail "$row: the ticker stopped after $ticks ticks"
   kill -0 "$tavo_pid" || fail "$row: the application ended"
   gap=$(longest_gap_since "$clicked")
+  peak=$(peak_rss_mib)
+  local quit_start
+  quit_start=$(now_ms)
   stop_row
-  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the page was refused;" \
+  quit_ms=$(($(now_ms) - quit_start))
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the page was $outcome;" \
+    "the ticker's ticks were at most $gap ms apart, the application's peak $peak MiB, quit in $quit_ms ms"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+  [ "$peak" -lt 384 ] || fail "$row: the application reached $peak MiB"
+  [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
+}
+(readme_page_row readme-body-tables 'print join("<body>", ("<table><tr><td>" x 7) x 3), "deepest"')
+(readme_page_row readme-long-word 'print "<p>", "w" x 65000, "</p>"')
+(readme_page_row readme-nested-tables 'print "<table><tr><td>" x 5000')
+# --- end of readme pages
+
+# --- clipboard picture: an 86 KB PNG of 5000 x 5000 is copied beside the ticker. It is
+# decoded off the main thread at its thumbnail's size: the ticks stay within 1.5 s of each
+# other and the entry is stored with its 200 x 200 thumbnail.
+clipboard_picture_row() {
+  local row=clipboard-picture copied gap xclip_pid images="${XDG_CACHE_HOME:-$HOME/.cache}/app.tavo.Tavo/images"
+  row_data "$row"
+  ticker_plugin
+  python3 - "$work/large.png" <<'PY'
+import struct, sys, zlib
+width = height = 5000
+rows = zlib.compressobj(9)
+data = b"".join(rows.compress(b"\0" + bytes([i % 251, 0, 0]) * width) for i in range(height)) + rows.flush()
+chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+ihdr = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+PY
+  touch "$work/$row.start"
+  start_row "$row"
+  wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
+  ticks_go_on "$row" 10
+  copied=$(now_ms)
+  xclip -quiet -selection clipboard -t image/png -i "$work/large.png" >/dev/null 2>&1 &
+  xclip_pid=$!
+  wait_for_line "Pasteboard image cached." 120 || fail "$row: the copied picture was not stored"
+  ticks_go_on "$row" 20
+  gap=$(longest_gap_since "$copied")
+  thumbnails() {
+    find "$images" -name '*.png' -newer "$work/$row.start" -exec python3 -c '
+import struct, sys
+for path in sys.argv[1:]:
+    head = open(path, "rb").read(24)
+    if head[12:16] == b"IHDR" and struct.unpack(">II", head[16:24]) == (200, 200): print(path)' {} +
+  }
+  has_thumbnail() { [ -n "$(thumbnails)" ]; }
+  eventually has_thumbnail || fail "$row: no 200 x 200 thumbnail in $images"
+  stop_row
+  kill "$xclip_pid" 2>/dev/null || true
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the entry has its thumbnail;" \
     "the ticker's ticks were at most $gap ms apart"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
 }
-(readme_page_row)
+(clipboard_picture_row)
+# --- end of clipboard picture
+
+# --- children past the bound: a shell plugin starts 200 sleepers in the background and waits
+# for them, beside the ticker. Sampled all along a 10 s watch, the plugin's session never
+# holds more than 64 live processes that have lived two seconds (the shell and the 63 sleepers
+# it started first; those past the bound are ended within milliseconds of their start, so
+# only a sample taken in between can see them, and their peak is printed); at the end it
+# holds exactly 64, the plugin's log says why the others were ended, the ticker ticked on,
+# and quitting ends them all.
+children_row() {
+  local row=children-200 session started count lived peak=0 lived_peak=0 samples=0
+  row_data "$row"
+  plugin "$row" index.sh "echo \$\$ >$work/$row.pid; for i in \$(seq 200); do sleep 603 & done; wait"
+  ticker_plugin
+  start_row "$row"
+  eventually test -s "$work/$row.pid" || fail "$row: the plugin's shell did not start"
+  # The shell leads the session its children stay in.
+  session=$(cat "$work/$row.pid")
+  trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true'"; pkill -KILL -s $session || true" EXIT
+  # Live members of the session (zombies wait to be reaped and hold nothing), and those of them
+  # that have run for two seconds or more.
+  members() { ps -o stat=,etimes= -s "$session" | awk '$1 !~ /^Z/ { n++; if ($2 >= 2) old++ } END { print n + 0, old + 0 }'; }
+  started=$(now_ms)
+  while (($(now_ms) - started < 10000)); do
+    read -r count lived < <(members)
+    ((count > peak)) && peak=$count
+    ((lived > lived_peak)) && lived_peak=$lived
+    samples=$((samples + 1))
+  done
+  at_bound() { read -r count lived < <(members); [ "$count" -eq 64 ]; }
+  eventually at_bound || fail "$row: the plugin holds $count processes, not 64"
+  wait_for_line "Too many child processes: the plugin had" 10 || fail "$row: the plugin was not told"
+  ticks_go_on "$row" 20
+  local gap
+  gap=$(longest_gap_since "$started")
+  stop_row
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), $samples samples over 10 s: at most $lived_peak processes" \
+    "that had lived two seconds, $peak at any sample; the ticker's ticks were at most $gap ms apart"
+  [ "$lived_peak" -le 64 ] || fail "$row: $lived_peak processes of the plugin ran at once"
+  [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
+  left() { [ -z "$(pgrep -s "$session")" ]; }
+  eventually left || fail "$row: processes of the plugin outlived the application: $(pgrep -s "$session" | wc -l)"
+}
+(children_row)
+# --- end of children past the bound

@@ -83,17 +83,19 @@ report_gap() {  # row name, what happened
   [ "$gap" -le 1500 ] || fail "$1: the ticker's ticks were $gap ms apart"
 }
 
-# A timer requires the file ten times a tick while a child renames a FIFO and a regular file
-# onto its name in turn: each require gives the file or undefined, and never waits on the FIFO.
+# A timer requires the file ten times every 50 ms while a child renames a FIFO and a regular
+# file onto its name in turn: each require gives the file or undefined, and never waits on the
+# FIFO. (Each FIFO met is a refusal line written on the main thread: every 20 ms, beside eight
+# busy loops, the plugin met the bound on all scripts' main-thread time.)
 swap_row() {  # row name, file name, the file's text, what the file gives as `which`
-  local row=$1 name=$2 text=$3 swapper read
+  local row=$1 name=$2 text=$3 swapper read count=0 counted=-1 since
   row_data "$row"
   plugin "$row" index.js "var required = 0, read = 0;
 setInterval(function () {
   for (var i = 0; i < 10; i++) { var got = require('$name'); if (got && got.which === '$4') read += 1; }
   required += 10;
   if (required % 500 === 0) console.log('$row: required ' + required + ' times, read ' + read);
-}, 20);"
+}, 50);"
   printf '%s\n' "$text" >"$plugins/$row/$name"
   ticker_plugin
   # Renames as fast as it can: a look at the name and the opening that follows it are
@@ -111,7 +113,16 @@ PY
   swapper=$!
   helper_pids+=("$swapper")
   start_row "$row"
-  wait_for_line "$row: required 3000 times" 60 || fail "$row: the requires did not go on"
+  # However slowly the machine runs them, the requires go on: each 500 more come while the
+  # ones before still show, and a plugin stopped on the way is named.
+  while [ "$count" -lt 3000 ]; do
+    if [ "$count" -ne "$counted" ]; then counted=$count since=$SECONDS; fi
+    ! grep -qF "Stopped the plugin app.tavo.test.$row:" "$logs"/*.log ||
+      fail "$row: the plugin was stopped after $count requires"
+    ((SECONDS - since < 120)) || fail "$row: the requires did not go on past $count"
+    sleep 0.2
+    count=$({ grep -ohE -- "$row: required [0-9]+ times" "$logs"/*.log || true; } | awk '{ n = $3 } END { print n + 0 }')
+  done
   kill -KILL "$swapper"
   ticks_go_on "$row" 20
   stop_row

@@ -222,4 +222,34 @@ small|small.png|0
 big-png|big.png|4
 slow-svg|slow.svg|1
 EOF
+# --- a menu-bar icon written after start: the manifest names late.png, missing at start, and
+# the script sets its item once. The item's picture changes within 2 s of the file appearing.
+late_icon_row() {
+  local row=late-menubar-icon service written shown_ms
+  row_data "$row"
+  plugin pictures "require('menu-bar').setMenuBar({ title: { text: 'late' }, uniqueID: 'main' }, function () {});" \
+    ', "displayOn": ["menubar"], "menuBarIcon": "late.png"'
+  "$TAVO_BIN" >"$work/$row.out" 2>&1 &
+  tavo_pid=$!
+  wait_for_line "All services intialized." 30 || fail "$row: no start"
+  service=$(item_of_row "$row") || fail "$row: the plugin's item did not register"
+  wait_for_line "No such file: " 30 || fail "$row: the missing icon was not told"
+  # The item's picture changes with one NewIcon; the watcher counts change signals afresh at each "signals".
+  new_icon() { echo signals >&3; sleep 0.1; grep -E '^signals' "$work/watcher.out" | tail -1 | grep -qE ' NewIcon=[1-9]'; }
+  sleep 5
+  new_icon || true
+  cp "$pictures/small.png" "$plugins/pictures/late.png"
+  written=$(now_ms)
+  until new_icon; do
+    (($(now_ms) - written < 20000)) || fail "$row: the late icon did not show in 20 s"
+  done
+  shown_ms=$(($(now_ms) - written))
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
+  echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the item's picture changed $shown_ms ms after the file was written"
+  [ "$shown_ms" -le 2000 ] || fail "$row: the late icon showed $shown_ms ms after its file"
+}
+late_icon_row
+# --- end of the menu-bar icon written after start
 echo "plugin pictures: every row within its bounds"

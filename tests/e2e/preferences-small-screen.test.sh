@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The preferences window on a small screen, under Xfce's window manager and its
-# panel along the top (28 px): at 1024x600 and at 1280x800, every pane's window,
+# panel along the top (28 px): at 1024x600, at 1280x800 and at 1280x800 with
+# QT_SCALE_FACTOR=2 (640x400 for the application), every pane's window,
 # frame included (the window manager's _NET_FRAME_EXTENTS), lies inside the work
 # area the panel leaves, and so does the launcher. At 1024x600 the
 # Plugins pane gives up height to fill the work area exactly; at 1280x800 it keeps
@@ -12,11 +13,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Each screen size on a display of its own, with fresh folders: the same session bus.
 if [[ -z ${SMALL_SCREEN_SIZE:-} ]]; then
-    for size in 1024x600 1280x800; do
-        export XDG_DATA_HOME="$E2E_HOME/$size/data" XDG_CONFIG_HOME="$E2E_HOME/$size/config"
+    for screen in 1024x600 1280x800 1280x800@2; do
+        size=${screen%@*}
+        export XDG_DATA_HOME="$E2E_HOME/$screen/data" XDG_CONFIG_HOME="$E2E_HOME/$screen/config"
         mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME/app.tavo.Tavo"
         cp "$E2E_HOME/config/app.tavo.Tavo/settings.json" "$XDG_CONFIG_HOME/app.tavo.Tavo/"
-        SMALL_SCREEN_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" || exit $?
+        scale=1
+        [[ $screen == *@* ]] && scale=${screen#*@}
+        SMALL_SCREEN_SIZE=$size SMALL_SCREEN_SCALE=$scale QT_SCALE_FACTOR=$scale \
+            xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" || exit $?
     done
     exit 0
 fi
@@ -26,8 +31,9 @@ source "$here/windows.sh"
 source "$here/xfce-panel.sh"
 source "$here/settings-portal.sh"
 require_programs xfwm4 xprop xwininfo xdotool import
+scale=${SMALL_SCREEN_SCALE:-1}
 fail() {
-    echo "FAIL ($SMALL_SCREEN_SIZE): $*" >&2
+    echo "FAIL ($SMALL_SCREEN_SIZE at a scale of $scale): $*" >&2
     tail -n 30 "$logs"/*.log >&2 || true
     exit 1
 }
@@ -84,11 +90,12 @@ mini_gone || xdotool windowfocus --sync "$mini" key Escape 2>/dev/null || true
 eventually mini_gone || fail "Escape left the launcher shown"
 echo "frame extents: $(xprop -id "$prefs" _NET_FRAME_EXTENTS)"
 
-# The toolbar's six items are centred, 78 pixels apart: General, Plugins, Menu Bar, Dock, Advanced, About.
+# The toolbar's six items are centred, 78 pixels apart (times the scale): General, Plugins,
+# Menu Bar, Dock, Advanced, About.
 click_tab() {  # index
     local width
     width=$(xwininfo -id "$prefs" | awk '/^  Width:/ { print $2 }')
-    xdotool mousemove --window "$prefs" $((width / 2 + ($1 * 78) - 195)) 30 sleep 0.2 click 1
+    xdotool mousemove --window "$prefs" $((width / 2 + ($1 * 78 - 195) * scale)) $((30 * scale)) sleep 0.2 click 1
 }
 panes=(GeneralViewController VxPluginsViewController VxMenuBarViewController VxDockViewController
     AdvancedViewController AboutViewController)
@@ -108,12 +115,16 @@ for index in 1 2 3 4 5 0 1; do
     echo "${panes[$index]}: $(frame "$prefs")"
 done
 
-# The Plugins pane is shown: on the small screen it fills the work area's height; on the
-# larger one it has its own size (780x500 below the 66 px toolbar).
+# The Plugins pane is shown: on the small screens (also 1280x800 at a scale of 2) it fills
+# the work area's height; on the larger one it has its own size (780x500 below the 66 px toolbar).
 read -r _ top _ bottom <<<"$(frame "$prefs")"
 size=$(xwininfo -id "$prefs" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
-if [[ $SMALL_SCREEN_SIZE == 1024x600 ]]; then
+if [[ $SMALL_SCREEN_SIZE == 1024x600 && $scale == 1 ]]; then
     ((bottom - top == area_bottom - area_top)) || fail "the Plugins pane does not fill the work area: $(frame "$prefs")"
+elif [[ $scale != 1 ]]; then
+    # Scaled, the work area is rounded to whole pixels of the application, less one on each side.
+    ((area_bottom - area_top - (bottom - top) <= 3 * scale)) ||
+        fail "the Plugins pane does not fill the work area: $(frame "$prefs")"
 else
     [[ $size == 780x566 ]] || fail "the Plugins pane is not at its own size: $size"
 fi
@@ -124,7 +135,7 @@ shoot() {  # file
     import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$1"
 }
 # The plugin's settings, then its Readme tab (it has no readme), in light and dark.
-if [[ -n ${TAVO_SCREENSHOT_DIR:-} && $SMALL_SCREEN_SIZE == 1024x600 ]]; then
+if [[ -n ${TAVO_SCREENSHOT_DIR:-} && $SMALL_SCREEN_SIZE == 1024x600 && $scale == 1 ]]; then
     for scheme in light dark; do
         if [[ $scheme == dark ]]; then
             echo 1 >&4
@@ -138,4 +149,4 @@ if [[ -n ${TAVO_SCREENSHOT_DIR:-} && $SMALL_SCREEN_SIZE == 1024x600 ]]; then
         shoot "$TAVO_SCREENSHOT_DIR/prefs-plugins-1024x600-readme-$scheme.png"
     done
 fi
-echo "preferences on a $SMALL_SCREEN_SIZE screen: every pane inside the work area"
+echo "preferences on a $SMALL_SCREEN_SIZE screen at a scale of $scale: every pane inside the work area"

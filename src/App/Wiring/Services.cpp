@@ -34,6 +34,7 @@
 #include "Service/WebSearchService.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/PictureDecodePool.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
 #include "Util/UserDefaults.h"
@@ -174,8 +175,9 @@ PopoverService& PopoverService::shared() {
 }
 
 PasteboardService& PasteboardService::shared() {
-    static PasteboardService* service = new PasteboardService(
-        {generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(), ImageCache::shared(),
-         [] { return QDateTime::currentDateTimeUtc(); }, NotificationCenter::defaultCenter()});
+    static PasteboardService* service =
+        new PasteboardService({generalClipboard(), makeActiveWindowMonitor(), makePasteKeystroke(),
+                               ImageCache::shared(), [] { return QDateTime::currentDateTimeUtc(); },
+                               NotificationCenter::defaultCenter(), PictureDecodePool::shared()});
     return *service;
 }

@@ -18,11 +18,13 @@ JSValueRef callHostFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef,
     ScriptCall call(ctx, count, arguments, exception);
     if (host == nullptr) return call.undefined();
     // A call past its time limit does no more native work: the script only spins until the watchdog ends it.
-    if (ScriptGate::stopCurrentCallIfOverdue())
-        return call.throwError(QStringLiteral("The plugin's script was stopped."));
+    if (!call.goesOn()) return call.undefined();
     // No C++ exception may unwind through JavaScriptCore's frames.
     try {
         JSValueRef result = host->thunk(host->target.get(), host->method, call);
+        // A method whose reads of the script were stopped returns with the exception, so the call
+        // leaves at once instead of running on unwatched.
+        if (!call.goesOn()) return call.undefined();
         return result != nullptr ? result : call.undefined();
     } catch (const std::exception& error) {
         logError(QStringLiteral("Native method failed: ") + QString::fromUtf8(error.what()));

@@ -1,11 +1,17 @@
 #pragma once
 // The arguments of one call from a script into a native method, with the
 // conversions every method needs and the way to throw back into the script.
+// Once a conversion threw, or the call was stopped (script::callStopped), the later
+// conversions run no script code: they give their empty value and the exception stays, for
+// the method to return with it.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
+
+#include "Plugin/JSEngine/ScriptModel.h"
 
 class JSEngine;
 class ScriptCallback;
@@ -31,6 +37,14 @@ class ScriptCall {
     // The first `count` characters of the argument's string conversion, of which no more is read.
     QString leadingString(size_t index, qsizetype count);
     double number(size_t index);
+    // The argument as JSON data (script::toVariant).
+    QVariant variant(size_t index);
+    // The argument as a module's model (modelFrom).
+    template <typename Model>
+    std::optional<Model> model(size_t index) {
+        if (!goesOn()) return std::nullopt;
+        return modelFrom<Model>(ctx_, argument(index), exception_);
+    }
     // The argument as a stored callback of `engine`; null when it is absent or
     // not a function.
     std::shared_ptr<ScriptCallback> callback(size_t index, const std::shared_ptr<JSEngine>& engine) const;
@@ -42,6 +56,8 @@ class ScriptCall {
     // Throws a script Error with the message once the native method returns.
     JSValueRef throwError(const QString& message);
     bool threw() const { return exception_ != nullptr && *exception_ != nullptr; }
+    // False once a conversion threw or the call was stopped (which then throws).
+    bool goesOn();
 
   private:
     JSContextRef ctx_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Plugin/JSEngine/ScriptGate.h"
 #include "Util/JSONDepth.h"
 #include "Util/Log.h"
 
@@ -71,11 +72,29 @@ JSValueRef makeString(JSContextRef ctx, const QString& text) {
     return JSValueMakeString(ctx, string.ref());
 }
 
+bool callStopped(JSContextRef ctx, JSValueRef* exception) {
+    if (!ScriptGate::stopCurrentCallIfOverdue()) return false;
+    if (exception != nullptr && *exception == nullptr) {
+        const JSValueRef message = makeString(ctx, QStringLiteral("The plugin's script was stopped."));
+        *exception = JSObjectMakeError(ctx, 1, &message, nullptr);
+    }
+    return true;
+}
+
+void keepIfStopped(JSContextRef ctx, JSValueRef thrown, JSValueRef* exception) {
+    if (thrown != nullptr && exception != nullptr && *exception == nullptr && ScriptGate::stopCurrentCallIfOverdue()) {
+        *exception = thrown;
+        return;
+    }
+    callStopped(ctx, exception);
+}
+
 namespace {
 
 // The value converted to a script string as JavaScript's String() does; nothing, with
 // the exception set, when the conversion throws.
 std::optional<ScriptString> stringOf(JSContextRef ctx, JSValueRef value, JSValueRef* exception) {
+    if (callStopped(ctx, exception)) return std::nullopt;
     JSValueRef thrown = nullptr;
     JSStringRef ref = JSValueToStringCopy(ctx, value, &thrown);
     if (thrown != nullptr || ref == nullptr) {
@@ -88,7 +107,23 @@ std::optional<ScriptString> stringOf(JSContextRef ctx, JSValueRef value, JSValue
 
 }  // namespace
 
+namespace {
+
+// Whether `value` is a string longer than `maxLength`, told without copying it: JavaScriptCore
+// hands a string out only as a copy, but a String wrapper's length is its own and no script's.
+bool longerString(JSContextRef ctx, JSValueRef value, qsizetype maxLength) {
+    if (!JSValueIsString(ctx, value)) return false;
+    JSObjectRef wrapper = JSValueToObject(ctx, value, nullptr);
+    if (wrapper == nullptr) return false;
+    const ScriptString key(QStringLiteral("length"));
+    const double length = JSValueToNumber(ctx, JSObjectGetProperty(ctx, wrapper, key.ref(), nullptr), nullptr);
+    return length > double(maxLength);
+}
+
+}  // namespace
+
 std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype maxLength) {
+    if (longerString(ctx, value, maxLength)) return std::nullopt;
     const std::optional<ScriptString> text = stringOf(ctx, value, exception);
     if (!text || JSStringGetLength(text->ref()) > size_t(maxLength)) return std::nullopt;
     return text->toQString();
@@ -102,6 +137,8 @@ std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRe
 
 QString describe(JSContextRef ctx, JSValueRef value) {
     if (value == nullptr) return QStringLiteral("nil");
+    // The conversion may run the script's toString; a termination there leaves the call stopped,
+    // which every later read of the native method sees.
     JSValueRef ignored = nullptr;
     // One past what a log line keeps, so the line still tells that the text was cut.
     return leadingText(ctx, value, &ignored, kMaxLogLineLength + 1)
@@ -109,7 +146,8 @@ QString describe(JSContextRef ctx, JSValueRef value) {
 }
 
 JSValueRef property(JSContextRef ctx, JSValueRef object, const QString& name, JSValueRef* exception) {
-    if (object == nullptr || !JSValueIsObject(ctx, object)) return JSValueMakeUndefined(ctx);
+    if (object == nullptr || !JSValueIsObject(ctx, object) || callStopped(ctx, exception))
+        return JSValueMakeUndefined(ctx);
     JSValueRef thrown = nullptr;
     JSObjectRef asObject = JSValueToObject(ctx, object, &thrown);
     if (thrown != nullptr || asObject == nullptr) {
@@ -144,7 +182,7 @@ JSValueRef makeArray(JSContextRef ctx, const QVariantList& list) {
 
 JSValueRef makeObject(JSContextRef ctx, const QVariantMap& map) {
     JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    for (auto it = map.cbegin(); it != map.cend() && !callStopped(ctx, nullptr); ++it) {
         const ScriptString key(it.key());
         JSValueRef ignored = nullptr;
         JSObjectSetProperty(ctx, object, key.ref(), fromVariant(ctx, it.value()), kJSPropertyAttributeNone, &ignored);
@@ -188,11 +226,14 @@ JSValueRef fromVariant(JSContextRef ctx, const QVariant& value) {
     }
 }
 
-QVariant toVariant(JSContextRef ctx, JSValueRef value) {
-    if (value == nullptr || JSValueIsUndefined(ctx, value)) return {};
-    JSValueRef ignored = nullptr;
-    JSStringRef json = JSValueCreateJSONString(ctx, value, 0, &ignored);
-    if (json == nullptr) return {};
+QVariant toVariant(JSContextRef ctx, JSValueRef value, JSValueRef* exception) {
+    if (value == nullptr || JSValueIsUndefined(ctx, value) || callStopped(ctx, exception)) return {};
+    JSValueRef thrown = nullptr;
+    JSStringRef json = JSValueCreateJSONString(ctx, value, 0, &thrown);
+    if (json == nullptr) {
+        keepIfStopped(ctx, thrown, exception);
+        return {};
+    }
     const QString text = ScriptString::adopt(json).toQString();
     if (!JSONDepth::within(text)) return {};
     // Wrapped in an array so that scalars parse as JSON documents too.

@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers over JavaScriptCore's C value interface: strings, descriptions,
 // conversion to and from Qt values, byte buffers. Every call that can throw
-// takes or checks an exception out-parameter.
+// takes or checks an exception out-parameter. None runs the script's code (a getter, a
+// toString, a Proxy's trap) once the call the thread is inside was stopped or ran over its
+// time (callStopped): the watchdog ends a call once, and code run after that would go unwatched.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QByteArray>
@@ -58,9 +60,20 @@ class ProtectedValues {
 
 JSValueRef makeString(JSContextRef ctx, const QString& text);
 
+// Whether the call the thread is inside was stopped or ran over its time limit
+// (ScriptGate::stopCurrentCallIfOverdue): native code then reads nothing more of the script and
+// returns at once, so that the call leaves and the plugin is stopped. `exception`, where it holds
+// nothing yet, then holds an Error saying so, for the native method to throw.
+bool callStopped(JSContextRef ctx, JSValueRef* exception);
+
+// After a conversion whose exception the caller does not pass on (an object JSON cannot hold
+// is no model): keeps it in `exception` where the call was stopped (the watchdog's termination),
+// so the native method still throws it and the script leaves; otherwise drops it.
+void keepIfStopped(JSContextRef ctx, JSValueRef thrown, JSValueRef* exception);
+
 // The value's string conversion; nothing when that conversion throws (the
 // exception is left in `exception`), or when the text is longer than `maxLength`
-// characters, which is told before the text is copied.
+// characters, which is told before the text is copied (for a string, before it is converted).
 std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception,
                                  qsizetype maxLength = std::numeric_limits<qsizetype>::max());
 
@@ -69,21 +82,25 @@ std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef*
 std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype count);
 
 // A text for log lines, read no further than a log line keeps; never throws into the script.
+// A placeholder once the call is stopped.
 QString describe(JSContextRef ctx, JSValueRef value);
 
-// Reads a property; undefined when `object` is no object or the read throws.
+// Reads a property; undefined when `object` is no object, the read throws or the call is stopped.
 JSValueRef property(JSContextRef ctx, JSValueRef object, const QString& name, JSValueRef* exception);
 
 bool isFunction(JSContextRef ctx, JSValueRef value);
 
 // Strings, numbers, booleans, null, dates, lists and maps become their script
-// counterparts, byte arrays become ArrayBuffers; anything else is undefined.
+// counterparts, byte arrays become ArrayBuffers; anything else is undefined. A map's members
+// are set no further once the call is stopped (a setter on Object.prototype runs script code).
 JSValueRef fromVariant(JSContextRef ctx, const QVariant& value);
 
 // JSON-compatible values (objects, arrays, strings, numbers, booleans, null)
 // come back as QVariant maps, lists and scalars; functions and undefined as
-// an invalid QVariant, as does a value nested deeper than JSONDepth::kMaxDepth.
-QVariant toVariant(JSContextRef ctx, JSValueRef value);
+// an invalid QVariant, as does a value nested deeper than JSONDepth::kMaxDepth, one whose
+// conversion throws, and any value once the call is stopped (the exception is then kept, as
+// keepIfStopped does).
+QVariant toVariant(JSContextRef ctx, JSValueRef value, JSValueRef* exception);
 
 // A new ArrayBuffer holding a copy of the bytes; nothing when JavaScriptCore refuses.
 JSValueRef makeArrayBuffer(JSContextRef ctx, const QByteArray& bytes, JSValueRef* exception);

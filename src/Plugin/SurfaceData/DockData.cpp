@@ -3,14 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
 std::optional<DockData> DockData::fromJSON(const nlohmann::json& object) {
     if (!object.is_object()) return std::nullopt;
     DockData data;
-    JSONFields::read(object, "title", data.title);
-    JSONFields::read(object, "detail", data.detail);
+    readShownText(object, "title", data.title);
+    readShownText(object, "detail", data.detail);
     return data;
 }
 

@@ -7,7 +7,7 @@
 namespace SurfaceData {
 
 struct DockData {
-    QString title;
+    QString title;  // title and detail are kept as shownText() (ShownText.h)
     QString detail;
 
     // Any object builds one; nothing for a value that is no object.

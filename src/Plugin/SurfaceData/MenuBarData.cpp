@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Plugin/JSONFields.h"
+#include "Plugin/SurfaceData/ShownText.h"
 
 namespace SurfaceData {
 
@@ -18,7 +19,7 @@ Qt::AlignmentFlag alignmentNamed(const QString& name) {
 std::optional<MenuBarText> MenuBarText::fromJSON(const nlohmann::json& object) {
     if (!object.is_object()) return std::nullopt;
     MenuBarText line;
-    JSONFields::read(object, "text", line.text);
+    readShownText(object, "text", line.text);
     JSONFields::read(object, "useMonospaceFont", line.useMonospaceFont);
     QString alignment;
     JSONFields::read(object, "alignment", alignment);

@@ -12,7 +12,7 @@ struct WPlugin;
 namespace SurfaceData {
 
 struct MenuBarText {
-    QString text;
+    QString text;  // kept as shownText() (ShownText.h)
     bool useMonospaceFont = false;
     // "left", "right", "center" or "justify", exactly; anything else is left.
     Qt::AlignmentFlag alignment = Qt::AlignLeft;

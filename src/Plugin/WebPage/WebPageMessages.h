@@ -4,8 +4,10 @@
 // view it concerns, numbered by the application.
 //
 // application -> helper
-//   create   view, window (the native window to draw into; 0: a window of its own), width, height
+//   create   view, window (the native window to draw into; 0: a window of its own), width, height,
+//            readme (true: a readme page, see Plugin/WebPage/WebPageAccess.h)
 //   load     view, url, folder (the plugin folder of a file page; absent for a remote one)
+//   html     view, html, url (what its links resolve against), folder (a readme view's page)
 //   reload, stop, back, forward, show, hide, destroy   view
 //   embed    view, window (the view's native window was made anew: draw into this one)
 //   resize   view, width, height
@@ -21,6 +23,8 @@
 //   result   view, call, value
 //   clicked  view (a pointer press in the page: it asks for the keyboard)
 //   destroyed   view (its window is no longer drawn into the application's)
+//   link     view, url (a readme page's link, not followed: the application decides)
+//   ended    view, reason (a readme page's process ended: crashed, or stopped past its bounds)
 //   blocked  url (a request the page may not make)
 //   refused  url (a navigation the page may not make)
 #include <QLatin1String>
@@ -49,6 +53,9 @@ inline constexpr QLatin1String repeat("repeat");
 inline constexpr QLatin1String scan("scan");
 inline constexpr QLatin1String virtualKey("virtual");
 inline constexpr QLatin1String native("native");
+inline constexpr QLatin1String readme("readme");
+inline constexpr QLatin1String html("html");
+inline constexpr QLatin1String reason("reason");
 
 namespace Kind {
 inline constexpr QLatin1String create("create");
@@ -74,6 +81,9 @@ inline constexpr QLatin1String result("result");
 inline constexpr QLatin1String destroyed("destroyed");
 inline constexpr QLatin1String blocked("blocked");
 inline constexpr QLatin1String refused("refused");
+inline constexpr QLatin1String html("html");
+inline constexpr QLatin1String link("link");
+inline constexpr QLatin1String ended("ended");
 }  // namespace Kind
 
 }  // namespace WebPageMessages

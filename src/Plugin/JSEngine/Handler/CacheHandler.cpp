@@ -65,9 +65,14 @@ std::span<const HostMethod<CacheHandler>> CacheHandler::methods() {
          }},
         {"_setObjForKey",
          [](CacheHandler& self, ScriptCall& call) {
-             const QString item = call.string(0);
+             const std::optional<QString> item = call.string(0, kMaxItemChars);
              const QString key = call.string(1);
-             return call.threw() ? call.undefined() : call.value(self.setObjForKey(item, key));
+             if (call.threw()) return call.undefined();
+             if (!item) {
+                 return call.throwError(QStringLiteral("The value is too large: its JSON is longer than %1 characters.")
+                                            .arg(kMaxItemChars));
+             }
+             return call.value(self.setObjForKey(*item, key));
          }},
         {"_removeObjForKey",
          [](CacheHandler& self, ScriptCall& call) {

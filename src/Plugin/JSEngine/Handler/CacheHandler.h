@@ -10,6 +10,9 @@
 class CacheHandler final : public ScriptModule<CacheHandler> {
   public:
     static constexpr const char* kName = "cache";
+    // The longest item's JSON taken, in characters (the script module refuses a longer one
+    // before writing it out; the native method before copying it).
+    static constexpr qsizetype kMaxItemChars = qsizetype(16) << 20;
 
     CacheHandler(QString identifier, std::weak_ptr<JSEngine> engine);
 

@@ -21,7 +21,8 @@ std::span<const HostMethod<DockHandler>> DockHandler::methods() {
         {"_setDock",
          [](DockHandler& self, ScriptCall& call) {
              logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
-             self.setDock(modelFrom<DockData>(call.context(), call.argument(0)), call.callback(1, self.engine()));
+             const std::optional<DockData> data = call.model<DockData>(0);
+             if (!call.threw()) self.setDock(data, call.callback(1, self.engine()));
              return call.undefined();
          }},
     };

@@ -49,17 +49,20 @@ std::span<const HostMethod<HotKeyHandler>> HotKeyHandler::methods() {
          [](HotKeyHandler& self, ScriptCall& call) {
              const auto engine = self.engine();
              if (!engine || call.isAbsent(1)) return call.value(QString());
-             const QVariant combo = script::toVariant(call.context(), call.argument(0));
+             const QVariant combo = call.variant(0);
+             if (call.threw()) return call.undefined();
              return call.value(self.bind(combo, call.callback(1, engine)));
          }},
         {"_unbind",
          [](HotKeyHandler& self, ScriptCall& call) {
-             self.unbind(script::toVariant(call.context(), call.argument(0)));
+             const QVariant combo = call.variant(0);
+             if (!call.threw()) self.unbind(combo);
              return call.undefined();
          }},
         {"_assignable",
          [](HotKeyHandler& self, ScriptCall& call) {
-             return call.value(self.assignable(script::toVariant(call.context(), call.argument(0))));
+             const QVariant combo = call.variant(0);
+             return call.threw() ? call.undefined() : call.value(self.assignable(combo));
          }},
     };
     return table;

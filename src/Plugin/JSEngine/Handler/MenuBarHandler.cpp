@@ -55,7 +55,8 @@ std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {
         {"_setMenuBar",
          [](MenuBarHandler& self, ScriptCall& call) {
              logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
-             self.setMenuBar(modelFrom<MenuBarData>(call.context(), call.argument(0)), call.callback(1, self.engine()));
+             const std::optional<MenuBarData> data = call.model<MenuBarData>(0);
+             if (!call.threw()) self.setMenuBar(data, call.callback(1, self.engine()));
              return call.undefined();
          }},
         {"_setIcon",

@@ -53,13 +53,14 @@ MiniWindowHandler::MiniWindowHandler(QString identifier, std::weak_ptr<JSEngine>
     disposeBag_.add(forwardToScript<MiniWinSwitchChanged>(center, miniWinSwitchChanged, this->identifier(), engine));
 }
 
-void MiniWindowHandler::update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,
-                               bool noUpdateEmits) const {
-    logVerbose(QStringLiteral("jsonObject: ") + script::describe(ctx, item));
+void MiniWindowHandler::update(ScriptCall& call, bool noUpdateEmits) const {
+    logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
+    const std::optional<SurfaceData::MiniWinData> data = call.model<SurfaceData::MiniWinData>(0);
+    if (call.threw()) return;
+    const std::shared_ptr<ScriptCallback> callback = call.callback(1, engine());
     const auto answer = [&callback](const QVariant& outcome) {
         if (callback) callback->call({outcome});
     };
-    const std::optional<SurfaceData::MiniWinData> data = modelFrom<SurfaceData::MiniWinData>(ctx, item);
     if (!data) {
         pluginError(QStringLiteral("Invalid json data."), identifier());
         answer(QStringLiteral("Invalid json data."));
@@ -95,12 +96,12 @@ std::span<const HostMethod<MiniWindowHandler>> MiniWindowHandler::methods() {
     static const HostMethod<MiniWindowHandler> table[] = {
         {"_setMiniWindow",
          [](MiniWindowHandler& self, ScriptCall& call) {
-             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), false);
+             self.update(call, false);
              return call.undefined();
          }},
         {"_updateMiniWindow",
          [](MiniWindowHandler& self, ScriptCall& call) {
-             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), true);
+             self.update(call, true);
              return call.undefined();
          }},
         {"_hideMiniWindow",

@@ -24,8 +24,8 @@ class MiniWindowHandler final : public ServedModule<MiniWindowHandler>, public P
 
     // Hands the script's item to the mini-window service; the callback gets
     // null, or "Invalid json data." / "Failed to update db.".
-    void update(JSContextRef ctx, JSValueRef item, const std::shared_ptr<ScriptCallback>& callback,
-                bool noUpdateEmits) const;
+    // The item is the call's first argument, the callback its second; a stopped call does nothing.
+    void update(ScriptCall& call, bool noUpdateEmits) const;
 
     // The plugin's current item: the last one the service accepted from the script. Any
     // thread, without calling into the script; nothing when there is none.

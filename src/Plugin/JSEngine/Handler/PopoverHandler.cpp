@@ -45,10 +45,11 @@ std::shared_ptr<PopoverHandler> PopoverHandler::create(const QString& identifier
 
 PopoverHandler::~PopoverHandler() { logDebug(QStringLiteral("deinit")); }
 
-void PopoverHandler::update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback,
-                            bool noUpdateEmits) {
-    pluginVerbose(QStringLiteral("jsonObject: ") + script::describe(ctx, json), identifier());
-    const std::optional<SurfaceData::PopOver> popover = modelFrom<SurfaceData::PopOver>(ctx, json);
+void PopoverHandler::update(ScriptCall& call, bool noUpdateEmits) {
+    pluginVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)), identifier());
+    const std::optional<SurfaceData::PopOver> popover = call.model<SurfaceData::PopOver>(0);
+    if (call.threw()) return;
+    const std::shared_ptr<ScriptCallback> callback = call.callback(1, engine());
     if (!popover) {
         pluginError(kInvalidJSON, identifier());
         answer(callback, kInvalidJSON);
@@ -106,12 +107,12 @@ std::span<const HostMethod<PopoverHandler>> PopoverHandler::methods() {
     static const HostMethod<PopoverHandler> table[] = {
         {"_setPopover",
          [](PopoverHandler& self, ScriptCall& call) {
-             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), false);
+             self.update(call, false);
              return call.undefined();
          }},
         {"_updatePopover",
          [](PopoverHandler& self, ScriptCall& call) {
-             self.update(call.context(), call.argument(0), call.callback(1, self.engine()), true);
+             self.update(call, true);
              return call.undefined();
          }},
     };

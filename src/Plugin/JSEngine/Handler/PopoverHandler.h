@@ -23,8 +23,9 @@ class PopoverHandler final : public ServedModule<PopoverHandler> {
 
     // Checks the script's value and stores it as the plugin's popover content;
     // `noUpdateEmits` stores without making an open popover reload. The
-    // callback gets null, or the failure's message, before this returns.
-    void update(JSContextRef ctx, JSValueRef json, const std::shared_ptr<ScriptCallback>& callback, bool noUpdateEmits);
+    // callback gets null, or the failure's message, before this returns. The value is the call's
+    // first argument, the callback its second; a stopped call does nothing.
+    void update(ScriptCall& call, bool noUpdateEmits);
 
   private:
     void registerNotifications();

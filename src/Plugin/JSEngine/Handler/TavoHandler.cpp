@@ -195,7 +195,8 @@ std::span<const HostMethod<TavoHandler>> TavoHandler::methods() {
          }},
         {"returnObj",
          [](TavoHandler& self, ScriptCall& call) {
-             self.returnObj(script::toVariant(call.context(), call.argument(0)));
+             const QVariant value = call.variant(0);
+             if (!call.threw()) self.returnObj(value);
              return call.undefined();
          }},
         {"_pluginIdentifier", [](TavoHandler& self, ScriptCall& call) { return call.value(self.identifier()); }},

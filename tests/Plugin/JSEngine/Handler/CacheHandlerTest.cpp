@@ -159,20 +159,22 @@ TEST(CacheStore, FileOnlyForSafeIdentifiersDirectlyInTheFolder) {
 
 }  // namespace
 
-// Storing 10 MB of JSON takes the cache's native code 0.6 s here, but several seconds under
-// AddressSanitizer, past a main-thread call's time limit: there the plugin is stopped for its time.
+// Storing 300 KB of JSON takes the cache's native code a small part of a call's time limit,
+// but several times as long under AddressSanitizer: there it is left out.
 constexpr bool kLargeStoresFitTheTimeLimit = !kUnderAddressSanitizer;
 
 // A value is stored as JSON.stringify writes it, whatever its shape, also where script code
 // writes it in JSON.stringify's stead (many members, a toJSON, wrappers, a tag that claims
 // another kind, nesting past what JSON.stringify writes by itself). One whose JSON would be
-// longer than 16 Mi characters is refused with a RangeError, and the key keeps its value.
+// longer than 16 Mi characters is refused with a RangeError, and the key keeps its value: also
+// where the text would be a terabyte long (the refusal counts, it does not write) and where
+// the text is handed to the native method directly.
 TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
     const struct {
         const char* name;
         const char* make;  // a script that sets `v`
         const char* set = "true";
-        bool large = false;  // 10 MB of JSON
+        bool large = false;  // 300 KB of JSON
     } stored[] = {
         {"20,000 numbers", "v = []; for (var i = 0; i < 20000; i++) v.push(i);"},
         {"members JSON writes its own way",
@@ -181,8 +183,9 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
          "    custom: { toJSON: function (key) { return 'key ' + key; } } };"},
         {"a tag that claims a Number", "v = { a: [1] }; v[Symbol.toStringTag] = 'Number';"},
         {"a Number whose tag claims an Object", "v = [new Number(5)]; v[0][Symbol.toStringTag] = 'Object';"},
-        {"one 1,000-character string 10,000 times",
-         "var s = 'x\\n\"'.repeat(333); v = []; for (var i = 0; i < 10000; i++) v.push(s);", "true", true},
+        // Too many members for JSON.stringify alone.
+        {"one 10-character string 20,000 times",
+         "var s = 'x\\n\"' + 'x'.repeat(7); v = []; for (var i = 0; i < 20000; i++) v.push(s);", "true", true},
         {"300 levels of objects beside a typed array",
          "v = { typed: new Uint8Array([1, 2]) }; for (var i = 0; i < 300; i++) v = { a: v };",
          "false"},  // past 256 levels the cache refuses it, as before
@@ -210,6 +213,9 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
          "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
         {"100,000 levels", "v = {}; for (var i = 0; i < 100000; i++) v = { a: v };",
          "RangeError: Maximum call stack size exceeded."},
+        {"a million references to one 1 MB string",
+         "var s = 'x'.repeat(1 << 20); v = []; for (var i = 0; i < 1e6; i++) v.push(s);",
+         "RangeError: The value is too large: its JSON is longer than 16777216 characters."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -217,4 +223,7 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         EXPECT_EQ(run("try { cache.set('k', v); } catch (error) { String(error); }"), c.thrown);
         EXPECT_EQ(run("cache.get('k')"), "kept");
     }
+    EXPECT_EQ(run("try { _cache._setObjForKey('x'.repeat((16 << 20) + 1), 'k'); } catch (error) { String(error); }"),
+              "Error: The value is too large: its JSON is longer than 16777216 characters.");
+    EXPECT_EQ(run("cache.get('k')"), "kept");
 }

@@ -189,7 +189,7 @@ TEST(ConsoleHandler, EachCallIsCutAfterItsFirstMebicharacterWhateverTheValuesSha
         {"a Number whose tag claims an Object", "value = [new Number(5)]; value[0][Symbol.toStringTag] = 'Object';",
          "'[5]'"},
         {"a String object whose text is 70 MB",
-         "value = [new String('s')]; value[0].toString = function () { return 'y'.repeat(70e6); };",
+         "var big = 'y'.repeat(70e6); value = [new String('s')]; value[0].toString = function () { return big; };",
          "'[\"' + 'y'.repeat((1 << 20) - 2) + '…'"},
         {"a BigInt beside a wide array", "var big = new Array(8e6).fill(0); value = [1n, big];", "'1,[object Array]'"},
         {"itself beside a wide array", "var big = new Array(8e6).fill(0); value = [null, big]; value[0] = value;",

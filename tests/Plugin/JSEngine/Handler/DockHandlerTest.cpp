@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Plugin/JSEngine/Handler/LongTexts.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Service/DockService.h"
 #include "support/LogCapture.h"
 #include "support/PluginRow.h"
@@ -70,6 +72,20 @@ TEST_F(DockHandlerTest, AnswersNullOrTheReasonBeforeReturning) {
     answersAfter("dock.setDock({})");
     drainMain();
     EXPECT_EQ(shownTexts(), " / ") << "an empty object empties both";
+}
+
+// Titles and details of megabytes are kept cut as a row's text is, sent through the module,
+// and so is a long one handed to the native method directly.
+TEST_F(DockHandlerTest, LongTextsAreCutWhenSent) {
+    DockService::shared().selectedIdentifier.accept(QString(kPlugin));
+    for (const auto& [c, send] : longtexts::sentBy("dock.setDock", "_dock._setDock")) {
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
+        SCOPED_TRACE(std::string(c.name) + " by " + send.toStdString());
+        DockService::shared().dockData.accept(std::nullopt);
+        EXPECT_EQ(answersAfter(send + "({title: big, detail: big}, note)"), "null");
+        drainMain();
+        EXPECT_EQ(shownTexts(), expected + " / " + expected);
+    }
 }
 
 TEST_F(DockHandlerTest, UninstalledPluginIsToldTheUpdateFailed) {

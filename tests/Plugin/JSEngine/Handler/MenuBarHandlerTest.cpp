@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Plugin/JSEngine/Handler/LongTexts.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Service/MenuBarService.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
@@ -66,6 +68,20 @@ TEST_F(MenuBarHandlerTest, SetMenuBarAnswersNullOrTheReason) {
     const std::optional<SurfaceData::MenuBarData> stored = MenuBarService::shared().menuBarData(kPlugin);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->title->text, "No callback") << "refused data changed nothing";
+}
+
+// Titles and details of megabytes are kept cut as a row's text is, sent through the module,
+// and so is a long one handed to the native method directly.
+TEST_F(MenuBarHandlerTest, LongTextsAreCutWhenSent) {
+    for (const auto& [c, send] : longtexts::sentBy("menuBar.setMenuBar", "_menuBar._setMenuBar")) {
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
+        SCOPED_TRACE(std::string(c.name) + " by " + send.toStdString());
+        EXPECT_EQ(answersAfter(send + "({title: {text: big}, detail: {text: big}}, note)"), "null");
+        const std::optional<SurfaceData::MenuBarData> stored = MenuBarService::shared().menuBarData(kPlugin);
+        ASSERT_TRUE(stored && stored->title && stored->detail);
+        EXPECT_EQ(stored->title->text, expected);
+        EXPECT_EQ(stored->detail->text, expected);
+    }
 }
 
 TEST_F(MenuBarHandlerTest, SetIconReplacesOnlyTheIcon) {

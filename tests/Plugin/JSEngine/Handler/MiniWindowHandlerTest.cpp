@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "DataModel/WMiniWin.h"
+#include "Plugin/JSEngine/Handler/LongTexts.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Service/MiniWinService.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
@@ -157,6 +159,31 @@ TEST(MiniWindowHandler, theCallbackHearsWhetherTheItemWasTaken) {
     EXPECT_TRUE(WPlugin::remove({.where = WPlugin::col(u"identifier") == identifier}));
     EXPECT_EQ(eval(*engine, "outcomes = []; _miniWindow._setMiniWindow({title: 'y'}, note); JSON.stringify(outcomes)"),
               R"(["Failed to update db."])");
+    stopPlugin(identifier);
+}
+
+// A title and detail of megabytes give a row that is set and kept cut as a row's text is;
+// the module keeps the cut item, which the mini window reads again at each rebuild.
+TEST(MiniWindowHandler, longTextsAreCutWhenSet) {
+    TempDatabase database;
+    const QString identifier = "mini.long.texts";
+    miniPluginRow(identifier).category("quick").store();
+    TempPlugin plugin(
+        "var outcomes = []; function note(error) { outcomes.push(error); }\n"
+        "var mini = require('mini-window'); var big;");
+    auto engine = runPlugin(liveModules(), identifier, plugin.folder());
+    ASSERT_TRUE(engine);
+    for (const longtexts::LongText& c : longtexts::kCases) {
+        SCOPED_TRACE(c.name);
+        const QString expected = SurfaceData::shownText(longtexts::made(*engine, c));
+        EXPECT_EQ(eval(*engine, "outcomes = []; mini.set({title: big, detail: big}, note); JSON.stringify(outcomes)"),
+                  "[null]");
+        const std::optional<MiniWinData> item = listed(identifier);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->title, expected);
+        EXPECT_EQ(item->detail, expected);
+        EXPECT_LE(eval(*engine, "mini.sendData().title.length").toInt(), 8192) << "the module keeps the cut item";
+    }
     stopPlugin(identifier);
 }
 
