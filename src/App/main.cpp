@@ -9,9 +9,9 @@
 #include "Platform/ChildFetch.h"
 #include "Platform/SingleInstance.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
-#include "Plugin/JSEngine/ScriptQueue.h"
 #include "Service/AppUpdater.h"
 #include "Service/PictureDecoder.h"
+#include "Util/HostThreads.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/PictureDecodePool.h"
@@ -20,9 +20,10 @@ namespace {
 // How long the end waits for a picture still decoding, which would otherwise draw with Qt's
 // objects while the application object and the program's statics go.
 constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(1000);
-// How long the end waits for the plugins' script threads to end their calls and let their
-// engines go; one stuck in native work would otherwise run while the statics go.
-constexpr auto kScriptThreadsEndWait = std::chrono::milliseconds(1000);
+// How long the end waits for the threads it started and did not join (the plugins' script
+// threads ending their calls and letting their engines go, an export packing a plugin); one
+// stuck in native work would otherwise run while the statics go.
+constexpr auto kHostThreadsEndWait = std::chrono::milliseconds(1000);
 
 QStringList argumentsAfterProgram(int argc, char** argv) {
     QStringList arguments;
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
         }
         status = QApplication::exec();
         JSPluginCenter::shared().removeAllEngines();
-        if (!ScriptQueue::waitForThreads(std::chrono::steady_clock::now() + kScriptThreadsEndWait)) {
-            logWarning(
-                QStringLiteral("A plugin's script was still running at the end: ending without waiting for it."));
+        if (!HostThreads::waitForAll(std::chrono::steady_clock::now() + kHostThreadsEndWait)) {
+            logWarning(QStringLiteral(
+                "A plugin's script or export was still running at the end: ending without waiting for it."));
             std::_Exit(status);
         }
         if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {

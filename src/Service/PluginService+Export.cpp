@@ -2,11 +2,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
-#include <thread>
 
 #include "Plugin/PackageArchive.h"
 #include "Service/PluginService.h"
 #include "Service/VxApp.h"
+#include "Util/HostThreads.h"
 #include "Util/Log.h"
 
 namespace {
@@ -61,7 +61,7 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
         }
         // Packing reads the whole folder: never on the thread that asked, which may be the
         // main one, nor on a shared pool, whose threads other work (pictures) waits for.
-        std::thread([emitter, plugin = *row] {
+        HostThreads::start([emitter, plugin = *row] {
             const auto packed = packPlugin(plugin);
             if (const auto* error = std::get_if<VxError>(&packed)) {
                 emitter->onError(*error);
@@ -69,7 +69,7 @@ rx::Observable<Path> PluginService::exportPlugin(const QString& identifier) {
             }
             emitter->onNext(std::get<Path>(packed));
             emitter->onCompleted();
-        }).detach();
+        });
         return rx::Disposable();
     });
 }

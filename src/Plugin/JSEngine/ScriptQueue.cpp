@@ -7,23 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "Util/HostThreads.h"
 #include "Util/Log.h"
-
-namespace {
-
-// Threads of every queue still running; never destroyed, as a thread may end after the statics.
-struct LiveThreads {
-    std::mutex lock;
-    std::condition_variable ended;
-    int count = 0;
-};
-
-LiveThreads& liveThreads() {
-    static auto* threads = new LiveThreads;
-    return *threads;
-}
-
-}  // namespace
 
 struct ScriptQueue::State {
     QString identifier;
@@ -33,22 +18,17 @@ struct ScriptQueue::State {
     Call last;
     bool closed = false;
     bool toldFull = false;  // the cut is logged once until the backlog drains
-    std::thread::id thread;
+    pthread_t thread{};
     clockid_t clock{};
 };
 
 ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>()) {
     state_->identifier = std::move(identifier);
-    {
-        std::lock_guard guard(liveThreads().lock);
-        ++liveThreads().count;
-    }
-    std::thread thread(&ScriptQueue::work, state_);
-    state_->thread = thread.get_id();
-    pthread_getcpuclockid(thread.native_handle(), &state_->clock);
+    const pthread_t thread = HostThreads::start([state = state_] { work(state); });
+    state_->thread = thread;
+    pthread_getcpuclockid(thread, &state_->clock);
     const QByteArray name = QStringLiteral("script %1").arg(state_->identifier).left(15).toUtf8();
-    pthread_setname_np(thread.native_handle(), name.constData());
-    thread.detach();
+    pthread_setname_np(thread, name.constData());
 }
 
 void ScriptQueue::work(std::shared_ptr<State> state) {
@@ -71,11 +51,6 @@ void ScriptQueue::work(std::shared_ptr<State> state) {
         call = nullptr;
         if (ending) break;
     }
-    state.reset();
-    LiveThreads& live = liveThreads();
-    std::lock_guard guard(live.lock);
-    --live.count;
-    live.ended.notify_all();
 }
 
 bool ScriptQueue::push(Call call) {
@@ -115,12 +90,6 @@ void ScriptQueue::clear() {
     }
 }
 
-bool ScriptQueue::onThread() const { return std::this_thread::get_id() == state_->thread; }
+bool ScriptQueue::onThread() const { return pthread_equal(pthread_self(), state_->thread) != 0; }
 
 clockid_t ScriptQueue::cpuClock() const { return state_->clock; }
-
-bool ScriptQueue::waitForThreads(std::chrono::steady_clock::time_point deadline) {
-    LiveThreads& live = liveThreads();
-    std::unique_lock guard(live.lock);
-    return live.ended.wait_until(guard, deadline, [&] { return live.count == 0; });
-}

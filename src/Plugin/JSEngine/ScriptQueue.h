@@ -7,11 +7,10 @@
 //
 // The thread ends after the call close() hands it, once the calls before it ran; the
 // queue's owner may go before that. Quitting waits for every such thread, within a bound
-// (waitForThreads).
+// (Util/HostThreads.h).
 #include <time.h>
 
 #include <QString>
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -36,9 +35,6 @@ class ScriptQueue {
     bool onThread() const;
     // The queue thread's CPU clock (CLOCK_THREAD_CPUTIME_ID of another thread).
     clockid_t cpuClock() const;
-
-    // Waits until every queue's thread has ended, at most until `deadline`. False: some still run.
-    static bool waitForThreads(std::chrono::steady_clock::time_point deadline);
 
   private:
     struct State;

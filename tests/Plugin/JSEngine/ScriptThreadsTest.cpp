@@ -14,6 +14,7 @@
 
 #include "Plugin/JSEngine/ScriptLimits.h"
 #include "Plugin/JSEngine/ScriptTestSupport.h"
+#include "Util/HostThreads.h"
 #include "support/LogCapture.h"
 
 using namespace scripttest;
@@ -267,3 +268,18 @@ TEST(ScriptThreadsTest, WaitingForAProcessorDoesNotCountAgainstTheLimit) {
 }
 
 }  // namespace
+
+// The end's wait sees a started thread until its work returned and let go of what it held.
+TEST(HostThreads, TheEndWaitsForAStartedThreadUntilItsWorkIsDone) {
+    using namespace std::chrono;
+    std::atomic<bool> release = false;
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watched = held;
+    HostThreads::start([&release, held = std::move(held)] {
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+    });
+    EXPECT_FALSE(HostThreads::waitForAll(steady_clock::now() + milliseconds(20))) << "still running";
+    release = true;
+    EXPECT_TRUE(HostThreads::waitForAll(steady_clock::now() + seconds(30)));
+    EXPECT_TRUE(watched.expired()) << "what the work held went first";
+}
