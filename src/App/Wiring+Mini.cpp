@@ -19,7 +19,6 @@
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
 #include "Util/NotificationCenter.h"
-#include "Util/PictureDecodePool.h"
 #include "Util/UserDefaults.h"
 
 std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
@@ -28,7 +27,8 @@ std::shared_ptr<const MiniRowSources> MiniRowSources::live() {
         [](const QString& identifier) { return PopoverService::shared().hasContent(identifier); },
         [](const QString& key) { return ImageCache::shared().image(key); },
         [](const QString& key) { return ImageCache::shared().filePathOf(key); },
-        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter(), PictureDecodePool::shared()),
+        // The one memo, never destroyed: handed on without ownership.
+        std::shared_ptr<PluginIconCache>(std::shared_ptr<void>(), &PluginIconCache::shared()),
     });
     return sources;
 }

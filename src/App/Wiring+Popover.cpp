@@ -12,6 +12,7 @@
 #include "Service/AppAppearance.h"
 #include "Service/ImageCache.h"
 #include "Service/PasteboardService.h"
+#include "Service/PictureCache.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
@@ -37,7 +38,7 @@ WebPageViewMaker& WebPageViewMaker::live() {
 }
 
 std::shared_ptr<const PopoverServices> PopoverServices::live() {
-    static auto* rowImages = new PopUpImageLoader(PictureDecodePool::shared());
+    static auto* rowImages = new PopUpImageLoader(PictureCache::shared());
     static const auto services = std::make_shared<const PopoverServices>(PopoverServices{
         .content = [](const QString& identifier) { return PopoverService::shared().content(identifier); },
         .popoverUpdated = PopoverService::shared().popoverUpdated.asObservable(),

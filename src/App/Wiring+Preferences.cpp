@@ -23,17 +23,13 @@
 #include "UI/VxToast.h"
 #include "Util/ApplicationQuit.h"
 #include "Util/NotificationCenter.h"
-#include "Util/PictureDecodePool.h"
 #include "Util/PreferKey.h"
 #include "Util/UserDefaults.h"
 
 namespace {
 
-// The panes' one memo of plugin icons.
-PluginIcons memoisedPluginIcons() {
-    static PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
-    return pluginIconsFrom(icons);
-}
+// The panes draw the application's one memo of plugin icons.
+PluginIcons memoisedPluginIcons() { return pluginIconsFrom(PluginIconCache::shared()); }
 
 }  // namespace
 

@@ -134,6 +134,7 @@ MenuBarIconLoader::FileStamp MenuBarIconLoader::stampOf(const QString& file) {
 void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadResult& result) {
     bool redraw = false;
     bool watched = false;  // whether the watched paths may change
+    std::optional<Entry> readAgain;
     {
         std::lock_guard lock(mutex_);
         const auto found = entries_.find(key);
@@ -141,6 +142,7 @@ void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadRes
         if (found == entries_.end() || !found->reading || found->generation != generation) return;
         Entry& entry = *found;
         entry.reading = false;
+        const bool askedAgain = std::exchange(entry.askedAgain, false);
         // A file that still cannot be had changes nothing on the panel.
         redraw = !entry.settled || result.icon;
         watched = !result.icon || (entry.settled && !entry.icon);
@@ -152,10 +154,13 @@ void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadRes
             // Tried again at the next redraw; read again only once the file changed.
             entry.retry = Retry::reread;
             if (!result.unchanged) entry.failedFile = result.stamp;
+            // The read may have looked before a write it was told of: a half-written file.
+            if (askedAgain) readAgain = entry;
         }
     }
     if (watched) watchFailed();
     if (redraw) emit loaded(key.identifier);
+    if (readAgain) startRead(key, readAgain);
 }
 
 bool MenuBarIconLoader::reading(const QString& identifier) const {
@@ -169,7 +174,10 @@ bool MenuBarIconLoader::reading(const QString& identifier) const {
 void MenuBarIconLoader::retryFailed(const QString& identifier) {
     std::lock_guard lock(mutex_);
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-        if (entry.key().identifier == identifier && entry->settled && !entry->icon && !entry->reading) {
+        if (entry.key().identifier != identifier || entry->icon) continue;
+        if (entry->reading) {
+            entry->askedAgain = true;
+        } else if (entry->settled) {
             entry->retry = Retry::resolve;
         }
     }
@@ -224,8 +232,13 @@ void MenuBarIconLoader::pathChanged(const QString& path) {
     {
         std::lock_guard lock(mutex_);
         for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-            if (entry->icon || entry->file.isEmpty() || entry->reading || !entry->settled) continue;
+            if (entry->icon || entry->file.isEmpty()) continue;
             if (entry->file != path && QFileInfo(entry->file).absolutePath() != path) continue;
+            if (entry->reading) {
+                entry->askedAgain = true;
+                continue;
+            }
+            if (!entry->settled) continue;
             if (entry->retry == Retry::no) entry->retry = Retry::reread;
             changed.append({entry.key(), *entry});
         }

@@ -97,7 +97,8 @@ class MenuBarIconLoader : public QObject {
         QHash<qreal, QImage> sized;  // drawn from `icon`, by scale
         QString file;                // resolved inside the plugin's folder; empty: refused
         bool reading = false;
-        bool settled = false;  // read at least once
+        bool settled = false;     // read at least once
+        bool askedAgain = false;  // the file changed or the item was sent again while it was read
         Retry retry = Retry::no;
         std::optional<FileStamp> failedFile;  // the file when it could not be had; nothing: the path was refused
         quint64 generation = 0;               // of the read under way

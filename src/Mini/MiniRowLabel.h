@@ -1,7 +1,7 @@
 #pragma once
-// A one-line text of a mini-window row: plain text (plugin texts are never read
-// as markup), cut at the end with "…" when it does not fit, in a colour that
-// follows light and dark.
+// A one-line text (a mini-window row's, the Plugins pane's header name): plain text
+// (plugin texts are never read as markup), cut at the end with "…" when it does not
+// fit, in a colour that follows light and dark.
 #include <QLabel>
 #include <optional>
 

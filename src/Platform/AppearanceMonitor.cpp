@@ -110,8 +110,10 @@ void AppearanceMonitor::xsettingsChanged() {
 
 void AppearanceMonitor::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     if (group != kAppearanceGroup || key != kColorSchemeKey) return;
+    // The portal may say again what a read of it already said.
+    const bool wasDark = isDark();
     portalPrefersDark_ = prefersDarkFromColorScheme(QVariant::fromValue(value));
-    emit changed(QStringLiteral("portal color-scheme changed"));
+    if (isDark() != wasDark) emit changed(QStringLiteral("portal color-scheme changed"));
 }
 
 // Not waited for: the main thread goes on while the new portal answers.

@@ -1,17 +1,14 @@
 #include "Popover/PopUpImageLoader.h"
 
 #include <QDateTime>
-#include <QSet>
 
 #include "Service/PictureDecoder.h"
-#include "Util/Log.h"
 #include "Util/LoggableURL.h"
 #include "Util/MainThread.h"
 #include "Util/PluginFile.h"
 
 namespace {
 
-constexpr int kCacheKiB = 48 * 1024;
 constexpr int kSilenceTimeoutMs = 20'000;
 constexpr int kDeadlineMs = 30'000;
 constexpr int kFailuresKept = 256;
@@ -39,93 +36,86 @@ WebFetchRules PopUpImageLoader::webRules() {
     return rules;
 }
 
-PopUpImageLoader::PopUpImageLoader(PictureDecodePool& pool, WebFetchRules rules)
-    : pool_(pool), rules_(std::move(rules)), cache_(kCacheKiB), failed_(kFailuresKept) {}
+PopUpImageLoader::PopUpImageLoader(PictureCache& pictures, WebFetchRules rules)
+    : pictures_(pictures), rules_(std::move(rules)), failed_(kFailuresKept) {}
 
-QString PopUpImageLoader::keyOf(const QUrl& url, QSize shown) {
-    return QStringLiteral("%1x%2 ").arg(shown.width()).arg(shown.height()) + url.toString(QUrl::FullyEncoded);
+PictureKey PopUpImageLoader::keyOf(const QUrl& url, QSize shown) {
+    return {QString(), url.toString(QUrl::FullyEncoded), shown};
 }
 
 std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url, QSize shown) const {
-    const QImage* image = cache_.object(keyOf(url, shown));
-    if (image == nullptr) return std::nullopt;
-    return *image;
+    const std::optional<DecodedPicture> kept = pictures_.cached(keyOf(url, shown));
+    if (!kept) return std::nullopt;
+    return kept->image;
 }
 
 void PopUpImageLoader::load(const Request& request, QObject* receiver, Done done) {
-    const QString key = keyOf(request.url, request.shown);
-    const QString address = request.url.toString(QUrl::FullyEncoded);
-    if (const Failure* failure = failed_.object(address)) {
+    const PictureKey key = keyOf(request.url, request.shown);
+    if (const Failure* failure = failed_.object(key.source)) {
         if (QDateTime::currentMSecsSinceEpoch() - failure->atMs < kFailureKeptSeconds * 1000LL) {
             if (done) done(QImage(), failure->error);
             return;
         }
-        failed_.remove(address);
+        failed_.remove(key.source);
     }
-    const bool underWay = loading_.contains(key);
-    loading_[key].push_back({receiver, request.pluginIdentifier, std::move(done)});
-    if (underWay) return;
+    if (!pictures_.cached(key)) untold_[key].insert(request.pluginIdentifier);
+    pictures_.load(
+        key, PictureCache::Keep::pictures, [this, request](PictureCache::Deliver deliver) { start(request, deliver); },
+        [this, alive = std::weak_ptr(alive_), request, receiver = QPointer(receiver),
+         done = std::move(done)](const DecodedPicture& outcome) {
+            if (alive.lock()) handed(request, outcome.image.isNull() ? outcome.refusal : QString());
+            if (receiver != nullptr && done) done(outcome.image, outcome.refusal);
+        });
+}
+
+void PopUpImageLoader::start(const Request& request, const PictureCache::Deliver& deliver) {
     if (request.url.isLocalFile()) {
-        loadFile(request);
+        loadFile(request, deliver);
     } else if (request.url.scheme() == u"http" || request.url.scheme() == u"https") {
-        loadRemote(request);
+        loadRemote(request, deliver);
     } else {
-        finish(request, QImage(), QStringLiteral("Unsupported image address."), loggableURL(request.url.toString()));
+        deliver({QImage(), QStringLiteral("Unsupported image address.")});
     }
 }
 
-void PopUpImageLoader::loadFile(const Request& request) {
-    pool_.start([this, alive = std::weak_ptr(alive_), request] {
-        const QString path = request.url.toLocalFile();
+void PopUpImageLoader::loadFile(const Request& request, const PictureCache::Deliver& deliver) {
+    pictures_.pool().start([this, alive = std::weak_ptr(alive_), request, deliver] {
         FileRefusal refusal = FileRefusal::unreadable;
         // The reader tells the first plugin of a file that is no regular file or too large.
         const std::optional<QByteArray> bytes =
-            readPluginFile(path, PluginFileKind::picture, request.pluginIdentifier, &refusal);
-        const QString told = bytes || !refusalTold(refusal) ? QString() : request.pluginIdentifier;
-        const DecodedPicture decoded =
-            bytes ? decodedToCover(*bytes, request.shown) : DecodedPicture{QImage(), readFailure(refusal)};
-        postToMain([this, alive, request, decoded, path, told] {
-            if (alive.lock()) finish(request, decoded.image, decoded.refusal, path, told);
-        });
+            readPluginFile(request.url.toLocalFile(), PluginFileKind::picture, request.pluginIdentifier, &refusal);
+        if (!bytes && refusalTold(refusal)) {
+            // Posted before the outcome, so it lands first.
+            postToMain([this, alive, key = keyOf(request.url, request.shown), plugin = request.pluginIdentifier] {
+                if (!alive.lock()) return;
+                const auto untold = untold_.find(key);
+                if (untold != untold_.end() && untold->remove(plugin) && untold->isEmpty()) untold_.erase(untold);
+            });
+        }
+        deliver(bytes ? decodedToCover(*bytes, request.shown) : DecodedPicture{QImage(), readFailure(refusal)});
     });
 }
 
-void PopUpImageLoader::loadRemote(const Request& request) {
-    startDocumentFetch(network_, request.url, rules_,
-                       [this, alive = std::weak_ptr(alive_), request](FetchResult fetched) {
-                           if (!alive.lock()) return;
-                           const QString address = loggableURL(request.url.toString());
-                           if (fetched.error) {
-                               failed_.insert(request.url.toString(QUrl::FullyEncoded),
-                                              new Failure{*fetched.error, QDateTime::currentMSecsSinceEpoch()});
-                               return finish(request, QImage(), *fetched.error, address);
-                           }
-                           pool_.start([this, alive, request, body = std::move(fetched.body), address] {
-                               const DecodedPicture decoded = decodedToCover(body, request.shown);
-                               postToMain([this, alive, request, decoded, address] {
-                                   if (alive.lock()) finish(request, decoded.image, decoded.refusal, address);
-                               });
-                           });
-                       });
+void PopUpImageLoader::loadRemote(const Request& request, const PictureCache::Deliver& deliver) {
+    startDocumentFetch(
+        network_, request.url, rules_, [this, alive = std::weak_ptr(alive_), request, deliver](FetchResult fetched) {
+            if (!alive.lock()) return;
+            if (fetched.error) {
+                failed_.insert(request.url.toString(QUrl::FullyEncoded),
+                               new Failure{*fetched.error, QDateTime::currentMSecsSinceEpoch()});
+                return deliver({QImage(), *fetched.error});
+            }
+            pictures_.pool().start(
+                [request, body = std::move(fetched.body), deliver] { deliver(decodedToCover(body, request.shown)); });
+        });
 }
 
-void PopUpImageLoader::finish(const Request& request, const QImage& image, const QString& error, const QString& shownAs,
-                              const QString& told) {
-    const QString key = keyOf(request.url, request.shown);
-    if (!image.isNull()) {
-        const int costKiB = std::max(1, int(image.sizeInBytes() / 1024));
-        cache_.insert(key, new QImage(image), costKiB);
-    }
-    const std::vector<Waiter> waiters = loading_.take(key);
-    if (image.isNull()) {
-        QSet<QString> plugins{told};
-        for (const Waiter& waiter : waiters) {
-            if (plugins.contains(waiter.pluginIdentifier)) continue;
-            plugins.insert(waiter.pluginIdentifier);
-            logPluginFileRefusal(PluginFileKind::picture, shownAs, error, waiter.pluginIdentifier);
-        }
-    }
-    for (const Waiter& waiter : waiters) {
-        if (waiter.receiver != nullptr && waiter.done) waiter.done(image, error);
-    }
+void PopUpImageLoader::handed(const Request& request, const QString& refusal) {
+    const PictureKey key = keyOf(request.url, request.shown);
+    const auto untold = untold_.find(key);
+    if (untold == untold_.end() || !untold->remove(request.pluginIdentifier)) return;
+    if (untold->isEmpty()) untold_.erase(untold);
+    if (refusal.isEmpty()) return;
+    const QString shownAs = request.url.isLocalFile() ? request.url.toLocalFile() : loggableURL(request.url.toString());
+    logPluginFileRefusal(PluginFileKind::picture, shownAs, refusal, request.pluginIdentifier);
 }

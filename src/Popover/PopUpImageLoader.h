@@ -4,9 +4,9 @@
 // on the picture pool. Every picture is decoded on the picture pool
 // (Util/PictureDecodePool.h) within the decoder's bounds (Service/PictureDecoder.h),
 // at the size the row shows it, never on the main thread. Loaded pictures are kept
-// in memory, bounded, under their address and the size shown; one picture is loaded
-// once for every row that asks while it loads. A failed download is remembered for
-// kFailureKeptSeconds, so that opening the popover again does not fetch it again. Redirects never go to a less safe
+// in the picture cache it is handed (Service/PictureCache.h) under their address and
+// the size shown; one picture is loaded once for every row that asks while it loads. A failed download is remembered
+// for kFailureKeptSeconds, so that opening the popover again does not fetch it again. Redirects never go to a less safe
 // scheme; a file or body over kMaxImageBytes, and a download still running at its deadline, is given up. Plugin files
 // come resolved inside the plugin's folder (VxPopUpCellModel::resolveImageURL) and are read only as regular files
 // within the picture limit (Util/PluginFile.h). Each failure is one line in the log of every plugin that waited for the
@@ -16,15 +16,14 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "Util/PictureDecodePool.h"
+#include "Service/PictureCache.h"
 #include "Util/WebFetch.h"
 
 class PopUpImageLoader : public QObject {
@@ -47,8 +46,8 @@ class PopUpImageLoader : public QObject {
     // A picture from the web: http or https, at most kMaxImageBytes, whole within 30 s.
     static WebFetchRules webRules();
 
-    // Main thread. Pictures are decoded on `pool`.
-    explicit PopUpImageLoader(PictureDecodePool& pool, WebFetchRules rules = webRules());
+    // Main thread. Pictures are kept in `pictures` and decoded on its pool.
+    explicit PopUpImageLoader(PictureCache& pictures, WebFetchRules rules = webRules());
 
     // The picture at `url` shown at `shown` device pixels, when loaded.
     std::optional<QImage> cachedImage(const QUrl& url, QSize shown) const;
@@ -57,28 +56,24 @@ class PopUpImageLoader : public QObject {
     void load(const Request& request, QObject* receiver, Done done);
 
   private:
-    struct Waiter {
-        QPointer<QObject> receiver;
-        QString pluginIdentifier;
-        Done done;
-    };
     struct Failure {
         QString error;
         qint64 atMs = 0;
     };
-    static QString keyOf(const QUrl& url, QSize shown);
-    void loadFile(const Request& request);
-    void loadRemote(const Request& request);
-    // Hands the outcome to every row waiting; a failure not told yet (`shownAs` naming the
-    // picture) is one line in the log of each plugin that waited, but `told`.
-    void finish(const Request& request, const QImage& image, const QString& error, const QString& shownAs = {},
-                const QString& told = {});
+    static PictureKey keyOf(const QUrl& url, QSize shown);
+    // Reads the picture, handing the outcome to `deliver`.
+    void start(const Request& request, const PictureCache::Deliver& deliver);
+    void loadFile(const Request& request, const PictureCache::Deliver& deliver);
+    void loadRemote(const Request& request, const PictureCache::Deliver& deliver);
+    // The plugin waited for the picture and was handed it: a refusal not told to it yet
+    // is one line in its log.
+    void handed(const Request& request, const QString& refusal);
 
-    PictureDecodePool& pool_;
+    PictureCache& pictures_;
     WebFetchRules rules_;
     QNetworkAccessManager network_;
-    QCache<QString, QImage> cache_;                // cost in KiB
-    QCache<QString, Failure> failed_;              // downloads that failed, by address
-    QHash<QString, std::vector<Waiter>> loading_;  // by address and size, with the rows waiting for it
+    QCache<QString, Failure> failed_;  // downloads that failed, by address
+    // The plugins waiting for a picture under way that were not told how it ended.
+    QHash<PictureKey, QSet<QString>> untold_;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,18 +1,18 @@
 #include "Service/PluginIconCache.h"
 
-#include "Service/PictureDecoder.h"
-#include "Util/MainThread.h"
 #include "Util/VxAppNotifications.h"
 
-PluginIconCache::PluginIconCache(NotificationCenter& notifications, PictureDecodePool& pool, int largestSide)
-    : pool_(pool), largestSide_(largestSide) {
+PluginIconCache::PluginIconCache(NotificationCenter& notifications, PictureCache& pictures, int largestSide)
+    : pictures_(pictures), largestSide_(largestSide) {
     reloads_ = notifications.notifications(VxAppNotification::pluginReload)
                    .observeOnMain()
                    .subscribe([this](const Notification& notification) {
                        const auto reload = VxAppNotification::PluginReload::from(notification);
                        if (!reload) return;
-                       ++generation_;
-                       for (const QString& identifier : reload->identifiers) icons_.remove(identifier);
+                       for (const QString& identifier : reload->identifiers) {
+                           keys_.remove(identifier);
+                           pictures_.forget(identifier);
+                       }
                    });
 }
 
@@ -28,43 +28,34 @@ QImage PluginIconCache::read(const WPlugin& plugin, int largestSide) {
     return std::move(decoded.image);
 }
 
+PictureKey PluginIconCache::keyOf(const WPlugin& plugin) const {
+    return {plugin.identifier, plugin.icon.value_or(QString()), QSize(largestSide_, largestSide_)};
+}
+
 std::optional<QImage> PluginIconCache::cached(const QString& identifier) const {
-    const auto found = icons_.constFind(identifier);
-    if (found == icons_.constEnd()) return std::nullopt;
-    return *found;
+    const auto key = keys_.constFind(identifier);
+    if (key == keys_.constEnd()) return std::nullopt;
+    const std::optional<DecodedPicture> kept = pictures_.cached(*key);
+    if (!kept) return std::nullopt;
+    return kept->image;
 }
 
-void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, Done done) {
-    if (const std::optional<QImage> known = cached(plugin->identifier)) {
-        if (done) done(*known);
-        return;
-    }
-    // A read started before a reload may be the old file's: it is not joined.
-    const std::pair key(plugin->identifier, generation_);
-    const auto waiting = reading_.find(key);
-    if (waiting != reading_.end()) {
-        if (done) waiting->push_back(std::move(done));
-        return;
-    }
-    std::vector<Done>& waiters = reading_[key];
-    if (done) waiters.push_back(std::move(done));
-    pool_.start([plugin = std::move(plugin), side = largestSide_, generation = generation_,
-                 alive = std::weak_ptr(alive_), this] {
-        QImage image = read(*plugin, side);
-        postToMain([alive, this, identifier = plugin->identifier, generation, image = std::move(image)] {
-            if (alive.lock()) finish(identifier, generation, image);
+void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, std::function<void(const QImage&)> done) {
+    const PictureKey key = keyOf(*plugin);
+    keys_.insert(plugin->identifier, key);
+    // A plugin without a readable icon is not read again until it is reloaded.
+    pictures_.decode(
+        key, PictureCache::Keep::picturesAndRefusals,
+        [plugin = std::move(plugin), side = largestSide_] {
+            return DecodedPicture{read(*plugin, side), {}};
+        },
+        [done = std::move(done)](const DecodedPicture& icon) {
+            if (done) done(icon.image);
         });
-    });
-}
-
-void PluginIconCache::finish(const QString& identifier, quint64 generation, const QImage& image) {
-    // An icon read before a reload may be the old file's: it is shown, not kept.
-    if (generation == generation_) icons_.insert(identifier, image);
-    for (const Done& done : reading_.take({identifier, generation})) done(image);
 }
 
 void PluginIconCache::readAhead(const QList<std::shared_ptr<const WPlugin>>& plugins) {
     for (const std::shared_ptr<const WPlugin>& plugin : plugins) {
-        if (plugin && !icons_.contains(plugin->identifier)) load(plugin, {});
+        if (plugin && !cached(plugin->identifier)) load(plugin, {});
     }
 }

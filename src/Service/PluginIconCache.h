@@ -2,21 +2,20 @@
 // The plugins' icons as the windows show them: each read from the plugin's icon
 // file and decoded once, fitted into the largest side a window draws it at, and
 // kept until the plugin is reloaded ("pluginReload", which may come from any
-// thread), when its file may have changed. Icons are read and decoded on the
-// picture pool it is handed (Util/PictureDecodePool.h), never on the main thread: a window
-// shows none until load() hands the icon over; the icons of plugins a list may
-// show next can be read ahead. Main thread.
+// thread), when its file may have changed. Icons are kept in the picture cache it
+// is handed (Service/PictureCache.h) and read and decoded on its picture pool, never
+// on the main thread: a window shows none until load() hands the icon over; the
+// icons of plugins a list may show next can be read ahead. Main thread.
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "DataModel/WPlugin.h"
+#include "Service/PictureCache.h"
 #include "Util/NotificationCenter.h"
-#include "Util/PictureDecodePool.h"
 #include "Util/Rx/Disposable.h"
 
 // The largest side, in pixels, the windows draw a plugin's icon at (the Plugins
@@ -25,8 +24,11 @@ inline constexpr int kPluginIconSide = 64;
 
 class PluginIconCache {
   public:
-    // Icons are decoded on `pool`, fitted into `largestSide` × `largestSide` in their proportions.
-    PluginIconCache(NotificationCenter& notifications, PictureDecodePool& pool, int largestSide = kPluginIconSide);
+    // The application's one memo of plugin icons, in the shared picture cache.
+    static PluginIconCache& shared();
+
+    // Icons are kept in `pictures`, fitted into `largestSide` × `largestSide` in their proportions.
+    PluginIconCache(NotificationCenter& notifications, PictureCache& pictures, int largestSide = kPluginIconSide);
     ~PluginIconCache();
     PluginIconCache(const PluginIconCache&) = delete;
     PluginIconCache& operator=(const PluginIconCache&) = delete;
@@ -46,15 +48,10 @@ class PluginIconCache {
     void readAhead(const QList<std::shared_ptr<const WPlugin>>& plugins);
 
   private:
-    using Done = std::function<void(const QImage&)>;
-    void finish(const QString& identifier, quint64 generation, const QImage& image);
+    PictureKey keyOf(const WPlugin& plugin) const;
 
-    PictureDecodePool& pool_;
+    PictureCache& pictures_;
     const int largestSide_;
-    QHash<QString, QImage> icons_;
-    // The icons on the pool, by plugin and the reloads counted when the read started, with who waits for them.
-    QHash<std::pair<QString, quint64>, std::vector<Done>> reading_;
-    quint64 generation_ = 0;  // counts reloads: an icon read before one is not kept
-    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QHash<QString, PictureKey> keys_;  // by plugin: the key its icon was last asked under
     rx::Disposable reloads_;
 };

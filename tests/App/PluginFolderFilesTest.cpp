@@ -105,7 +105,8 @@ constexpr const char* kPlugin = "plugin.files";
 
 bool iconRead(const QString& folder, const QString& file) {
     NotificationCenter notifications;
-    PluginIconCache icons(notifications, PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(notifications, pictures);
     auto plugin = std::make_shared<WPlugin>();
     plugin->identifier = kPlugin;
     plugin->folder = folder;
@@ -128,7 +129,8 @@ bool menuBarIconRead(const QString& folder, const QString& file) {
 }
 
 bool popoverPictureRead(const QString&, const QString& file) {
-    PopUpImageLoader loader(PictureDecodePool::shared());
+    PictureCache rowPictures(PictureDecodePool::shared());
+    PopUpImageLoader loader(rowPictures);
     QObject receiver;
     std::optional<QImage> picture;
     loader.load({QUrl::fromLocalFile(file), kPlugin, {32, 32}}, &receiver,

@@ -97,7 +97,8 @@ struct Subject {
 
 void readIcon(const QString& folder, const QString& name) {
     NotificationCenter notifications;
-    PluginIconCache icons(notifications, PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(notifications, pictures);
     auto plugin = std::make_shared<WPlugin>();
     plugin->identifier = kPlugin;
     plugin->folder = folder;
@@ -113,7 +114,8 @@ void readPopoverPicture(const QString& folder, const QString& name) {
     };
     const std::optional<QUrl> url = VxPopUpCellModel::resolveImageURL(name, kPlugin, sandboxed);
     if (!url) return;
-    PopUpImageLoader loader(PictureDecodePool::shared());
+    PictureCache rowPictures(PictureDecodePool::shared());
+    PopUpImageLoader loader(rowPictures);
     QObject receiver;
     bool handed = false;
     loader.load({*url, kPlugin, {64, 64}}, &receiver, [&](const QImage&, const QString&) { handed = true; });

@@ -234,7 +234,8 @@ class ReadAtRegistration : public StatusItemHost {
 };
 
 // An icon that could not be read is read again when the plugin sends its item again,
-// the same data included: a script that writes its icon after naming it sees it shown.
+// the same data included: a script that writes its icon after naming it sees it shown,
+// also when the folder's watch read the file while it was still empty.
 TEST_F(MenuBarControllerTest, AMissingIconShowsOnceTheFileExists) {
     const struct {
         const char* identifier;
@@ -263,8 +264,6 @@ TEST_F(MenuBarControllerTest, AMissingIconShowsOnceTheFileExists) {
         QFile file(folder.filePath("later.png"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pngBytes(16, 16)) > 0);
         file.close();
-        drainMain();
-        EXPECT_TRUE(host(example.identifier)->images().isEmpty()) << "not read again before the plugin asks";
         example.sendAgain(service, data);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !host(example.identifier)->images().isEmpty(); }, 5000));
     }

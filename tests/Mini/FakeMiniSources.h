@@ -47,8 +47,9 @@ struct FakeRowSources {
     QSet<QString> withPopover;
     QHash<QString, QImage> images;       // by cache key
     QHash<QString, QString> imagePaths;  // by cache key
+    PictureCache pictures{PictureDecodePool::shared()};
     std::shared_ptr<PluginIconCache> pluginIcons =
-        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
+        std::make_shared<PluginIconCache>(NotificationCenter::defaultCenter(), pictures);
 
     std::shared_ptr<const MiniRowSources> sources() {
         return std::make_shared<const MiniRowSources>(MiniRowSources{

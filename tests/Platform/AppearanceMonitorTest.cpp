@@ -186,9 +186,9 @@ TEST(AppearanceMonitor, FollowsAPortalThatStartsLater) {
             EXPECT_TRUE(monitor.isDark());
         }
         for (const uint scheme : first == 0 ? QList<uint>{1, 0} : QList<uint>{0, 1, 0}) {
+            // The portal's first answer and its change signal may both say the new scheme.
             portal.change(scheme);
-            ASSERT_TRUE(changes.wait()) << "to " << scheme;
-            EXPECT_EQ(monitor.isDark(), scheme == 1) << "to " << scheme;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return monitor.isDark() == (scheme == 1); }, 5000)) << "to " << scheme;
         }
     }
 }

@@ -36,7 +36,8 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
     DrippingServer dripping;
     WebFetchRules rules = PopUpImageLoader::webRules();
     rules.deadlineMs = 400;
-    PopUpImageLoader loader(PictureDecodePool::shared(), rules);
+    PictureCache rowPictures(PictureDecodePool::shared());
+    PopUpImageLoader loader(rowPictures, rules);
 
     const auto withSecret = [](QUrl url) {
         url.setUserInfo(QStringLiteral("user:SECRET"));
@@ -71,7 +72,8 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
 TEST(PopUpImageLoader, PicturesAreKeptBySizeAndFailuresToldToEveryPluginWaiting) {
     LocalHttpServer server;
     server.route("/wide.png", {200, {}, pngBytes(400, 100)});
-    PopUpImageLoader loader(PictureDecodePool::shared());
+    PictureCache rowPictures(PictureDecodePool::shared());
+    PopUpImageLoader loader(rowPictures);
     QObject receiver;
     const auto loadAll = [&](const QUrl& url, const std::vector<std::pair<QString, QSize>>& rows) {
         std::vector<Loaded> loaded;

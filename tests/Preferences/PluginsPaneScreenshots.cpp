@@ -77,7 +77,8 @@ TEST(PluginsPaneScreenshots, SettingsAndReadmeInLightAndDark) {
                                 R"({"title":"Format","type":"popup","key":"format","options":["24 hours","12 hours"],)"
                                 R"("value":"0"},{"title":"Seconds","type":"checkbox","key":"seconds","value":"1"}])");
     FakePluginStore store;
-    PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(NotificationCenter::defaultCenter(), pictures);
     store.icons = pluginIconsFrom(icons);
     store.publish({weather, clock, fixturePlugin(dir, "net.speed", "Net Speed", QColor(0x27AE60), true),
                    fixturePlugin(dir, "com.example.inbox", "Inbox", QColor(0x9B51E0), false),
@@ -123,7 +124,8 @@ TEST(PluginsPaneScreenshots, DockAndMenuBarInLightAndDark) {
     AppearancePalette palette;
     for (const bool dark : {false, true}) {
         AppAppearance::shared().isDarkMode.accept(dark);
-        PluginIconCache icons(NotificationCenter::defaultCenter(), PictureDecodePool::shared());
+        PictureCache pictures(PictureDecodePool::shared());
+        PluginIconCache icons(NotificationCenter::defaultCenter(), pictures);
         const auto withIcons = [&icons](auto dependencies) {
             dependencies.pluginIcon = pluginIconsFrom(icons);
             return dependencies;

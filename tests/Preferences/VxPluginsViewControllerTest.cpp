@@ -198,7 +198,8 @@ TEST_F(VxPluginsViewControllerTest, IconsAreDecodedAtTheSizeThePaneDrawsThem) {
         row.icon = QString::fromLatin1(name);
         rows.append(row);
     }
-    PluginIconCache icons(store.notifications, PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(store.notifications, pictures);
     store.icons = pluginIconsFrom(icons);
     open(rows);
     pane->showPluginSettings("big.png");

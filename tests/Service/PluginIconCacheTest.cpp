@@ -58,7 +58,8 @@ TEST(PluginIconCache, KeepsIconsNoLargerThanItsSide) {
             ASSERT_TRUE(filled(c.file, Qt::red).save(folder.filePath("icon.png")));
         }
         NotificationCenter notifications;
-        PluginIconCache icons(notifications, PictureDecodePool::shared(), c.largestSide);
+        PictureCache pictures(PictureDecodePool::shared());
+        PluginIconCache icons(notifications, pictures, c.largestSide);
         EXPECT_EQ(loaded(icons, pluginWithIcon(folder, "app.tavo.clock")).size(), c.kept) << c.name;
         EXPECT_EQ(icons.cached("app.tavo.clock").value_or(filled({1, 1}, Qt::blue)).size(), c.kept) << c.name;
     }
@@ -70,7 +71,8 @@ TEST(PluginIconCache, ReadsAnIconOnceUntilItsPluginIsReloaded) {
     QTemporaryDir folder;
     ASSERT_TRUE(filled({8, 8}, Qt::red).save(folder.filePath("icon.png")));
     NotificationCenter notifications;
-    PluginIconCache icons(notifications, PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(notifications, pictures);
     const WPlugin clock = pluginWithIcon(folder, "app.tavo.clock");
     const WPlugin other = pluginWithIcon(folder, "app.tavo.other");
     EXPECT_EQ(loaded(icons, clock).pixelColor(0, 0), QColor(Qt::red));
@@ -95,7 +97,8 @@ TEST(PluginIconCache, LoadReadsOnAWorkerOnceForEveryoneWaiting) {
     QTemporaryDir folder;
     ASSERT_TRUE(filled({8, 8}, Qt::red).save(folder.filePath("icon.png")));
     NotificationCenter notifications;
-    PluginIconCache icons(notifications, PictureDecodePool::shared());
+    PictureCache pictures(PictureDecodePool::shared());
+    PluginIconCache icons(notifications, pictures);
     const auto clock = std::make_shared<const WPlugin>(pluginWithIcon(folder, "app.tavo.clock"));
     std::vector<QColor> handed;
     icons.load(clock, [&](const QImage& image) { handed.push_back(image.pixelColor(0, 0)); });

@@ -617,7 +617,10 @@ readme_page_row() {  # row name, perl that prints the page
   xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
   wait_for_line "Readme page shown: README.md" 30 || fail "$row: the readme was not shown"
   clicked=$(now_ms)
-  for _ in $(seq 10); do
+  # Clicked again until the page is followed: the helper may still be laying the readme out on
+  # a busy machine, so the bound is in seconds, not in tries.
+  local follow_until=$((SECONDS + 90))
+  while ((SECONDS < follow_until)); do
     xdotool mousemove --window "$prefs" 520 400 sleep 0.2 click 1
     if wait_for_line "Readme page shown: page.html" 2 2>/dev/null; then outcome=shown; break; fi
     if grep -qF "page.html was not shown" "$logs"/*.log; then outcome="not shown"; break; fi

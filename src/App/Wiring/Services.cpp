@@ -27,7 +27,9 @@
 #include "Service/MiniWinService.h"
 #include "Service/NotificationService.h"
 #include "Service/PasteboardService.h"
+#include "Service/PictureCache.h"
 #include "Service/PluginConsoleData.h"
+#include "Service/PluginIconCache.h"
 #include "Service/PluginService.h"
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
@@ -172,6 +174,17 @@ NotificationService& NotificationService::shared() {
 PopoverService& PopoverService::shared() {
     static PopoverService* service = new PopoverService({PluginService::shared()});
     return *service;
+}
+
+PictureCache& PictureCache::shared() {
+    // Never destroyed: decodes still under way at the end post to it.
+    static PictureCache* cache = new PictureCache(PictureDecodePool::shared());
+    return *cache;
+}
+
+PluginIconCache& PluginIconCache::shared() {
+    static PluginIconCache* icons = new PluginIconCache(NotificationCenter::defaultCenter(), PictureCache::shared());
+    return *icons;
 }
 
 PasteboardService& PasteboardService::shared() {
