@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
                 "A plugin's script or export was still running at the end: ending without waiting for it."));
             std::_Exit(status);
         }
+        // What the script threads handed back as they ended (their modules) goes while the
+        // services it refers to are still there.
+        QCoreApplication::sendPostedEvents();
         if (!PictureDecodePool::shared().close(kPictureDecodeEndWait)) {
             logWarning(QStringLiteral("A picture was still decoding at the end: ending without waiting for it."));
             std::_Exit(status);

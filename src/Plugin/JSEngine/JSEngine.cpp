@@ -57,7 +57,11 @@ void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
 }
 
 void JSEngine::stopIfOverdue() {
-    if (!stopped() && gate_->overdueOnItsThread(calls_.cpuClock())) stopFor(ScriptGate::Stop::timeLimit);
+    if (stopped() || !gate_->overdueOnItsThread(calls_.cpuClock())) return;
+    stopFor(ScriptGate::Stop::timeLimit);
+    // The watchdog did not end the call (native work, or promise jobs that each start its
+    // clock again): the thread may never come back, and only spare processor time is its.
+    calls_.runOnlyWhenIdle();
 }
 
 void JSEngine::renewHeld(std::function<void()> renewed) {
@@ -132,12 +136,14 @@ JSEngine::~JSEngine() {
     }
     calls_.clear();
     calls_.close([gate = gate_, context = std::move(context), handlers = std::move(handlers),
-                  exports = std::move(exports)]() mutable {
+                  exports = std::move(exports), remains = remains_]() mutable {
         if (context) {
             for (JSValueRef value : std::as_const(exports)) JSValueUnprotect(context->ref(), value);
         }
-        handlers.clear();
         context.reset();
+        // Modules were made on the main thread and may hold what belongs to it (observers, the
+        // services' objects): they go there. What they hold of the script went with the context.
+        postToMain([handlers = std::move(handlers), remains = std::move(remains)] {});
     });
     if (const auto emitter = runEmitter_.lock()) emitter->onCompleted();
 }

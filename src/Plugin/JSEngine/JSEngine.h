@@ -102,6 +102,9 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_->busyElsewhere(); }
     bool stopped() const { return gate_->stopRequested(); }
+    // What of the engine outlives it: the last work on its thread, and its modules, which go on
+    // the main thread after. Expires once all of it went.
+    std::weak_ptr<const void> remains() const { return remains_; }
     // Any thread: a call that has run past its time limit and not left (native work the
     // watchdog cannot end) stops the plugin now; its thread ends the call when it can.
     void stopIfOverdue();
@@ -164,6 +167,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     HeapCollection heapCollection_;
     std::shared_ptr<ScriptGate> gate_;  // outlives the context, whose watchdog calls it
     ScriptQueue calls_;
+    std::shared_ptr<const bool> remains_ = std::make_shared<const bool>(true);
     ModuleTable modules_;  // set once in setup(), before any script runs; read-only after
     std::unique_ptr<VxJSContext> context_;
     std::shared_ptr<TimerJS> timerJS_;

@@ -1,8 +1,14 @@
 #include "Plugin/JSEngine/ScriptQueue.h"
 
 #include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <condition_variable>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -20,6 +26,8 @@ struct ScriptQueue::State {
     bool toldFull = false;  // the cut is logged once until the backlog drains
     pthread_t thread{};
     clockid_t clock{};
+    std::atomic<pid_t> threadID = 0;  // the kernel's, for scheduling; 0 until the thread runs
+    std::atomic<bool> onlyWhenIdle = false;
 };
 
 ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>()) {
@@ -32,6 +40,8 @@ ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>())
 }
 
 void ScriptQueue::work(std::shared_ptr<State> state) {
+    state->threadID = gettid();
+    if (state->onlyWhenIdle) scheduleOnlyWhenIdle(state->threadID);
     for (;;) {
         Call call;
         bool ending = false;
@@ -93,3 +103,18 @@ void ScriptQueue::clear() {
 bool ScriptQueue::onThread() const { return pthread_equal(pthread_self(), state_->thread) != 0; }
 
 clockid_t ScriptQueue::cpuClock() const { return state_->clock; }
+
+void ScriptQueue::runOnlyWhenIdle() {
+    if (state_->onlyWhenIdle.exchange(true)) return;
+    // A thread not running yet lowers itself when it starts.
+    if (const pid_t thread = state_->threadID; thread != 0) scheduleOnlyWhenIdle(thread);
+}
+
+void ScriptQueue::scheduleOnlyWhenIdle(pid_t thread) {
+    // Lowering a thread of one's own needs no privilege.
+    const sched_param parameters{};
+    if (sched_setscheduler(thread, SCHED_IDLE, &parameters) != 0) {
+        logWarning(QStringLiteral("Could not lower the priority of a stuck script thread: ") +
+                   QString::fromLocal8Bit(strerror(errno)));
+    }
+}

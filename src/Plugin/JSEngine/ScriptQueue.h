@@ -8,6 +8,7 @@
 // The thread ends after the call close() hands it, once the calls before it ran; the
 // queue's owner may go before that. Quitting waits for every such thread, within a bound
 // (Util/HostThreads.h).
+#include <sys/types.h>
 #include <time.h>
 
 #include <QString>
@@ -35,10 +36,14 @@ class ScriptQueue {
     bool onThread() const;
     // The queue thread's CPU clock (CLOCK_THREAD_CPUTIME_ID of another thread).
     clockid_t cpuClock() const;
+    // Any thread: from now on the queue's thread gets a core only when no other work wants it.
+    // For a call that went past every bound and cannot be ended: it then costs no one else.
+    void runOnlyWhenIdle();
 
   private:
     struct State;
     static void work(std::shared_ptr<State> state);
+    static void scheduleOnlyWhenIdle(pid_t thread);
 
     std::shared_ptr<State> state_;
 };

@@ -169,7 +169,7 @@ TEST(JSEngineTest, MissingEventFunctionIsLoggedAndNothingIsCalled) {
     auto engine = runPlugin(unservedModules(), "engine.no-dispatch", plugin.folder());
     ASSERT_TRUE(engine);
     engine->fireEvent("onClick", {}, "popover");
-    EXPECT_TRUE(log.contains("No function named _fireEventNamed found."));
+    EXPECT_TRUE(waitFor([&] { return log.contains("No function named _fireEventNamed found."); }));
     stopPlugin("engine.no-dispatch");
 }
 

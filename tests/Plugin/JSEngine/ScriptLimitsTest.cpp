@@ -38,7 +38,8 @@ class WorkerRun {
             engine->run().subscribe([](const std::optional<QString>&) {});
             auto ran = std::make_shared<std::promise<void>>();
             std::future<void> entryEnded = ran->get_future();
-            if (engine->callScript([ran] { ran->set_value(); })) entryEnded.wait();
+            // Only the call holds the promise: a dropped call breaks it, which ends the wait too.
+            if (engine->callScript([ran = std::move(ran)] { ran->set_value(); })) entryEnded.wait();
             returned = true;
         });
     }
@@ -79,6 +80,8 @@ class ScriptLimitsTest : public ::testing::Test {
 // Busy scripts: each call ends at its limit, the plugin is stopped and dropped, the others
 // keep running.
 TEST_F(ScriptLimitsTest, BusyScriptsAreStopped) {
+    // The entry script's own limit, which is long, is not what is looked at here.
+    const ScopedTimes times({.callSeconds = 1.0, .entrySeconds = 1.0});
     const struct {
         const char* name;
         const char* script;

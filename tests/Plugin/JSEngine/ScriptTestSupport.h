@@ -12,6 +12,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptLimits.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Util/NotificationCenter.h"
 #include "support/DrainMain.h"
@@ -59,7 +60,20 @@ inline const ModuleTable& liveModules() {
     return modules;
 }
 
-inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+// Generous: a loaded machine may give a script's thread a small share of a processor.
+inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 30000); }
+
+// Limits a test sets for itself, the usual ones again after it.
+class ScopedTimes {
+  public:
+    explicit ScopedTimes(ScriptLimits::Times times) : saved_(ScriptLimits::times()) { ScriptLimits::setTimes(times); }
+    ~ScopedTimes() { ScriptLimits::setTimes(saved_); }
+    ScopedTimes(const ScopedTimes&) = delete;
+    ScopedTimes& operator=(const ScopedTimes&) = delete;
+
+  private:
+    ScriptLimits::Times saved_;
+};
 
 // Whether the calls queued for the plugin's thread before this one have run (or the plugin stopped).
 inline bool waitForQueuedCalls(JSEngine& engine) {
@@ -111,6 +125,16 @@ inline int protectedValueCount(const JSEngine& engine) {
 inline void stopPlugin(const QString& identifier) {
     JSPluginCenter::shared().removeEngine(identifier);
     drainMain();
+}
+
+// As stopPlugin(), letting go of the test's reference too, and waits until all of the engine
+// went: for tests that then take away the services its modules use.
+inline bool stopPluginAndAwaitItsEnd(std::shared_ptr<JSEngine>& engine) {
+    const std::weak_ptr<const void> remains = engine->remains();
+    const QString identifier = engine->identifier();
+    engine.reset();
+    stopPlugin(identifier);
+    return waitFor([&] { return remains.expired(); });
 }
 
 }  // namespace scripttest

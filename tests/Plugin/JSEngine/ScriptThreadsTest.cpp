@@ -21,16 +21,6 @@ using namespace scripttest;
 
 namespace {
 
-// Limits a test sets for itself, the usual ones again after it.
-class ScopedTimes {
-  public:
-    explicit ScopedTimes(ScriptLimits::Times times) : saved_(ScriptLimits::times()) { ScriptLimits::setTimes(times); }
-    ~ScopedTimes() { ScriptLimits::setTimes(saved_); }
-
-  private:
-    ScriptLimits::Times saved_;
-};
-
 ScriptLimits::Times callLimit(double seconds) {
     ScriptLimits::Times times;
     times.callSeconds = seconds;

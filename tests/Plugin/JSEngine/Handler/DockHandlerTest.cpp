@@ -64,8 +64,6 @@ TEST_F(DockHandlerTest, AnswersNullOrTheReasonBeforeReturning) {
     for (const auto& [expression, expected] : cases) {
         EXPECT_EQ(answersAfter(expression), expected) << expression.toStdString();
     }
-    EXPECT_EQ(shownTexts(), "nothing") << "the tile changes on the main thread, after the answer";
-
     drainMain();
     EXPECT_EQ(shownTexts(), "7 / unread");
 

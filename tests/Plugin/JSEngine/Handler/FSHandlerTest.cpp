@@ -187,9 +187,10 @@ TEST_F(FSHandlerTest, LargeFilesCountAgainstThePluginsMemory) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(250 * 1024 * 1024));  // sparse: no disk space used
     huge.close();
-    // 300 MiB held, made in one call on a thread of its own, as an entry script is: the heap is
-    // measured as a call that grew the process ends, and on a loaded machine filling that much holds
-    // a thread longer than the main thread's calls may hold it, alone or together.
+    // 300 MiB held, made in one call on a thread of its own: the heap is measured as a call that
+    // grew the process ends. Touching that much memory first costs the thread processor time near
+    // a call's limit, which the call is given here, as an entry script is.
+    const ScopedTimes times({.callSeconds = 15.0});
     std::thread([&] {
         const ScriptGate::Entry entry = engine->enterScript();
         ASSERT_TRUE(entry);

@@ -42,8 +42,7 @@ class OSHandlerTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        engine.reset();
-        stopPlugin(kPlugin);
+        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
     }
 
     QString run(const QString& expression) const { return eval(*engine, expression); }

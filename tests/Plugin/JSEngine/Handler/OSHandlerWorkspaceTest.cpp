@@ -40,8 +40,7 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        engine.reset();
-        stopPlugin(kPlugin);
+        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
         workspace.reset();
         udisks.reset();
         logind.reset();

@@ -39,8 +39,7 @@ class PowerManagementHandlerTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        engine.reset();
-        stopPlugin(kPlugin);
+        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
         power.reset();
         upower.reset();
         QDBusConnection::disconnectFromBus("pm-client");
