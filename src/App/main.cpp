@@ -17,7 +17,7 @@
 namespace {
 // How long the end waits for a picture still decoding, which would otherwise draw with Qt's
 // objects while the application object and the program's statics go.
-constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(1000);
+constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(250);
 
 QStringList argumentsAfterProgram(int argc, char** argv) {
     QStringList arguments;
