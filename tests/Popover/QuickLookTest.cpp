@@ -82,7 +82,8 @@ class QuickLookPageTest : public ::testing::Test {
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     QTemporaryDir folder_;
-    ImageCache cache_{folder_.path()};
+    PictureCache pictures_{PictureDecodePool::shared()};
+    ImageCache cache_{folder_.path(), pictures_};
     PopUpQuickLookViewController page_{
         std::make_shared<const PopoverServices>(PopoverServices{.pictureDecoding = &PictureDecodePool::shared()})};
     QStringList opened_;
