@@ -73,6 +73,17 @@ std::optional<QImage> ImageCache::imageInMemory(const QString& key) const {
 
 bool ImageCache::contains(const QString& key) const { return imageInMemory(key) || QFile::exists(filePathOf(key)); }
 
+void ImageCache::load(const QString& key, QSize box, Decode decode, std::function<void(const QImage&)> done) {
+    pictures_.decode(
+        {QString(), filePathOf(key), box}, PictureCache::Keep::pictures(),
+        [decode = std::move(decode), kept = imageInMemory(key), file = filePathOf(key)] {
+            return DecodedPicture{decode(kept, file), {}};
+        },
+        [done = std::move(done)](const DecodedPicture& shown) {
+            if (done) done(shown.image);
+        });
+}
+
 void ImageCache::remove(const QString& key, Completion done) {
     pictures_.forget(pictureKeyOf(key));
     runOnDisk([path = filePathOf(key)] { QFile::remove(path); }, std::move(done));
