@@ -203,8 +203,9 @@ def resident_frames(pid):
 
 
 def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
-    """tavo with `count` copies of each fixture plugin; with the shipped plugins as a
-    first launch installs them, or none of them."""
+    """tavo with `count` copies of each fixture plugin (or, `plugins` a dict, the copies
+    it gives each); with the shipped plugins as a first launch installs them, or none of them."""
+    copies = plugins if isinstance(plugins, dict) else dict.fromkeys(plugins, count)
 
     def prepare(subject):
         settings = os.path.join(subject.env["XDG_CONFIG_HOME"], "app.tavo.Tavo")
@@ -213,15 +214,15 @@ def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
             with open(os.path.join(settings, "settings.json"), "w") as file:
                 json.dump({"autoInstallPreloadedPluginsAtLaunch": False}, file)
         folder = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "plugins")
-        for fixture in plugins:
+        for fixture, fixture_copies in copies.items():
             source = os.path.join(BENCH_PLUGINS, fixture)
             if not os.path.isdir(source):
                 source = os.path.join(FIXTURES, fixture)
-            for index in range(count):
+            for index in range(fixture_copies):
                 identifier = f"app.tavo.bench.{fixture}.{index}"
                 shutil.copytree(source, os.path.join(folder, identifier))
-                if fixture == "menubar-pictures":
-                    write_pictures(os.path.join(folder, identifier, "pictures"))
+                if fixture in MADE_FILES:
+                    MADE_FILES[fixture](os.path.join(folder, identifier), index)
                 config = os.path.join(folder, identifier, "config.json")
                 with open(config) as file:
                     manifest = json.load(file)
@@ -230,25 +231,36 @@ def tavo(plugins=(), count=1, shipped=False, binary=TAVO):
                     json.dump(manifest, file)
 
     subject = Subject([binary], prepare)
-    subject.items = 1 + len(plugins) * count  # the application's own item and one per plugin
+    subject.items = 1 + sum(copies.values())  # the application's own item and one per plugin
     subject.shipped = shipped
     return subject
+
+
+def write_png(path, width, height, row_at):
+    """An 8-bit RGBA PNG; `row_at(y)` gives a row's bytes, four a pixel."""
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + row_at(y) for y in range(height))
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def write_pictures(folder, count=200):
     """pictures/0.png ... : 32-pixel PNGs, each a bar of its own height and place."""
     os.makedirs(folder)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
     for number in range(count):
         height, left = number % 28 + 4, number // 28 * 3
-        rows = b"".join(b"\0" + b"".join(b"\x20\x40\x60" + (b"\xff" if left <= x < left + 8 and y >= 32 - height
-                                                                 else b"\0") for x in range(32)) for y in range(32))
-        with open(os.path.join(folder, f"{number}.png"), "wb") as png:
-            png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 6, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        write_png(os.path.join(folder, f"{number}.png"), 32, 32,
+                  lambda y: b"".join(b"\x20\x40\x60" + (b"\xff" if left <= x < left + 8 and y >= 32 - height else b"\0")
+                                     for x in range(32)))
+
+
+# Files made in each copy of a fixture plugin, by the fixture's name: given the copy's
+# folder and its number.
+MADE_FILES = {"menubar-pictures": lambda folder, index: write_pictures(os.path.join(folder, "pictures"))}
 
 
 def copyq():
@@ -798,8 +810,8 @@ def find_window(arguments, timeout=20):
 
 
 class Keyboard:
-    """Presses keys through XTest on one connection kept for the whole run, so no process
-    starts between a key and what it shows."""
+    """Presses keys and clicks through XTest on one connection kept for the whole run, so
+    no process starts between a key and what it shows."""
 
     def __init__(self):
         self.display = display.Display()
@@ -813,6 +825,17 @@ class Keyboard:
             xtest.fake_input(self.display, X.KeyPress, code)
         for code in reversed(codes):
             xtest.fake_input(self.display, X.KeyRelease, code)
+        self.display.flush()
+        return sent
+
+    def click(self, x, y):
+        """Clicks the first button at a point of the screen; the moment it was sent."""
+        xtest.fake_input(self.display, X.MotionNotify, x=x, y=y)
+        self.display.sync()
+        time.sleep(0.2)  # as a user's pointer rests before the press
+        sent = time.monotonic()
+        xtest.fake_input(self.display, X.ButtonPress, 1)
+        xtest.fake_input(self.display, X.ButtonRelease, 1)
         self.display.flush()
         return sent
 
@@ -1081,17 +1104,25 @@ def seeded_store(binary, entries):
 def started_at(subject, timeout=30):
     """Milliseconds from the subject's start to the end of its start-up ("All services
     intialized." by the log line's own time stamp), or None."""
-    logs = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "data", "logs")
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        for name in os.listdir(logs) if os.path.isdir(logs) else []:
-            with open(os.path.join(logs, name), errors="replace") as log:
-                for line in log:
-                    if "All services intialized." in line:
-                        stamp = time.mktime(time.strptime(line[:19], "%Y-%m-%d %H:%M:%S")) + float(line[19:23])
-                        return (stamp - subject.started_wall) * 1000
+        stamps = log_stamps(subject, "All services intialized.")
+        if stamps:
+            return (stamps[0] - subject.started_wall) * 1000
         time.sleep(0.02)
     return None
+
+
+def log_stamps(subject, text):
+    """The wall-clock times, by their own time stamps, of the subject's log lines holding `text`."""
+    logs = os.path.join(subject.env["XDG_DATA_HOME"], "app.tavo.Tavo", "data", "logs")
+    stamps = []
+    for name in sorted(os.listdir(logs)) if os.path.isdir(logs) else []:
+        with open(os.path.join(logs, name), errors="replace") as log:
+            for line in log:
+                if text in line:
+                    stamps.append(time.mktime(time.strptime(line[:19], "%Y-%m-%d %H:%M:%S")) + float(line[19:23]))
+    return stamps
 
 
 def history_run(binary, store):

@@ -32,9 +32,11 @@ WebViewCacheService* makeWebPages() {
 
 }  // namespace
 
+// Kept for the whole process: its helpers hold widgets, which may not be freed once the
+// application object has gone, and their processes end with the application.
 WebPageViewMaker& WebPageViewMaker::live() {
-    static WebPageViewMaker webViews(programFolder());
-    return webViews;
+    static auto* webViews = new WebPageViewMaker(programFolder());
+    return *webViews;
 }
 
 std::shared_ptr<const PopoverServices> PopoverServices::live() {

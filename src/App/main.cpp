@@ -19,11 +19,11 @@
 namespace {
 // How long the end waits for a picture still decoding, which would otherwise draw with Qt's
 // objects while the application object and the program's statics go.
-constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(1000);
+constexpr auto kPictureDecodeEndWait = std::chrono::milliseconds(250);
 // How long the end waits for the threads it started and did not join (the plugins' script
 // threads ending their calls and letting their engines go, an export packing a plugin); one
 // stuck in native work would otherwise run while the statics go.
-constexpr auto kHostThreadsEndWait = std::chrono::milliseconds(1000);
+constexpr auto kHostThreadsEndWait = std::chrono::milliseconds(500);
 
 QStringList argumentsAfterProgram(int argc, char** argv) {
     QStringList arguments;

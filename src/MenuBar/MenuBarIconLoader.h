@@ -10,8 +10,9 @@
 // kMaxWatchedPaths paths in all), so a picture written late shows. A path refused as
 // leading out of the folder is resolved again only when the plugin sends its item
 // again. A plugin's icons are dropped when it is reloaded, and each plugin keeps those
-// of its kKeptPerPlugin files asked for last. Asking happens on the main thread;
-// dropping on any thread.
+// of its kKeptPerPlugin files asked for last. The icons are kept here, not in the
+// picture cache (Service/PictureCache.h), whose memory bound may let go of one that an
+// item draws again at any time. Asking happens on the main thread; dropping on any thread.
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QImage>

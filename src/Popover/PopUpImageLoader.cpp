@@ -1,7 +1,5 @@
 #include "Popover/PopUpImageLoader.h"
 
-#include <QDateTime>
-
 #include "Service/PictureDecoder.h"
 #include "Util/LoggableURL.h"
 #include "Util/MainThread.h"
@@ -11,7 +9,6 @@ namespace {
 
 constexpr int kSilenceTimeoutMs = 20'000;
 constexpr int kDeadlineMs = 30'000;
-constexpr int kFailuresKept = 256;
 
 QString readFailure(FileRefusal refusal) {
     switch (refusal) {
@@ -37,30 +34,27 @@ WebFetchRules PopUpImageLoader::webRules() {
 }
 
 PopUpImageLoader::PopUpImageLoader(PictureCache& pictures, WebFetchRules rules)
-    : pictures_(pictures), rules_(std::move(rules)), failed_(kFailuresKept) {}
+    : pictures_(pictures), rules_(std::move(rules)) {}
 
 PictureKey PopUpImageLoader::keyOf(const QUrl& url, QSize shown) {
     return {QString(), url.toString(QUrl::FullyEncoded), shown};
 }
 
 std::optional<QImage> PopUpImageLoader::cachedImage(const QUrl& url, QSize shown) const {
+    // A kept refusal is no picture: the row shows its placeholder.
     const std::optional<DecodedPicture> kept = pictures_.cached(keyOf(url, shown));
-    if (!kept) return std::nullopt;
+    if (!kept || kept->image.isNull()) return std::nullopt;
     return kept->image;
 }
 
 void PopUpImageLoader::load(const Request& request, QObject* receiver, Done done) {
     const PictureKey key = keyOf(request.url, request.shown);
-    if (const Failure* failure = failed_.object(key.source)) {
-        if (QDateTime::currentMSecsSinceEpoch() - failure->atMs < kFailureKeptSeconds * 1000LL) {
-            if (done) done(QImage(), failure->error);
-            return;
-        }
-        failed_.remove(key.source);
-    }
+    const PictureCache::Keep keep = request.url.isLocalFile() ? PictureCache::Keep::pictures()
+                                                              : PictureCache::Keep::picturesAndRefusals(kFailureKept);
+    // A kept refusal was told to the plugins that waited for it.
     if (!pictures_.cached(key)) untold_[key].insert(request.pluginIdentifier);
     pictures_.load(
-        key, PictureCache::Keep::pictures, [this, request](PictureCache::Deliver deliver) { start(request, deliver); },
+        key, keep, [this, request](PictureCache::Deliver deliver) { start(request, deliver); },
         [this, alive = std::weak_ptr(alive_), request, receiver = QPointer(receiver),
          done = std::move(done)](const DecodedPicture& outcome) {
             if (alive.lock()) handed(request, outcome.image.isNull() ? outcome.refusal : QString());
@@ -100,11 +94,7 @@ void PopUpImageLoader::loadRemote(const Request& request, const PictureCache::De
     startDocumentFetch(
         network_, request.url, rules_, [this, alive = std::weak_ptr(alive_), request, deliver](FetchResult fetched) {
             if (!alive.lock()) return;
-            if (fetched.error) {
-                failed_.insert(request.url.toString(QUrl::FullyEncoded),
-                               new Failure{*fetched.error, QDateTime::currentMSecsSinceEpoch()});
-                return deliver({QImage(), *fetched.error});
-            }
+            if (fetched.error) return deliver({QImage(), *fetched.error});
             pictures_.pool().start(
                 [request, body = std::move(fetched.body), deliver] { deliver(decodedToCover(body, request.shown)); });
         });

@@ -5,13 +5,13 @@
 // (Util/PictureDecodePool.h) within the decoder's bounds (Service/PictureDecoder.h),
 // at the size the row shows it, never on the main thread. Loaded pictures are kept
 // in the picture cache it is handed (Service/PictureCache.h) under their address and
-// the size shown; one picture is loaded once for every row that asks while it loads. A failed download is remembered
-// for kFailureKeptSeconds, so that opening the popover again does not fetch it again. Redirects never go to a less safe
+// the size shown; one picture is loaded once for every row that asks while it loads. A web picture that could not be
+// had keeps its refusal there for kFailureKept, so that opening the popover again does not fetch it again (a plugin's
+// file is read again, as the plugin may have written it meanwhile). Redirects never go to a less safe
 // scheme; a file or body over kMaxImageBytes, and a download still running at its deadline, is given up. Plugin files
 // come resolved inside the plugin's folder (VxPopUpCellModel::resolveImageURL) and are read only as regular files
 // within the picture limit (Util/PluginFile.h). Each failure is one line in the log of every plugin that waited for the
 // picture, in the words of every picture refusal (logPluginFileRefusal, Util/PluginFile.h).
-#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSize>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,7 @@ class PopUpImageLoader : public QObject {
   public:
     // Larger downloads are refused: a row picture is small.
     static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
-    static constexpr int kFailureKeptSeconds = 300;
+    static constexpr std::chrono::seconds kFailureKept{300};
 
     // A picture a row shows.
     struct Request {
@@ -49,17 +50,13 @@ class PopUpImageLoader : public QObject {
     // Main thread. Pictures are kept in `pictures` and decoded on its pool.
     explicit PopUpImageLoader(PictureCache& pictures, WebFetchRules rules = webRules());
 
-    // The picture at `url` shown at `shown` device pixels, when loaded.
+    // The picture at `url` shown at `shown` device pixels, when loaded (not when refused).
     std::optional<QImage> cachedImage(const QUrl& url, QSize shown) const;
     // Calls `done` on the main thread with the picture, or a null image and the
     // reason; nothing is called once `receiver` has gone.
     void load(const Request& request, QObject* receiver, Done done);
 
   private:
-    struct Failure {
-        QString error;
-        qint64 atMs = 0;
-    };
     static PictureKey keyOf(const QUrl& url, QSize shown);
     // Reads the picture, handing the outcome to `deliver`.
     void start(const Request& request, const PictureCache::Deliver& deliver);
@@ -72,7 +69,6 @@ class PopUpImageLoader : public QObject {
     PictureCache& pictures_;
     WebFetchRules rules_;
     QNetworkAccessManager network_;
-    QCache<QString, Failure> failed_;  // downloads that failed, by address
     // The plugins waiting for a picture under way that were not told how it ended.
     QHash<PictureKey, QSet<QString>> untold_;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

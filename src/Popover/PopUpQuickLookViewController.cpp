@@ -13,8 +13,6 @@
 #include "Service/PictureDecoder.h"
 #include "UI/PanelBackdrop.h"
 #include "UI/VxImageView.h"
-#include "Util/MainThread.h"
-#include "Util/PictureDecodePool.h"
 #include "Util/RegularFile.h"
 #include "Util/TextFormatting.h"
 
@@ -124,28 +122,28 @@ void PopUpQuickLookViewController::showText(const QString& text) {
 }
 
 // The picture is decoded and scaled on the picture pool: a screen-sized one would hold up the main thread.
+// It is kept at the size shown, so the entry shows at once when looked at again.
 void PopUpQuickLookViewController::showImage(const std::optional<QString>& key) {
     const quint64 generation = ++imageGeneration_;
     imageView_->setImage({});
     imageView_->setVisible(key.has_value());
-    PictureDecodePool* pool = services_->pictureDecoding;
-    if (!key || imageCache == nullptr || pool == nullptr) return;
-    const std::optional<QImage> kept = imageCache->imageInMemory(*key);
-    const QString file = imageCache->filePathOf(*key);
+    if (!key || imageCache == nullptr) return;
     const QSize box = kSize - QSize(2 * kMargin, 2 * kMargin);
     const qreal ratio = imageView_->devicePixelRatioF();
-    pool->start([self = QPointer(this), generation, kept, file, box, ratio] {
-        QImage image = kept.value_or(QImage());
-        if (image.isNull()) {
-            const std::optional<QByteArray> bytes = readRegularFile(file, FilePreviewView::kImageFileLimit);
-            if (bytes) image = decodePicture(*bytes, box * ratio).image;
-        }
-        if (!image.isNull()) image = scaledToFit(image, box, ratio);
-        postToMain([self, generation, image] {
+    imageCache->load(
+        *key, box * ratio,
+        [box, ratio](const std::optional<QImage>& kept, const QString& file) {
+            QImage image = kept.value_or(QImage());
+            if (image.isNull()) {
+                const std::optional<QByteArray> bytes = readRegularFile(file, FilePreviewView::kImageFileLimit);
+                if (bytes) image = decodePicture(*bytes, box * ratio).image;
+            }
+            return image.isNull() ? image : scaledToFit(image, box, ratio);
+        },
+        [self = QPointer(this), generation](const QImage& image) {
             if (self == nullptr || generation != self->imageGeneration_) return;
             self->imageView_->setImage(image);
         });
-    });
 }
 
 void PopUpQuickLookViewController::linkClicked(const QUrl& url) {

@@ -53,7 +53,8 @@ struct PopoverServices {
     PopUpImageLoader* rowImages = nullptr;
     WebViewCacheService* webPages = nullptr;
     WebPageViewMaker* webViews = nullptr;
-    // Where the clipboard's pictures and copied files are decoded; none: they are not shown.
+    // Where copied files are decoded; none: they are not shown. (The clipboard's pictures
+    // are decoded on the image cache's picture pool.)
     PictureDecodePool* pictureDecoding = nullptr;
     // Told of row clicks, switch changes and the popover's showing and closing; none: nobody is.
     NotificationCenter* notifications = nullptr;

@@ -47,7 +47,7 @@ WebPageView* WebPageViewMaker::makeView(QWidget* parent, WebPageUse use) {
         if (!program.isFile() || !program.isExecutable()) {
             return unavailable(QStringLiteral("The web view helper is missing: ") + program_, parent);
         }
-        helper_ = new WebViewHelperProcess(program_);
+        helper_ = new WebViewHelperProcess(program_, &helpers_);
         if (helper_->hasEnded()) return new UnavailableWebPageView(helper_->failure(), parent);
         lastFailure_.clear();
     }

@@ -5,7 +5,10 @@
 // a run that shows no web page never starts it. Where web pages cannot be
 // shown (no helper program, or the engine would refuse to start as root) each
 // view says why instead; a failure is logged once until it changes or a
-// helper runs again. Main thread.
+// helper runs again. The maker owns every helper it started, also one that ended
+// and was replaced and is still winding down: those still there when the maker goes
+// go with it, their processes ended. Its views go before it. Main thread.
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -36,6 +39,8 @@ class WebPageViewMaker {
     WebPageView* unavailable(const QString& reason, QWidget* parent);
 
     QString program_;
+    // The parent of every helper started here; one frees itself once its process has ended.
+    QObject helpers_;
     QPointer<WebViewHelperProcess> helper_;
     QString lastFailure_;
 };

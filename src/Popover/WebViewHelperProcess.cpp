@@ -11,7 +11,7 @@
 
 namespace Message = WebPageMessages;
 
-WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
+WebViewHelperProcess::WebViewHelperProcess(const QString& program, QObject* owner) : QObject(owner) {
     endDeadline_.setSingleShot(true);
     connect(&endDeadline_, &QTimer::timeout, this, [this] { ChildRun::end(child_); });
     // The child's news comes on the children's thread; this object lives on the main thread.
@@ -41,6 +41,13 @@ WebViewHelperProcess::WebViewHelperProcess(const QString& program) {
     });
 }
 
+// Freed once its process has ended, or with its owner while the process may still run:
+// that one is ended too. Either way nothing draws into the windows kept for it any more.
+WebViewHelperProcess::~WebViewHelperProcess() {
+    ChildRun::end(child_);
+    qDeleteAll(retiredWindows_);
+}
+
 void WebViewHelperProcess::ended(const ChildOutcome& outcome) {
     using End = ChildOutcome::End;
     if (outcome.end == End::failedToStart) {
@@ -48,8 +55,6 @@ void WebViewHelperProcess::ended(const ChildOutcome& outcome) {
     } else {
         fail(outcome.end == End::exited ? QStringLiteral("it ended with exit code %1").arg(outcome.exitCode)
                                         : QStringLiteral("it ended by signal or crash"));
-        qDeleteAll(retiredWindows_);
-        retiredWindows_.clear();
     }
     deleteLater();
 }

@@ -4,7 +4,9 @@
 // returns when the last page goes. Started with a private channel
 // (Platform/ChannelledChild); ends when the last view leaves, and tells the
 // views when it ends unexpectedly or cannot start (logged once). A run that
-// has ended is not used again: the next view starts another. Main thread.
+// has ended is not used again: the next view starts another. It frees itself
+// once its process has ended; freed earlier (with its owner), it ends the process.
+// Main thread.
 #include <QCborMap>
 #include <QHash>
 #include <QPointer>
@@ -24,7 +26,8 @@ class WebViewHelperProcess : public QObject {
     // How long a helper that broke the channel may take to end before it is killed.
     static constexpr int kBrokenChannelMs = 1000;
 
-    explicit WebViewHelperProcess(const QString& program);
+    WebViewHelperProcess(const QString& program, QObject* owner);
+    ~WebViewHelperProcess() override;
 
     // True once it has ended or is ending; views made later need another run.
     bool hasEnded() const { return ended_; }

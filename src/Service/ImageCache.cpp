@@ -1,6 +1,5 @@
 #include "Service/ImageCache.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,14 +7,10 @@
 
 #include "Util/Log.h"
 #include "Util/MainThread.h"
-#include "Util/Path.h"
 
 namespace {
 
-constexpr qsizetype kMemoryLimitKiB = 64 * 1024;
 const QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-qsizetype costOf(const QImage& image) { return std::max<qsizetype>(1, image.sizeInBytes() / 1024); }
 
 // Writes the file with `write`, readable by the user only.
 void writeFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
@@ -29,18 +24,7 @@ void writeFile(const QString& path, const std::function<bool(QIODevice&)>& write
 
 }  // namespace
 
-ImageCache& ImageCache::shared() {
-    static ImageCache* cache = [] {
-        auto* made = new ImageCache((Path::cacheRoot() + QStringLiteral("images")).string());
-        // The shared cache is never destroyed: writes still queued when the application
-        // object goes would otherwise run into Qt's teardown (image plugins unloading).
-        qAddPostRoutine([] { cache->disk_.waitForDone(); });
-        return made;
-    }();
-    return *cache;
-}
-
-ImageCache::ImageCache(QString folder) : folder_(std::move(folder)), memory_(kMemoryLimitKiB) {
+ImageCache::ImageCache(QString folder, PictureCache& pictures) : folder_(std::move(folder)), pictures_(pictures) {
     QDir().mkpath(folder_);
     QFile::setPermissions(folder_, kOwnerFile | QFileDevice::ExeOwner);
     disk_.setMaxThreadCount(1);
@@ -54,38 +38,54 @@ QString ImageCache::filePathOf(const QString& key) const {
     return folder_ + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
 }
 
+// Each key's file holds one picture, kept at the size it was stored at: the box is left
+// open, the file itself telling the whole picture from its thumbnail.
+PictureKey ImageCache::pictureKeyOf(const QString& key) const { return {QString(), filePathOf(key), QSize()}; }
+
 void ImageCache::store(const QString& key, const QImage& image, Completion done) {
-    memory_.insert(key, new QImage(image), costOf(image));
+    pictures_.keep(pictureKeyOf(key), image);
     runOnDisk(
         [path = filePathOf(key), image] { writeFile(path, [&](QIODevice& file) { return image.save(&file, "PNG"); }); },
         std::move(done));
 }
 
 void ImageCache::storeEncoded(const QString& key, const QByteArray& encoded, Completion done) {
-    memory_.remove(key);
+    pictures_.forget(pictureKeyOf(key));
     runOnDisk([path = filePathOf(key),
                encoded] { writeFile(path, [&](QIODevice& file) { return file.write(encoded) == encoded.size(); }); },
               std::move(done));
 }
 
 std::optional<QImage> ImageCache::image(const QString& key) {
-    if (const QImage* kept = memory_.object(key)) return *kept;
+    if (std::optional<QImage> kept = imageInMemory(key)) return kept;
     // A file still being written is not there yet; the memory copy covers that time.
     QImage loaded(filePathOf(key));
     if (loaded.isNull()) return std::nullopt;
-    memory_.insert(key, new QImage(loaded), costOf(loaded));
+    pictures_.keep(pictureKeyOf(key), loaded);
     return loaded;
 }
 
 std::optional<QImage> ImageCache::imageInMemory(const QString& key) const {
-    if (const QImage* kept = memory_.object(key)) return *kept;
-    return std::nullopt;
+    const std::optional<DecodedPicture> kept = pictures_.cached(pictureKeyOf(key));
+    if (!kept || kept->image.isNull()) return std::nullopt;
+    return kept->image;
 }
 
-bool ImageCache::contains(const QString& key) const { return memory_.contains(key) || QFile::exists(filePathOf(key)); }
+bool ImageCache::contains(const QString& key) const { return imageInMemory(key) || QFile::exists(filePathOf(key)); }
+
+void ImageCache::load(const QString& key, QSize box, Decode decode, std::function<void(const QImage&)> done) {
+    pictures_.decode(
+        {QString(), filePathOf(key), box}, PictureCache::Keep::pictures(),
+        [decode = std::move(decode), kept = imageInMemory(key), file = filePathOf(key)] {
+            return DecodedPicture{decode(kept, file), {}};
+        },
+        [done = std::move(done)](const DecodedPicture& shown) {
+            if (done) done(shown.image);
+        });
+}
 
 void ImageCache::remove(const QString& key, Completion done) {
-    memory_.remove(key);
+    pictures_.forget(pictureKeyOf(key));
     runOnDisk([path = filePathOf(key)] { QFile::remove(path); }, std::move(done));
 }
 

@@ -8,11 +8,17 @@ qsizetype costOf(const DecodedPicture& picture) { return std::max<qsizetype>(1, 
 
 }  // namespace
 
-PictureCache::PictureCache(PictureDecodePool& pool, qsizetype limitKiB) : pool_(pool), kept_(limitKiB) {}
+PictureCache::PictureCache(PictureDecodePool& pool, qsizetype limitKiB, Clock clock)
+    : pool_(pool), clock_(std::move(clock)), kept_(limitKiB) {}
 
 std::optional<DecodedPicture> PictureCache::cached(const PictureKey& key) const {
-    if (const DecodedPicture* kept = kept_.object(key)) return *kept;
-    return std::nullopt;
+    const Kept* kept = kept_.object(key);
+    if (kept == nullptr) return std::nullopt;
+    if (kept->until && clock_() >= *kept->until) {
+        kept_.remove(key);
+        return std::nullopt;
+    }
+    return kept->outcome;
 }
 
 void PictureCache::load(const PictureKey& key, Keep keep, Start start, Done done) {
@@ -46,6 +52,13 @@ void PictureCache::decode(const PictureKey& key, Keep keep, std::function<Decode
         std::move(done));
 }
 
+void PictureCache::keep(const PictureKey& key, const QImage& picture) {
+    const DecodedPicture made{picture, {}};
+    kept_.insert(key, new Kept{made, std::nullopt}, costOf(made));
+}
+
+void PictureCache::forget(const PictureKey& key) { kept_.remove(key); }
+
 void PictureCache::forget(const QString& owner) {
     ++generations_[owner];
     const QList<PictureKey> keys = kept_.keys();
@@ -57,8 +70,11 @@ void PictureCache::forget(const QString& owner) {
 void PictureCache::finish(const ReadKey& read, const DecodedPicture& outcome) {
     const Read done = reading_.take(read);
     const bool current = read.second == generationOf(read.first.owner);
-    if (current && (!outcome.image.isNull() || done.keep == Keep::picturesAndRefusals)) {
-        kept_.insert(read.first, new DecodedPicture(outcome), costOf(outcome));
+    if (current && !outcome.image.isNull()) {
+        kept_.insert(read.first, new Kept{outcome, std::nullopt}, costOf(outcome));
+    } else if (current && done.keep.refusals) {
+        const auto until = done.keep.refusalFor ? std::optional(clock_() + *done.keep.refusalFor) : std::nullopt;
+        kept_.insert(read.first, new Kept{outcome, until}, costOf(outcome));
     }
     for (const Done& waiter : done.waiting) waiter(outcome);
 }

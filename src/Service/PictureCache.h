@@ -6,12 +6,15 @@
 // outcome, picture or refusal, once, on the main thread. Forgetting an owner's
 // pictures (its plugin was reloaded, its files may have changed) makes anyone asking
 // after wait for a read started after it: a read started before is handed to those
-// who waited for it, never kept. Kept pictures are bounded by their size in memory.
+// who waited for it, never kept. A refusal is kept only when asked for, for a while
+// or until its owner is forgotten. Pictures made rather than read (the clipboard
+// history's) may be kept too. Kept pictures are bounded by their size in memory.
 // Outcomes arriving after the cache has gone are dropped. Main thread.
 #include <QCache>
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +25,7 @@
 
 // What a picture is read from and the box, in device pixels, it is shown in.
 struct PictureKey {
-    QString owner;   // the plugin whose picture it is; empty: anyone's (a web address)
+    QString owner;   // the plugin whose picture it is; empty: anyone's (a web address, a clipboard picture)
     QString source;  // the file or address
     QSize box;
     bool operator==(const PictureKey&) const = default;
@@ -41,13 +44,24 @@ class PictureCache {
     using Deliver = std::function<void(DecodedPicture)>;
     // Starts a read on the main thread: its work ends by calling the deliverer.
     using Start = std::function<void(Deliver)>;
-    // Whether a refusal is kept like a picture (asked again, it is not read again).
-    enum class Keep { pictures, picturesAndRefusals };
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // What of a read's outcome is kept: a picture always; a refusal (asked again, it is
+    // not read again) when asked for, for `refusalFor` when given, else until forgotten.
+    struct Keep {
+        static Keep pictures() { return {false, std::nullopt}; }
+        static Keep picturesAndRefusals(std::optional<std::chrono::milliseconds> refusalFor = std::nullopt) {
+            return {true, refusalFor};
+        }
+        bool refusals;
+        std::optional<std::chrono::milliseconds> refusalFor;
+    };
 
     // The application's one cache, on the shared picture pool.
     static PictureCache& shared();
 
-    explicit PictureCache(PictureDecodePool& pool, qsizetype limitKiB = kDefaultLimitKiB);
+    // `clock` tells when a kept refusal has had its time.
+    explicit PictureCache(PictureDecodePool& pool, qsizetype limitKiB = kDefaultLimitKiB,
+                          Clock clock = std::chrono::steady_clock::now);
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
@@ -60,10 +74,18 @@ class PictureCache {
     void load(const PictureKey& key, Keep keep, Start start, Done done);
     // As load(), the read being `decode` run on the picture pool.
     void decode(const PictureKey& key, Keep keep, std::function<DecodedPicture()> decode, Done done);
+    // Keeps a picture made rather than read under `key`, in place of what was kept.
+    void keep(const PictureKey& key, const QImage& picture);
+    // Forgets what is kept under `key`.
+    void forget(const PictureKey& key);
     // Forgets the owner's pictures: those asked for after are read again.
     void forget(const QString& owner);
 
   private:
+    struct Kept {
+        DecodedPicture outcome;
+        std::optional<std::chrono::steady_clock::time_point> until;  // of a refusal kept for a while
+    };
     struct Read {
         Keep keep;
         std::vector<Done> waiting;
@@ -73,8 +95,9 @@ class PictureCache {
     void finish(const ReadKey& read, const DecodedPicture& outcome);
 
     PictureDecodePool& pool_;
-    mutable QCache<PictureKey, DecodedPicture> kept_;  // cost in KiB
-    QHash<ReadKey, Read> reading_;                     // by key and its owner's generation when started
-    QHash<QString, quint64> generations_;              // by owner: how often forgotten
+    const Clock clock_;
+    mutable QCache<PictureKey, Kept> kept_;  // cost in KiB
+    QHash<ReadKey, Read> reading_;           // by key and its owner's generation when started
+    QHash<QString, quint64> generations_;    // by owner: how often forgotten
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

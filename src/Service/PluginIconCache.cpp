@@ -45,7 +45,7 @@ void PluginIconCache::load(std::shared_ptr<const WPlugin> plugin, std::function<
     keys_.insert(plugin->identifier, key);
     // A plugin without a readable icon is not read again until it is reloaded.
     pictures_.decode(
-        key, PictureCache::Keep::picturesAndRefusals,
+        key, PictureCache::Keep::picturesAndRefusals(),
         [plugin = std::move(plugin), side = largestSide_] {
             return DecodedPicture{read(*plugin, side), {}};
         },

@@ -68,21 +68,26 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
 // One picture is loaded once for every row waiting for it, and kept by its address and
 // the size shown: a row of another size gets a picture of its own. A failure is told to
 // every plugin that waited, once each, and a failed download is not fetched again at the
-// next opening.
+// next opening, only once kFailureKept has passed.
 TEST(PopUpImageLoader, PicturesAreKeptBySizeAndFailuresToldToEveryPluginWaiting) {
     LocalHttpServer server;
     server.route("/wide.png", {200, {}, pngBytes(400, 100)});
-    PictureCache rowPictures(PictureDecodePool::shared());
+    std::chrono::steady_clock::time_point now;
+    PictureCache rowPictures(PictureDecodePool::shared(), PictureCache::kDefaultLimitKiB, [&] { return now; });
     PopUpImageLoader loader(rowPictures);
     QObject receiver;
+    // In the rows' order, whichever fetch ends first.
     const auto loadAll = [&](const QUrl& url, const std::vector<std::pair<QString, QSize>>& rows) {
-        std::vector<Loaded> loaded;
-        for (const auto& [plugin, shown] : rows) {
-            loader.load({url, plugin, shown}, &receiver, [&](const QImage& image, const QString& error) {
-                loaded.push_back({image, error});
+        std::vector<Loaded> loaded(rows.size());
+        size_t handed = 0;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const auto& [plugin, shown] = rows[row];
+            loader.load({url, plugin, shown}, &receiver, [&, row](const QImage& image, const QString& error) {
+                loaded[row] = {image, error};
+                ++handed;
             });
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return loaded.size() == rows.size(); }, 10'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handed == rows.size(); }, 10'000));
         return loaded;
     };
 
@@ -105,9 +110,16 @@ TEST(PopUpImageLoader, PicturesAreKeptBySizeAndFailuresToldToEveryPluginWaiting)
         EXPECT_EQ(log.pluginLines(plugin, "Refused the picture ").size(), 1u) << plugin;
     }
     const qsizetype fetched = server.requests.size();
+    now += PopUpImageLoader::kFailureKept - std::chrono::milliseconds(1);
     EXPECT_EQ(loadAll(missing, {{"app.a", {32, 32}}}).front().error, "The server answered with status 404.");
     EXPECT_EQ(server.requests.size(), fetched) << "not fetched again at the next opening";
     EXPECT_EQ(log.pluginLines("app.a", "Refused the picture ").size(), 1u) << "nor told again";
+    EXPECT_FALSE(loader.cachedImage(missing, {32, 32})) << "a refusal is no picture";
+
+    now += std::chrono::milliseconds(1);
+    server.route("/missing.png", {200, {}, pngBytes(4, 4)});
+    EXPECT_EQ(loadAll(missing, {{"app.a", {32, 32}}}).front().image.size(), QSize(4, 4));
+    EXPECT_EQ(server.requests.size(), fetched + 1) << "fetched again once its time passed";
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ class QuickLookPageTest : public ::testing::Test {
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     QTemporaryDir folder_;
-    ImageCache cache_{folder_.path()};
+    PictureCache pictures_{PictureDecodePool::shared()};
+    ImageCache cache_{folder_.path(), pictures_};
     PopUpQuickLookViewController page_{
         std::make_shared<const PopoverServices>(PopoverServices{.pictureDecoding = &PictureDecodePool::shared()})};
     QStringList opened_;
@@ -133,6 +134,11 @@ TEST_F(QuickLookPageTest, ShowsTheEntrysPictureFromTheImageCache) {
     give(image);
     QTest::qWait(100);
     EXPECT_TRUE(page_.imageView()->image().isNull());
+
+    // Looked at again, the picture is kept at the size shown: it shows at once.
+    image.imageCacheKey = "PasteboardImage 1";
+    give(image);
+    EXPECT_EQ(page_.imageView()->image().pixelColor(5, 5), QColor(Qt::blue));
 }
 
 TEST_F(QuickLookPageTest, PreviewsACopiedFileByItsKind) {

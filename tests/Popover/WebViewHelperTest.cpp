@@ -112,6 +112,29 @@ TEST_F(WebViewHelperTest, RunsWhileAViewExistsAndStartsAgainForTheNext) {
     EXPECT_NE(maker.helper()->processId(), pid);
 }
 
+// A maker owns its helpers: one still winding down after its last view went (already
+// replaced by the next view's) and the one in use go with the maker, their processes ended,
+// without waiting for the news of their end.
+TEST_F(WebViewHelperTest, HelpersGoWithTheirMakerAlsoOneStillEnding) {
+    auto maker = std::make_unique<WebPageViewMaker>(kHelperFolder);
+    auto first = loadedView(*maker);
+    const QPointer<WebViewHelperProcess> ending = maker->helper();
+    const qint64 pid = ending->processId();
+    first.reset();
+    // No event turns in between: the first helper is still there, ending.
+    std::unique_ptr<WebPageView> next(makeView(*maker));
+    const QPointer<WebViewHelperProcess> current = maker->helper();
+    ASSERT_NE(ending, nullptr);
+    ASSERT_TRUE(ending->hasEnded());
+    ASSERT_NE(current, ending);
+
+    next.reset();
+    maker.reset();
+    EXPECT_EQ(ending, nullptr);
+    EXPECT_EQ(current, nullptr);
+    EXPECT_TRUE(endsSoon(pid));
+}
+
 TEST_F(WebViewHelperTest, EndsWhenItsChannelClosesAndRefusesToRunWithoutOne) {
     std::promise<ChildOutcome> ended;
     std::atomic<pid_t> started = 0;

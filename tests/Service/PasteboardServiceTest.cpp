@@ -95,8 +95,9 @@ class PasteboardServiceTest : public ::testing::Test {
 
     TempDatabase database_;
     QTemporaryDir cacheFolder_;
-    ImageCache images_{cacheFolder_.path()};
     PictureDecodePool pictures_;
+    PictureCache kept_{pictures_};
+    ImageCache images_{cacheFolder_.path(), kept_};
     FakeClipboard clipboard_;
     NotificationCenter notifications_;
     QDateTime now_ = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);

@@ -145,8 +145,9 @@ class PasteboardServiceOnX11 : public ::testing::Test {
 
     TempDatabase database;
     QTemporaryDir cacheFolder;
-    ImageCache images{cacheFolder.path()};
     PictureDecodePool pictures;
+    PictureCache kept{pictures};
+    ImageCache images{cacheFolder.path(), kept};
     NotificationCenter notifications;
     std::unique_ptr<PasteboardService> service;
 };

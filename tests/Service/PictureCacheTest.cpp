@@ -64,9 +64,9 @@ TEST(PictureCache, KeepsOnePictureByOwnerFileAndBox) {
             return DecodedPicture{filled(Qt::red), {}};
         };
         Handed handed;
-        pictures.decode(kClock, PictureCache::Keep::pictures, decode, handed.done());
+        pictures.decode(kClock, PictureCache::Keep::pictures(), decode, handed.done());
         ASSERT_TRUE(handed.await(1)) << c.name;
-        pictures.decode(c.second, PictureCache::Keep::pictures, decode, handed.done());
+        pictures.decode(c.second, PictureCache::Keep::pictures(), decode, handed.done());
         ASSERT_TRUE(handed.await(2)) << c.name;
         EXPECT_EQ(decodes, c.decodes) << c.name;
         EXPECT_EQ(handed.outcomes[1].image.pixelColor(0, 0), QColor(Qt::red)) << c.name;
@@ -84,9 +84,9 @@ TEST(PictureCache, HandsOneReadsOutcomeToEveryWaiterOnce) {
         PictureCache::Keep keep;
         bool kept;
     } cases[] = {
-        {"picture", {filled(Qt::red), {}}, PictureCache::Keep::pictures, true},
-        {"refusal", {QImage(), QStringLiteral("The picture is too large.")}, PictureCache::Keep::pictures, false},
-        {"refusal kept", {QImage(), QStringLiteral("Not an image.")}, PictureCache::Keep::picturesAndRefusals, true},
+        {"picture", {filled(Qt::red), {}}, PictureCache::Keep::pictures(), true},
+        {"refusal", {QImage(), QStringLiteral("The picture is too large.")}, PictureCache::Keep::pictures(), false},
+        {"refusal kept", {QImage(), QStringLiteral("Not an image.")}, PictureCache::Keep::picturesAndRefusals(), true},
     };
     for (const auto& c : cases) {
         PictureCache pictures(PictureDecodePool::shared());
@@ -113,6 +113,40 @@ TEST(PictureCache, HandsOneReadsOutcomeToEveryWaiterOnce) {
     }
 }
 
+// A refusal kept for a while is handed to those asking until its time has passed, then
+// read again; a picture read under the same terms stays.
+TEST(PictureCache, ARefusalKeptForAWhileIsReadAgainAfterIt) {
+    const struct {
+        const char* name;
+        DecodedPicture outcome;
+        bool keptAfter;
+    } cases[] = {
+        {"refusal", {QImage(), QStringLiteral("The server answered with status 404.")}, false},
+        {"picture", {filled(Qt::red), {}}, true},
+    };
+    const auto keep = PictureCache::Keep::picturesAndRefusals(std::chrono::minutes(5));
+    for (const auto& c : cases) {
+        std::chrono::steady_clock::time_point now;
+        PictureCache pictures(PictureDecodePool::shared(), PictureCache::kDefaultLimitKiB, [&] { return now; });
+        HeldRead read;
+        Handed handed;
+        pictures.load(kClock, keep, read.start(), handed.done());
+        read.deliver(c.outcome);
+        ASSERT_TRUE(handed.await(1)) << c.name;
+
+        now += std::chrono::minutes(5) - std::chrono::milliseconds(1);
+        pictures.load(kClock, keep, read.start(), handed.done());
+        EXPECT_EQ(read.started, 1) << c.name << ": read again within its time";
+        ASSERT_EQ(handed.outcomes.size(), 2u) << c.name << ": not handed at once";
+        EXPECT_EQ(handed.outcomes[1].refusal, c.outcome.refusal) << c.name;
+
+        now += std::chrono::milliseconds(1);
+        EXPECT_EQ(pictures.cached(kClock).has_value(), c.keptAfter) << c.name;
+        pictures.load(kClock, keep, read.start(), handed.done());
+        EXPECT_EQ(read.started, c.keptAfter ? 1 : 2) << c.name << ": asked for after its time";
+    }
+}
+
 // Forgetting an owner's pictures (its plugin was reloaded while its icon was read) makes
 // a later waiter wait for a new read: it gets the new picture, and only that is kept. The
 // read under way still reaches those who waited for it. Other owners keep theirs.
@@ -121,7 +155,7 @@ TEST(PictureCache, AWaiterAfterForgettingGetsANewRead) {
     const PictureKey other{QStringLiteral("app.tavo.other"), kClock.source, kClock.box};
     Handed kept;
     pictures.decode(
-        other, PictureCache::Keep::pictures,
+        other, PictureCache::Keep::pictures(),
         [] {
             return DecodedPicture{filled(Qt::green), {}};
         },
@@ -132,9 +166,9 @@ TEST(PictureCache, AWaiterAfterForgettingGetsANewRead) {
     HeldRead newRead;
     Handed before;
     Handed after;
-    pictures.load(kClock, PictureCache::Keep::pictures, oldRead.start(), before.done());
+    pictures.load(kClock, PictureCache::Keep::pictures(), oldRead.start(), before.done());
     pictures.forget(kClock.owner);
-    pictures.load(kClock, PictureCache::Keep::pictures, newRead.start(), after.done());
+    pictures.load(kClock, PictureCache::Keep::pictures(), newRead.start(), after.done());
     ASSERT_EQ(newRead.started, 1) << "joined the read started before";
     newRead.deliver({filled(Qt::blue), {}});
     ASSERT_TRUE(after.await(1));
@@ -156,7 +190,7 @@ TEST(PictureCache, DropsOutcomesArrivingAfterTheCacheWent) {
     Handed handed;
     {
         PictureCache pictures(PictureDecodePool::shared());
-        pictures.load(kClock, PictureCache::Keep::pictures, read.start(), handed.done());
+        pictures.load(kClock, PictureCache::Keep::pictures(), read.start(), handed.done());
     }
     std::thread([&] { read.deliver({filled(Qt::red), {}}); }).join();
     drainMain();

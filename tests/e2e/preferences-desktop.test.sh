@@ -64,8 +64,8 @@ mini_gone || xdotool windowfocus --sync "$mini" key Escape 2>/dev/null || true
 eventually mini_gone || fail "Escape left the mini window shown"
 
 # Near the bottom: the General pane just fits, the larger ones would not where it stands.
-eventually settled || fail "the General pane does not come to rest"
-on_screen || fail "first shown, the preferences window is off the screen: $(frame)"
+# A loaded window manager may leave the window unplaced for a while: it must come to rest on the screen.
+eventually settled_on_screen || fail "first shown, the preferences window does not come to rest on the screen: $(frame)"
 read -r left top right bottom <<<"$(frame)"
 xdotool windowmove --sync "$prefs" 100 $((screen_height - (bottom - top) - 10))
 eventually settled_on_screen || fail "moved near the bottom, the General pane left the screen: $(frame)"

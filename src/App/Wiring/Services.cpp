@@ -2,6 +2,7 @@
 // or the process's settings, notifications and clipboard: each makes its service
 // once, on first use, and hands it what it uses, so that no service reaches for
 // those itself. Services that use none keep their accessor beside them.
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include "App/Wiring/SharedInstance.h"
@@ -36,6 +37,7 @@
 #include "Service/WebSearchService.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
+#include "Util/Path.h"
 #include "Util/PictureDecodePool.h"
 #include "Util/PreferKey.h"
 #include "Util/ReportingClient.h"
@@ -177,8 +179,20 @@ PopoverService& PopoverService::shared() {
 }
 
 PictureCache& PictureCache::shared() {
-    // Never destroyed: decodes still under way at the end post to it.
-    static PictureCache* cache = new PictureCache(PictureDecodePool::shared());
+    // Never destroyed: decodes still under way at the end post to it. The clipboard history's
+    // whole pictures are kept in it too: room for them beside the icons and row pictures.
+    static PictureCache* cache = new PictureCache(PictureDecodePool::shared(), 2 * PictureCache::kDefaultLimitKiB);
+    return *cache;
+}
+
+ImageCache& ImageCache::shared() {
+    static ImageCache* cache = [] {
+        auto* made = new ImageCache((Path::cacheRoot() + QStringLiteral("images")).string(), PictureCache::shared());
+        // The shared cache is never destroyed: writes still queued when the application
+        // object goes would otherwise run into Qt's teardown (image plugins unloading).
+        qAddPostRoutine([] { cache->disk_.waitForDone(); });
+        return made;
+    }();
     return *cache;
 }
 

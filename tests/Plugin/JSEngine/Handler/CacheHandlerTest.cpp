@@ -219,10 +219,16 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
+        // Each case on a plugin of its own: together they would count against the time all
+        // scripts may take, which a loaded machine stretches.
+        stopPlugin(kPlugin);
+        start();
         run(QStringLiteral("var v; ") + c.make);
         EXPECT_EQ(run("try { cache.set('k', v); } catch (error) { String(error); }"), c.thrown);
         EXPECT_EQ(run("cache.get('k')"), "kept");
     }
+    stopPlugin(kPlugin);
+    start();
     EXPECT_EQ(run("try { _cache._setObjForKey('x'.repeat((16 << 20) + 1), 'k'); } catch (error) { String(error); }"),
               "Error: The value is too large: its JSON is longer than 16777216 characters.");
     EXPECT_EQ(run("cache.get('k')"), "kept");

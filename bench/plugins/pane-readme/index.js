@@ -1,0 +1,1 @@
+// A plugin that only has a readme, with no settings: the Plugins pane opens on its Readme tab.
