@@ -27,8 +27,9 @@ constexpr qsizetype kEntryBytes = 50 * 1024;
 
 struct History {
     QTemporaryDir cacheFolder;
-    ImageCache images{cacheFolder.path()};
     PictureDecodePool pictures;
+    PictureCache kept{pictures};
+    ImageCache images{cacheFolder.path(), kept};
     FakeClipboard clipboard;
     NotificationCenter notifications;
     QDateTime now = QDateTime::currentDateTimeUtc();

@@ -25,6 +25,7 @@
 #include "Popover/WebPageViewMaker.h"
 #include "Popover/WebViewCacheService.h"
 #include "Service/ImageCache.h"
+#include "Service/PictureCache.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEnvironment.h"
 
@@ -148,7 +149,7 @@ void showEntry(benchmark::State& state, const WPasteboard& entry, ImageCache& ca
 
 void BM_Baseline_ShowClipboardText(benchmark::State& state) {
     QTemporaryDir folder;
-    ImageCache cache(folder.path());
+    ImageCache cache(folder.path(), PictureCache::shared());
     WPasteboard entry;
     entry.timestamp = QDateTime::currentDateTime();
     entry.string = QString(1400, 'a');
@@ -158,7 +159,7 @@ BENCHMARK(BM_Baseline_ShowClipboardText)->Unit(benchmark::kMillisecond);
 
 void BM_ShowClipboardPicture3840x2160(benchmark::State& state) {
     QTemporaryDir folder;
-    ImageCache cache(folder.path());
+    ImageCache cache(folder.path(), PictureCache::shared());
     QImage picture(3840, 2160, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     cache.store("PasteboardImage 1", picture);
