@@ -11,6 +11,7 @@
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
+#include "Plugin/JSEngine/ScriptTestSupport.h"
 #include "support/DrainMain.h"
 #include "support/FakeScriptHotKeys.h"
 #include "support/LogCapture.h"
@@ -141,7 +142,7 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         // A plugin that runs registers its hot key from its own script, which may come later.
         if (c.running) EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
 
-        EXPECT_TRUE(log.contains(c.logged));
+        if (*c.logged) EXPECT_TRUE(log.contains(c.logged));
         EXPECT_EQ(service().plugin(id)->enabled, c.enabledAfter);
         EXPECT_EQ(listedEnabled(id), c.enabledAfter);
         EXPECT_EQ(published_, c.publications);
@@ -168,11 +169,16 @@ TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
         SCOPED_TRACE(keepAlive);
         QDir(pluginsFolder()).removeRecursively();
         addBusyPlugin(id, keepAlive, true);
-        ASSERT_TRUE(JSPluginCenter::shared().engine(id));
-        ASSERT_EQ(hotKeys_->registered.size(), 1);
+        const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id);
+        ASSERT_TRUE(engine);
+        // The script registers its hot key on its own thread.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
+        const std::weak_ptr<const void> remains = engine->remains();
 
         QDir(pluginsFolder() + '/' + id).removeRecursively();
         reloadAll();
+        // The engine ends on its own thread, its modules after it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
         LogCapture log;
         QTest::qWait(100);  // ten of its timer's intervals
 
@@ -200,8 +206,9 @@ TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngin
         ASSERT_TRUE(QTest::qWaitFor(replaced, 5000)) << i;
         const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id);
         engines.push_back(engine);
+        // Required by the entry script, on the plugin's thread.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->injectedHandler("hotkey") != nullptr; })) << i;
         modules.push_back(engine->injectedHandler("hotkey"));
-        ASSERT_FALSE(modules.back().expired());
     }
     engines.pop_back();  // the running one
     modules.pop_back();
@@ -300,7 +307,10 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         writeFile(folder + "/index.js", "console.info('entry started'); setInterval(function () {}, 10);");
         reloadAll();
         if (!c.enabledBefore) service().setEnabled(false, id);
-        ASSERT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.enabledBefore);
+        const std::shared_ptr<JSEngine> before = JSPluginCenter::shared().engine(id);
+        ASSERT_EQ(before != nullptr, c.enabledBefore);
+        // Its entry script has run on its thread before the steps are counted.
+        if (before) ASSERT_TRUE(scripttest::waitForQueuedCalls(*before));
         if (!c.holdRunQueue) writeFile(folder + "/index.js", "console.info('entry started'); while (true) {}");
 
         LogCapture log;

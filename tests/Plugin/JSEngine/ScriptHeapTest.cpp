@@ -44,6 +44,8 @@ TEST(ScriptHeapTest, ACallbackDroppedWhileTheScriptIsBusyElsewhereIsReleasedAfte
         return ScriptCallback::make(engine,
                                     JSEvaluateScript(engine->context(), make.ref(), nullptr, nullptr, 1, nullptr));
     };
+    // What the plugin's thread still has to let go of after its start is let go first.
+    ASSERT_TRUE(waitForQueuedCalls(*engine));
     std::shared_ptr<ScriptCallback> callback = makeCallback();
     ASSERT_NE(callback, nullptr);
     const int held = protectedValueCount(*engine);
