@@ -7,6 +7,7 @@
 #include "App/LaunchArguments.h"
 #include "App/QuitSignals.h"
 #include "Platform/ChildFetch.h"
+#include "Platform/ChildProcesses.h"
 #include "Platform/SingleInstance.h"
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppUpdater.h"
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
         }
         status = QApplication::exec();
         JSPluginCenter::shared().removeAllEngines();
-        if (!HostThreads::waitForAll(std::chrono::steady_clock::now() + kHostThreadsEndWait)) {
+        const bool threadsEnded = HostThreads::waitForAll(std::chrono::steady_clock::now() + kHostThreadsEndWait);
+        // Scripts ran until their engines went and may have started children after the quit ended them.
+        ChildProcesses::shared().endAll();
+        if (!threadsEnded) {
             logWarning(QStringLiteral(
                 "A plugin's script or export was still running at the end: ending without waiting for it."));
             std::_Exit(status);

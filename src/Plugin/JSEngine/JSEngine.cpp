@@ -249,7 +249,7 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
 
 void JSEngine::runEntryScript(const QString& text, const QString& path) {
     {
-        const ScriptGate::Entry entry = enterScript(ScriptLimits::times().entrySeconds);
+        const ScriptGate::Entry entry = enterScript(ScriptLimits::times().entrySeconds, ScriptGate::Share::notCounted);
         if (entry) evaluate(text, path);
     }
     collectHeapWhenDue();
@@ -298,7 +298,8 @@ void JSEngine::collectHeapWhenDue() {
     if (!heapCollection_.claim()) return;
     const auto start = HeapCollection::Clock::now();
     // Work of the engine's own, which no time limit ends.
-    if (const ScriptGate::Entry entry = enterScript(ScriptGate::kNoLimit)) HeapCollection::collect(context());
+    if (const ScriptGate::Entry entry = enterScript(ScriptGate::kNoLimit, ScriptGate::Share::notCounted))
+        HeapCollection::collect(context());
     heapCollection_.finished(HeapCollection::Clock::now() - start);
 }
 

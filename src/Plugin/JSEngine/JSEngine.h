@@ -72,7 +72,9 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // Every call into the script goes through this; a refused entry must not call in. The
     // call's time limit is that of events unless given (ScriptLimits::times()).
     ScriptGate::Entry enterScript() { return enterScript(ScriptLimits::times().callSeconds); }
-    ScriptGate::Entry enterScript(double limitSeconds) { return ScriptGate::Entry(*gate_, limitSeconds); }
+    ScriptGate::Entry enterScript(double limitSeconds, ScriptGate::Share share = ScriptGate::Share::counted) {
+        return ScriptGate::Entry(*gate_, limitSeconds, share);
+    }
     // Runs `call` inside the script: at once when the calling thread is already inside it
     // (a native method answering synchronously), else on the plugin's thread, after the
     // calls before it. False: dropped (stopped, or backlog full).

@@ -135,7 +135,7 @@ bool ScriptGate::overdueOnItsThread(clockid_t clock) const {
     return inCall_ && start == cpuStart_ && used >= limit;
 }
 
-bool ScriptGate::enter(double limitSeconds) {
+bool ScriptGate::enter(double limitSeconds, Share share) {
     if (stopRequested_) return false;
     entry_.lock();
     if (depth_++ > 0) return true;
@@ -143,6 +143,7 @@ bool ScriptGate::enter(double limitSeconds) {
     outer_ = std::exchange(currentGate, this);
     cpuStart_ = threadCpuSeconds();
     callLimit_ = limitSeconds;
+    share_ = share;
     inCall_ = true;
     stop_ = Stop::none;
     if (stopRequested_) {
@@ -170,7 +171,7 @@ void ScriptGate::leave() {
         if (stop == Stop::none && !stopRequested_ && spent >= callLimit_) stop = Stop::timeLimit;
         // What the call left behind counts now, not at the plugin's next call, which may never come.
         if (stop == Stop::none && holdsTooMuch()) stop = Stop::heapLimit;
-        if (stop == Stop::none && callLimit_ < kNoLimit && hooks_.spent &&
+        if (stop == Stop::none && share_ == Share::counted && hooks_.spent &&
             hooks_.spent(std::chrono::nanoseconds(std::int64_t(spent * 1e9))))
             stop = Stop::busyLimit;
         currentGate = std::exchange(outer_, nullptr);
@@ -235,7 +236,8 @@ void ScriptGate::readHeap() {
     readAt_ = Clock::now();
 }
 
-ScriptGate::Entry::Entry(ScriptGate& gate, double limitSeconds) : gate_(gate), entered_(gate.enter(limitSeconds)) {}
+ScriptGate::Entry::Entry(ScriptGate& gate, double limitSeconds, Share share)
+    : gate_(gate), entered_(gate.enter(limitSeconds, share)) {}
 
 ScriptGate::Entry::~Entry() {
     if (entered_) gate_.leave();

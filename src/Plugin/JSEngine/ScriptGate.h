@@ -93,11 +93,14 @@ class ScriptGate {
     // A call's time limit that never ends it: work of the engine's own (collecting its heap).
     static constexpr double kNoLimit = 1e300;
 
+    // Whether a call's time counts toward what all plugins' calls together may take. The
+    // entry script, bounded on its own and run once, does not; nor does the engine's own work.
+    enum class Share { counted, notCounted };
     class Entry {
       public:
         // `limitSeconds`: CPU time the call may take (ScriptLimits::times()); an entry
-        // inside a call keeps that call's limit.
-        Entry(ScriptGate& gate, double limitSeconds);
+        // inside a call keeps that call's limit and share.
+        Entry(ScriptGate& gate, double limitSeconds, Share share = Share::counted);
         ~Entry();
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
@@ -112,7 +115,7 @@ class ScriptGate {
   private:
     static bool shouldTerminate(JSContextRef context, void* gate);
     bool shouldTerminate();
-    bool enter(double limitSeconds);
+    bool enter(double limitSeconds, Share share);
     void leave();
     bool overdue() const;
     // What the running call has used of its time limit, in seconds.
@@ -141,6 +144,7 @@ class ScriptGate {
     ScriptGate* outer_ = nullptr;       // the gate this thread was inside before
     std::atomic<double> cpuStart_ = 0;  // the call's thread CPU time as it entered
     std::atomic<double> callLimit_ = 0;
+    Share share_ = Share::counted;  // of the running call; its thread's own
     std::atomic<bool> inCall_ = false;
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
