@@ -169,11 +169,11 @@ TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
         SCOPED_TRACE(keepAlive);
         QDir(pluginsFolder()).removeRecursively();
         addBusyPlugin(id, keepAlive, true);
-        const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id);
-        ASSERT_TRUE(engine);
+        std::weak_ptr<const void> remains;
+        if (const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
+        ASSERT_FALSE(remains.expired());
         // The script registers its hot key on its own thread.
         ASSERT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
-        const std::weak_ptr<const void> remains = engine->remains();
 
         QDir(pluginsFolder() + '/' + id).removeRecursively();
         reloadAll();
@@ -192,8 +192,9 @@ TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
 TEST_F(PluginServiceStateTest, ReloadingAKeepAlivePluginReleasesEachEarlierEngine) {
     const QString id = "com.example.busy";
     addBusyPlugin(id, true, true);
+    // Its script listens on its own thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !JSPluginCenter::shared().events(id).empty(); }));
     const size_t events = JSPluginCenter::shared().events(id).size();
-    ASSERT_GT(events, 0u);
     std::vector<std::weak_ptr<JSEngine>> engines;
     std::vector<std::weak_ptr<Handler>> modules;  // what a script object of the engine owns
     for (int i = 0; i < 30; ++i) {
@@ -337,10 +338,13 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         if (held) held->release();
         service().runQueue().waitForDone();  // every run asked for has registered its engine or was refused
         drainMain();
+        // A registered engine runs its entry script on its own thread.
+        if (const auto engine = JSPluginCenter::shared().engine(id)) ASSERT_TRUE(scripttest::waitForQueuedCalls(*engine));
 
         EXPECT_EQ(log.pluginLines(id, "entry started").size(), c.runs);
         EXPECT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.running);
-        EXPECT_TRUE(log.contains(c.logged));
+        // A running script is stopped on its own thread, which tells it as the call leaves.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains(c.logged); }));
         EXPECT_FALSE(log.contains("time limit"));
     }
 }
