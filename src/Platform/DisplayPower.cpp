@@ -57,7 +57,10 @@ void restoreOnceAwake(const QByteArray& display) {
         auto* timer = new QTimer(QCoreApplication::instance());
         QObject::connect(timer, &QTimer::timeout, timer, [timer, display] {
             SwitchedOn& state = switchedOn();
-            const std::lock_guard lock(state.mutex);
+            // A sleep or wake asked on a script's thread holds the state through its X requests:
+            // this thread looks again at the next tick rather than wait for that one.
+            const std::unique_lock lock(state.mutex, std::try_to_lock);
+            if (!lock.owns_lock()) return;
             if (state.display == display) {
                 const Connection connection = connectWithDPMS(display);
                 const Info info = connection ? dpmsInfo(connection.get()) : Info(nullptr, &free);

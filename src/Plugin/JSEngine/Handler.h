@@ -16,16 +16,20 @@
 // offers `static std::shared_ptr<FooHandler> create(identifier, engine[, services])`,
 // which the table then uses.
 //
-// Threads: a module method runs on the thread of the script code that calls it:
-// the run-queue worker while the entry script first runs, the main thread in
-// event callbacks and timers, a service's thread when that service pulls from
-// the script. A method never waits for the main thread (no blocking queued
-// call, no waiting on a result posted there): while it waits the script is held
-// and every call queued for the plugin waits with it. Work that belongs on the
-// main thread (windows, toasts, desktop notifications) is handed over with
-// `postToMain()` and its answer reaches the script later through a callback.
-// The main-thread entry points such work lands on assert their thread in debug
-// builds (`assertMainThread()`, Util/MainThread.h).
+// Threads: a module's methods run on its plugin's own thread (ScriptQueue). It is
+// made off the main thread too (at set-up on the run-queue worker, or on the
+// plugin's thread when first required) and destroyed on the main thread once its
+// engine went. A method touches only what is safe off the main thread: pure work,
+// the plugin's files, and services and facilities documented for any thread. Work
+// that belongs on the main thread (windows, toasts, desktop notifications, timers,
+// the network managers, the clipboard's content) is handed over with `postToMain()`
+// and its answer reaches the script later through its callback, which queues it
+// onto the plugin's thread. A method waits for the main thread only where its
+// script API must answer at once, and then only through `runOnMainWithin()`
+// (Util/RunOnMain.h), whose bound withdraws the work: while it waits the script is
+// held and every call queued for the plugin waits with it. The main-thread entry
+// points such work lands on assert their thread in debug builds
+// (`assertMainThread()`, Util/MainThread.h).
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QString>

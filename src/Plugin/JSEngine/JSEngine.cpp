@@ -141,8 +141,8 @@ JSEngine::~JSEngine() {
             for (JSValueRef value : std::as_const(exports)) JSValueUnprotect(context->ref(), value);
         }
         context.reset();
-        // Modules were made on the main thread and may hold what belongs to it (observers, the
-        // services' objects): they go there. What they hold of the script went with the context.
+        // Modules may hold what belongs to the main thread (observers, the services' objects):
+        // they go there. What they hold of the script went with the context.
         postToMain([handlers = std::move(handlers), remains = std::move(remains)] {});
     });
     if (const auto emitter = runEmitter_.lock()) emitter->onCompleted();
