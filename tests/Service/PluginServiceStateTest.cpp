@@ -339,7 +339,8 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         service().runQueue().waitForDone();  // every run asked for has registered its engine or was refused
         drainMain();
         // A registered engine runs its entry script on its own thread.
-        if (const auto engine = JSPluginCenter::shared().engine(id)) ASSERT_TRUE(scripttest::waitForQueuedCalls(*engine));
+        if (const auto engine = JSPluginCenter::shared().engine(id))
+            ASSERT_TRUE(scripttest::waitForQueuedCalls(*engine));
 
         EXPECT_EQ(log.pluginLines(id, "entry started").size(), c.runs);
         EXPECT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.running);
