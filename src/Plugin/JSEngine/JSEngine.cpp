@@ -15,6 +15,9 @@
 
 namespace {
 
+// How far past its limit, in processor time, a call still running counts as stuck.
+constexpr double kStuckPastLimitSeconds = 1.0;
+
 // Browser-style timer functions over `timerJS`; intervals are cleared through
 // `timerJS.clearInterval` or `clearTimeout`.
 const QString kTimerFunctions = QStringLiteral(
@@ -57,11 +60,12 @@ void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
 }
 
 void JSEngine::stopIfOverdue() {
-    if (stopped() || !gate_->overdueOnItsThread(calls_.cpuClock())) return;
-    stopFor(ScriptGate::Stop::timeLimit);
-    // The watchdog did not end the call (native work, or promise jobs that each start its
-    // clock again): the thread may never come back, and only spare processor time is its.
-    calls_.runOnlyWhenIdle();
+    const clockid_t clock = calls_.cpuClock();
+    if (!stopped() && gate_->overdueOnItsThread(clock)) stopFor(ScriptGate::Stop::timeLimit);
+    // The watchdog ends a script within a tenth of a second of processor time past its limit. A
+    // call still running a second later is what it cannot end (native work, or promise jobs that
+    // each start its clock again): the thread may never come back, and only spare time is its.
+    if (gate_->overdueOnItsThread(clock, kStuckPastLimitSeconds)) calls_.runOnlyWhenIdle();
 }
 
 void JSEngine::renewHeld(std::function<void()> renewed) {

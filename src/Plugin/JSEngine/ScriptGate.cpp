@@ -127,9 +127,9 @@ double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_; 
 
 bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= callLimit_; }
 
-bool ScriptGate::overdueOnItsThread(clockid_t clock) const {
+bool ScriptGate::overdueOnItsThread(clockid_t clock, double pastLimitSeconds) const {
     const double start = cpuStart_;
-    const double limit = callLimit_;
+    const double limit = callLimit_ + pastLimitSeconds;
     const double used = cpuSeconds(clock) - start;
     // Read from another thread: only when the same call still runs, none having entered meanwhile.
     return inCall_ && start == cpuStart_ && used >= limit;

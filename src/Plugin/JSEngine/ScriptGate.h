@@ -85,8 +85,9 @@ class ScriptGate {
     void answerReadings();
 
     // Any thread: whether the call running now on the thread of `clock` is past its time
-    // limit; for a call the watchdog cannot end (native work), which leaves only later.
-    bool overdueOnItsThread(clockid_t clock) const;
+    // limit (and `pastLimitSeconds` more); for a call the watchdog cannot end (native work),
+    // which leaves only later.
+    bool overdueOnItsThread(clockid_t clock, double pastLimitSeconds = 0) const;
     // The time limit of the latest call, in seconds.
     double callLimitSeconds() const { return callLimit_; }
 
