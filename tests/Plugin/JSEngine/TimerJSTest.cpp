@@ -72,12 +72,15 @@ TEST_F(TimerJSTest, FiredTimeoutsLetGoOfTheirCallbacks) {
         });
     )");
     drainMain();
+    // What the plugin's thread still lets go of after its start is let go first.
+    ASSERT_TRUE(waitForQueuedCalls(*engine));
     const int kept = protectedValueCount(*engine);
     engine->fireEvent(QStringLiteral("batch"), {}, QStringLiteral("tavo"));
     ASSERT_TRUE(waitFor([&] { return !log.pluginLines(kPlugin, "all fired").empty(); }));
     drainMain();
     EXPECT_EQ(engine->timerJS()->count(), 2) << "the interval and the timeout still waiting";
-    EXPECT_EQ(protectedValueCount(*engine), kept);
+    // The fired callbacks are let go on the plugin's thread, after the call that fired them.
+    EXPECT_TRUE(waitFor([&] { return protectedValueCount(*engine) == kept; })) << protectedValueCount(*engine);
     EXPECT_TRUE(log.pluginLines(kPlugin, "cleared one fired").empty());
 }
 
