@@ -12,10 +12,13 @@ namespace {
 // Its collector marks with a helper thread per core, woken for every collection of
 // any heap. Plugin heaps are small and collected one at a time, so one marker suffices:
 // the helpers' wake-ups and their per-thread allocation caches cost more than they gain.
+// Its watchdog's looks reach compiled code by a signal by default, and on a loaded machine
+// a look asked for right after native code caught an ending was lost: a script run again
+// after it looped unwatched for good. Checks compiled into every loop are never lost.
 void configureEnginesOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!jsc_options_set_uint("numberOfGCMarkers", 1))
+        if (!jsc_options_set_uint("numberOfGCMarkers", 1) || !jsc_options_set_boolean("usePollingTraps", TRUE))
             logError(QStringLiteral("The script engine refused its settings."));
     });
 }
