@@ -20,7 +20,7 @@ struct LogStderrSink::Queue {
     std::condition_variable changed;
     std::deque<std::string> lines;
     size_t bytes = 0;      // of `lines`
-    size_t dropped = 0;    // lines dropped since the last written one
+    size_t dropped = 0;    // lines dropped since the newest queued one
     bool writing = false;  // the thread holds lines it took and has not written yet
     bool closed = false;   // the sink went: the thread ends once the queue is empty
 
@@ -30,22 +30,26 @@ struct LogStderrSink::Queue {
         while (true) {
             changed.wait(lock, [this] { return !lines.empty() || closed; });
             if (lines.empty()) return;
+            tellDropped();
             std::deque<std::string> batch;
             batch.swap(lines);
             bytes = 0;
-            const size_t droppedBefore = std::exchange(dropped, 0);
             writing = true;
             lock.unlock();
-            if (droppedBefore > 0) {
-                const std::string notice =
-                    std::to_string(droppedBefore) + " log lines were dropped: standard error was not being read.\n";
-                writeFully(fd, notice.data(), notice.size());
-            }
             for (const std::string& line : batch) writeFully(fd, line.data(), line.size());
             lock.lock();
             writing = false;
             changed.notify_all();
         }
+    }
+
+    // Queues the count of the lines dropped since the newest queued one, right where they went
+    // missing; the caller holds the mutex.
+    void tellDropped() {
+        if (dropped == 0) return;
+        lines.push_back(std::to_string(std::exchange(dropped, 0)) +
+                        " log lines were dropped: standard error was not being read.\n");
+        bytes += lines.back().size();
     }
 
     // Waits up to `limit` for everything queued to be written.
@@ -110,6 +114,7 @@ void LogStderrSink::enqueue(const spdlog::memory_buf_t& line) {
         ++queue_->dropped;
         return;
     }
+    queue_->tellDropped();
     queue_->bytes += line.size();
     queue_->lines.emplace_back(line.data(), line.size());
     queue_->changed.notify_all();

@@ -2,9 +2,9 @@
 // The standard-error destination. Logging never waits for whoever reads
 // standard error: lines go to a bounded queue that a thread of the sink's own
 // writes out, and while the queue is full (nobody reads the pipe, a stopped
-// terminal) new lines are dropped and counted, then told in one line once
-// writing goes on. So a blocked standard error can hold neither the main
-// thread nor the quit deadline.
+// terminal) new lines are dropped and counted, then told in one line where
+// they went missing, once writing goes on. So a blocked standard error can
+// hold neither the main thread nor the quit deadline.
 //
 // Standard error is often a file (a desktop session keeps it in the home
 // folder), so it takes a day's lines under the same caps as the day file

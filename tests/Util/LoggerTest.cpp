@@ -257,23 +257,31 @@ TEST(Logger, DestinationsKeepPluginsToTheirShareAndTheApplicationsReserve) {
 }
 
 // Nobody reads standard error (a full pipe): logging goes on without waiting,
-// and once the pipe is read again the reader learns how many lines were dropped.
+// and once the pipe is read again the reader learns how many lines were dropped,
+// told where they went missing, however late the sink's thread first ran.
 TEST(Logger, StandardErrorNobodyReadsNeverHoldsUpLogging) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
     auto sink = std::make_unique<LogStderrSink>(pipeEnds[1]);
     sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
-    const std::string line(1000, 'x');
+    constexpr size_t kLineBytes = 1000;
+    // Line `i`: its number, then filling up to kLineBytes.
+    const auto numbered = [](size_t i) {
+        std::string line = std::to_string(i) + ' ';
+        return line + std::string(kLineBytes - line.size(), 'x');
+    };
     const auto write = [&sink](const std::string& text) {
         sink->log(spdlog::details::log_msg(spdlog::source_loc{}, "test", spdlog::level::info, text));
     };
     // Far more than the pipe and the queue hold; were a call to wait for the reader, this would never end.
+    const size_t written = 2 * LogStderrSink::kQueueBytes / kLineBytes;
     auto logging = std::async(std::launch::async, [&] {
-        for (size_t i = 0; i < 2 * LogStderrSink::kQueueBytes / line.size(); ++i) write(line);
+        for (size_t i = 0; i < written; ++i) write(numbered(i));
     });
     ASSERT_EQ(logging.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
     // Reading again: what waited comes out, then the count of what was dropped, then new lines.
+    const QByteArray dropped = " log lines were dropped: standard error was not being read.";
     auto reading = std::async(std::launch::async, [&] {
         QByteArray read;
         char buffer[65536];
@@ -281,17 +289,28 @@ TEST(Logger, StandardErrorNobodyReadsNeverHoldsUpLogging) {
             const ssize_t size = ::read(pipeEnds[0], buffer, sizeof buffer);
             if (size <= 0) break;
             read.append(buffer, size);
-            if (read.contains(" log lines were dropped: standard error was not being read.\n")) {
-                write("after the reader came back");
-            }
+            if (read.contains(dropped + '\n')) write("after the reader came back");
         }
         return read;
     });
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const QByteArray read = reading.get();
-    EXPECT_TRUE(read.startsWith(QByteArray::fromStdString(line + "\n")));
-    EXPECT_GT(read.count(QByteArray::fromStdString(line)), qsizetype(LogStderrSink::kQueueBytes / 2 / line.size()));
-    const qsizetype note = read.indexOf(" log lines were dropped");
+    EXPECT_TRUE(read.startsWith(QByteArray::fromStdString(numbered(0) + "\n")));
+    // Each line kept is the one after the last kept and the count told between them.
+    size_t kept = 0;
+    size_t next = 0;
+    for (const QByteArray& text : read.split('\n')) {
+        if (text.endsWith(dropped)) {
+            next += text.left(text.indexOf(' ')).toULongLong();
+        } else if (next < written && text.size() == qsizetype(kLineBytes)) {
+            ASSERT_EQ(text.toStdString(), numbered(next)) << "after " << kept << " lines kept";
+            ++next;
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, LogStderrSink::kQueueBytes / 2 / kLineBytes);
+    EXPECT_LT(kept, written);
+    const qsizetype note = read.indexOf(dropped);
     ASSERT_GT(note, 0);
     EXPECT_LT(note, read.indexOf("after the reader came back"));
     sink.reset();
