@@ -55,8 +55,9 @@ void JSEngine::requestStop() {
 }
 
 void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
-    requestStop();
+    // Told first: whoever sees the engine stopped finds its reason logged.
     scriptStopped(stop, measuredBytes);
+    requestStop();
 }
 
 void JSEngine::stopIfOverdue() {

@@ -179,8 +179,9 @@ void ScriptGate::leave() {
     }
     entry_.unlock();
     if (stop == Stop::none) return;
-    requestStop();
+    // Told first: whoever sees the engine stopped finds its reason logged.
     if (hooks_.stopped) hooks_.stopped(stop);
+    requestStop();
 }
 
 void ScriptGate::holdNative(std::int64_t bytes) {

@@ -35,7 +35,8 @@ class ScriptGate {
     enum class Stop { none, requested, timeLimit, heapLimit, busyLimit, allEnginesLimit };
 
     struct Hooks {
-        // On the thread of the call that was stopped, once it has left the script.
+        // On the thread of the call that was stopped, once it has left the script, before the
+        // engine counts as stopped.
         std::function<void(Stop)> stopped;
         // On the script's thread, as each call leaves: the CPU time it took. True: the engine
         // is to stop for it (busyLimit).

@@ -110,10 +110,13 @@ TEST_F(ScriptLimitsTest, BusyScriptsAreStopped) {
     }
 }
 
-// Plugins each keeping a processor busy a third of the time stay under the bound one by one,
-// yet together take more than the application may give its scripts: the plugin that took the
-// most is stopped, then the next, and the well-behaved plugin keeps running.
+// Busy plugins, each under its call limit, together take more than the application may give
+// its scripts: the plugin that took the most is stopped, then the next, and the well-behaved
+// plugin keeps running. The shared bound is set low (a tenth of a processor) so that even on a
+// loaded machine, where each busy plugin gets only a share of one, the last of them passes it
+// alone, while the well-behaved plugin stays far below it.
 TEST_F(ScriptLimitsTest, BusyPluginsTogetherAreStoppedLongestFirst) {
+    const ScopedTimes times({.busyInWindow = ScriptLimits::busyWindow / 10});
     LogCapture log;
     std::array<TempPlugin, 3> folders;
     std::vector<std::shared_ptr<JSEngine>> busy;
