@@ -232,7 +232,8 @@ TEST(ConsoleHandler, TheNativeLogReadsOnlyTheFirstMebicharacterOfAText) {
         {"a lone surrogate, then 2 MB", "value = '\u00e9\\udc00' + 'x'.repeat(2 << 20);",
          "'\u00e9?' + 'x'.repeat((1 << 20) - 2) + '…'"},
         {"exactly a mebicharacter", "value = 'x'.repeat(1 << 20);", "value"},
-        {"a 70 MB level name", "value = 'm';", "value", "'x'.repeat(70e6)", spdlog::level::debug},
+        // Made before the call, as the values are: what the call costs is the reading alone.
+        {"a 70 MB level name", "value = 'm'; var level = 'x'.repeat(70e6);", "value", "level", spdlog::level::debug},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
