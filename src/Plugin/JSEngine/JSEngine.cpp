@@ -5,6 +5,7 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Plugin/JSEngine/ScriptText.h"
+#include "Plugin/JSEngine/ScriptTurns.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Plugin/JSEngine/TimerJS.h"
 #include "Plugin/JSEngine/VxJSContext.h"
@@ -254,6 +255,7 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
 
 void JSEngine::runEntryScript(const QString& text, const QString& path) {
     {
+        ScriptTurns::shared().pluginStarts();
         const ScriptGate::Entry entry = enterScript(ScriptLimits::times().entrySeconds, ScriptGate::Share::notCounted);
         if (entry) evaluate(text, path);
     }

@@ -3,11 +3,12 @@
 // thread at a time.
 //
 // Every call into the script enters through the gate, on the plugin's own thread (the
-// main thread never does). While a call runs, JavaScriptCore's watchdog asks the gate
-// whether to go on after each 0.1 s of CPU time of one entry into the engine; the gate ends
-// the call once it ran over its time limit (CPU time of
-// its thread since it entered, so waiting for a processor costs it nothing), once this
-// engine holds more than its memory bound, or once the engine was asked to stop. The
+// main thread never does), taking its turn while plugins start (ScriptTurns). While a call
+// runs, JavaScriptCore's watchdog asks the gate whether to go on after each 0.1 s of CPU
+// time of one entry into the engine; the gate ends the call once it ran over its time limit
+// (CPU time of its thread since it entered, so waiting for a processor or a turn costs it
+// nothing), once this engine holds more than its memory bound, or once the engine was
+// asked to stop. The
 // script cannot catch that, and once a call is to end every later look answers so, even
 // when native code caught the first ending and runs the script again. The watchdog cannot
 // end native code (filling or sorting a large typed array), nor look at a storm of short
@@ -24,10 +25,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "Plugin/JSEngine/ScriptLimits.h"
+#include "Plugin/JSEngine/ScriptTurns.h"
 
 class ScriptGate {
   public:
@@ -148,6 +151,7 @@ class ScriptGate {
     std::atomic<double> callLimit_ = 0;
     Share share_ = Share::counted;  // of the running call; its thread's own
     std::atomic<bool> inCall_ = false;
+    std::optional<ScriptTurns::Turn> turn_;  // the running call's, while plugins start
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
     std::chrono::steady_clock::time_point readAt_;
