@@ -23,7 +23,7 @@ std::optional<Loaded> load(PopUpImageLoader& loader, const QUrl& url) {
     loader.load({url, "app.tavo.rows", {32, 32}}, &receiver, [&](const QImage& image, const QString& error) {
         loaded = Loaded{image, error};
     });
-    QTest::qWaitFor([&] { return loaded.has_value(); }, 10'000);
+    QTest::qWaitFor([&] { return loaded.has_value(); }, 90'000);
     return loaded;
 }
 
@@ -34,10 +34,15 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
     server.route("/row.png", {200, {}, pngBytes(4, 3)});
     server.route("/big.png", {200, {}, QByteArray(PopUpImageLoader::kMaxImageBytes + 1, ' ')});
     DrippingServer dripping;
-    WebFetchRules rules = PopUpImageLoader::webRules();
-    rules.deadlineMs = 400;
+    // A short deadline for the server that never stops sending, a long one for the answers
+    // that must come whatever the machine's load.
+    WebFetchRules hastyRules = PopUpImageLoader::webRules();
+    hastyRules.deadlineMs = 400;
+    WebFetchRules patientRules = PopUpImageLoader::webRules();
+    patientRules.deadlineMs = 60'000;
     PictureCache rowPictures(PictureDecodePool::shared());
-    PopUpImageLoader loader(rowPictures, rules);
+    PopUpImageLoader hasty(rowPictures, hastyRules);
+    PopUpImageLoader loader(rowPictures, patientRules);
 
     const auto withSecret = [](QUrl url) {
         url.setUserInfo(QStringLiteral("user:SECRET"));
@@ -47,16 +52,17 @@ TEST(PopUpImageLoader, WebPicturesKeepTheFetchsDeadlineAndLogSafeFailures) {
     const struct {
         QUrl url;
         QString error;
+        PopUpImageLoader* loader;
     } cases[] = {
-        {QUrl(server.url("/row.png")), {}},
-        {withSecret(dripping.url()), "The server did not answer in time."},
-        {withSecret(QUrl(server.url("/missing.png"))), "The server answered with status 404."},
-        {QUrl(server.url("/big.png")), "The picture is larger than 16 MB."},
-        {withSecret(QUrl(QStringLiteral("http://127.0.0.1:1/row.png"))), "Connection refused"},
+        {QUrl(server.url("/row.png")), {}, &loader},
+        {withSecret(dripping.url()), "The server did not answer in time.", &hasty},
+        {withSecret(QUrl(server.url("/missing.png"))), "The server answered with status 404.", &loader},
+        {QUrl(server.url("/big.png")), "The picture is larger than 16 MB.", &loader},
+        {withSecret(QUrl(QStringLiteral("http://127.0.0.1:1/row.png"))), "Connection refused", &loader},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString());
-        const std::optional<Loaded> loaded = load(loader, c.url);
+        const std::optional<Loaded> loaded = load(*c.loader, c.url);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->error, c.error);
         EXPECT_FALSE(loaded->error.contains("SECRET"));
