@@ -8,12 +8,11 @@
 // time of one entry into the engine; the gate ends the call once it ran over its time limit
 // (CPU time of its thread since it entered, so waiting for a processor or a turn costs it
 // nothing), once this engine holds more than its memory bound, or once the engine was
-// asked to stop. The
-// script cannot catch that, and once a call is to end every later look answers so, even
-// when native code caught the first ending and runs the script again. The watchdog cannot
-// end native code (filling or sorting a large typed array), nor look at a storm of short
-// promise jobs (each entry starts its wait anew): such a call is stopped as it leaves, and
-// its owner learns it is overdue meanwhile from another thread
+// asked to stop. The script cannot catch that, and once a call is to end every later look
+// answers so, even when native code caught the first ending and runs the script again. The
+// watchdog cannot end native code (filling or sorting a large typed array), nor look at a
+// storm of short promise jobs (each entry starts its wait anew): such a call is stopped as
+// it leaves, and its owner learns it is overdue meanwhile from another thread
 // (overdueOnItsThread), without waiting for it. The CPU time of each call and what the
 // engine holds are also told to the owner, which bounds them across all engines
 // (JSPluginCenter).
