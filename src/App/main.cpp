@@ -9,7 +9,6 @@
 #include "Platform/ChildFetch.h"
 #include "Platform/ChildProcesses.h"
 #include "Platform/SingleInstance.h"
-#include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Service/AppUpdater.h"
 #include "Service/PictureDecoder.h"
 #include "Util/HostThreads.h"
@@ -79,8 +78,7 @@ int main(int argc, char** argv) {
             logWarning(QStringLiteral("Running without the single-instance check."));
         }
         status = QApplication::exec();
-        JSPluginCenter::shared().removeAllEngines();
-        const bool threadsEnded = HostThreads::waitForAll(std::chrono::steady_clock::now() + kHostThreadsEndWait);
+        const bool threadsEnded = HostThreads::endAll(std::chrono::steady_clock::now() + kHostThreadsEndWait);
         // Scripts ran until their engines went and may have started children after the quit ended them.
         ChildProcesses::shared().endAll();
         if (!threadsEnded) {

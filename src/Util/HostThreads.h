@@ -15,4 +15,14 @@ std::thread::native_handle_type start(std::function<void()> work);
 // Whether every counted thread ended by `deadline`.
 bool waitForAll(std::chrono::steady_clock::time_point deadline);
 
+// Any thread: how the owner of such threads has them end (drops what they run for). Kept
+// for the process's life.
+void onEnd(std::function<void()> end);
+
+// Main thread, at the process's end: runs every registered end, then waits for every counted
+// thread until `deadline`, delivering what is posted to the main thread meanwhile. False if
+// one still runs: the caller then ends the process without destroying its statics, which
+// that thread may still use.
+bool endAll(std::chrono::steady_clock::time_point deadline);
+
 }  // namespace HostThreads

@@ -4,6 +4,7 @@
 
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
+#include "support/TestProgramEnd.h"
 
 // Tests run with a Qt application object so that timers and queued calls work.
 int main(int argc, char** argv) {
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestProgram(RUN_ALL_TESTS(), environment);
 }

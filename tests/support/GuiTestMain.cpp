@@ -4,6 +4,7 @@
 
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
+#include "support/TestProgramEnd.h"
 
 // Layers without widgets: a Gui application object is enough (images, screens, clipboard).
 int main(int argc, char** argv) {
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     installTranslations();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestProgram(RUN_ALL_TESTS(), environment);
 }

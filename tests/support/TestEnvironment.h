@@ -12,6 +12,9 @@ class TestEnvironment {
         qputenv("HOME", home_.path().toUtf8());
     }
 
+    // For a program that ends without destroying its statics.
+    void removeNow() { home_.remove(); }
+
   private:
     QTemporaryDir home_;
 };

@@ -5,6 +5,7 @@
 #include "Popover/WebPageViewMaker.h"
 #include "Util/Localization.h"
 #include "support/TestEnvironment.h"
+#include "support/TestProgramEnd.h"
 
 // Widget tests need a full application object. They run offscreen unless told otherwise:
 // CTest's test discovery starts the program without the tests' environment.
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
     installTranslations();
     WebPageViewMaker::useProgramFolder(QStringLiteral(TAVO_WEBVIEW_HELPER_DIR));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestProgram(RUN_ALL_TESTS(), environment);
 }

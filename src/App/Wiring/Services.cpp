@@ -35,6 +35,7 @@
 #include "Service/PopoverService.h"
 #include "Service/VxApp.h"
 #include "Service/WebSearchService.h"
+#include "Util/HostThreads.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/Path.h"
@@ -72,7 +73,11 @@ std::vector<ServiceSetup> serviceStartOrder() {
 
 JSPluginCenter& JSPluginCenter::shared() {
     // Never destroyed: engines may still be running while the process exits.
-    static auto* center = new JSPluginCenter(NotificationCenter::defaultCenter());
+    static auto* center = [] {
+        auto* made = new JSPluginCenter(NotificationCenter::defaultCenter());
+        HostThreads::onEnd([made] { made->removeAllEngines(); });
+        return made;
+    }();
     return *center;
 }
 

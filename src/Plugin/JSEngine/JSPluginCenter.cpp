@@ -97,6 +97,14 @@ void JSPluginCenter::removeEngine(const QString& pluginID) {
 
 void JSPluginCenter::removeAllEngines() {
     for (const std::shared_ptr<JSEngine>& engine : engines()) removeEngine(engine->identifier());
+    std::vector<std::weak_ptr<JSEngine>> unloading;
+    {
+        std::lock_guard guard(lock_);
+        unloading.swap(unloading_);
+    }
+    for (const std::weak_ptr<JSEngine>& weak : unloading) {
+        if (const std::shared_ptr<JSEngine> engine = weak.lock()) engine->requestStop();
+    }
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
@@ -108,8 +116,13 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
         // Posted while this call still holds the engine, so the script's "unload" is queued before it goes;
         // the engine stops once the calls queued before it ran.
         VxAppNotification::TavoLifecycle{pluginID}.post(notifications_, VxAppNotification::tavoOnUnload);
-        if (removed == nullptr || !removed->callScript([removed] { removed->requestStop(); }))
+        if (removed == nullptr || !removed->callScript([removed] { removed->requestStop(); })) {
             release(removed, std::move(droppedEvents));
+            continue;
+        }
+        std::lock_guard guard(lock_);
+        std::erase_if(unloading_, [](const std::weak_ptr<JSEngine>& engine) { return engine.expired(); });
+        unloading_.push_back(removed);
     }
 }
 

@@ -51,7 +51,8 @@ class JSPluginCenter {
     bool addEngine(std::shared_ptr<JSEngine> engine);
     // Tears a plugin's engine down (the plugin was disabled); engines of runs asked for before never register.
     void removeEngine(const QString& pluginID);
-    // Tears every engine down, at the application's end.
+    // Tears every engine down, at the application's end, and stops the reloaded ones still
+    // finishing the calls queued before their "unload".
     void removeAllEngines();
     // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes,
     // as with removeEngine.
@@ -140,6 +141,7 @@ class JSPluginCenter {
     // Recursive: the take helpers above lock it and call one another.
     mutable std::recursive_mutex lock_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
+    std::vector<std::weak_ptr<JSEngine>> unloading_;  // reloaded, their stop queued behind their calls
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;

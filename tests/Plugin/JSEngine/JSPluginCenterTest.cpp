@@ -95,6 +95,24 @@ TEST_F(JSPluginCenterTest, ReloadDeliversUnloadBeforeTheEngineGoes) {
     NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// At the application's end, a reloaded engine whose "unload" still waits behind a busy call
+// stops at once: the end would otherwise wait for that call's time limit.
+TEST_F(JSPluginCenterTest, TheEndStopsAReloadedEngineStillBusy) {
+    const ScopedTimes times({.callSeconds = 600});
+    TempPlugin plugin("tavo.on('unload', function () {}); setTimeout(function () { while (true) {} }, 0);");
+    std::weak_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    ASSERT_TRUE(waitFor([&] {
+        const std::shared_ptr<JSEngine> running = engine.lock();
+        return running && running->busyElsewhere();
+    }));
+    NotificationCenter::defaultCenter().post(VxAppNotification::pluginReload,
+                                             {{VxAppNotification::pluginReloadKeyIdentifier, QStringList{kPlugin}}});
+    drainMain();
+    EXPECT_FALSE(engine.expired()) << "the stop waits behind the busy call";
+    center().removeAllEngines();
+    EXPECT_TRUE(waitFor([&] { return engine.expired(); }));
+}
+
 TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
     LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
