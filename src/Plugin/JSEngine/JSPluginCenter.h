@@ -142,8 +142,8 @@ class JSPluginCenter {
     mutable std::recursive_mutex lock_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
     std::vector<std::weak_ptr<JSEngine>> unloading_;  // reloaded, their stop queued behind their calls
-    RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
-    QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
+    RunTicket lastTicket_ = 0;                        // of every run request and stop, counting up
+    QHash<QString, RunTicket> lastStops_;             // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
     ScriptTimeShare scriptTimeShare_;
     std::atomic<bool> memoryBoundPosted_ = false;
