@@ -198,17 +198,16 @@ TEST_F(ScriptLimitsTest, MainThreadNeverWaitsForABusyWorker) {
 }
 
 // JavaScriptCore's watchdog cannot end native code such as JSON.stringify: a call that spent
-// its time limit there, and returned straight after, is stopped as it leaves. Its value is made
-// on the worker to take the main thread about 4 s (measured there first), with little memory:
-// one object of 4,096 undefined members, which JSON reads and leaves out, many times over.
+// its time limit there, and returned straight after, is stopped as it leaves. The call reads
+// 400 million members that JSON leaves out (an object of 4,096 undefined members, 100,000
+// times over; about half a second here, with little memory), far past a limit of 50 ms.
 TEST_F(ScriptLimitsTest, NativeWorkPastTheTimeLimitStopsThePluginAsTheCallReturns) {
+    const ScopedTimes times({.callSeconds = 0.05});
     LogCapture log;
     TempPlugin hostile(
         "var member = {}; for (var j = 0; j < 4096; j++) member['k' + j] = undefined;\n"
-        "function many(count) { var list = []; for (var i = 0; i < count; i++) list.push(member); return list; }\n"
-        "var started = Date.now(); JSON.stringify(many(10000));\n"
-        "var value = many(Math.ceil(40000000 / Math.max(Date.now() - started, 1)));\n"
-        "_fireEventNamed = function () { JSON.stringify(value); };\n");
+        "var value = []; for (var i = 0; i < 100000; i++) value.push(member);\n"
+        "_fireEventNamed = function (name) { if (name === 'tick') JSON.stringify(value); };\n");
     WorkerRun run(hostile.folder());
     run.join();
     ASSERT_TRUE(run.returned);
@@ -216,7 +215,7 @@ TEST_F(ScriptLimitsTest, NativeWorkPastTheTimeLimitStopsThePluginAsTheCallReturn
 
     run.engine->fireEvent(QStringLiteral("tick"), {}, QStringLiteral("os"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return run.engine->stopped(); }, 60000)) << "stopped once the call returned";
-    EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("ran over its time limit (1 s)")).empty());
+    EXPECT_FALSE(log.pluginLines(kHostile, QStringLiteral("ran over its time limit (0.05 s)")).empty());
     drainMain();
     EXPECT_EQ(JSPluginCenter::shared().engine(kHostile), nullptr) << "the stopped engine is dropped";
     EXPECT_TRUE(healthyStillRuns());
