@@ -1,0 +1,55 @@
+# What the hostile-plugin scripts share (hostile-*.test.sh source it): the skip under
+# AddressSanitizer, the log and ticker helpers, a work folder, the mark every hostile child
+# carries, and helpers that make plugins and run the application for a row.
+# Their bounds are main-thread time and memory figures. Under AddressSanitizer every copy of a
+# large text or buffer is a fresh mapping, so one 1 MiB console line holds the main thread
+# about half a second and the plugins are stopped for that before the caps it checks are met.
+source "$(dirname "$0")/sanitizer.sh"
+if built_with_asan; then
+  echo "SKIP: its time and memory figures do not hold under AddressSanitizer"
+  exit 77
+fi
+source "$(dirname "$0")/log-lines.sh"
+# The 100 ms ticker whose gaps show how long the main thread was held.
+source "$(dirname "$0")/ticker.sh"
+work=$(mktemp -d)
+plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+# Every child a hostile plugin starts carries this mark in its command line, so
+# the script finds exactly its own children and nobody else's.
+mark="hostile-child-$$-$RANDOM"
+tavo_pid=""
+leftovers() { pgrep -f -- "$mark" || true; }
+cleanup() {
+  [ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true
+  for pid in $(leftovers); do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+plugin() {  # folder name, script file, script text[, extra manifest members]
+  mkdir -p "$plugins/$1"
+  printf '{"name": "%s", "version": "1.0", "identifier": "app.tavo.test.%s", "script": "%s"%s}\n' \
+    "$1" "$1" "$2" "${4:-}" >"$plugins/$1/config.json"
+  printf '%s\n' "$3" >"$plugins/$1/$2"
+  chmod +x "$plugins/$1/$2"
+}
+
+
+# Points the application, the day log and `plugin` at a fresh data folder for the row.
+row_data() {  # row name
+  export XDG_DATA_HOME="$work/rows/$1"
+  plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
+  logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
+  mkdir -p "$plugins" "$logs"
+}
+stop_row() {
+  kill -TERM "$tavo_pid"
+  wait "$tavo_pid" || true
+  tavo_pid=""
+}
+start_row() {  # row name
+  "$TAVO_BIN" >"$work/$1.out" 2>&1 &
+  tavo_pid=$!
+  wait_for_line "All services intialized." 30 || fail "$1: no start"
+}
+stopped_line() { echo "Stopped the plugin app.tavo.test.$1: a call into its script ran over its time limit (1 s)."; }
