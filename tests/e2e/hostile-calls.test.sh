@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/hostile-common.sh"
 
 # --- native work and the database: each row starts the application anew in a data folder of its own.
-
 # Native work a plugin of the row's data folder asks for beside the ticker: the
 # ticker's largest gap, the main thread held the longest, stays within 1.5 s.
 beside_ticker() {  # row name, the line that tells the work is over

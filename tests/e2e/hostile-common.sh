@@ -34,7 +34,6 @@ plugin() {  # folder name, script file, script text[, extra manifest members]
   chmod +x "$plugins/$1/$2"
 }
 
-
 # Points the application, the day log and `plugin` at a fresh data folder for the row.
 row_data() {  # row name
   export XDG_DATA_HOME="$work/rows/$1"
