@@ -1,7 +1,9 @@
 #pragma once
 // A log sink that hands each line to every destination it holds. Destinations come
 // and go while other threads log, so the list is swapped, never changed in place, and
-// no lock is held while a destination runs (a destination may itself log).
+// no lock is held while a destination runs (a destination may itself log). Whoever walks
+// the list holds the snapshot it took (a loop over `*destinations()` would let it go at
+// once): that keeps the list and every destination on it for the walk.
 #include <spdlog/sinks/sink.h>
 
 #include <algorithm>
@@ -31,17 +33,20 @@ class LogFanOut final : public spdlog::sinks::sink {
     }
     spdlog::level::level_enum lowestLevel() const {
         auto lowest = spdlog::level::off;
-        for (const auto& destination : *destinations()) lowest = std::min(lowest, destination->level());
+        const std::shared_ptr<const Destinations> current = destinations();
+        for (const auto& destination : *current) lowest = std::min(lowest, destination->level());
         return lowest;
     }
 
     void log(const spdlog::details::log_msg& message) override {
-        for (const auto& destination : *destinations()) {
+        const std::shared_ptr<const Destinations> current = destinations();
+        for (const auto& destination : *current) {
             if (destination->should_log(message.level)) destination->log(message);
         }
     }
     void flush() override {
-        for (const auto& destination : *destinations()) destination->flush();
+        const std::shared_ptr<const Destinations> current = destinations();
+        for (const auto& destination : *current) destination->flush();
     }
     void set_pattern(const std::string&) override {}
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}

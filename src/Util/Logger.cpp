@@ -140,7 +140,8 @@ void setLogLevel(UserDefaults& settings, LogLevel level) {
 
 void applyLogLevel(LogLevel level) {
     if (const auto fanOut = currentFanOut()) {
-        for (const auto& destination : *fanOut->destinations()) destination->set_level(toSpdlogLevel(level));
+        const auto destinations = fanOut->destinations();
+        for (const auto& destination : *destinations) destination->set_level(toSpdlogLevel(level));
     }
     updateLoggerLevel();
 }
