@@ -87,7 +87,8 @@ no_tray_icons || fail "classic tray icons of the application are shown after the
 echo "desktop: status items with menus after a late panel and its restart, pictures by name"
 
 text_item_rows() { /usr/bin/python3 "$here/item-pictures.py" | awk '$1 ~ /menubar-text$/ { print $2 }'; }
-eventually test -n "$(text_item_rows)" || fail "the text-only item did not reach the panel"
+text_item_shown() { [ -n "$(text_item_rows)" ]; }
+eventually text_item_shown || fail "the text-only item did not reach the panel"
 rows=$(text_item_rows)
 [[ $rows -ge 7 ]] || fail "the text-only item's picture is $rows pixels high: unreadable"
 

@@ -83,19 +83,22 @@ report_gap() {  # row name, what happened
   [ "$gap" -le 1500 ] || fail "$1: the ticker's ticks were $gap ms apart"
 }
 
-# A timer requires the file ten times every 50 ms while a child renames a FIFO and a regular
-# file onto its name in turn: each require gives the file or undefined, and never waits on the
-# FIFO. (Each FIFO met is a refusal line written on the main thread: every 20 ms, beside eight
-# busy loops, the plugin met the bound on all scripts' main-thread time.)
+# A timer requires the file ten times, again and again, while a child renames a FIFO and a
+# regular file onto its name in turn: each require gives the file or undefined, and never waits
+# on the FIFO. Each FIFO met is a refusal, logged: the next ten wait four times as long as the
+# last took, at least 50 ms, so that however slowly the machine runs them (the sanitizers, a
+# loaded machine) the plugin keeps far from the bound on all scripts' processor time.
 swap_row() {  # row name, file name, the file's text, what the file gives as `which`
   local row=$1 name=$2 text=$3 swapper read count=0 counted=-1 since
   row_data "$row"
   plugin "$row" index.js "var required = 0, read = 0;
-setInterval(function () {
+(function requireTen() {
+  var started = Date.now();
   for (var i = 0; i < 10; i++) { var got = require('$name'); if (got && got.which === '$4') read += 1; }
   required += 10;
   if (required % 500 === 0) console.log('$row: required ' + required + ' times, read ' + read);
-}, 50);"
+  setTimeout(requireTen, Math.max(50, 4 * (Date.now() - started)));
+})();"
   printf '%s\n' "$text" >"$plugins/$row/$name"
   ticker_plugin
   # Renames as fast as it can: a look at the name and the opening that follows it are

@@ -54,16 +54,19 @@ click_prefs 339 30
 eventually log_has "viewDidLoad: Tavo.VxDockViewController" || fail "no Dock pane"
 eventually titled "Dock" || fail "the Dock pane is not shown"
 plain_icon=$(window_icon)
+# Predicates read the icon at each look (an argument "$(window_icon)" would be read once).
+icon_plain() { [ "$(window_icon)" = "$plain_icon" ]; }
+icon_changed() { ! icon_plain; }
 mini_before=$(mini_shown)
 
 # Row 0 is None, row 1 the plugin.
 click_prefs 120 175
 eventually stored_dock_plugin app.tavo.test.prefs-surfaces || fail "the Dock choice is not stored"
-eventually test "$(window_icon)" != "$plain_icon" || fail "the window icon did not become the plugin's tile"
+eventually icon_changed || fail "the window icon did not become the plugin's tile"
 
 click_prefs 120 131
 eventually stored_dock_plugin app.tavo.preverved.none || fail "None is not stored"
-eventually test "$(window_icon)" = "$plain_icon" || fail "None did not bring the plain window icon back"
+eventually icon_plain || fail "None did not bring the plain window icon back"
 sleep 1
 [ "$(mini_shown)" = "$mini_before" ] || fail "choosing None changed the mini window"
 kill -0 "$tavo_pid" || fail "the application ended"

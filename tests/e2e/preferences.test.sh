@@ -8,6 +8,7 @@ source "$(dirname "$0")/log-lines.sh"
 source "$(dirname "$0")/windows.sh"
 
 count_lines() { cat "$logs"/*.log | grep -cF -- "$1" || true; }
+more_log_lines_than() { [ "$(count_lines "$1")" -gt "$2" ]; }  # text, count: read at each look
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 one_window_named() { [[ $(windows_named "$1") -eq 1 ]]; }
 
@@ -40,12 +41,12 @@ xdotool windowfocus --sync "$prefs"
 toggles=$(count_lines "Global toggle registered.")
 xdotool key Down
 wait_for_line "saveGlobalToggle hotkey: Ctrl + Space" 5 || fail "Ctrl+Space not chosen"
-eventually test "$(count_lines "Global toggle registered.")" -gt "$toggles" || fail "Ctrl+Space not grabbed"
+eventually more_log_lines_than "Global toggle registered." "$toggles" || fail "Ctrl+Space not grabbed"
 grep -qF '"toggleApp": 4' "$settings" || fail "the choice is not stored"
 
 fired=$(count_lines "Global toggle hotkey fired.")
 xdotool key ctrl+space
-eventually test "$(count_lines "Global toggle hotkey fired.")" -gt "$fired" || fail "Ctrl+Space does nothing"
+eventually more_log_lines_than "Global toggle hotkey fired." "$fired" || fail "Ctrl+Space does nothing"
 fired=$(count_lines "Global toggle hotkey fired.")
 xdotool key alt+space
 sleep 1
@@ -59,9 +60,9 @@ xdotool windowfocus --sync "$prefs"
 toggles=$(count_lines "Global toggle registered.")
 xdotool key Tab Tab Tab Tab Tab Tab space
 eventually test -e "$autostart" || fail "the restore wrote no autostart entry"
-eventually test "$(count_lines "Global toggle registered.")" -gt "$toggles" || fail "no key after the restore"
+eventually more_log_lines_than "Global toggle registered." "$toggles" || fail "no key after the restore"
 grep -qF '"toggleApp"' "$settings" && fail "the restore kept the chosen key"
 grep -qF '"launchAtLogin": true' "$settings" || fail "launching at login is not stored again"
 fired=$(count_lines "Global toggle hotkey fired.")
 xdotool key alt+space
-eventually test "$(count_lines "Global toggle hotkey fired.")" -gt "$fired" || fail "Alt+Space is not back"
+eventually more_log_lines_than "Global toggle hotkey fired." "$fired" || fail "Alt+Space is not back"
