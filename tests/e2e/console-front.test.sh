@@ -20,7 +20,7 @@ fail() {
 
 xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
-eventually wm_managing || fail "the window manager did not start"
+wm_started || fail "the window manager did not start: $(head -c 600 "$work/xfwm4.out")"
 start_xfce_panel "$work/panel.out" || fail "the panel did not show"
 "$TAVO_BIN" >"$work/tavo.out" 2>&1 &
 pids+=($!)

@@ -53,7 +53,7 @@ xfwm4 --compositor=on >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
 # The window manager holds its keys once it manages the screen: only then is the
 # application's refused show key a fact of the desktop.
-eventually wm_managing || fail "the window manager did not start"
+wm_started || fail "the window manager did not start: $(head -c 600 "$work/xfwm4.out")"
 
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 mkdir -p "$plugins"

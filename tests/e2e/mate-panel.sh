@@ -15,7 +15,7 @@ export XDG_CURRENT_DESKTOP=MATE
 start_mate_panel() {  # output file
     marco --no-composite >>"$1" 2>&1 &
     pids+=($!)
-    eventually wm_managing || return 1
+    wm_started || return 1
     # The panel's layout, written before it starts: on a first start it writes its default
     # layout itself and can read it back before the writes are in, losing its applets.
     local top=org.mate.panel.toplevel:/org/mate/panel/toplevels/top/

@@ -18,7 +18,7 @@ if command -v xfwm4 >/dev/null; then
   wm_pid=$!
   # Started after the window manager, the application's windows get the keyboard from it as
   # they show; one that starts late, under load, hands it out in an order of its own.
-  eventually wm_managing || fail "the window manager did not start"
+  wm_started || fail "the window manager did not start: $(head -c 600 "$work/xfwm4.out")"
 fi
 
 engine_mapped() { grep -qE 'libQt6WebEngine' "/proc/$tavo_pid/maps"; }

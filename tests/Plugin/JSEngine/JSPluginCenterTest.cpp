@@ -119,8 +119,8 @@ TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
     std::weak_ptr<JSEngine> engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
     center().removeEngine(kPlugin);
-    drainMain();
-    EXPECT_TRUE(engine.expired());
+    // Its thread lets it go once the entry script ended, which a slow machine may still run.
+    EXPECT_TRUE(waitFor([&] { return engine.expired(); }));
     EXPECT_TRUE(log.pluginLines(kPlugin, "unloading").empty());
 }
 
