@@ -1,9 +1,9 @@
 #pragma once
 // A log sink that hands each line to every destination it holds. Destinations come
 // and go while other threads log, so the list is swapped, never changed in place, and
-// no lock is held while a destination runs (a destination may itself log). Whoever walks
-// the list holds the snapshot it took (a loop over `*destinations()` would let it go at
-// once): that keeps the list and every destination on it for the walk.
+// no lock is held while a destination runs (a destination may itself log). Every walk
+// goes through forEach, which holds the snapshot it took for the whole walk: that keeps
+// the list and every destination on it while another thread replaces them.
 #include <spdlog/sinks/sink.h>
 
 #include <algorithm>
@@ -27,26 +27,28 @@ class LogFanOut final : public spdlog::sinks::sink {
         next->erase(std::remove(next->begin(), next->end(), destination), next->end());
         destinations_ = std::move(next);
     }
-    std::shared_ptr<const Destinations> destinations() const {
-        std::lock_guard lock(mutex_);
-        return destinations_;
+    template <typename Visit>
+    void forEach(Visit&& visit) const {
+        std::shared_ptr<const Destinations> current;
+        {
+            std::lock_guard lock(mutex_);
+            current = destinations_;
+        }
+        for (const auto& destination : *current) visit(*destination);
     }
     spdlog::level::level_enum lowestLevel() const {
         auto lowest = spdlog::level::off;
-        const std::shared_ptr<const Destinations> current = destinations();
-        for (const auto& destination : *current) lowest = std::min(lowest, destination->level());
+        forEach([&](const spdlog::sinks::sink& destination) { lowest = std::min(lowest, destination.level()); });
         return lowest;
     }
 
     void log(const spdlog::details::log_msg& message) override {
-        const std::shared_ptr<const Destinations> current = destinations();
-        for (const auto& destination : *current) {
-            if (destination->should_log(message.level)) destination->log(message);
-        }
+        forEach([&](spdlog::sinks::sink& destination) {
+            if (destination.should_log(message.level)) destination.log(message);
+        });
     }
     void flush() override {
-        const std::shared_ptr<const Destinations> current = destinations();
-        for (const auto& destination : *current) destination->flush();
+        forEach([](spdlog::sinks::sink& destination) { destination.flush(); });
     }
     void set_pattern(const std::string&) override {}
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}

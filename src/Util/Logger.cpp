@@ -140,8 +140,7 @@ void setLogLevel(UserDefaults& settings, LogLevel level) {
 
 void applyLogLevel(LogLevel level) {
     if (const auto fanOut = currentFanOut()) {
-        const auto destinations = fanOut->destinations();
-        for (const auto& destination : *destinations) destination->set_level(toSpdlogLevel(level));
+        fanOut->forEach([&](spdlog::sinks::sink& destination) { destination.set_level(toSpdlogLevel(level)); });
     }
     updateLoggerLevel();
 }
