@@ -26,13 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-plugin() {  # folder name, script file, script text[, extra manifest members]
-  mkdir -p "$plugins/$1"
-  printf '{"name": "%s", "version": "1.0", "identifier": "app.tavo.test.%s", "script": "%s"%s}\n' \
-    "$1" "$1" "$2" "${4:-}" >"$plugins/$1/config.json"
-  printf '%s\n' "$3" >"$plugins/$1/$2"
-  chmod +x "$plugins/$1/$2"
-}
+source "$(dirname "$0")/test-plugin.sh"
 
 # Points the application, the day log and `plugin` at a fresh data folder for the row.
 row_data() {  # row name

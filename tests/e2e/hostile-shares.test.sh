@@ -127,18 +127,8 @@ readme_page_row() {  # row name, perl that prints the page
   start_row "$row"
   trap '[ -n "$tavo_pid" ] && kill -KILL "$tavo_pid" 2>/dev/null || true' EXIT
   wait_for_line "ticker at" 30 || fail "$row: the ticker did not start"
-  # Without a window manager the windows sit at the screen's top-left corner: the mini
-  # window's settings button, hovered, shows its footer, which opens the Plugins pane.
-  local mini prefs=""
-  mini=$(shown_window Plugins) || fail "$row: no mini window"
-  for _ in $(seq 10); do
-    xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
-    [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break
-  done
-  xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
-  wait_for_line "viewDidLoad: Tavo.VxPluginsViewController" 10 || fail "$row: the Plugins pane did not open"
-  for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
-  [ -n "$prefs" ] || fail "$row: no preferences window"
+  local prefs
+  prefs=$(open_plugins_pane) || fail "$row: the Plugins pane did not open"
   xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
   wait_for_line "Readme page shown: README.md" 30 || fail "$row: the readme was not shown"
   clicked=$(now_ms)

@@ -18,6 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/http-server.sh"
 source "$here/windows.sh"
+source "$here/test-plugin.sh"
+source "$here/ticker.sh"
 require() { command -v "$1" >/dev/null || { echo "SKIP: $1 is missing"; exit 77; }; }
 for program in import convert xdotool; do require "$program"; done
 
@@ -76,15 +78,9 @@ row_data() {  # row name
   logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
   mkdir -p "$plugins" "$logs"
 }
-plugin() {  # folder name, script text, extra manifest members
-  mkdir -p "$plugins/$1"
-  printf '{"name": "%s", "version": "1.0", "identifier": "app.tavo.test.%s", "script": "index.js"%s}\n' \
-    "$1" "$1" "${3:-}" >"$plugins/$1/config.json"
-  printf '%s\n' "$2" >"$plugins/$1/index.js"
-}
 # The plugin of the row's item: its icon and its popover's rows.
 pictures_plugin() {  # row name, icon file, popover rows as a script array
-  plugin pictures "var menuBar = require('menu-bar'), popover = require('popover');
+  plugin pictures index.js "var menuBar = require('menu-bar'), popover = require('popover');
 popover.setPopover({ type: 'list', uniqueID: 'rows', data: $3 });
 menuBar.setMenuBar({ title: { text: 'pictures $1' }, uniqueID: 'main' }, function () {});" \
     ", \"displayOn\": [\"menubar\", \"popover\"], \"icon\": \"$2\""
@@ -102,10 +98,6 @@ picture_rows() {  # picture addresses
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
-tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
-longest_gap_since() {
-  tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'
-}
 # Pixels of the small picture's colour on the screen.
 small_shown() {
   [ "$(import -window root png:- 2>/dev/null | convert png:- -fill black +opaque "$small_colour" \
@@ -145,7 +137,7 @@ scroll_popover() {  # downloads to wait for
 # the small picture shows.
 row() {  # row name, how to open (popover or pane)[, then]
   local row=$1 how=$2 then=${3:-} started shown_at gap peak quit_started elapsed
-  plugin ticker "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
+  ticker_plugin
   "$TAVO_BIN" >"$work/$row.out" 2>&1 &
   tavo_pid=$!
   wait_for_line "All services intialized." 30 || fail "$row: no start"
@@ -213,7 +205,7 @@ while IFS='|' read -r name icon count; do
   row_data "icon-$name"
   pictures_plugin "icon-$name" small.png "[]"
   for i in $(seq "$count"); do
-    plugin "heavy-$i" "" ", \"icon\": \"$icon\""
+    plugin "heavy-$i" index.js "" ", \"icon\": \"$icon\""
     cp "$pictures/$icon" "$plugins/heavy-$i/"
   done
   row "icon-$name" pane
@@ -227,7 +219,7 @@ EOF
 late_icon_row() {
   local row=late-menubar-icon service written shown_ms
   row_data "$row"
-  plugin pictures "require('menu-bar').setMenuBar({ title: { text: 'late' }, uniqueID: 'main' }, function () {});" \
+  plugin pictures index.js "require('menu-bar').setMenuBar({ title: { text: 'late' }, uniqueID: 'main' }, function () {});" \
     ', "displayOn": ["menubar"], "menuBarIcon": "late.png"'
   "$TAVO_BIN" >"$work/$row.out" 2>&1 &
   tavo_pid=$!

@@ -10,13 +10,7 @@ source "$(dirname "$0")/sanitizer.sh"
 built_with_asan && { echo "SKIP: its time figures do not hold under AddressSanitizer"; exit 77; }
 source "$(dirname "$0")/mini-session.sh"
 source "$(dirname "$0")/windows.sh"
-
-plugin() {  # folder name, script file, script text[, extra manifest members]
-  mkdir -p "$plugins/$1"
-  printf '{"name": "%s", "version": "1.0", "identifier": "app.tavo.test.%s", "script": "%s"%s}\n' \
-    "$1" "$1" "$2" "${4:-}" >"$plugins/$1/config.json"
-  printf '%s\n' "$3" >"$plugins/$1/$2"
-}
+source "$(dirname "$0")/test-plugin.sh"
 source "$(dirname "$0")/ticker.sh"
 ticker_plugin
 # Listed first by its name; its manifest's texts written out whole.
@@ -37,19 +31,8 @@ start_desktop
 start_tavo
 wait_for_line "ticker at" 15 || fail "the ticker does not tick"
 
-# Without a window manager the windows sit at the screen's top-left corner: the mini
-# window's settings button, hovered, shows its footer, which opens the Plugins pane.
-mini=$(shown_window Plugins) || fail "no mini window"
-for _ in $(seq 10); do
-  xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
-  [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break
-done
 opened=$(now_ms)
-xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
-wait_for_line "viewDidLoad: Tavo.VxPluginsViewController" 10 || fail "the Plugins pane did not open"
-prefs=""
-for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
-[ -n "$prefs" ] || fail "no preferences window"
+prefs=$(open_plugins_pane) || fail "the Plugins pane did not open"
 # The plugin's row is the first: its title selects it, showing its header and settings.
 xdotool mousemove --window "$prefs" 80 125 sleep 0.2 click 1
 wait_for_line "Selected ID: app.tavo.test.long-manifest" 10 || fail "the plugin was not selected"

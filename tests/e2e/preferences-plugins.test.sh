@@ -13,18 +13,7 @@ start_watcher
 start_tavo
 find_item Interval "Every 5"
 
-# Hovering the mini window's settings button shows the favourites tab; with no
-# favourite plugin its footer ("Add plugins…") is the first row.
-mini=$(shown_window Plugins) || fail "no mini window"
-for _ in $(seq 10); do
-  xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
-  [ "$(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }')" -gt 40 ] && break
-done
-xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
-eventually log_has "viewDidLoad: Tavo.VxPluginsViewController" || fail "the footer did not open the Plugins pane"
-prefs=""
-for window in $(xdotool search --onlyvisible --name '^Plugins$'); do [ "$window" != "$mini" ] && prefs=$window; done
-[ -n "$prefs" ] || fail "no preferences window"
+prefs=$(open_plugins_pane) || fail "the footer did not open the Plugins pane"
 click_prefs() { xdotool mousemove --window "$prefs" "$1" "$2" sleep 0.2 click 1; }
 
 # The plugin's row is the first; its check box sits at the list's right edge.

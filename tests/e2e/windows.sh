@@ -25,3 +25,25 @@ wm_started() {
 
 # Whether the window has the keyboard.
 has_keyboard() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+
+# Opens the Plugins pane with no window manager, where the windows sit at the screen's
+# top-left corner: hovering the mini window's settings button shows the favourites tab,
+# whose footer ("Add plugins…") is its first row while no plugin is a favourite. A hover
+# right after a list change is ignored, so it is repeated until the tab shows. Prints the
+# preferences window's id; status 1 when it did not show within ten seconds.
+open_plugins_pane() {
+    local mini window
+    mini=$(shown_window Plugins) || return 1
+    for _ in $(seq 10); do
+        xdotool mousemove 0 0 sleep 0.2 mousemove --window "$mini" 616 20 sleep 0.3
+        [[ $(xwininfo -id "$mini" | awk '/^  Height:/ { print $2 }') -gt 40 ]] && break
+    done
+    xdotool mousemove --window "$mini" 320 77 sleep 0.3 click 1
+    for _ in $(seq 100); do
+        for window in $(xdotool search --onlyvisible --name '^Plugins$' 2>/dev/null); do
+            [[ $window != "$mini" ]] && echo "$window" && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
