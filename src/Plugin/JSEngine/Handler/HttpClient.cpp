@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
+
+qint64 HttpResponse::bodySize() const {
+    return std::accumulate(body.begin(), body.end(), qint64(0),
+                           [](qint64 bytes, const QByteArray& part) { return bytes + part.size(); });
+}
 
 namespace HttpClient {
 
@@ -35,7 +41,8 @@ enum class Refusal { none, tooLarge, notKept };
 
 // What a transfer received so far, and whether it was ended.
 struct Transfer {
-    QByteArray body;
+    QByteArrayList body;
+    qint64 received = 0;   // the bytes of `body`
     qint64 announced = 0;  // the length the header announced
     Refusal refusal = Refusal::none;
 };
@@ -95,6 +102,7 @@ void send(const QString& pluginIdentifier, const QNetworkRequest& request, const
         if (transfer->refusal != Refusal::none) return;
         transfer->refusal = why;
         transfer->body.clear();
+        transfer->received = 0;
         reply->abort();
     };
     // Asked before the body grows; what it holds is its announced length until more arrived.
@@ -114,14 +122,14 @@ void send(const QString& pluginIdentifier, const QNetworkRequest& request, const
     if (method != "HEAD") {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, admit] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && transfer->refusal == Refusal::none)
-                admit(length.toLongLong(), transfer->body.size());
+            if (length.isValid() && transfer->refusal == Refusal::none) admit(length.toLongLong(), transfer->received);
         });
     }
     const auto take = [reply, transfer, admit] {
         if (transfer->refusal != Refusal::none || reply->bytesAvailable() <= 0) return;
-        if (!admit(transfer->announced, transfer->body.size() + reply->bytesAvailable())) return;
+        if (!admit(transfer->announced, transfer->received + reply->bytesAvailable())) return;
         transfer->body.append(reply->readAll());
+        transfer->received += transfer->body.constLast().size();
     };
     QObject::connect(reply, &QIODevice::readyRead, reply, take);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, take, done = std::move(done)] {

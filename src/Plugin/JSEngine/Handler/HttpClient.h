@@ -6,6 +6,7 @@
 // counted from its header (the length it announces) and read a little at a time,
 // so that no more of it arrives than was counted.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,7 +18,10 @@
 struct HttpResponse {
     std::optional<int> statusCode;  // absent when no HTTP response arrived
     QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
+    // The body as it arrived, a part a read: putting a large body together in one piece costs
+    // copies of all of it, which are left to whoever reads it, off the main thread.
+    QByteArrayList body;
+    qint64 bodySize() const;
     // Set when the exchange failed in a way a status code does not describe.
     std::optional<QNetworkReply::NetworkError> failure;
     QString failureDescription;  // never holds the URL

@@ -74,9 +74,10 @@ QThreadPool& decoders() {
     return *pool;
 }
 
-// What a body costs until its answer is made: itself, its text (two bytes a character), then
-// that text in UTF-8 and the script's copy of it, made from a buffer of two bytes a character.
-// Counted from the header on, so that a body is not taken in when its answer could not be made.
+// What a body costs until its answer is made: itself (and its parts joined while it is decoded),
+// its text (two bytes a character), then that text in UTF-8 and the script's copy of it, made
+// from a buffer of two bytes a character. Counted from the header on, so that a body is not
+// taken in when its answer could not be made.
 constexpr std::int64_t kTakenInFactor = 5;
 
 // A response as the script is answered: `failure` holds the arguments when it is no result.
@@ -96,7 +97,7 @@ Answer answerFor(const HttpResponse& response) {
         return {{QVariantMap{{QStringLiteral("code"), int(*response.failure)},
                              {QStringLiteral("description"), response.failureDescription}}}};
     }
-    std::optional<QString> text = responseCharset(response).decode(response.body);
+    std::optional<QString> text = responseCharset(response).decode(response.body.join());
     if (!text) return {{QStringLiteral("Can't convert data to string in UTF8 encoding")}};
     const QByteArray utf8 = text->toUtf8();
     text.reset();
@@ -115,7 +116,7 @@ Answer answerFor(const HttpResponse& response) {
 // failure when the plugin may not hold that much. Any thread.
 Answer keptAnswerFor(const HttpResponse& response, NativeHold& hold) {
     // Then the body and the script's text until the task ends.
-    const std::int64_t bodyBytes = response.body.size();
+    const std::int64_t bodyBytes = response.bodySize();
     if (hold.resize(bodyBytes * kTakenInFactor)) {
         Answer answer = answerFor(response);
         const std::int64_t textBytes = answer.data ? std::int64_t(JSStringGetLength(answer.data->ref())) * 2 : 0;
