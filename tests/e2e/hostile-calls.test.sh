@@ -155,13 +155,14 @@ value_size_rows
 # One plugin logs a 70 MB line, through the console and straight to the native log, and then
 # runs into its time limit: the day log holds both lines cut to 1 MiB and the application's line
 # that stopped the plugin, and never says the day's log is full. While the lines are logged the
-# ticker's ticks stay within 1.5 s of each other (the endless loop holds the main thread for its
-# time limit after that).
+# ticker's ticks stay within 1.5 s of each other. The line is made by the entry script: making
+# it costs about half a call's limit on a loaded machine, logging it a tenth of that.
 long_line_row() {
   local row=long-line logging logged ticks gap cut_lines longest
   row_data "$row"
-  plugin "$row" index.js "setTimeout(function () {
-  var line = 'x'.repeat(70e6);
+  plugin "$row" index.js "var line = 'x'.repeat(70e6);
+line.indexOf('y');  // its characters written out now, not at the first read
+setTimeout(function () {
   console.log('$row: logging at ' + Date.now()); console.log(line); console._log('info', line);
   console.log('$row: logged at ' + Date.now());
   setTimeout(function () { while (true) {} }, 2000);

@@ -189,8 +189,10 @@ TEST_F(FSHandlerTest, LargeFilesCountAgainstThePluginsMemory) {
     huge.close();
     // 300 MiB held, made in one call on a thread of its own: the heap is measured as a call that
     // grew the process ends. Touching that much memory first costs the thread processor time near
-    // a call's limit, which the call is given here, as an entry script is.
-    const ScopedTimes times({.callSeconds = 15.0});
+    // a call's limit and, on a loaded machine or under the sanitizers, past the bound on all
+    // scripts together (a call's time counts there whole as it ends); it is given room in both,
+    // as an entry script is.
+    const ScopedTimes times({.callSeconds = 15.0, .busyInWindow = std::chrono::seconds(30)});
     std::thread([&] {
         const ScriptGate::Entry entry = engine->enterScript();
         ASSERT_TRUE(entry);
