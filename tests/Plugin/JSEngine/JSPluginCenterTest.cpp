@@ -302,6 +302,9 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
+        // The watch also runs by itself while the plugins start (slowly on a loaded machine): it
+        // must find the process within the bound then, not as large as the last case left it.
+        memory.setProcess(200);
         std::vector<std::unique_ptr<TempPlugin>> folders;
         std::vector<std::shared_ptr<JSEngine>> engines;
         for (std::size_t i = 0; i < c.actualMiB.size(); ++i) {
@@ -311,7 +314,6 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
             engines.push_back(runPlugin(unservedModules(), identifier, folders.back()->folder()));
             ASSERT_NE(engines.back(), nullptr);
         }
-        memory.setProcess(200);
         center().watchEnginesMemory();  // a process within the bound: nothing renewed
         drainMain();
         for (const auto& engine : engines) ASSERT_FALSE(engine->stopped());
