@@ -53,7 +53,7 @@ struct Fixture {
         row.identifier = kPlugin;
         row.name = row.version = "1";
         row.folder = folder.path();
-        WPlugin::insert(row);
+        if (!WPlugin::insert(row)) qFatal("row not stored");
         engine = JSEngine::create({kPlugin, folder.path(), "index.js", false});
         engine->setup(nativeModules(liveModuleServices()));
         engine->run().subscribe([](const std::optional<QString>&) {});

@@ -173,11 +173,13 @@ void BM_ReadmePage(benchmark::State& state) {
         VxPluginsViewController pane(store.dependencies(), store.actions());
         pane.view()->resize(780, 500);
         pane.view()->show();
-        QTest::qWaitForWindowExposed(pane.view());
+        if (!QTest::qWaitForWindowExposed(pane.view())) state.SkipWithError("the pane was not shown");
         const auto shownMs = [&](const QString& identifier) {
             return elapsedMs([&] {
                 pane.showPluginSettings(identifier);
-                QTest::qWaitFor([&] { return pane.readmeSettled(); }, 60'000);
+                if (!QTest::qWaitFor([&] { return pane.readmeSettled(); }, 60'000)) {
+                    state.SkipWithError("the readme did not settle");
+                }
             });
         };
         state.counters["readme_shown_helper_started_ms"] = shownMs("a");

@@ -59,7 +59,7 @@ QWidget* AboutViewController::loadView() {
     copyrightLabel->setForegroundRole(QPalette::PlaceholderText);
     auto* links = new QHBoxLayout();
     links->addStretch();
-    for (const Link& link : kLinks) {
+    for (size_t i = 0; i < std::size(kLinks); ++i) {
         auto* button = new QPushButton();
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);

@@ -15,7 +15,7 @@ namespace {
 std::optional<bool> outcomeOf(const std::function<void(const std::function<void(bool)>&)>& command) {
     std::optional<bool> opened;
     command([&opened](bool result) { opened = result; });
-    QTest::qWaitFor([&opened] { return opened.has_value(); }, 5000);
+    (void)QTest::qWaitFor([&opened] { return opened.has_value(); }, 5000);
     return opened;
 }
 

@@ -113,7 +113,7 @@ bool iconRead(const QString& folder, const QString& file) {
     plugin->icon = QFileInfo(file).fileName();
     std::optional<QImage> icon;
     icons.load(plugin, [&](const QImage& image) { icon = image; });
-    QTest::qWaitFor([&] { return icon.has_value(); }, kUnblockAfterMs * 2);
+    (void)QTest::qWaitFor([&] { return icon.has_value(); }, kUnblockAfterMs * 2);
     return icon && !icon->isNull();
 }
 
@@ -124,7 +124,7 @@ bool menuBarIconRead(const QString& folder, const QString& file) {
         PictureDecodePool::shared());
     const QString path = QDir(folder).relativeFilePath(file);
     if (icons.menuBarIcon(path, kPlugin, 1)) return true;
-    QTest::qWaitFor([&] { return !icons.reading(kPlugin); }, kUnblockAfterMs * 2);
+    (void)QTest::qWaitFor([&] { return !icons.reading(kPlugin); }, kUnblockAfterMs * 2);
     return icons.menuBarIcon(path, kPlugin, 1).has_value();
 }
 
@@ -135,7 +135,7 @@ bool popoverPictureRead(const QString&, const QString& file) {
     std::optional<QImage> picture;
     loader.load({QUrl::fromLocalFile(file), kPlugin, {32, 32}}, &receiver,
                 [&](const QImage& image, const QString&) { picture = image; });
-    QTest::qWaitFor([&] { return picture.has_value(); }, kUnblockAfterMs * 2);
+    (void)QTest::qWaitFor([&] { return picture.has_value(); }, kUnblockAfterMs * 2);
     return picture && !picture->isNull();
 }
 

@@ -34,7 +34,7 @@ TEST(ConsoleWindowFrame, ComesBackOnlyWhereAScreenShowsItsTop) {
 
     for (const QVariant& bad : {QVariant(QStringLiteral("100 100 700 400")), QVariant(QVariantList{1, 2, 3}),
                                 QVariant(QVariantList{1, 2, "x", 4}), QVariant(QVariantList{1, 2, 0, 4})}) {
-        defaults.set(ConsoleWindowFrame::kFrameName, bad);
+        ASSERT_TRUE(defaults.set(ConsoleWindowFrame::kFrameName, bad));
         EXPECT_EQ(frame.stored(screens), std::nullopt) << bad.toString().toStdString();
     }
 }

@@ -244,7 +244,7 @@ TEST(MainDB, runRollsBackWhenTheTransactionThrows) {
 TEST(MainDB, keptStatementsHoldNoLockAndFollowTheFile) {
     TempDatabase first;
     WPlugin plugin;
-    for (const QString& identifier : {"com.example.one", "com.example.two"}) {
+    for (const char* identifier : {"com.example.one", "com.example.two"}) {
         plugin.identifier = identifier;
         ASSERT_TRUE(WPlugin::insert(plugin));
     }

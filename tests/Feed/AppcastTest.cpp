@@ -52,8 +52,8 @@ TEST(Appcast, FindsTheNewestReleaseForThisSystem) {
 }
 
 TEST(Appcast, BrokenDocumentsAreRefusedWithTheirReason) {
-    for (const QByteArray document : {QByteArray(), QByteArray("not xml"), feed(item("1.6")).chopped(10),
-                                      feed("<item><link>&undeclared;</link></item>")}) {
+    for (const QByteArray& document : {QByteArray(), QByteArray("not xml"), feed(item("1.6")).chopped(10),
+                                       feed("<item><link>&undeclared;</link></item>")}) {
         const auto reading = parseAppcast(document);
         ASSERT_TRUE(std::holds_alternative<AppcastFailure>(reading)) << document.toStdString();
         EXPECT_FALSE(std::get<AppcastFailure>(reading).reason.isEmpty());

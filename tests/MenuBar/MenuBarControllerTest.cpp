@@ -104,7 +104,7 @@ TEST_F(MenuBarControllerTest, OnlyItemsWhoseDataChangedAreDrawnAgain) {
     const qsizetype tickingDrawings = host("ticking")->pictures.size();
     const qsizetype appDrawings = host(kApp)->pictures.size();
 
-    for (const QString& title : {"2", "3"}) {
+    for (const char* title : {"2", "3"}) {
         ticking.data.title = MenuBarText{title};
         service.state.accept({true, {ticking, steady}});
     }

@@ -146,7 +146,9 @@ TEST_P(MenuBarTickTest, AnUnchangedTitleSendsNoSignalAndDrawsNothing) {
         return std::any_of(changes->begin(), changes->end(),
                            [](const QList<QVariant>& change) { return change.at(1).toString() == "NewIcon"; });
     };
-    if (!labelsShown) EXPECT_TRUE(QTest::qWaitFor(iconSignalled, kWaitMs));
+    if (!labelsShown) {
+        EXPECT_TRUE(QTest::qWaitFor(iconSignalled, kWaitMs));
+    }
     const QStringList changed = labelsShown ? QStringList{"NewToolTip", "XAyatanaNewLabel"}
                                             : QStringList{"NewIcon", "NewToolTip", "XAyatanaNewLabel"};
     EXPECT_EQ(signalsSent(), changed)
@@ -164,12 +166,12 @@ TEST_P(MenuBarTickTest, ANewIconIsOnePictureAndOneSignal) {
     tick("12:00");
     awaitPictureNames();
     signalsSent();
-    for (const QString& name : {"a.png", "b.png"}) {
+    for (const char* name : {"a.png", "b.png"}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pngBytes(16, 16)) > 0);
     }
-    for (const QString& name : {"a.png", "b.png"}) {
-        SCOPED_TRACE(name.toStdString());
+    for (const char* name : {"a.png", "b.png"}) {
+        SCOPED_TRACE(name);
         const int pictures = item()->pictures;
         const int draws = item()->draws;
         tick("12:00", name);

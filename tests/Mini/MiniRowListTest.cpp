@@ -81,10 +81,14 @@ TEST_F(MiniRowListTest, RowsAfterAQuietCushionShowAtTheNextTurnAndABurstAfterThe
     list.setRows(rows(4));
     // Only a machine stalled for most of a cushion between these lines cannot tell.
     const bool withinCushion = sinceReload.elapsed() < MiniRowList::kReloadCushionMs / 2;
-    if (withinCushion) EXPECT_EQ(reloads, QList<qint64>{2});
+    if (withinCushion) {
+        EXPECT_EQ(reloads, QList<qint64>{2});
+    }
     ASSERT_TRUE(passTimersDueWithin(MiniRowList::kReloadCushionMs));
     EXPECT_EQ(reloads.last(), 4);
-    if (withinCushion) EXPECT_EQ(reloads, (QList<qint64>{2, 4}));
+    if (withinCushion) {
+        EXPECT_EQ(reloads, (QList<qint64>{2, 4}));
+    }
 }
 
 TEST_F(MiniRowListTest, CellsAreMadeForTheRowsOnScreenAndDrawTheNextRowsThere) {

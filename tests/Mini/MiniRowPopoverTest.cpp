@@ -90,7 +90,9 @@ TEST_F(MiniRowPopoverTest, RowsWithContentOpenTheirPopoverBesideTheRow) {
         SCOPED_TRACE(c.identifier.toStdString());
         controller->presentPopUp(c.identifier);
         EXPECT_EQ(openFor(), c.opens ? c.identifier : QString());
-        if (!c.opens) EXPECT_EQ(controller->rowPopUp(), nullptr);  // the one open before is closed
+        if (!c.opens) {
+            EXPECT_EQ(controller->rowPopUp(), nullptr);  // the one open before is closed
+        }
     }
     controller->presentPopUp("list.a");
     QWidget* window = controller->rowPopUp()->window();

@@ -31,7 +31,7 @@ std::string spelled(const dbusmenu::Shortcut& shortcut) {
 // Whether menus drawn with GTK read `name` as the key: GTK names keys by their X keysyms.
 bool readByGtkMenusAs(const QString& name, Qt::Key key) {
     const xkb_keysym_t keysym = xkb_keysym_from_name(name.toLatin1().constData(), XKB_KEYSYM_NO_FLAGS);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return keysym == XKB_KEY_F1 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return keysym == xkb_keysym_t(XKB_KEY_F1 + (key - Qt::Key_F1));
     return keysym != XKB_KEY_NoSymbol && QChar(char32_t(xkb_keysym_to_utf32(keysym))).toUpper().unicode() == key;
 }
 

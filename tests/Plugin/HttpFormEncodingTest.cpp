@@ -33,7 +33,7 @@ TEST(HttpFormEncoding, TokensAndHeaderValues) {
         EXPECT_FALSE(HttpFormEncoding::isToken(QString::fromUtf8(text))) << text;
     }
     EXPECT_TRUE(HttpFormEncoding::isSafeHeaderValue("text/plain; q=0.5"));
-    for (const QString value : {QString("a\r\nX-Evil: 1"), QString("a\nb"), QString("a\rb"), QString(QChar(0))}) {
+    for (const QString& value : {QString("a\r\nX-Evil: 1"), QString("a\nb"), QString("a\rb"), QString(QChar(0))}) {
         EXPECT_FALSE(HttpFormEncoding::isSafeHeaderValue(value));
     }
 }

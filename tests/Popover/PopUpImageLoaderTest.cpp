@@ -23,7 +23,7 @@ std::optional<Loaded> load(PopUpImageLoader& loader, const QUrl& url) {
     loader.load({url, "app.tavo.rows", {32, 32}}, &receiver, [&](const QImage& image, const QString& error) {
         loaded = Loaded{image, error};
     });
-    QTest::qWaitFor([&] { return loaded.has_value(); }, 90'000);
+    (void)QTest::qWaitFor([&] { return loaded.has_value(); }, 90'000);
     return loaded;
 }
 

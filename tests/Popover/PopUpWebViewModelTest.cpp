@@ -125,7 +125,9 @@ TEST(PopUpWebViewModel, ComputedBackgroundGivesTheToolbarsLook) {
         SCOPED_TRACE(c.reply.toStdString());
         const std::optional<QColor> color = PopUpWebViewModel::backgroundColorFromComputedStyle(c.reply);
         ASSERT_EQ(color.has_value(), c.light.has_value());
-        if (color) EXPECT_EQ(PopUpWebViewModel::highContrastStyleToUseOnColor(*color), *c.light);
+        if (color) {
+            EXPECT_EQ(PopUpWebViewModel::highContrastStyleToUseOnColor(*color), *c.light);
+        }
     }
     EXPECT_EQ(PopUpWebViewModel::backgroundColorFromComputedStyle(QVariant(42)), std::nullopt);
 }

@@ -38,7 +38,9 @@ TEST(QuickLookText, LongTextsAreCutAndTheFirstLinkIsFound) {
     for (const auto& cut : cuts) {
         const QString shown = quickLookText(cut.text);
         EXPECT_EQ(shown, cut.shown) << cut.text.size() << " units";
-        if (shown != cut.text) EXPECT_FALSE(shown.chopped(3).back().isHighSurrogate()) << "half an emoji cut";
+        if (shown != cut.text) {
+            EXPECT_FALSE(shown.chopped(3).back().isHighSurrogate()) << "half an emoji cut";
+        }
     }
     EXPECT_EQ(quickLookText(std::nullopt), "");
 

@@ -69,7 +69,9 @@ TEST(PluginChoiceLists, DockRadioFollowsTheStoredChoice) {
         SCOPED_TRACE(test.name);
         QTemporaryDir dir;
         UserDefaults defaults(dir.path() + "/settings.json");
-        if (test.stored) ASSERT_TRUE(defaults.set(rawValue(PreferKey::dockPluginID), *test.stored));
+        if (test.stored) {
+            ASSERT_TRUE(defaults.set(rawValue(PreferKey::dockPluginID), *test.stored));
+        }
         const rx::Observable<QVariant> stored = defaults.observe(rawValue(PreferKey::dockPluginID));
         rx::Relay<QList<WPlugin>> plugins({offering("a", "A"), offering("b", "B")});
         rx::Relay<std::optional<QString>> selection(test.stored);

@@ -39,7 +39,7 @@ inline QVariant readmePageValue(ReadmeView* view, const QString& script) {
     if (page == nullptr) return {};
     auto value = std::make_shared<std::optional<QVariant>>();
     page->runJavaScript(script, [value](const QVariant& result) { *value = result; });
-    QTest::qWaitFor([&] { return value->has_value(); }, 20'000);
+    (void)QTest::qWaitFor([&] { return value->has_value(); }, 20'000);
     return value->value_or(QVariant());
 }
 

@@ -98,7 +98,9 @@ TEST(PreferWindowOnThisScreen, EveryPaneFitsWithItsButtonsWhole) {
         QWidget* pane = preferences->pane()->view();
         const QList<QAbstractButton*> buttons = buttonsInPlace(pane);
         // The General and Advanced panes are forms that scroll whole, buttons and all.
-        if (tab != PreferTab::general && tab != PreferTab::advanced) EXPECT_FALSE(buttons.isEmpty());
+        if (tab != PreferTab::general && tab != PreferTab::advanced) {
+            EXPECT_FALSE(buttons.isEmpty());
+        }
         for (const QAbstractButton* button : buttons) {
             EXPECT_TRUE(showsWhole(button)) << button->text().toStdString();
             EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
@@ -111,8 +113,12 @@ TEST(PreferWindowOnThisScreen, EveryPaneFitsWithItsButtonsWhole) {
         const int sides = frame.width() - pane->width();     // the frame
         const int least = pane->minimumSizeHint().expandedTo(pane->minimumSize()).height();
         EXPECT_EQ(frame.height(), std::max(chrome + least, std::min(chrome + wanted.height(), area.height())));
-        if (chrome + wanted.height() <= area.height()) EXPECT_EQ(pane->height(), wanted.height());
-        if (sides + wanted.width() <= area.width()) EXPECT_EQ(pane->width(), wanted.width());
+        if (chrome + wanted.height() <= area.height()) {
+            EXPECT_EQ(pane->height(), wanted.height());
+        }
+        if (sides + wanted.width() <= area.width()) {
+            EXPECT_EQ(pane->width(), wanted.width());
+        }
     };
     check(PreferTab::general);
     for (const PreferTab tab : {PreferTab::plugins, PreferTab::menuBar, PreferTab::dock, PreferTab::advanced,

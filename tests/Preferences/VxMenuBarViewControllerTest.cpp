@@ -85,7 +85,7 @@ TEST_F(VxMenuBarViewControllerTest, ItemsOffDimsAndLocksTheRowsUntilSwitchedOnAg
     EXPECT_FALSE(choices.defaults.object(rawValue(PreferKey::showMenuBar)).toBool());
     EXPECT_FALSE(pane->menuCheckbox()->isChecked());
     EXPECT_FALSE(pane->tableView()->isEnabled());
-    for (const QString& identifier : {"a", "b"}) {
+    for (const char* identifier : {"a", "b"}) {
         EXPECT_FALSE(cellOf(identifier)->radioButton()->isEnabled());
         EXPECT_NEAR(titleAlpha(cellOf(identifier)), 0.5, 0.01);
     }

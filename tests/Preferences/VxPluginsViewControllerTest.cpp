@@ -152,7 +152,9 @@ TEST_F(VxPluginsViewControllerTest, RowsDrawDisabledPluginsFadedAndTheSelectedTi
         EXPECT_NEAR(iconAlphaAtCentre(cell(2)), 128, 2);
         // White in light; in dark the title keeps the text colour, itself light.
         EXPECT_GE(titleLightest(cell(1)), dark ? 200 : 250);
-        if (!dark) EXPECT_LT(titleLightest(cell(0)), titleLightest(cell(1)));
+        if (!dark) {
+            EXPECT_LT(titleLightest(cell(0)), titleLightest(cell(1)));
+        }
     }
     AppAppearance::shared().isDarkMode.accept(false);
 }
@@ -333,7 +335,9 @@ TEST_F(VxPluginsViewControllerTest, OneClickSavesAnEditAndSelectsAndNoTypedValue
         EXPECT_EQ(pane->viewModel().selectedID.value(), c.selected);
         EXPECT_EQ(store.saved, c.saved);
         EXPECT_TRUE(store.find("a")->prefsJSON->contains(R"("value":")" + c.storedCity + '"'));
-        if (!c.saved.isEmpty()) EXPECT_EQ(store.toasts, QStringList{qtTrId("Pref-PluginSettingsSaved")});
+        if (!c.saved.isEmpty()) {
+            EXPECT_EQ(store.toasts, QStringList{qtTrId("Pref-PluginSettingsSaved")});
+        }
     }
 }
 
@@ -441,7 +445,9 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhenThePluginHasNone) {
         pane->tabView()->setCurrentIndex(1);
         EXPECT_EQ(noReadme->isVisible(), !hasReadme);
         EXPECT_EQ(pane->readmeView()->isVisible(), hasReadme);
-        if (hasReadme) EXPECT_TRUE(readmePageShows(pane->readmeView(), "How it works."));
+        if (hasReadme) {
+            EXPECT_TRUE(readmePageShows(pane->readmeView(), "How it works."));
+        }
     }
     EXPECT_EQ(noReadme->text(), "This plugin has no readme.");
     pane->tabView()->setCurrentIndex(0);
@@ -510,8 +516,12 @@ TEST_F(VxPluginsViewControllerTest, TheReadmeTabSaysWhyAReadmeCannotBeShown) {
     for (const auto& c : cases) {
         const QString folder = folders.path() + "/" + c.name;
         ASSERT_TRUE(QDir().mkpath(folder));
-        if (!c.readme.isEmpty()) ASSERT_TRUE(writeFile(folder + "/README.md", c.readme));
-        if (QString(c.name) == "fifo") ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/README.md").constData(), 0600), 0);
+        if (!c.readme.isEmpty()) {
+            ASSERT_TRUE(writeFile(folder + "/README.md", c.readme));
+        }
+        if (QString(c.name) == "fifo") {
+            ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/README.md").constData(), 0600), 0);
+        }
         plugins.append(PluginRow(c.name).name(c.name).folder(folder).row());
     }
     ASSERT_TRUE(writeFile(folders.path() + "/linked/README.md", "[gone](gone.html)"));

@@ -179,7 +179,7 @@ TEST_F(HotKeyServiceTest, ARefusalIsToldOncePerKeyAcrossLaunches) {
 }
 
 TEST_F(HotKeyServiceTest, HeldChoiceOnlyWhileTheKeyIsHeld) {
-    defaults.set("toggleApp", int(TavoAppHotKey::controlSpace));
+    ASSERT_TRUE(defaults.set("toggleApp", int(TavoAppHotKey::controlSpace)));
     service->registerGlobalToggleHotkey(TavoAppHotKey::controlSpace);
     EXPECT_EQ(heldHotKeyChoice<TavoAppHotKey>(*service), TavoAppHotKey::controlSpace);
 

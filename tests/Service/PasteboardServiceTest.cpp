@@ -275,7 +275,9 @@ TEST_F(PasteboardServiceTest, passwordsAreNeverRecorded) {
         EXPECT_EQ(history().size(), c.recorded ? 1 : 0);
         EXPECT_EQ(rows().size(), c.recorded ? 1 : 0);
         ASSERT_EQ(announced.size(), c.recorded ? 1 : 0);
-        if (c.recorded) EXPECT_TRUE(announced[0].contains("text/plain"));
+        if (c.recorded) {
+            EXPECT_TRUE(announced[0].contains("text/plain"));
+        }
     }
     watch.dispose();
 }

@@ -96,7 +96,9 @@ TEST(PictureDecoder, PicturesInsidePicturesCountAgainstTheBudget) {
         const DecodedPicture picture = decodePicture(example.bytes, {64, 64});
         const bool shown = QByteArrayView(example.refusal).isEmpty();
         EXPECT_EQ(picture.image.isNull(), !shown) << example.name << ": " << qPrintable(picture.refusal);
-        if (shown) EXPECT_LE(picture.image.width(), 64) << example.name;
+        if (shown) {
+            EXPECT_LE(picture.image.width(), 64) << example.name;
+        }
         if (!shown) {
             EXPECT_TRUE(picture.refusal.contains(QLatin1String(example.refusal)))
                 << example.name << ": " << qPrintable(picture.refusal);

@@ -62,7 +62,7 @@ class PluginServiceStateTest : public PluginServiceFixture {
         if (!enabled) {
             WPlugin row = *service().plugin(identifier);
             row.enabled = false;
-            WPlugin::update(row, {"enabled"}, {.where = WPlugin::col(u"identifier") == identifier});
+            ASSERT_TRUE(WPlugin::update(row, {"enabled"}, {.where = WPlugin::col(u"identifier") == identifier}));
             JSPluginCenter::shared().removeEngine(identifier);
             reloadAll();
         }
@@ -140,9 +140,13 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         service().runQueue().waitForDone();
         drainMain();
         // A plugin that runs registers its hot key from its own script, which may come later.
-        if (c.running) EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
+        if (c.running) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
+        }
 
-        if (*c.logged) EXPECT_TRUE(log.contains(c.logged));
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
         EXPECT_EQ(service().plugin(id)->enabled, c.enabledAfter);
         EXPECT_EQ(listedEnabled(id), c.enabledAfter);
         EXPECT_EQ(published_, c.publications);
@@ -311,7 +315,9 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         const std::shared_ptr<JSEngine> before = JSPluginCenter::shared().engine(id);
         ASSERT_EQ(before != nullptr, c.enabledBefore);
         // Its entry script has run on its thread before the steps are counted.
-        if (before) ASSERT_TRUE(scripttest::waitForQueuedCalls(*before));
+        if (before) {
+            ASSERT_TRUE(scripttest::waitForQueuedCalls(*before));
+        }
         if (!c.holdRunQueue) writeFile(folder + "/index.js", "console.info('entry started'); while (true) {}");
 
         LogCapture log;
@@ -339,8 +345,9 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         service().runQueue().waitForDone();  // every run asked for has registered its engine or was refused
         drainMain();
         // A registered engine runs its entry script on its own thread.
-        if (const auto engine = JSPluginCenter::shared().engine(id))
+        if (const auto engine = JSPluginCenter::shared().engine(id)) {
             ASSERT_TRUE(scripttest::waitForQueuedCalls(*engine));
+        }
 
         EXPECT_EQ(log.pluginLines(id, "entry started").size(), c.runs);
         EXPECT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.running);

@@ -204,8 +204,9 @@ TEST(UpgradeStep, aLaunchCutShortIsFinishedByTheNextAsIfNothingHappened) {
             EXPECT_EQ(profile.launch(), expected) << name;
             EXPECT_EQ(profile.state(), uninterrupted.state()) << name;
             // The user's own folder is never touched.
-            if (upgrade)
+            if (upgrade) {
                 EXPECT_EQ(folderSnapshot(profile.plugins + "/a"), folderSnapshot(uninterrupted.plugins + "/a"));
+            }
         }
     }
 }

@@ -33,11 +33,15 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithinTheBoundAndSaysWhy) {
         FileRefusal refusal = FileRefusal::unreadable;
         const std::optional<QByteArray> content = readRegularFile(dir.filePath(name), 100, &refusal);
         EXPECT_EQ(content.has_value(), !expected) << name;
-        if (expected) EXPECT_EQ(refusal, *expected) << name;
+        if (expected) {
+            EXPECT_EQ(refusal, *expected) << name;
+        }
         // Opened to be read in pieces, the same checks give the same answer.
         const auto opened = OpenedRegularFile::open(dir.filePath(name), 100);
         EXPECT_EQ(std::holds_alternative<OpenedRegularFile>(opened), !expected) << name;
-        if (expected) EXPECT_EQ(std::get<FileRefusal>(opened), *expected) << name;
+        if (expected) {
+            EXPECT_EQ(std::get<FileRefusal>(opened), *expected) << name;
+        }
     }
     EXPECT_EQ(readRegularFile(dir.filePath("small"), 100), QByteArray("text"));
 }

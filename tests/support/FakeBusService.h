@@ -44,6 +44,6 @@ class FakeBusService : public QDBusVirtualObject {
 template <typename Work>
 auto offMainThread(Work work) {
     auto result = std::async(std::launch::async, std::move(work));
-    QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+    (void)QTest::qWaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
     return result.get();
 }

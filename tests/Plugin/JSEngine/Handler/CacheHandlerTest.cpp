@@ -123,8 +123,8 @@ TEST_F(CacheHandlerTest, RemovingWhatIsMissingLeavesTheFileAlone) {
 }
 
 TEST_F(CacheHandlerTest, BrokenFilesLoadAsAnEmptyCache) {
-    for (const QByteArray content : {QByteArray("not json"), QByteArray(R"([{"key":"a","value":1}, 2])"),
-                                     QByteArray(R"({"key":"a","value":1})"), QByteArray("\xff\xfe")}) {
+    for (const QByteArray& content : {QByteArray("not json"), QByteArray(R"([{"key":"a","value":1}, 2])"),
+                                      QByteArray(R"({"key":"a","value":1})"), QByteArray("\xff\xfe")}) {
         stopPlugin(kPlugin);
         writeCacheFile(content);
         start();
@@ -195,7 +195,9 @@ TEST_F(CacheHandlerTest, ValuesAreStoredAsJSONWritesThemAndHugeOnesRefused) {
         run(QStringLiteral("var v; ") + c.make);
         const QString json = run("JSON.stringify({ key: 'k', value: v, type: '' })");
         EXPECT_EQ(run("_boundedJSON.whole({ key: 'k', value: v, type: '' }, 16 << 20)"), json);
-        if (!c.large || kLargeStoresFitTheTimeLimit) EXPECT_EQ(run("cache.set('k', v)"), c.set);
+        if (!c.large || kLargeStoresFitTheTimeLimit) {
+            EXPECT_EQ(run("cache.set('k', v)"), c.set);
+        }
     }
 
     EXPECT_EQ(run("cache.set('k', 'kept')"), "true");

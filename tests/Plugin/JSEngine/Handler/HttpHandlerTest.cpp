@@ -40,7 +40,7 @@ class HttpHandlerTest : public ::testing::Test {
     QString answerTo(const QString& options, int timeoutMs = 5000) {
         eval(*engine, "answers = []");
         eval(*engine, "send(" + options + ")");
-        QTest::qWaitFor([&] { return eval(*engine, "answers.length") != "0"; }, timeoutMs);
+        (void)QTest::qWaitFor([&] { return eval(*engine, "answers.length") != "0"; }, timeoutMs);
         return eval(*engine, "answers[0]");
     }
     static QString quoted(const QString& text) {
@@ -267,7 +267,7 @@ TEST_F(HttpHandlerTest, HugeOptionsAreRefusedBeforeTheyAreWritten) {
     // One the script writes in JSON.stringify's stead, for its toJSON.
     eval(*engine, "http.request({ url: " + quoted(secure.url("/p")) +
                       ", parameters: { p: { toJSON: function () { return 'q'; } } } }, function () { answered++; });");
-    QTest::qWaitFor([&] { return eval(*engine, "answered") != "0"; }, 5000);
+    (void)QTest::qWaitFor([&] { return eval(*engine, "answered") != "0"; }, 5000);
     drainMain();
     EXPECT_EQ(eval(*engine, "answered"), "1");
     ASSERT_EQ(secure.requests.size(), 1);

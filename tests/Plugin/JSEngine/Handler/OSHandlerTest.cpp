@@ -42,7 +42,9 @@ class OSHandlerTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        if (engine) {
+            EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        }
     }
 
     QString run(const QString& expression) const { return eval(*engine, expression); }

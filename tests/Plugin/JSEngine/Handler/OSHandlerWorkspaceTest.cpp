@@ -40,7 +40,9 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        if (engine) {
+            EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        }
         workspace.reset();
         udisks.reset();
         logind.reset();

@@ -39,7 +39,9 @@ class PowerManagementHandlerTest : public ::testing::Test {
         ASSERT_TRUE(engine);
     }
     void TearDown() override {
-        if (engine) EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        if (engine) {
+            EXPECT_TRUE(stopPluginAndAwaitItsEnd(engine));
+        }
         power.reset();
         upower.reset();
         QDBusConnection::disconnectFromBus("pm-client");

@@ -58,7 +58,7 @@ TEST_F(ProcessHandlerTest, UserIdOnlyForTheDebugPlugin) {
 
 TEST_F(ProcessHandlerTest, TwoTogglesRestoreTheSetting) {
     UserDefaults::standard().registerDefaults({{rawValue(PreferKey::autoInstallPreloadedPluginsAtLaunch), true}});
-    removePrefers(UserDefaults::standard(), {PreferKey::autoInstallPreloadedPluginsAtLaunch});
+    ASSERT_TRUE(removePrefers(UserDefaults::standard(), {PreferKey::autoInstallPreloadedPluginsAtLaunch}));
     const auto engine = start("process.plugin");
     EXPECT_EQ(eval(*engine, "process.installPreloadPluginsAtLaunch()"), "true");
     eval(*engine, "process.toggleInstallPreloadPluginsAtLaunch()");
