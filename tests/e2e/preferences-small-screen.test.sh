@@ -47,8 +47,17 @@ start_xfce_panel "$work/panel.out" || fail "the panel did not start"
 work_area() {
     xprop -root -notype _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{ print $1, $2, $1 + $3, $2 + $4 }'
 }
-panel_reserved() { read -r _ top _ _ <<<"$(work_area)" && ((top > 20)); }
-eventually panel_reserved || fail "the panel reserves no room: $(work_area)"
+# Until the window manager and the panel are up, the root window may name no work area yet.
+panel_reserved() {
+    local top
+    read -r _ top _ _ <<<"$(work_area)" && [[ $top =~ ^[0-9]+$ ]] && ((top > 20))
+}
+wm_started || fail "the window manager did not start: $(cat "$work/xfwm4.out")"
+for _ in $(seq 300); do
+    panel_reserved && break
+    sleep 0.1
+done
+panel_reserved || fail "the panel reserves no room: $(work_area)"
 read -r area_left area_top area_right area_bottom <<<"$(work_area)"
 
 mkdir -p "$XDG_DATA_HOME/app.tavo.Tavo/plugins"
