@@ -20,8 +20,9 @@ suppressions="$root/scripts/sanitizers"
 reports=$(mktemp -d)
 # The web engine's own code frees some objects with another size than it made
 # them with; AddressSanitizer offers no per-library suppression for that check.
-export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan"
+# Each report file is named after the program that wrote it (log_exe_name).
+export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:log_path=$reports/asan:log_exe_name=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan:log_exe_name=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
 status=0
@@ -35,7 +36,10 @@ else
 fi
 # Every report, then the run's status: failed if a test failed or any process reported.
 if compgen -G "$reports/*" >/dev/null; then
-  cat "$reports"/*
+  for report in "$reports"/*; do
+    echo "--- $(basename "$report")"
+    cat "$report"
+  done
   echo "Sanitizer reports: $(ls "$reports" | wc -l)"
   status=1
 fi
