@@ -6,12 +6,13 @@
 # of its own beside a plugin ticking every 100 ms: `require` of a JSON file and of a script
 # that a child swaps for a FIFO and back while a timer requires it, and Export… of a folder
 # holding a FIFO, chosen from the item's menu more times than the machine has cores. In
-# each row the ticks stay within 1.5 s of each other; every export ends without the FIFO,
-# and a menu-bar picture still loads afterwards.
+# each row the ticks stay within 1.5 s of each other (told only, under AddressSanitizer);
+# every export ends without the FIFO, and a menu-bar picture still loads afterwards.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/log-lines.sh"
 source "$here/ticker.sh"
+source "$here/sanitizer.sh"
 work=$(mktemp -d)
 plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 tavo_pid=""
@@ -75,6 +76,9 @@ report_gap() {  # row name, what happened
   local gap
   gap=$(longest_gap_since 0)
   echo "$1: at load $(cut -d' ' -f1-3 /proc/loadavg), $2; the ticker's ticks were at most $gap ms apart"
+  # Under AddressSanitizer the main thread's own work (the export row's nine save panels) takes
+  # several times as long: the gap is told there, not held to.
+  built_with_asan && return 0
   [ "$gap" -le 1500 ] || fail "$1: the ticker's ticks were $gap ms apart"
 }
 
