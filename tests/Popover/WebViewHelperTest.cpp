@@ -272,6 +272,9 @@ TEST_F(WebViewHelperTest, KeysTypedIntoTheViewReachThePageOnlyWhileItHasTheKeybo
     EXPECT_EQ(other->text(), "x");
     QTest::mouseClick(view.get(), Qt::LeftButton);
     ASSERT_TRUE(view->hasFocus());
+    // The helper gives the page the keyboard a moment after the click; keys sent before it has
+    // it go nowhere (on a loaded machine that moment is long).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scriptValue(*view, "document.hasFocus()") == "true"; }, 10000));
     typeInto("ab");
     QTest::keyClick(keyboard, Qt::Key_Tab);
     typeInto("c");
