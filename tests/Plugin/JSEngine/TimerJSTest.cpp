@@ -98,7 +98,8 @@ TEST_F(TimerJSTest, TeardownStopsEveryTimer) {
     EXPECT_EQ(timers->count(), 2);
     engine.reset();
     stopPlugin(kPlugin);
-    EXPECT_EQ(timers->count(), 0);
+    // The engine is torn down on the plugin's thread once its queued calls ran.
+    EXPECT_TRUE(waitFor([&] { return timers->count() == 0; })) << timers->count();
 }
 
 }  // namespace
