@@ -127,7 +127,8 @@ TEST_F(OSHandlerTest, NothingIsCalledOnceThePluginHasGone) {
     const std::weak_ptr<JSEngine> gone = engine;
     engine.reset();
     stopPlugin(kPlugin);
-    EXPECT_TRUE(gone.expired());
+    // The plugin's thread lets go of the engine once its queued calls ran.
+    EXPECT_TRUE(waitFor([&] { return gone.expired(); }));
     ASSERT_TRUE(passTimersDueWithin(1000)) << "the timers fire into nothing";
 }
 
