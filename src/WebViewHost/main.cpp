@@ -9,6 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
 
 #include "WebViewHost/WebViewHost.h"
 
@@ -24,6 +31,23 @@ std::optional<int> channelArgument(int argc, char** argv) {
     if (!ok || descriptor < 3 || ::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return std::nullopt;
     return descriptor;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when the display closes, before the leak check at exit: what its
+// globals referred to is then reported with frames that name no library, which no suppression
+// can match. Opening every loaded library once more, never closed, keeps them all to the end.
+void keepLibrariesLoadedForTheLeakCheck() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 }  // namespace
 
@@ -43,5 +67,9 @@ int main(int argc, char** argv) {
     // exit(), not quit(): quit() first asks every window to close, and a refusal (as
     // from the stand-in for the application's window a page was embedded in) cancels it.
     QObject::connect(&host, &WebViewHost::channelClosed, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    const int status = app.exec();
+#if defined(__SANITIZE_ADDRESS__)
+    keepLibrariesLoadedForTheLeakCheck();
+#endif
+    return status;
 }
