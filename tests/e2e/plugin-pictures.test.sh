@@ -136,7 +136,7 @@ scroll_popover() {  # downloads to wait for
 # pictures (a click on the item, or its menu's Options); `then`, when given, runs once
 # the small picture shows.
 row() {  # row name, how to open (popover or pane)[, then]
-  local row=$1 how=$2 then=${3:-} started shown_at gap peak quit_started elapsed
+  local row=$1 how=$2 then=${3:-} started shown_at gap gap_end peak quit_started elapsed
   ticker_plugin
   "$TAVO_BIN" >"$work/$row.out" 2>&1 &
   tavo_pid=$!
@@ -165,7 +165,7 @@ row() {  # row name, how to open (popover or pane)[, then]
   [ -z "$then" ] || $then
   # The heavy pictures may still decode: the ticker goes on beside them for a while.
   sleep 4
-  gap=$(longest_gap_since "$started")
+  read -r gap gap_end < <(longest_gap_and_end_since "$started")
   peak=$(peak_rss_mib)
   kill -0 "$tavo_pid" || fail "$row: the application ended"
   quit_started=$(now_ms)
@@ -178,7 +178,7 @@ row() {  # row name, how to open (popover or pane)[, then]
   downloads_before=$((downloads_before + downloads))
   if [ "$downloads" -gt 0 ]; then note=", $downloads pictures downloaded"; fi
   echo "$row: at load $(cut -d' ' -f1-3 /proc/loadavg), the small picture shown after $shown_at ms," \
-    "longest gap between ticks $gap ms, peak $peak MiB, quit in $elapsed ms$note"
+    "longest gap between ticks $gap ms (ending $gap_end ms after the row opened its pictures), peak $peak MiB, quit in $elapsed ms$note"
   [ "$gap" -le "$longest_gap_ms" ] || fail "$row: the main thread was held $gap ms"
   [ "$peak" -lt "$budget_mib" ] || fail "$row: the application reached $peak MiB"
   [ "$elapsed" -le "$quit_ms" ] || fail "$row: quitting took $elapsed ms"

@@ -7,8 +7,11 @@ ticker_plugin() {
 # The ticker's tick times, in order.
 tick_times() { grep -ohE "ticker at [0-9]+" "$logs"/*.log | cut -d' ' -f3 | sort -n; }
 ticks_since() { tick_times | awk -v from="$1" '$1 >= from' | wc -l; }
-# The longest wait between two ticks from the given time on, in ms.
-longest_gap_since() { tick_times | awk -v from="$1" '$1 >= from { if (last) { gap = $1 - last; if (gap > most) most = gap } last = $1 } END { print most + 0 }'; }
+# The longest wait between two ticks from the given time on, and when it ended after that time, in ms.
+longest_gap_and_end_since() {
+  tick_times | awk -v from="$1" '$1 >= from { if (last && $1 - last > most) { most = $1 - last; end = $1 - from } last = $1 } END { print most + 0, end + 0 }'
+}
+longest_gap_since() { longest_gap_and_end_since "$1" | cut -d' ' -f1; }
 # Waits until the ticker has ticked `count` more times than it had, or fails.
 ticks_go_on() {  # row name, count
   local wanted
