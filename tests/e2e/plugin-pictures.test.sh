@@ -21,7 +21,7 @@ source "$here/windows.sh"
 source "$here/test-plugin.sh"
 source "$here/ticker.sh"
 require() { command -v "$1" >/dev/null || { echo "SKIP: $1 is missing"; exit 77; }; }
-for program in import convert xdotool; do require "$program"; done
+for program in convert xdotool; do require "$program"; done
 
 work=$(mktemp -d)
 tavo_pid=""
@@ -98,11 +98,8 @@ picture_rows() {  # picture addresses
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
-# Pixels of the small picture's colour on the screen.
-small_shown() {
-  [ "$(import -window root png:- 2>/dev/null | convert png:- -fill black +opaque "$small_colour" \
-    -fill white -opaque "$small_colour" -format '%[fx:int(mean*w*h)]' info:)" -ge 50 ]
-}
+# Whether the small picture's colour is on the screen, read without holding up the X server.
+small_shown() { [ "$("$here/screen-colour.py" "$small_colour")" -ge 50 ]; }
 # The item's service on the watcher, once it registered with the row's title.
 item_of_row() {  # row name
   for _ in $(seq 200); do
