@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z ${README_SCREEN:-} ]]; then
-    README_SCREEN=1 exec xvfb-run -a -s "-screen 0 1024x600x24" bash "$0"
+    README_SCREEN=1 exec "$here/xvfb-session.sh" 1024x600x24 bash "$0"
 fi
 
 source "$here/log-lines.sh"

@@ -21,7 +21,7 @@ if [[ -z ${SMALL_SCREEN_SIZE:-} ]]; then
         scale=1
         [[ $screen == *@* ]] && scale=${screen#*@}
         SMALL_SCREEN_SIZE=$size SMALL_SCREEN_SCALE=$scale QT_SCALE_FACTOR=$scale \
-            xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" || exit $?
+            "$here/xvfb-session.sh" "${size}x24" bash "$0" || exit $?
     done
     exit 0
 fi

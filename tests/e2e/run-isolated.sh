@@ -18,4 +18,4 @@ mkdir -p "$XDG_CONFIG_HOME/app.tavo.Tavo"
 echo '{"autoInstallPreloadedPluginsAtLaunch": false}' >"$XDG_CONFIG_HOME/app.tavo.Tavo/settings.json"
 unset DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$script"
+"$(dirname "$0")/xvfb-session.sh" 1280x800x24 dbus-run-session -- bash "$script"

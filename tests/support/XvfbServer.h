@@ -3,12 +3,9 @@
 // the current program again on it. Test programs run on the offscreen
 // platform; a child process of the same program, started with the xcb
 // platform on the private display, runs the X11 tests instead.
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 class XvfbServer {
   public:
@@ -22,26 +19,31 @@ class XvfbServer {
         process_.waitForFinished();
     }
 
-    // Starts the server on a free display number, with the extra arguments given
-    // (e.g. "-extension", "XTEST" to leave one out); false when none could be started.
+    // Starts the server on a display number it picks itself (so that servers started side by
+    // side never take the same one), with the extra arguments given (e.g. "-extension",
+    // "XTEST" to leave one out); false when none could be started.
     bool start(const QStringList& extraArguments = {}) {
-        const int first = 100 + static_cast<int>(getpid() % 400);
-        for (int number = first; number < first + 20; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-            process_.start(
-                QStringLiteral("Xvfb"),
-                QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
-                    extraArguments);
-            if (!process_.waitForStarted(5000)) return false;  // not installed
-            if (waitForSocket(number)) {
-                display_ = QStringLiteral(":%1").arg(number);
-                return true;
-            }
+        process_.start(QStringLiteral("Xvfb"),
+                       QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                   QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                   QStringLiteral("tcp")} +
+                           extraArguments);
+        if (!process_.waitForStarted(5000)) return false;  // not installed
+        // It writes its number on a line once it takes connections.
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.endsWith('\n') && process_.state() == QProcess::Running && waited.elapsed() < 30000) {
+            process_.waitForReadyRead(100);
+            number += process_.readAllStandardOutput();
+        }
+        if (!number.endsWith('\n')) {
             process_.kill();
             process_.waitForFinished();
+            return false;
         }
-        return false;
+        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        return true;
     }
 
     QString display() const { return display_; }
@@ -63,16 +65,6 @@ class XvfbServer {
     }
 
   private:
-    bool waitForSocket(int number) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        for (int i = 0; i < 250; ++i) {
-            if (process_.state() != QProcess::Running) return false;  // display taken after all
-            if (QFile::exists(socket)) return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-
     QProcess process_;
     QString display_;
 };
