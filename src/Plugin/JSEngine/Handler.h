@@ -16,7 +16,7 @@
 // offers `static std::shared_ptr<FooHandler> create(identifier, engine[, services])`,
 // which the table then uses.
 //
-// Threads: a module's methods run on its plugin's own thread (ScriptQueue). It is
+// Threads: a module's methods run in its plugin's calls, off the main thread (ScriptQueue). It is
 // made off the main thread too (at set-up on the run-queue worker, or on the
 // plugin's thread when first required) and destroyed on the main thread once its
 // engine went. A method touches only what is safe off the main thread: pure work,

@@ -62,12 +62,11 @@ void JSEngine::stopFor(ScriptGate::Stop stop, std::int64_t measuredBytes) {
 }
 
 void JSEngine::stopIfOverdue() {
-    const clockid_t clock = calls_.cpuClock();
-    if (!stopped() && gate_->overdueOnItsThread(clock)) stopFor(ScriptGate::Stop::timeLimit);
+    if (!stopped() && gate_->overdueOnItsThread()) stopFor(ScriptGate::Stop::timeLimit);
     // The watchdog ends a script within a tenth of a second of processor time past its limit. A
     // call still running a second later is what it cannot end (native work, or promise jobs that
     // each start its clock again): the thread may never come back, and only spare time is its.
-    if (gate_->overdueOnItsThread(clock, kStuckPastLimitSeconds)) calls_.runOnlyWhenIdle();
+    if (gate_->overdueOnItsThread(kStuckPastLimitSeconds)) calls_.runOnlyWhenIdle();
 }
 
 void JSEngine::renewHeld(std::function<void()> renewed) {

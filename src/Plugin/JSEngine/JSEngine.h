@@ -16,10 +16,11 @@
 // Every exception a call into the context raises is logged to the plugin's log
 // with file, line and column (`reportException`).
 //
-// Every call into the script runs on the plugin's own thread (`ScriptQueue`), the entry
-// script first. Nothing touches the context elsewhere once the engine runs: values kept
-// by native code are let go there, and the engine's context is released there after it
-// went, so dropping the last reference never waits for the script.
+// Every call into the script runs in the plugin's queue (`ScriptQueue`), one at a time on
+// the script threads all plugins share, the entry script first. Nothing touches the
+// context elsewhere once the engine runs: values kept by native code are let go there, and
+// the engine's context is released there after it went, so dropping the last reference
+// never waits for the script.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QByteArray>

@@ -101,7 +101,7 @@ class JSPluginCenter {
         std::function<std::int64_t()> processBytes;  // the process's resident size
         // What an engine holds by its last reading.
         std::function<std::int64_t(const JSEngine&)> held;
-        // Renews an engine's reading on its own thread, then calls `renewed` (any thread), also
+        // Renews an engine's reading in its own queue, then calls `renewed` (any thread), also
         // when the engine stopped or went meanwhile: a round ends only once each of its renewals
         // reported, and acts on the round's readings alone.
         std::function<void(const std::shared_ptr<JSEngine>&, std::function<void()> renewed)> renew;

@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/ScriptGate.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
@@ -127,12 +128,13 @@ double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_; 
 
 bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= callLimit_; }
 
-bool ScriptGate::overdueOnItsThread(clockid_t clock, double pastLimitSeconds) const {
+bool ScriptGate::overdueOnItsThread(double pastLimitSeconds) const {
+    const clockid_t clock = clock_;
     const double start = cpuStart_;
     const double limit = callLimit_ + pastLimitSeconds;
     const double used = cpuSeconds(clock) - start;
     // Read from another thread: only when the same call still runs, none having entered meanwhile.
-    return inCall_ && start == cpuStart_ && used >= limit;
+    return inCall_ && clock == clock_ && start == cpuStart_ && used >= limit;
 }
 
 bool ScriptGate::enter(double limitSeconds, Share share) {
@@ -143,6 +145,9 @@ bool ScriptGate::enter(double limitSeconds, Share share) {
         turn_.emplace(std::move(*turn));
     owner_ = std::this_thread::get_id();
     outer_ = std::exchange(currentGate, this);
+    // Calls of one plugin may run on different threads of the pool, one at a time.
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0) clock_ = clock;
     cpuStart_ = threadCpuSeconds();
     callLimit_ = limitSeconds;
     share_ = share;

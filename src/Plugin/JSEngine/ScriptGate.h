@@ -2,7 +2,7 @@
 // Bounds what one call into a plugin's script may cost, and keeps the script to one
 // thread at a time.
 //
-// Every call into the script enters through the gate, on the plugin's own thread (the
+// Every call into the script enters through the gate, on a script thread (the
 // main thread never does), taking its turn while plugins start (ScriptTurns). While a call
 // runs, JavaScriptCore's watchdog asks the gate whether to go on after each 0.1 s of CPU
 // time of one entry into the engine; the gate ends the call once it ran over its time limit
@@ -87,10 +87,10 @@ class ScriptGate {
     // Answers the readings asked for without one (no reading can come).
     void answerReadings();
 
-    // Any thread: whether the call running now on the thread of `clock` is past its time
-    // limit (and `pastLimitSeconds` more); for a call the watchdog cannot end (native work),
-    // which leaves only later.
-    bool overdueOnItsThread(clockid_t clock, double pastLimitSeconds = 0) const;
+    // Any thread: whether the call running now is past its time limit (and `pastLimitSeconds`
+    // more), by the CPU clock of the thread it runs on; for a call the watchdog cannot end
+    // (native work), which leaves only later.
+    bool overdueOnItsThread(double pastLimitSeconds = 0) const;
     // The time limit of the latest call, in seconds.
     double callLimitSeconds() const { return callLimit_; }
 
@@ -146,6 +146,7 @@ class ScriptGate {
     // Owned by the thread inside the script.
     int depth_ = 0;
     ScriptGate* outer_ = nullptr;       // the gate this thread was inside before
+    std::atomic<clockid_t> clock_ = 0;  // the CPU clock of the running call's thread
     std::atomic<double> cpuStart_ = 0;  // the call's thread CPU time as it entered
     std::atomic<double> callLimit_ = 0;
     Share share_ = Share::counted;  // of the running call; its thread's own

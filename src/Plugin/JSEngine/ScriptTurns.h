@@ -1,6 +1,6 @@
 #pragma once
-// While plugins start, calls into their scripts take turns across the process. Each plugin
-// runs on a thread of its own and plugins start together; run side by side, their first
+// While plugins start, calls into their scripts take turns across the process. Plugins' calls
+// run on several threads at once and plugins start together; run side by side, their first
 // calls, which load and compile the most, spend more processor time contending for the
 // script engine's process-wide locks (its allocator, its compiler) than running: 50 plugins
 // started half again slower than one after another. So while a plugin started less than

@@ -53,7 +53,8 @@ TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEven
 
     auto second = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
-    EXPECT_TRUE(first.expired());
+    // A tick running as it was replaced holds the old engine until it leaves.
+    EXPECT_TRUE(waitFor([&] { return first.expired(); }));
     EXPECT_EQ(center().engine(kPlugin), second);
     EXPECT_TRUE(center().events(kPlugin).empty());
     EXPECT_EQ(hotKeys_->unregistered, QStringList{"center.plugin-hotkey-2097"});

@@ -1,5 +1,5 @@
-// Where plugins' calls run and how their time limits end them: each plugin's calls on a
-// thread of its own, in order; stops that native code cannot swallow; promise jobs and
+// Where plugins' calls run and how their time limits end them: each plugin's calls one at a
+// time, in order, off the main thread; stops that native code cannot swallow; promise jobs and
 // native work inside a call's limit; and limits that count the plugin's own CPU time.
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -43,21 +43,27 @@ bool stoppedWithLine(const LogCapture& log, const JSEngine& engine, const char* 
     return engine.stopped() && !log.pluginLines(engine.identifier(), QString::fromLatin1(line)).empty();
 }
 
-TEST(ScriptThreadsTest, CallsRunInTheirOrderOnThePluginsOwnThread) {
+TEST(ScriptThreadsTest, CallsRunOneAtATimeInTheirOrderOffTheMainThread) {
     TempPlugin plugin("var got = []; tavo.on('query', function (p) { got.push(p); });");
     const std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), "threads.order", plugin.folder());
     ASSERT_NE(engine, nullptr);
     std::mutex lock;
     std::set<std::thread::id> threads;
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
     std::vector<std::vector<int>> seen(4);
     std::vector<std::thread> callers;
     for (int source = 0; source < 4; ++source) {
         callers.emplace_back([&, source] {
             for (int i = 0; i < 200; ++i) {
                 engine->callScript([&, source, i] {
-                    std::lock_guard guard(lock);
-                    threads.insert(std::this_thread::get_id());
-                    seen[source].push_back(i);
+                    if (++inside > 1) overlapped = true;
+                    {
+                        std::lock_guard guard(lock);
+                        threads.insert(std::this_thread::get_id());
+                        seen[source].push_back(i);
+                    }
+                    --inside;
                 });
             }
         });
@@ -66,8 +72,8 @@ TEST(ScriptThreadsTest, CallsRunInTheirOrderOnThePluginsOwnThread) {
     for (std::thread& caller : callers) caller.join();
     ASSERT_TRUE(waitForQueuedCalls(*engine));
     std::lock_guard guard(lock);
-    ASSERT_EQ(threads.size(), 1u) << "one thread runs all of the plugin's calls";
-    EXPECT_NE(*threads.begin(), std::this_thread::get_id()) << "never the main thread";
+    EXPECT_FALSE(overlapped) << "one call at a time";
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << "never the main thread";
     for (const std::vector<int>& calls : seen) {
         ASSERT_EQ(calls.size(), 200u);
         EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end())) << "each caller's calls in its order";
