@@ -11,7 +11,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int threadsStartedAtOnce() { return std::max(1, int(std::thread::hardware_concurrency())); }
+// Read once: the count is read from the system each time it is asked for.
+const int kThreadsStartedAtOnce = std::max(1, int(std::thread::hardware_concurrency()));
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void ScriptPool::ready(std::shared_ptr<Strand> strand) {
     ready_.push_back(std::move(strand));
     if (ready_.size() <= std::size_t(idle_)) {
         arrived_.notify_one();
-    } else if (threads_ < threadsStartedAtOnce()) {
+    } else if (threads_ < kThreadsStartedAtOnce) {
         startWorker();
     } else if (!watching_) {
         watching_ = true;

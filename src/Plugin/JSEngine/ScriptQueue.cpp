@@ -14,7 +14,7 @@
 namespace {
 
 // Lowering a thread of one's own, and raising it back to where it was, needs no privilege.
-void schedule(pid_t thread, int policy) {
+void setPolicy(pid_t thread, int policy) {
     const sched_param parameters{};
     if (sched_setscheduler(thread, policy, &parameters) != 0) {
         logWarning(QStringLiteral("Could not change the priority of a script thread: ") +
@@ -32,7 +32,6 @@ struct ScriptQueue::State : ScriptPool::Strand {
     std::deque<Call> calls;
     Call last;
     bool closed = false;
-    bool ended = false;
     bool scheduled = false;  // waiting in the pool or running there
     bool toldFull = false;   // the cut is logged once until the backlog drains
     pid_t runningOn = 0;     // the kernel's identifier of the thread running a call, else 0
@@ -57,13 +56,11 @@ bool ScriptQueue::State::runOne() {
     if (call) call();
     call = nullptr;
     std::lock_guard guard(lock);
-    if (std::exchange(lowered, false)) schedule(runningOn, SCHED_OTHER);
+    if (std::exchange(lowered, false)) setPolicy(runningOn, SCHED_OTHER);
     runningOn = 0;
-    if (ending) {
-        ended = true;
-        ScriptPool::shared().closed();
-    }
-    scheduled = !ended && (!calls.empty() || closed);
+    if (ending) ScriptPool::shared().closed();
+    // Once closed, nothing more is queued: the last call ends the strand.
+    scheduled = !ending && (!calls.empty() || closed);
     return scheduled;
 }
 
@@ -125,5 +122,5 @@ void ScriptQueue::clear() {
 void ScriptQueue::runOnlyWhenIdle() {
     std::lock_guard guard(state_->lock);
     if (state_->runningOn == 0 || std::exchange(state_->lowered, true)) return;
-    schedule(state_->runningOn, SCHED_IDLE);
+    setPolicy(state_->runningOn, SCHED_IDLE);
 }
