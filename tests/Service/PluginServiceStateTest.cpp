@@ -126,6 +126,8 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         QDir(pluginsFolder()).removeRecursively();
         addBusyPlugin(id, c.keepAlive, c.enabledBefore);
         ASSERT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.enabledBefore);
+        std::weak_ptr<const void> remains;
+        if (const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
         if (c.writeFails) failEveryUpdate();
         batches_.clear();
         published_ = 0;
@@ -142,6 +144,9 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         // A plugin that runs registers its hot key from its own script, which may come later.
         if (c.running) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
+        } else {
+            // A stopped engine's entry script may still be binding its key on its own thread.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
         }
 
         if (*c.logged) {

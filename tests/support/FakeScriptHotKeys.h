@@ -10,10 +10,12 @@ class FakeScriptHotKeys : public ScriptHotKeys {
     bool accepts = true;
     QHash<QString, std::function<void()>> registered;
     QStringList unregistered;
+    std::function<void()> whileGrabbing;  // runs inside each accepted registration
 
     bool registerHotKey(const ScriptKeyCombo&, const QString& identifier, std::function<void()> onPress) override {
         if (!accepts) return false;
         registered.insert(identifier, std::move(onPress));
+        if (whileGrabbing) whileGrabbing();
         return true;
     }
     void unregisterHotKey(const QString& identifier) override {

@@ -136,28 +136,46 @@ std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::engines() const {
     return {engines_.cbegin(), engines_.cend()};
 }
 
-bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
+bool JSPluginCenter::isCurrent(const JSEngine& engine) const {
+    std::lock_guard guard(lock_);
+    return engines_.value(engine.identifier()).get() == &engine;
+}
+
+bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const JSEngine& engine,
                                          std::shared_ptr<ScriptCallback> callback) {
+    const QString pluginID = engine.identifier();
     const std::shared_ptr<ScriptHotKeys> hotKeys = this->hotKeys();
     // The registry is never destroyed, so the key's press may reach it at any time.
     const auto onPress = [this, eventID, pluginID] {
         postToMain([this, eventID, pluginID] { fireHotKeyEvent(eventID, pluginID); });
     };
+    std::lock_guard binding(hotKeyBinds_);
+    if (!isCurrent(engine)) return false;
     if (!hotKeys || !hotKeys->registerHotKey(combo, eventID, onPress)) {
         logWarning(QStringLiteral("Failed to register hotkey: ") + combo.description() + QStringLiteral(" for: ") +
                    pluginID);
         return false;
     }
-    registerEvent(TavoEventName::onHotKey, eventID, pluginID, std::move(callback), {});
+    if (!registerEvent(TavoEventName::onHotKey, eventID, engine, std::move(callback), {})) {
+        hotKeys->unregisterHotKey(eventID);  // stopped while it grabbed
+        return false;
+    }
     return true;
 }
 
-void JSPluginCenter::registerEvent(TavoEventName name, const std::optional<QString>& eventID, const QString& pluginID,
+void JSPluginCenter::unregisterHotkeyEvent(const QString& eventID, const JSEngine& engine) {
+    std::lock_guard binding(hotKeyBinds_);
+    if (isCurrent(engine)) removeEvent(eventID);  // which lets its key go
+}
+
+bool JSPluginCenter::registerEvent(TavoEventName name, const std::optional<QString>& eventID, const JSEngine& engine,
                                    std::shared_ptr<ScriptCallback> callback, const QVariantList& params) {
+    const QString pluginID = engine.identifier();
     const QString identifier = eventID.value_or(pluginID + QLatin1Char('-') + caseName(name));
     std::optional<JSEvent> replaced;
     {
         std::lock_guard guard(lock_);
+        if (!isCurrent(engine)) return false;
         const auto existing = std::find_if(events_.begin(), events_.end(),
                                            [&](const JSEvent& event) { return event.eventID == identifier; });
         if (existing != events_.end()) {
@@ -166,6 +184,7 @@ void JSPluginCenter::registerEvent(TavoEventName name, const std::optional<QStri
         }
         events_.push_back(JSEvent{identifier, pluginID, name, std::move(callback), params});
     }
+    return true;
 }
 
 void JSPluginCenter::removeEvents(const QString& pluginID) {

@@ -61,10 +61,15 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> engine(const QString& pluginID) const;
     std::vector<std::shared_ptr<JSEngine>> engines() const;
 
-    bool registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const QString& pluginID,
+    // Registrations come from the engine's own thread, which may still run after its plugin was
+    // stopped or run again: an engine no longer its plugin's registers nothing and gets false,
+    // so no key stays held, or event kept, for a script that is gone.
+    bool registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const JSEngine& engine,
                              std::shared_ptr<ScriptCallback> callback);
+    // Leaves the key alone when the engine is no longer its plugin's: it may be its successor's.
+    void unregisterHotkeyEvent(const QString& eventID, const JSEngine& engine);
     // Without an id the event's id is the plugin identifier, "-" and the event name.
-    void registerEvent(TavoEventName name, const std::optional<QString>& eventID, const QString& pluginID,
+    bool registerEvent(TavoEventName name, const std::optional<QString>& eventID, const JSEngine& engine,
                        std::shared_ptr<ScriptCallback> callback, const QVariantList& params);
     void removeEvents(const QString& pluginID);
     void removeEvents(TavoEventName name, const QString& pluginID);
@@ -135,11 +140,16 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
     // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
+    // The engine is the one its plugin runs on now.
+    bool isCurrent(const JSEngine& engine) const;
     void stopLargestEnginesOverBound();
     MemoryMeasures memoryMeasures() const;
 
     // Recursive: the take helpers above lock it and call one another.
     mutable std::recursive_mutex lock_;
+    // One hot-key bind or unbind at a time, held through the key's grab (never on the main thread):
+    // an engine found current, then stopped while it grabbed, lets its key go before another binds.
+    std::mutex hotKeyBinds_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
     std::vector<std::weak_ptr<JSEngine>> unloading_;  // reloaded, their stop queued behind their calls
     RunTicket lastTicket_ = 0;                        // of every run request and stop, counting up

@@ -47,9 +47,12 @@ TEST_F(JSPluginCenterTest, RunningAgainTearsDownTheOldEngineWithItsTimersAndEven
     )");
     std::weak_ptr<JSEngine> first = runPlugin(unservedModules(), kPlugin, plugin.folder());
     ASSERT_TRUE(waitFor([&] { return !log.pluginLines(kPlugin, "tick").empty(); }));
-    ASSERT_TRUE(center().registerHotkeyEvent({49, 2048}, "center.plugin-hotkey-2097", kPlugin,
-                                             callback(first.lock(), "(function () {})")));
-    center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {});
+    {
+        const std::shared_ptr<JSEngine> engine = first.lock();
+        ASSERT_TRUE(center().registerHotkeyEvent({49, 2048}, "center.plugin-hotkey-2097", *engine,
+                                                 callback(engine, "(function () {})")));
+        ASSERT_TRUE(center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, *engine, nullptr, {}));
+    }
 
     auto second = runPlugin(unservedModules(), kPlugin, plugin.folder());
     drainMain();
@@ -132,8 +135,8 @@ TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
     const auto pressed = callback(engine, "(function () { presses += 1; })");
     const QString id = "center.plugin-hotkey-1";
 
-    EXPECT_TRUE(center().registerHotkeyEvent({1, 0}, id, kPlugin, pressed));
-    EXPECT_TRUE(center().registerHotkeyEvent({1, 0}, id, kPlugin, pressed));
+    EXPECT_TRUE(center().registerHotkeyEvent({1, 0}, id, *engine, pressed));
+    EXPECT_TRUE(center().registerHotkeyEvent({1, 0}, id, *engine, pressed));
     EXPECT_EQ(center().events(kPlugin).size(), 1u) << "one event per id";
     hotKeys_->press(id);
     drainMain();
@@ -145,16 +148,43 @@ TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
     EXPECT_TRUE(log.contains("Failed to callback on hotkey. eventID: " + id + " for: " + kPlugin));
 
     hotKeys_->accepts = false;
-    EXPECT_FALSE(center().registerHotkeyEvent({2, 256}, "refused", kPlugin, pressed));
+    EXPECT_FALSE(center().registerHotkeyEvent({2, 256}, "refused", *engine, pressed));
     EXPECT_TRUE(log.contains("Failed to register hotkey: keyCode: 2 modifiers: 256 for: center.plugin"));
     EXPECT_TRUE(center().events(kPlugin).empty());
+}
+
+// An engine's thread runs on a while after its plugin was stopped or run again: what it
+// binds then is refused with nothing kept, and its unbind leaves its successor's key alone.
+TEST_F(JSPluginCenterTest, AnEngineNoLongerItsPluginsRegistersNothing) {
+    TempPlugin plugin("");
+    const QString id = "center.plugin-hotkey-1";
+    const auto stale = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    const auto pressed = callback(stale, "(function () {})");
+
+    hotKeys_->whileGrabbing = [] { center().removeEngine(kPlugin); };
+    EXPECT_FALSE(center().registerHotkeyEvent({1, 0}, id, *stale, pressed)) << "stopped while it grabbed";
+    hotKeys_->whileGrabbing = nullptr;
+    EXPECT_EQ(hotKeys_->unregistered, QStringList{id});
+    EXPECT_FALSE(center().registerHotkeyEvent({1, 0}, id, *stale, pressed)) << "stopped before";
+    EXPECT_FALSE(center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, *stale, pressed, {}));
+    EXPECT_TRUE(hotKeys_->registered.isEmpty());
+    EXPECT_TRUE(center().events(kPlugin).empty());
+
+    const auto current = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    ASSERT_TRUE(center().registerHotkeyEvent({1, 0}, id, *current, callback(current, "(function () {})")));
+    EXPECT_FALSE(center().registerHotkeyEvent({1, 0}, id, *stale, pressed)) << "run again";
+    center().unregisterHotkeyEvent(id, *stale);
+    EXPECT_TRUE(hotKeys_->registered.contains(id));
+    EXPECT_EQ(center().events(kPlugin).size(), 1u);
+    center().unregisterHotkeyEvent(id, *current);
+    EXPECT_TRUE(hotKeys_->registered.isEmpty());
 }
 
 TEST_F(JSPluginCenterTest, EventsWithoutIdAreKeyedByPluginAndName) {
     TempPlugin plugin("");
     auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
-    center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {1});
-    center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, kPlugin, nullptr, {2});
+    center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, *engine, nullptr, {1});
+    center().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, *engine, nullptr, {2});
     const auto events = center().events(kPlugin);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().eventID, "center.plugin-onPasteboardChanged");

@@ -7,25 +7,23 @@
 #include "Service/HotKeyScriptCombo.h"
 #include "Util/Log.h"
 
-QString HotKeyHandler::bind(const QVariant& combo, std::shared_ptr<ScriptCallback> callback) const {
+QString HotKeyHandler::bind(const JSEngine& engine, const QVariant& combo,
+                            std::shared_ptr<ScriptCallback> callback) const {
     const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
     if (!combination) return {};
     const QString eventID = hotKeyEventID(identifier(), *combination);
-    const bool registered = services().registry().registerHotkeyEvent(scriptKeyCombo(*combination), eventID,
-                                                                      identifier(), std::move(callback));
+    const bool registered =
+        services().registry().registerHotkeyEvent(scriptKeyCombo(*combination), eventID, engine, std::move(callback));
     return registered ? eventID : QString();
 }
 
-void HotKeyHandler::unbind(const QVariant& combo) const {
+void HotKeyHandler::unbind(const JSEngine& engine, const QVariant& combo) const {
     const std::optional<KeyCombination> combination = keyCombinationFromScript(combo);
     if (!combination) {
         logError(QStringLiteral("Invalid key combo."));
         return;
     }
-    const QString eventID = hotKeyEventID(identifier(), *combination);
-    JSPluginCenter& center = services().registry();
-    if (const auto hotKeys = center.hotKeys()) hotKeys->unregisterHotKey(eventID);
-    center.removeEvent(eventID);
+    services().registry().unregisterHotkeyEvent(hotKeyEventID(identifier(), *combination), engine);
 }
 
 bool HotKeyHandler::assignable(const QVariant& combo) const {
@@ -51,12 +49,14 @@ std::span<const HostMethod<HotKeyHandler>> HotKeyHandler::methods() {
              if (!engine || call.isAbsent(1)) return call.value(QString());
              const QVariant combo = call.variant(0);
              if (call.threw()) return call.undefined();
-             return call.value(self.bind(combo, call.callback(1, engine)));
+             return call.value(self.bind(*engine, combo, call.callback(1, engine)));
          }},
         {"_unbind",
          [](HotKeyHandler& self, ScriptCall& call) {
+             const auto engine = self.engine();
+             if (!engine) return call.undefined();
              const QVariant combo = call.variant(0);
-             if (!call.threw()) self.unbind(combo);
+             if (!call.threw()) self.unbind(*engine, combo);
              return call.undefined();
          }},
         {"_assignable",

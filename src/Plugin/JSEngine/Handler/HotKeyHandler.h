@@ -19,8 +19,8 @@ class HotKeyHandler final : public ServedModule<HotKeyHandler> {
 
     // `combo` is {keyCode, modifiers}. The event id of the bound keys, or an
     // empty text when the combination is unreadable or the keys are taken.
-    QString bind(const QVariant& combo, std::shared_ptr<ScriptCallback> callback) const;
-    void unbind(const QVariant& combo) const;
+    QString bind(const JSEngine& engine, const QVariant& combo, std::shared_ptr<ScriptCallback> callback) const;
+    void unbind(const JSEngine& engine, const QVariant& combo) const;
     // Free keys: a trial registration succeeds and is released at once.
     bool assignable(const QVariant& combo) const;
 };

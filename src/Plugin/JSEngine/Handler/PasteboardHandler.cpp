@@ -54,7 +54,8 @@ quint64 PasteboardHandler::changeCount() const {
     return dependencies_.clipboard != nullptr ? dependencies_.clipboard->changeCount() : 0;
 }
 
-void PasteboardHandler::registerEvent(const QString& event, std::shared_ptr<ScriptCallback> callback) const {
+void PasteboardHandler::registerEvent(const JSEngine& engine, const QString& event,
+                                      std::shared_ptr<ScriptCallback> callback) const {
     if (!callback) {
         logWarning(QStringLiteral("Invalid callback block."));
         return;
@@ -64,8 +65,8 @@ void PasteboardHandler::registerEvent(const QString& event, std::shared_ptr<Scri
         return;
     }
     // One id per plugin, so a later registration replaces the earlier one.
-    services().registry().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, identifier(),
-                                        std::move(callback), {});
+    services().registry().registerEvent(TavoEventName::onPasteboardChanged, std::nullopt, engine, std::move(callback),
+                                        {});
 }
 
 rx::Disposable forwardClipboardChanges(Clipboard& clipboard, JSPluginCenter& registry) {
@@ -93,8 +94,10 @@ std::span<const HostMethod<PasteboardHandler>> PasteboardHandler::methods() {
          }},
         {"_registerEvent",
          [](PasteboardHandler& self, ScriptCall& call) {
+             const auto engine = self.engine();
+             if (!engine) return call.undefined();
              const QString event = call.string(0);
-             if (!call.threw()) self.registerEvent(event, call.callback(1, self.engine()));
+             if (!call.threw()) self.registerEvent(*engine, event, call.callback(1, engine));
              return call.undefined();
          }},
     };

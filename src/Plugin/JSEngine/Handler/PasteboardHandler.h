@@ -39,7 +39,7 @@ class PasteboardHandler final : public ServedModule<PasteboardHandler> {
     bool refuseLongText() const;
     quint64 changeCount() const;
     // Only "change" is an event; another name calls back "Invalid event.".
-    void registerEvent(const QString& event, std::shared_ptr<ScriptCallback> callback) const;
+    void registerEvent(const JSEngine& engine, const QString& event, std::shared_ptr<ScriptCallback> callback) const;
 
     static constexpr std::chrono::milliseconds kWriteLimit{500};
     // The longest text a script may write, in characters. It is copied, and stored by the
