@@ -9,7 +9,10 @@ screen=$1
 shift
 session=$(mktemp -d)
 mkfifo "$session/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$session/display" 2>"$session/xvfb.out" &
+# -noreset: a server that resets when its last client leaves closes every connection still
+# being set up, and a program starting just then (a window manager beside a script's quick
+# xprop) could not open the display.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$session/display" 2>"$session/xvfb.out" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$session"' EXIT
 # The server writes its number on a line once it takes connections; an end without it

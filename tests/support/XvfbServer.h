@@ -21,12 +21,13 @@ class XvfbServer {
 
     // Starts the server on a display number it picks itself (so that servers started side by
     // side never take the same one), with the extra arguments given (e.g. "-extension",
-    // "XTEST" to leave one out); false when none could be started.
+    // "XTEST" to leave one out); false when none could be started. It never resets: a reset
+    // when the last client leaves closes the connections still being set up.
     bool start(const QStringList& extraArguments = {}) {
         process_.start(QStringLiteral("Xvfb"),
                        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                    QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                   QStringLiteral("tcp")} +
+                                   QStringLiteral("tcp"), QStringLiteral("-noreset")} +
                            extraArguments);
         if (!process_.waitForStarted(5000)) return false;  // not installed
         // It writes its number on a line once it takes connections.
