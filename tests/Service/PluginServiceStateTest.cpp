@@ -316,7 +316,13 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         const QString folder = makePluginFolder(pluginsFolder(), id, manifest(id, {{"script", "index.js"}}));
         writeFile(folder + "/index.js", "console.info('entry started'); setInterval(function () {}, 10);");
         reloadAll();
-        if (!c.enabledBefore) service().setEnabled(false, id);
+        if (!c.enabledBefore) {
+            std::weak_ptr<const void> remains;
+            if (const auto engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
+            service().setEnabled(false, id);
+            // Its entry script may still run on its thread, and its line would count with the steps'.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
+        }
         const std::shared_ptr<JSEngine> before = JSPluginCenter::shared().engine(id);
         ASSERT_EQ(before != nullptr, c.enabledBefore);
         // Its entry script has run on its thread before the steps are counted.
