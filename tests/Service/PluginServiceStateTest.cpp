@@ -33,6 +33,12 @@ class AlertShell : public VxAppShell {
     void showAlert(AlertRequest request) override { alerts.append(std::move(request)); }
 };
 
+// What a test awaits the end of the plugin's engine by; expired already when none runs.
+std::weak_ptr<const void> engineRemains(const QString& identifier) {
+    const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(identifier);
+    return engine ? engine->remains() : std::weak_ptr<const void>();
+}
+
 // A group with no process left, which its killed members become once reaped.
 bool groupIsGone(pid_t group) { return ::kill(-group, 0) != 0; }
 
@@ -126,8 +132,7 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         QDir(pluginsFolder()).removeRecursively();
         addBusyPlugin(id, c.keepAlive, c.enabledBefore);
         ASSERT_EQ(JSPluginCenter::shared().engine(id) != nullptr, c.enabledBefore);
-        std::weak_ptr<const void> remains;
-        if (const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
+        const std::weak_ptr<const void> remains = engineRemains(id);
         if (c.writeFails) failEveryUpdate();
         batches_.clear();
         published_ = 0;
@@ -178,8 +183,7 @@ TEST_F(PluginServiceStateTest, APluginWhoseFolderIsGoneStopsAtTheNextReload) {
         SCOPED_TRACE(keepAlive);
         QDir(pluginsFolder()).removeRecursively();
         addBusyPlugin(id, keepAlive, true);
-        std::weak_ptr<const void> remains;
-        if (const std::shared_ptr<JSEngine> engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
+        const std::weak_ptr<const void> remains = engineRemains(id);
         ASSERT_FALSE(remains.expired());
         // The script registers its hot key on its own thread.
         ASSERT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
@@ -317,8 +321,7 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         writeFile(folder + "/index.js", "console.info('entry started'); setInterval(function () {}, 10);");
         reloadAll();
         if (!c.enabledBefore) {
-            std::weak_ptr<const void> remains;
-            if (const auto engine = JSPluginCenter::shared().engine(id)) remains = engine->remains();
+            const std::weak_ptr<const void> remains = engineRemains(id);
             service().setEnabled(false, id);
             // Its entry script may still run on its thread, and its line would count with the steps'.
             ASSERT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
