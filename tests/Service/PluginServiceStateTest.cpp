@@ -150,7 +150,7 @@ TEST_F(PluginServiceStateTest, EnablingAndDisablingFollowTheStoredRow) {
         if (c.running) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return hotKeys_->registered.size() == 1; }));
         } else {
-            // A stopped engine's entry script may still be binding its key on its own thread.
+            // A stopped engine's entry script may still be binding its key on a script thread.
             EXPECT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
         }
 
@@ -323,7 +323,7 @@ TEST_F(PluginServiceStateTest, AStopWinsOverEveryRunAskedForBeforeIt) {
         if (!c.enabledBefore) {
             const std::weak_ptr<const void> remains = engineRemains(id);
             service().setEnabled(false, id);
-            // Its entry script may still run on its thread, and its line would count with the steps'.
+            // Its entry script may still run on a script thread, and its line would count with the steps'.
             ASSERT_TRUE(QTest::qWaitFor([&] { return remains.expired(); }, 30000));
         }
         const std::shared_ptr<JSEngine> before = JSPluginCenter::shared().engine(id);

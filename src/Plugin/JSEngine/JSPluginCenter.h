@@ -61,7 +61,7 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> engine(const QString& pluginID) const;
     std::vector<std::shared_ptr<JSEngine>> engines() const;
 
-    // Registrations come from the engine's own thread, which may still run after its plugin was
+    // Registrations come from the engine's calls, which may still run after its plugin was
     // stopped or run again: an engine no longer its plugin's registers nothing and gets false,
     // so no key stays held, or event kept, for a script that is gone.
     bool registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const JSEngine& engine,

@@ -153,7 +153,7 @@ TEST_F(JSPluginCenterTest, HotKeyPressesReachTheScriptOnTheMainThread) {
     EXPECT_TRUE(center().events(kPlugin).empty());
 }
 
-// An engine's thread runs on a while after its plugin was stopped or run again: what it
+// An engine's calls run on a while after its plugin was stopped or run again: what it
 // binds then is refused with nothing kept, and its unbind leaves its successor's key alone.
 TEST_F(JSPluginCenterTest, AnEngineNoLongerItsPluginsRegistersNothing) {
     TempPlugin plugin("");
