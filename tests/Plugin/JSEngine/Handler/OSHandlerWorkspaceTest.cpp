@@ -51,7 +51,7 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
 
     QString events() const { return eval(*engine, "JSON.stringify(events)"); }
     bool waitForEvents(int count) const {
-        return QTest::qWaitFor([&] { return eval(*engine, "events.length").toInt() >= count; }, 5000);
+        return waitFor([&] { return eval(*engine, "events.length").toInt() >= count; });
     }
 
     PrivateBus bus;
@@ -63,21 +63,21 @@ class OSHandlerWorkspaceTest : public ::testing::Test {
 };
 
 TEST_F(OSHandlerWorkspaceTest, SleepWaitsForTheScriptsAndTheLockIsTakenAgainOnWaking) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000)) << "held while a script listens";
+    ASSERT_TRUE(waitFor([&] { return logind->heldLocks() == 1; })) << "held while a script listens";
 
     logind->prepareForSleep(true);
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(events(), R"([["workspaceWillSleep"]])");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000)) << "let go once the script heard it";
+    EXPECT_TRUE(waitFor([&] { return logind->heldLocks() == 0; })) << "let go once the script heard it";
 
     logind->prepareForSleep(false);
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(events(), R"([["workspaceWillSleep"],["workspaceDidWake"]])");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 1; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return logind->heldLocks() == 1; }));
 
     engine.reset();
     stopPlugin(kPlugin);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind->heldLocks() == 0; }, 5000)) << "no listener, no lock";
+    EXPECT_TRUE(waitFor([&] { return logind->heldLocks() == 0; })) << "no listener, no lock";
 }
 
 TEST_F(OSHandlerWorkspaceTest, VolumeEventsCarryPaths) {
