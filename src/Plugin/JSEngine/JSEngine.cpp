@@ -66,7 +66,7 @@ void JSEngine::stopIfOverdue() {
     // The watchdog ends a script within a tenth of a second of processor time past its limit. A
     // call still running a second later is what it cannot end (native work, or promise jobs that
     // each start its clock again): the thread may never come back, and only spare time is its.
-    if (gate_->overdueOnItsThread(kStuckPastLimitSeconds)) calls_.runOnlyWhenIdle();
+    if (gate_->overdueOnItsThread(kStuckPastLimitSeconds) || stuck()) calls_.runOnlyWhenIdle();
 }
 
 void JSEngine::renewHeld(std::function<void()> renewed) {
@@ -218,9 +218,13 @@ rx::Observable<std::optional<QString>> JSEngine::run() {
         return Result::error(VxError::script(readError));
     }
 
-    if (!JSPluginCenter::shared().addEngine(shared_from_this())) {
-        pluginInfo(QStringLiteral("Not running: the plugin was stopped after this run was asked for."), identifier());
-        return Result::empty();
+    switch (JSPluginCenter::shared().addEngine(shared_from_this())) {
+        case JSPluginCenter::Registration::added: break;
+        case JSPluginCenter::Registration::stoppedSince:
+            pluginInfo(QStringLiteral("Not running: the plugin was stopped after this run was asked for."),
+                       identifier());
+            return Result::empty();
+        case JSPluginCenter::Registration::tooManyStuck: return Result::empty();  // told by the registry, once
     }
     calls_.push([weak = weak_from_this(), text = kStrictDirective + *text, scriptPath] {
         if (const std::shared_ptr<JSEngine> self = weak.lock()) self->runEntryScript(text, scriptPath);

@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -109,8 +110,14 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // the main thread after. Expires once all of it went.
     std::weak_ptr<const void> remains() const { return remains_; }
     // Any thread: a call that has run past its time limit and not left (native work the
-    // watchdog cannot end) stops the plugin now; its thread ends the call when it can.
+    // watchdog cannot end) stops the plugin now; its thread ends the call when it can. A call
+    // still there `kStuckAfterStop` after the engine's stop gets only spare processor time.
     void stopIfOverdue();
+    static constexpr std::chrono::seconds kStuckAfterStop{1};
+    // Any thread: a call is inside the script now (its heap is in use and cannot go).
+    bool inCall() const { return gate_->inCall(); }
+    // Any thread: stopped, and a call that cannot be ended still holds the engine and its thread.
+    bool stuck() const { return gate_->stuckSinceStop(kStuckAfterStop); }
 
     // A new ArrayBuffer with a copy of the bytes; nothing (and the exception set
     // in `exception`) when it cannot be made.

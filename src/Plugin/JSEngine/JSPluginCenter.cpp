@@ -47,7 +47,24 @@ std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, st
     droppedEvents = takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
     if (dropWebViewCache_) dropWebViewCache_(pluginID);
     scriptTimeShare_.forget(pluginID);
-    return engines_.take(pluginID);
+    std::shared_ptr<JSEngine> taken = engines_.take(pluginID);
+    if (taken) {
+        std::erase_if(leaving_, [](const std::weak_ptr<JSEngine>& engine) { return engine.expired(); });
+        leaving_.push_back(taken);
+    }
+    return taken;
+}
+
+std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::leavingEngines() {
+    std::lock_guard guard(lock_);
+    std::vector<std::shared_ptr<JSEngine>> alive;
+    std::erase_if(leaving_, [&](const std::weak_ptr<JSEngine>& weak) {
+        std::shared_ptr<JSEngine> engine = weak.lock();
+        if (engine == nullptr) return true;
+        alive.push_back(std::move(engine));
+        return false;
+    });
+    return alive;
 }
 
 std::shared_ptr<JSEngine> JSPluginCenter::takeStoppedEngine(const QString& pluginID,
@@ -62,14 +79,29 @@ JSPluginCenter::RunTicket JSPluginCenter::requestRun() {
     return ++lastTicket_;
 }
 
-bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
+JSPluginCenter::Registration JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
     const QString pluginID = engine->identifier();
     const std::optional<RunTicket> ticket = engine->runTicket();
+    const std::vector<std::shared_ptr<JSEngine>> leaving = leavingEngines();
+    const auto stuck = std::count_if(leaving.cbegin(), leaving.cend(), [&](const std::shared_ptr<JSEngine>& old) {
+        return old->identifier() == pluginID && old->stuck();
+    });
     std::vector<JSEvent> droppedEvents;
     std::shared_ptr<JSEngine> replaced;
     {
         std::lock_guard guard(lock_);
-        if (ticket && *ticket < lastStops_.value(pluginID)) return false;
+        if (ticket && *ticket < lastStops_.value(pluginID)) return Registration::stoppedSince;
+        if (stuck >= kMaxStuckEngines) {
+            if (!toldStuck_.contains(pluginID)) {
+                toldStuck_.insert(pluginID);
+                pluginError(QStringLiteral("Not running the plugin %1: %2 earlier runs of its script were stopped but "
+                                           "cannot be ended, and keep running until the application restarts.")
+                                .arg(pluginID)
+                                .arg(stuck),
+                            pluginID);
+            }
+            return Registration::tooManyStuck;
+        }
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
         engines_.insert(pluginID, std::move(engine));
     }
@@ -86,7 +118,7 @@ bool JSPluginCenter::addEngine(std::shared_ptr<JSEngine> engine) {
     }
     // The old engine and its callbacks are released outside the lock.
     release(replaced, std::move(droppedEvents));
-    return true;
+    return Registration::added;
 }
 
 void JSPluginCenter::removeEngine(const QString& pluginID) {
@@ -97,14 +129,7 @@ void JSPluginCenter::removeEngine(const QString& pluginID) {
 
 void JSPluginCenter::removeAllEngines() {
     for (const std::shared_ptr<JSEngine>& engine : engines()) removeEngine(engine->identifier());
-    std::vector<std::weak_ptr<JSEngine>> unloading;
-    {
-        std::lock_guard guard(lock_);
-        unloading.swap(unloading_);
-    }
-    for (const std::weak_ptr<JSEngine>& weak : unloading) {
-        if (const std::shared_ptr<JSEngine> engine = weak.lock()) engine->requestStop();
-    }
+    for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) engine->requestStop();
 }
 
 void JSPluginCenter::pluginDidReload(const Notification& notification) {
@@ -116,13 +141,8 @@ void JSPluginCenter::pluginDidReload(const Notification& notification) {
         // Posted while this call still holds the engine, so the script's "unload" is queued before it goes;
         // the engine stops once the calls queued before it ran.
         VxAppNotification::TavoLifecycle{pluginID}.post(notifications_, VxAppNotification::tavoOnUnload);
-        if (removed == nullptr || !removed->callScript([removed] { removed->requestStop(); })) {
+        if (removed == nullptr || !removed->callScript([removed] { removed->requestStop(); }))
             release(removed, std::move(droppedEvents));
-            continue;
-        }
-        std::lock_guard guard(lock_);
-        std::erase_if(unloading_, [](const std::weak_ptr<JSEngine>& engine) { return engine.expired(); });
-        unloading_.push_back(removed);
     }
 }
 
@@ -265,6 +285,7 @@ bool JSPluginCenter::scriptTimeSpent(const QString& pluginID, std::chrono::nanos
 void JSPluginCenter::watchOverdueCalls() {
     assertMainThread();
     for (const std::shared_ptr<JSEngine>& engine : engines()) engine->stopIfOverdue();
+    for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) engine->stopIfOverdue();
 }
 
 void JSPluginCenter::boundEnginesMemory() {
@@ -280,6 +301,10 @@ void JSPluginCenter::stopLargestEnginesOverBound() {
     const MemoryMeasures measures = memoryMeasures();
     std::vector<std::pair<std::shared_ptr<JSEngine>, std::int64_t>> running;
     std::int64_t total = 0;
+    // A stopped engine's heap goes once its call left; one that cannot be ended keeps it.
+    for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) {
+        if (engine->inCall()) total += measures.held(*engine);
+    }
     for (std::shared_ptr<JSEngine>& engine : engines()) {
         if (engine->stopped()) continue;  // its memory goes with it
         const std::int64_t held = measures.held(*engine);

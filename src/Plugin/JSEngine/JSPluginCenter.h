@@ -11,6 +11,7 @@
 // callback or calling a script: a script thread may hold the engine while it waits
 // for ours.
 #include <QHash>
+#include <QSet>
 #include <QVariantList>
 #include <atomic>
 #include <chrono>
@@ -45,14 +46,23 @@ class JSPluginCenter {
 
     // A ticket for a run asked for now, taken before the run is queued; the run's engine carries it.
     RunTicket requestRun();
-    // Registers a plugin's new engine; an older one of the same plugin is torn down. False,
-    // and nothing registered, when the plugin was stopped or reloaded after the engine's run
-    // was asked for: that engine must not run. An engine without a ticket always registers.
-    bool addEngine(std::shared_ptr<JSEngine> engine);
+    enum class Registration {
+        added,
+        // The plugin was stopped or reloaded after the engine's run was asked for.
+        stoppedSince,
+        // kMaxStuckEngines earlier engines of the plugin were stopped and still run a call that
+        // cannot be ended: each keeps a thread and its heap until the application ends.
+        tooManyStuck,
+    };
+    static constexpr int kMaxStuckEngines = 2;
+    // Registers a plugin's new engine; an older one of the same plugin is torn down. Unless
+    // added, nothing is registered and the engine must not run. An engine without a ticket is
+    // never refused as stopped since.
+    Registration addEngine(std::shared_ptr<JSEngine> engine);
     // Tears a plugin's engine down (the plugin was disabled); engines of runs asked for before never register.
     void removeEngine(const QString& pluginID);
-    // Tears every engine down, at the application's end, and stops the reloaded ones still
-    // finishing the calls queued before their "unload".
+    // Tears every engine down, at the application's end, and stops those that left the registry
+    // and still run (reloaded ones finishing the calls queued before their "unload").
     void removeAllEngines();
     // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes,
     // as with removeEngine.
@@ -88,13 +98,16 @@ class JSPluginCenter {
     // plugin took the most, that one is stopped here instead.
     bool scriptTimeSpent(const QString& pluginID, std::chrono::nanoseconds spent);
     // Main thread, every kOverdueWatchInterval once an engine was added: stops each plugin
-    // whose running call is past its time limit, which the watchdog could not end; never
+    // whose running call is past its time limit, which the watchdog could not end, and gives
+    // only spare processor time to calls that outlive their engine's stop; also for engines
+    // that left the registry (stopped, replaced, reloaded) while their call still runs. Never
     // waits for a script.
     void watchOverdueCalls();
     static constexpr std::chrono::milliseconds kOverdueWatchInterval{250};
     // Any thread, once what an engine holds grew: soon after, on the main thread, while the
-    // running engines together hold more than ScriptLimits::allEnginesBytes, the one holding
-    // the most is stopped.
+    // engines together hold more than ScriptLimits::allEnginesBytes, the running one holding
+    // the most is stopped. Engines that left the registry count while a call of theirs still
+    // runs: their heap goes only once it left.
     void boundEnginesMemory();
 
     // How that bound is measured. An engine's reading is renewed when its script runs, so a
@@ -142,6 +155,8 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
     // The engine is the one its plugin runs on now.
     bool isCurrent(const JSEngine& engine) const;
+    // Engines that left the registry and are still alive; drops those gone.
+    std::vector<std::shared_ptr<JSEngine>> leavingEngines();
     void stopLargestEnginesOverBound();
     MemoryMeasures memoryMeasures() const;
 
@@ -151,9 +166,11 @@ class JSPluginCenter {
     // an engine found current, then stopped while it grabbed, lets its key go before another binds.
     std::mutex hotKeyBinds_;
     QHash<QString, std::shared_ptr<JSEngine>> engines_;
-    std::vector<std::weak_ptr<JSEngine>> unloading_;  // reloaded, their stop queued behind their calls
-    RunTicket lastTicket_ = 0;                        // of every run request and stop, counting up
-    QHash<QString, RunTicket> lastStops_;             // the ticket of each plugin's latest stop
+    // Taken out of the registry (stopped, replaced, reloaded), maybe still running a call.
+    std::vector<std::weak_ptr<JSEngine>> leaving_;
+    QSet<QString> toldStuck_;              // plugins told their stuck engines keep them from running
+    RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
+    QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
     ScriptTimeShare scriptTimeShare_;
     std::atomic<bool> memoryBoundPosted_ = false;

@@ -32,6 +32,13 @@ constexpr double kWatchdogWaitSeconds = 0.1;
 // reading (a heap cannot pass its bound without that, unless it takes over memory another part
 // of the process gave back at the same time), or that reading is this old.
 constexpr std::int64_t kReadAfterGrowthBytes = std::int64_t(32) << 20;
+// Once the process holds this much, scripts allocating at full speed pass a memory bound within
+// a few looks, and several of them by more than a reading's lag each: the watchdog looks five
+// times as often and a heap is read after a quarter of the growth, so the bounds act on fresh
+// readings.
+constexpr std::int64_t kNearBoundBytes = ScriptLimits::heapBytes / 2;
+constexpr double kWatchdogWaitNearBoundSeconds = 0.02;
+constexpr std::int64_t kReadNearBoundAfterGrowthBytes = kReadAfterGrowthBytes / 4;
 constexpr auto kReadAfter = std::chrono::seconds(30);
 constexpr auto kResidentReadInterval = std::chrono::milliseconds(50);
 
@@ -84,12 +91,20 @@ void ScriptGate::watch(JSContextGroupRef group, JSGlobalContextRef context) {
 }
 
 void ScriptGate::armWatchdog() {
-    JSContextGroupSetExecutionTimeLimit(group_, kWatchdogWaitSeconds, &ScriptGate::shouldTerminate, this);
+    const double wait = residentBytes() >= kNearBoundBytes ? kWatchdogWaitNearBoundSeconds : kWatchdogWaitSeconds;
+    JSContextGroupSetExecutionTimeLimit(group_, wait, &ScriptGate::shouldTerminate, this);
 }
 
 void ScriptGate::requestStop() {
+    Clock::rep never = 0;
+    stopRequestedAt_.compare_exchange_strong(never, Clock::now().time_since_epoch().count());
     stopRequested_ = true;
     answerReadings();
+}
+
+bool ScriptGate::stuckSinceStop(Clock::duration atLeast) const {
+    const Clock::rep at = stopRequestedAt_;
+    return inCall_ && at != 0 && Clock::now() - Clock::time_point(Clock::duration(at)) >= atLeast;
 }
 
 bool ScriptGate::busyElsewhere() {
@@ -201,8 +216,8 @@ bool ScriptGate::holdsTooMuch() {
     if (context_ == nullptr) return false;
     const std::int64_t resident = residentBytes();
     residentAtReading_ = std::min(residentAtReading_, resident);  // growth counts from the lowest point
-    if (readRequested_ || resident - residentAtReading_ >= kReadAfterGrowthBytes ||
-        Clock::now() - readAt_ >= kReadAfter) {
+    const std::int64_t readAfter = resident >= kNearBoundBytes ? kReadNearBoundAfterGrowthBytes : kReadAfterGrowthBytes;
+    if (readRequested_ || resident - residentAtReading_ >= readAfter || Clock::now() - readAt_ >= kReadAfter) {
         readAndAnswer();
     }
     return held() > ScriptLimits::heapBytes;

@@ -58,6 +58,12 @@ class ScriptGate {
     // asked for are answered, as the engine's memory goes with it.
     void requestStop();
     bool stopRequested() const { return stopRequested_; }
+    // Any thread: whether a call is inside the script now.
+    bool inCall() const { return inCall_; }
+    // Any thread: whether the call inside the script now was there when the stop was asked for
+    // `atLeast` ago and has not left: what the watchdog cannot end (a storm of short promise jobs,
+    // native work) keeps its thread.
+    bool stuckSinceStop(std::chrono::steady_clock::duration atLeast) const;
     // Whether a thread other than the caller is inside the script right now.
     bool busyElsewhere();
     // Whether the calling thread is inside this script (a native method it called is running).
@@ -135,6 +141,8 @@ class ScriptGate {
     JSContextGroupRef group_ = nullptr;
     JSGlobalContextRef context_ = nullptr;
     std::atomic<bool> stopRequested_ = false;
+    // When the stop was first asked for, as steady_clock ticks; 0 before.
+    std::atomic<std::chrono::steady_clock::rep> stopRequestedAt_ = 0;
     std::atomic<std::int64_t> nativeBytes_ = 0;
     std::atomic<std::int64_t> heldBytes_ = 0;  // the heap at the last reading
     std::atomic<bool> readRequested_ = false;

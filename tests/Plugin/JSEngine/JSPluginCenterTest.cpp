@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <array>
 #include <atomic>
@@ -306,6 +307,13 @@ class MeasuredMemory {
     QHash<QString, std::function<void()>> heldBack_;
 };
 
+// Lets the plugins' start finish ("load" delivered): a stopped engine still in a call counts
+// against the bound, so the rounds below need engines that are quiet.
+void awaitQuiet(const std::vector<std::shared_ptr<JSEngine>>& engines) {
+    drainMain();
+    for (const auto& engine : engines) waitForQueuedCalls(*engine);
+}
+
 }  // namespace
 
 // Plugins that grew and then went quiet still count against the bound all engines share: no
@@ -345,6 +353,7 @@ TEST_F(JSPluginCenterTest, QuietPluginsAreCountedAgainstTheSharedMemoryBound) {
             engines.push_back(runPlugin(unservedModules(), identifier, folders.back()->folder()));
             ASSERT_NE(engines.back(), nullptr);
         }
+        awaitQuiet(engines);
         center().watchEnginesMemory();  // a process within the bound: nothing renewed
         drainMain();
         for (const auto& engine : engines) ASSERT_FALSE(engine->stopped());
@@ -405,6 +414,7 @@ TEST_F(JSPluginCenterTest, QuietPluginsReachingTheBoundInTurnAreStoppedLargestFi
         engines.push_back(runPlugin(unservedModules(), identifier, folders[i].folder()));
         ASSERT_NE(engines.back(), nullptr);
     }
+    awaitQuiet(engines);
     std::vector<bool> stopped(engines.size(), false);
     for (const auto& round : rounds) {
         SCOPED_TRACE(round.name);
@@ -449,7 +459,7 @@ TEST_F(JSPluginCenterTest, TheBoundActsOnceTheRoundsReadingsAreAllIn) {
         engines.push_back(runPlugin(unservedModules(), plugins[i].identifier, folders[i].folder()));
         ASSERT_NE(engines.back(), nullptr);
     }
-    drainMain();  // the checks the engines' first readings asked for, on readings within the bound
+    awaitQuiet(engines);  // and the checks the engines' first readings asked for, on readings within the bound
     memory.holdRenewals(true);
     memory.setProcess(1600);
     center().watchEnginesMemory();
@@ -522,4 +532,137 @@ TEST_F(JSPluginCenterTest, RenewingReadsWhatAnEngineHoldsNow) {
         stopPlugin(kPlugin);
         if (worker.joinable()) worker.join();
     }
+}
+
+namespace {
+
+// A native function that holds the script's call until released, as native work or a storm of
+// short promise jobs holds it past the engine's stop (no watchdog look ends either). It tells
+// the scheduling policy of the thread it holds.
+class HeldCalls {
+  public:
+    HeldCalls() { state() = std::make_shared<State>(); }
+    ~HeldCalls() { release(); }
+    // Defines `hold()` in the plugin's context; the plugin calls it from a timer once defined.
+    static bool define(const JSEngine& engine) {
+        JSContextRef ctx = engine.context();
+        const ScriptString name(QStringLiteral("hold"));
+        JSObjectRef function = JSObjectMakeFunctionWithCallback(ctx, name.ref(), &HeldCalls::hold);
+        JSValueRef exception = nullptr;
+        JSObjectSetProperty(ctx, JSContextGetGlobalObject(ctx), name.ref(), function, kJSPropertyAttributeNone,
+                            &exception);
+        return exception == nullptr;
+    }
+    static constexpr const char* kScript =
+        "var timer = setInterval(function () { if (typeof hold === 'function') hold(); }, 20);";
+    int held() const { return state()->held; }
+    int policy() const { return state()->policy; }
+    void release() { state()->released = true; }
+
+  private:
+    struct State {
+        std::atomic<int> held = 0;  // calls inside hold() now
+        std::atomic<int> policy = -1;
+        std::atomic<bool> released = false;
+    };
+    static std::shared_ptr<State>& state() {
+        static std::shared_ptr<State> current;
+        return current;
+    }
+    static JSValueRef hold(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+        const std::shared_ptr<State> held = state();  // outlives a test that ended before the call returns
+        ++held->held;
+        while (!held->released) {
+            held->policy = sched_getscheduler(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        --held->held;
+        return JSValueMakeUndefined(ctx);
+    }
+};
+
+// Runs a plugin whose timer call is held in native code.
+std::shared_ptr<JSEngine> runHeldPlugin(const QString& identifier, const TempPlugin& folder, const HeldCalls& calls,
+                                        int heldBefore) {
+    std::shared_ptr<JSEngine> engine = runPlugin(unservedModules(), identifier, folder.folder());
+    if (engine == nullptr || !HeldCalls::define(*engine)) return nullptr;
+    return waitFor([&] { return calls.held() > heldBefore; }) ? engine : nullptr;
+}
+
+}  // namespace
+
+// A stopped plugin whose call cannot be ended keeps its heap, which counts against the bound all
+// engines share until the call leaves; then it no longer does.
+TEST_F(JSPluginCenterTest, AStoppedEngineStillInACallCountsAgainstTheSharedMemoryBound) {
+    MeasuredMemory memory;
+    center().setMemoryMeasures(memory.measures());
+    LogCapture log;
+    HeldCalls calls;
+    TempPlugin heldFolder(QString::fromLatin1(HeldCalls::kScript));
+    memory.setEngine("held.plugin", 600, 600);
+    std::shared_ptr<JSEngine> held = runHeldPlugin("held.plugin", heldFolder, calls, 0);
+    ASSERT_NE(held, nullptr);
+    center().removeEngine("held.plugin");
+    drainMain();
+    ASSERT_TRUE(held->stopped());
+    ASSERT_TRUE(held->inCall());
+
+    const auto runQuiet = [&](const QString& identifier, std::int64_t mib, const TempPlugin& folder) {
+        memory.setEngine(identifier, mib, mib);
+        return runPlugin(unservedModules(), identifier, folder.folder());
+    };
+    TempPlugin quietFolder(QStringLiteral("var quiet = true;"));
+    const std::shared_ptr<JSEngine> beside = runQuiet("beside.plugin", 500, quietFolder);
+    ASSERT_NE(beside, nullptr);
+    center().boundEnginesMemory();
+    drainMain();
+    EXPECT_TRUE(beside->stopped()) << "600 MiB still held by the stopped call and 500 running";
+    EXPECT_EQ(log.pluginLines("beside.plugin", QStringLiteral("held the most memory (500 MiB)")).size(), 1u);
+
+    calls.release();
+    ASSERT_TRUE(waitFor([&] { return !held->inCall(); }));
+    const std::shared_ptr<JSEngine> after = runQuiet("after.plugin", 500, quietFolder);
+    ASSERT_NE(after, nullptr);
+    center().boundEnginesMemory();
+    drainMain();
+    EXPECT_FALSE(after->stopped()) << "the stopped call left: its heap goes";
+    stopPlugin("beside.plugin");
+    stopPlugin("after.plugin");
+    center().setMemoryMeasures(JSPluginCenter::liveMemoryMeasures());
+}
+
+// A call that outlives its engine's stop gets only spare processor time, also once the engine
+// left the registry; a plugin with kMaxStuckEngines such engines is not run again, and is told
+// so once, until one of them ends.
+TEST_F(JSPluginCenterTest, StuckEnginesRunOnSpareTimeAndHoldBackTheirPluginsNextRuns) {
+    LogCapture log;
+    HeldCalls calls;
+    TempPlugin folder(QString::fromLatin1(HeldCalls::kScript));
+    std::vector<std::weak_ptr<JSEngine>> stuck;
+    for (int run = 0; run < JSPluginCenter::kMaxStuckEngines; ++run) {
+        std::shared_ptr<JSEngine> engine = runHeldPlugin(kPlugin, folder, calls, run);
+        ASSERT_NE(engine, nullptr);
+        center().removeEngine(kPlugin);
+        // Lowered by the watch the registry runs by itself, a second after the stop.
+        ASSERT_TRUE(waitFor([&] { return engine->stuck() && calls.policy() == SCHED_IDLE; })) << "run " << run;
+        stuck.push_back(engine);
+    }
+    const auto refusals = [&] {
+        return log
+            .pluginLines(kPlugin, QStringLiteral("cannot be ended, and keep running until the application "
+                                                 "restarts"))
+            .size();
+    };
+    for (int again = 0; again < 2; ++again) {
+        const std::shared_ptr<JSEngine> refused = runPlugin(unservedModules(), kPlugin, folder.folder());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(center().engine(kPlugin), nullptr) << "refused " << again;
+    }
+    EXPECT_EQ(refusals(), 1u) << "told once";
+
+    calls.release();
+    ASSERT_TRUE(waitFor([&] { return calls.held() == 0; }));
+    TempPlugin quiet(QStringLiteral("var quiet = true;"));
+    EXPECT_NE(runPlugin(unservedModules(), kPlugin, quiet.folder()), nullptr);
+    EXPECT_NE(center().engine(kPlugin), nullptr) << "runs again once its stuck engines ended";
 }
