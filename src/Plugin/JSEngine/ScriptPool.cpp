@@ -132,6 +132,7 @@ std::shared_ptr<ScriptPool::Strand> ScriptPool::nextWaiting() {
 void ScriptPool::work(int slot) {
     Worker& self = workers_[slot];
     std::unique_lock guard(lock_);
+    --starting_;
     for (;;) {
         takeHanded();
         std::shared_ptr<Strand> strand = nextWaiting();
@@ -219,12 +220,13 @@ void ScriptPool::watch() {
 }
 
 int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
-    int waiting = int(quick_.size() + slow_.size());
+    // Threads started and not yet looking take strands first.
+    int waiting = int(quick_.size() + slow_.size()) - starting_;
     // Threads gone idle since those strands were handed over take them.
     for (int slot = 0; slot < slotsUsed_ && waiting > 0; ++slot) {
         if (wake(slot, nullptr)) --waiting;
     }
-    if (waiting == 0) return 0;
+    if (waiting <= 0) return 0;
     if (workerCount_ < kProcessors) return std::min(waiting, kProcessors - workerCount_);
     if (workerCount_ >= maxThreads_) return 0;
     // Held: every thread has been in its call for kHeldAfter. Else looks again when the one
@@ -252,6 +254,7 @@ void ScriptPool::startWorkers(int count) {
             claimed.push_back(slot);
         }
         workerCount_ += int(claimed.size());
+        starting_ += int(claimed.size());
         slotsUsed_ = std::max(slotsUsed_.load(), claimed.empty() ? 0 : claimed.back() + 1);
     }
     for (const int slot : claimed) {

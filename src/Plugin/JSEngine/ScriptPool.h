@@ -107,4 +107,5 @@ class ScriptPool {
     std::deque<std::shared_ptr<Strand>> quick_;
     std::deque<std::shared_ptr<Strand>> slow_;
     int workerCount_ = 0;
+    int starting_ = 0;  // threads started that have not yet looked for a strand
 };
