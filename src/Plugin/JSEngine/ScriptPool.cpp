@@ -3,18 +3,50 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
+#include <vector>
 
 #include "Util/HostThreads.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Read once: the count is read from the system each time it is asked for.
-const int kThreadsStartedAtOnce = std::max(1, int(std::thread::hardware_concurrency()));
+const int kProcessors = std::max(1, int(std::thread::hardware_concurrency()));
+
+// Semaphore waits end early when a signal arrives (the engine suspends threads by signal).
+void waitFor(sem_t& semaphore) {
+    while (sem_wait(&semaphore) != 0 && errno == EINTR) {
+    }
+}
+
+// False at the deadline.
+bool waitFor(sem_t& semaphore, std::chrono::steady_clock::time_point deadline) {
+    const auto since = deadline.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    const timespec until{.tv_sec = time_t(seconds.count()),
+                         .tv_nsec = long(std::chrono::nanoseconds(since - seconds).count())};
+    for (;;) {
+        if (sem_clockwait(&semaphore, CLOCK_MONOTONIC, &until) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
 
 }  // namespace
+
+struct ScriptPool::Handed {
+    std::shared_ptr<Strand> strand;
+    Handed* next = nullptr;
+};
+
+struct ScriptPool::Worker {
+    Worker() { sem_init(&wakes, 0, 0); }
+    std::atomic<bool> idle = false;           // asleep and not yet claimed by a waker
+    std::atomic<Handed*> handed = nullptr;    // what its waker gave it
+    std::atomic<Clock::rep> callStarted = 0;  // while in a call
+    sem_t wakes;
+    bool used = false;  // under lock_: a thread runs in this slot
+};
 
 ScriptPool& ScriptPool::shared() {
     // Never destroyed: a thread stuck in a call may outlive the statics.
@@ -22,68 +54,213 @@ ScriptPool& ScriptPool::shared() {
     return *pool;
 }
 
+int ScriptPool::maxThreads() { return std::max(64, 8 * kProcessors); }
+
+ScriptPool::ScriptPool() : maxThreads_(maxThreads()), workers_(std::make_unique<Worker[]>(maxThreads_)) {
+    sem_init(&watchWakes_, 0, 0);
+}
+
 void ScriptPool::opened() {
-    std::lock_guard guard(lock_);
     ++open_;
+    if (watching_.exchange(true)) return;
+    ++threads_;
+    const pthread_t thread = HostThreads::start([this] { watch(); });
+    pthread_setname_np(thread, "script watch");
 }
 
 void ScriptPool::closed() {
-    std::lock_guard guard(lock_);
-    if (--open_ == 0) arrived_.notify_all();
+    // The watch ends the idle threads once none is open.
+    if (--open_ == 0) sem_post(&watchWakes_);
 }
 
 void ScriptPool::ready(std::shared_ptr<Strand> strand) {
-    std::lock_guard guard(lock_);
-    ready_.push_back(std::move(strand));
-    if (ready_.size() <= std::size_t(idle_)) {
-        arrived_.notify_one();
-    } else if (threads_ < kThreadsStartedAtOnce) {
-        startWorker();
-    } else if (!watching_) {
-        watching_ = true;
-        HostThreads::start([this] { watchHeld(); });
+    const int last = strand->lastWorker_;
+    auto* handed = new Handed{std::move(strand)};
+    if (last >= 0 && wake(last, handed)) return;
+    for (int slot = 0; slot < slotsUsed_; ++slot) {
+        if (wake(slot, handed)) return;
+    }
+    handed->next = handed_.load();
+    while (!handed_.compare_exchange_weak(handed->next, handed)) {
+    }
+    // A thread going idle meanwhile is seen by the watch: threads go idle under lock_.
+    sem_post(&watchWakes_);
+}
+
+bool ScriptPool::wake(int slot, Handed* handed) {
+    Worker& worker = workers_[slot];
+    if (!worker.idle.exchange(false)) return false;
+    worker.handed = handed;
+    sem_post(&worker.wakes);
+    return true;
+}
+
+void ScriptPool::wakeAnyOrWatch(Handed* handed) {
+    for (int slot = 0; slot < slotsUsed_; ++slot) {
+        if (wake(slot, handed)) return;
+    }
+    sem_post(&watchWakes_);
+}
+
+int ScriptPool::threads() const { return threads_; }
+
+int ScriptPool::threadsStarted() const { return started_; }
+
+void ScriptPool::takeHanded() {
+    Handed* newestFirst = handed_.exchange(nullptr);
+    Handed* oldestFirst = nullptr;
+    while (newestFirst != nullptr)
+        oldestFirst = std::exchange(newestFirst, std::exchange(newestFirst->next, oldestFirst));
+    while (oldestFirst != nullptr) {
+        std::unique_ptr<Handed> handed(std::exchange(oldestFirst, oldestFirst->next));
+        queueFor(*handed->strand).push_back(std::move(handed->strand));
     }
 }
 
-int ScriptPool::threads() const {
-    std::lock_guard guard(lock_);
-    return threads_;
+std::deque<std::shared_ptr<ScriptPool::Strand>>& ScriptPool::queueFor(const Strand& strand) {
+    return strand.ranLong_ ? slow_ : quick_;
 }
 
-void ScriptPool::startWorker() {
-    ++threads_;
-    const pthread_t thread = HostThreads::start([this] { work(); });
-    pthread_setname_np(thread, "script");
+std::shared_ptr<ScriptPool::Strand> ScriptPool::nextWaiting() {
+    std::deque<std::shared_ptr<Strand>>& from = quick_.empty() ? slow_ : quick_;
+    if (from.empty()) return nullptr;
+    std::shared_ptr<Strand> strand = std::move(from.front());
+    from.pop_front();
+    return strand;
 }
 
-void ScriptPool::work() {
+void ScriptPool::work(int slot) {
+    Worker& self = workers_[slot];
+    std::unique_lock guard(lock_);
+    --starting_;
+    for (;;) {
+        takeHanded();
+        std::shared_ptr<Strand> strand = nextWaiting();
+        if (!strand) {
+            if (open_ == 0 || !sleep(self, guard)) break;
+            std::unique_ptr<Handed> handed(self.handed.exchange(nullptr));
+            if (!handed) continue;
+            strand = std::move(handed->strand);
+            guard.unlock();
+        } else {
+            const bool othersWait = anyWaiting() || handed_ != nullptr;
+            guard.unlock();
+            if (othersWait) wakeAnyOrWatch(nullptr);
+        }
+        run(self, slot, std::move(strand));
+        guard.lock();
+    }
+    self.used = false;
+    --workerCount_;
+    --threads_;
+}
+
+void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
+    strand->lastWorker_ = slot;
+    for (;;) {
+        const Clock::time_point start = Clock::now();
+        self.callStarted = start.time_since_epoch().count();
+        const bool more = strand->runOne();
+        self.callStarted = 0;
+        strand->ranLong_ = Clock::now() - start >= kRanLong;
+        if (!more) return;  // what the strand holds goes outside the lock
+        std::lock_guard guard(lock_);
+        takeHanded();
+        // Behind the strands that wait; it goes on here when none does.
+        if (!anyWaiting()) continue;
+        queueFor(*strand).push_back(std::move(strand));
+        return;
+    }
+}
+
+bool ScriptPool::sleep(Worker& self, std::unique_lock<std::mutex>& guard) {
+    self.idle = true;
+    guard.unlock();
+    bool woken = waitFor(self.wakes, Clock::now() + kIdleEnd);
+    // Claimed by a waker just as the wait ended: its post follows.
+    if (!woken && !self.idle.exchange(false)) {
+        waitFor(self.wakes);
+        woken = true;
+    }
+    guard.lock();
+    return woken;
+}
+
+void ScriptPool::watch() {
     std::unique_lock guard(lock_);
     for (;;) {
-        ++idle_;
-        arrived_.wait_for(guard, kIdleEnd, [this] { return !ready_.empty() || open_ == 0; });
-        --idle_;
-        // Idle for kIdleEnd, or no strand is left.
-        if (ready_.empty()) break;
-        std::shared_ptr<Strand> strand = std::move(ready_.front());
-        ready_.pop_front();
-        tookLast_ = Clock::now();
-        guard.unlock();
-        const bool more = strand->runOne();
-        if (!more) strand.reset();  // what the strand holds goes outside the lock
+        takeHanded();
+        Clock::time_point lookAgain = Clock::time_point::max();
+        if (anyWaiting()) {
+            const int count = threadsToStart(lookAgain);
+            guard.unlock();
+            if (count > 0) {
+                startWorkers(count);
+                guard.lock();
+                continue;
+            }
+        } else {
+            if (open_ == 0) {
+                // Every idle thread ends; the busy ones end after their call.
+                for (int slot = 0; slot < slotsUsed_; ++slot) wake(slot, nullptr);
+                watching_ = false;
+                // Opened again meanwhile, and that opener saw this watch still running.
+                if (open_ == 0 || watching_.exchange(true)) break;
+            }
+            guard.unlock();
+        }
+        if (lookAgain == Clock::time_point::max()) {
+            waitFor(watchWakes_);
+        } else {
+            waitFor(watchWakes_, lookAgain);
+        }
         guard.lock();
-        // Behind the strands that waited meanwhile.
-        if (more) ready_.push_back(std::move(strand));
     }
     --threads_;
 }
 
-void ScriptPool::watchHeld() {
-    std::unique_lock guard(lock_);
-    while (!ready_.empty()) {
-        guard.unlock();
-        std::this_thread::sleep_for(kHeldAfter);
-        guard.lock();
-        if (!ready_.empty() && idle_ == 0 && Clock::now() - tookLast_ >= kHeldAfter) startWorker();
+int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
+    // Threads started and not yet looking take strands first.
+    int waiting = int(quick_.size() + slow_.size()) - starting_;
+    // Threads gone idle since those strands were handed over take them.
+    for (int slot = 0; slot < slotsUsed_ && waiting > 0; ++slot) {
+        if (wake(slot, nullptr)) --waiting;
     }
-    watching_ = false;
+    if (waiting <= 0) return 0;
+    if (workerCount_ < kProcessors) return std::min(waiting, kProcessors - workerCount_);
+    if (workerCount_ >= maxThreads_) return 0;
+    // Held: every thread has been in its call for kHeldAfter. Else looks again when the one
+    // that went in last has been.
+    const Clock::time_point now = Clock::now();
+    Clock::time_point lastIn = Clock::time_point::min();
+    for (int slot = 0; slot < slotsUsed_; ++slot) {
+        const Worker& worker = workers_[slot];
+        if (!worker.used) continue;
+        const Clock::rep started = worker.callStarted;
+        lastIn = std::max(lastIn, started == 0 ? now : Clock::time_point(Clock::duration(started)));
+    }
+    if (now - lastIn >= kHeldAfter) return std::min(waiting, maxThreads_ - workerCount_);
+    lookAgain = lastIn + kHeldAfter;
+    return 0;
+}
+
+void ScriptPool::startWorkers(int count) {
+    std::vector<int> claimed;
+    {
+        std::lock_guard guard(lock_);
+        for (int slot = 0; slot < maxThreads_ && int(claimed.size()) < count; ++slot) {
+            if (workers_[slot].used) continue;
+            workers_[slot].used = true;
+            claimed.push_back(slot);
+        }
+        workerCount_ += int(claimed.size());
+        starting_ += int(claimed.size());
+        slotsUsed_ = std::max(slotsUsed_.load(), claimed.empty() ? 0 : claimed.back() + 1);
+    }
+    for (const int slot : claimed) {
+        ++threads_;
+        ++started_;
+        const pthread_t thread = HostThreads::start([this, slot] { work(slot); });
+        pthread_setname_np(thread, "script");
+    }
 }

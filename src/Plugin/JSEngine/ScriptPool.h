@@ -1,21 +1,35 @@
 #pragma once
 // The threads that plugins' calls run on, shared by all plugins. Each plugin's calls form a
-// strand (ScriptQueue) that runs one call at a time, in order; the pool runs the strands that
-// have calls waiting in the order they became ready, one call each before a strand waits its
-// turn again, so a plugin with many calls waiting does not hold up the others.
+// strand (ScriptQueue) that runs one call at a time, in order; a thread runs one call of a
+// strand before the strand waits its turn again behind the others, so a plugin with many
+// calls waiting does not hold up the others. Strands whose last call ran shorter than
+// `kRanLong` are served before those whose last call ran longer: a busy plugin holds up a
+// healthy one no longer than the healthy one's own calls take.
 //
-// A thread starts when a strand waits and none is free, up to one per processor. Past that,
-// one more starts each time no thread took a waiting strand for `kHeldAfter`: every thread is
-// then held by a long call or by one that never returns, and a stuck plugin must hold up no
-// other. A thread idle for `kIdleEnd` ends, and every idle thread ends once no strand is open,
-// so a process without plugins keeps none. The threads are counted by Util/HostThreads, so
-// that quitting waits for them.
+// A strand goes to the thread it last ran on when that thread is free, else to any free
+// thread: the engine stops every thread that ever ran its script at each of its heap's
+// collections, so a plugin kept on one thread costs the others nothing there.
+//
+// Any thread, the main thread included, hands strands over without waiting: the hand-off is
+// a lock-free list and a semaphore, because a pool thread may be suspended at any moment by
+// any plugin's collection, with the pool's lock held. The pool's own threads share a lock.
+//
+// Threads start only for strands that wait with no thread free: up to one per processor at
+// once; past that, once every thread has been in its call for `kHeldAfter` (each is held by
+// a long call or by one that never returns), one more for each strand then waiting, up to
+// `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds up no
+// other. One watch thread starts them; it lives while a strand is open and sleeps unless a
+// strand waits. A thread idle for `kIdleEnd` ends, and every idle thread ends once no strand
+// is open, so a process without plugins keeps none. The threads are counted by
+// Util/HostThreads, so that quitting waits for them.
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
 // touched stack, malloc arena and the engine's per-thread caches, about 0.25 MB however
 // rarely its plugin is called.
+#include <semaphore.h>
+
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -23,6 +37,7 @@
 class ScriptPool {
   public:
     static constexpr auto kHeldAfter = std::chrono::milliseconds(50);
+    static constexpr auto kRanLong = kHeldAfter;
     static constexpr auto kIdleEnd = std::chrono::seconds(10);
 
     class Strand {
@@ -30,34 +45,67 @@ class ScriptPool {
         virtual ~Strand() = default;
         // On a pool thread: runs the strand's next call. True when more calls wait.
         virtual bool runOne() = 0;
+
+      private:
+        friend class ScriptPool;
+        std::atomic<int> lastWorker_ = -1;   // the slot of the thread it last ran on
+        std::atomic<bool> ranLong_ = false;  // its last call took kRanLong or more
     };
 
     static ScriptPool& shared();
+    static int maxThreads();
 
     // Any thread: a strand was made / its last call ran.
     void opened();
     void closed();
-    // Any thread: `strand` has calls waiting and is neither waiting nor running now.
+    // Any thread, without waiting: `strand` has calls waiting and is neither waiting nor
+    // running now.
     void ready(std::shared_ptr<Strand> strand);
 
-    // Threads the pool has now, busy or idle.
+    // Threads the pool has now, busy or idle, its watch included.
     int threads() const;
+    // Threads started to run strands since the process started.
+    int threadsStarted() const;
 
   private:
-    ScriptPool() = default;
-    // Under lock_: starts a thread.
-    void startWorker();
-    void work();
-    // Starts threads while strands wait and no thread took one for kHeldAfter.
-    void watchHeld();
+    using Clock = std::chrono::steady_clock;
+    struct Handed;
+    struct Worker;
 
-    mutable std::mutex lock_;
-    std::condition_variable arrived_;  // a strand became ready, or the last strand closed
-    std::condition_variable waiting_;  // for the watch: a strand waits with every thread busy
-    std::deque<std::shared_ptr<Strand>> ready_;
-    int open_ = 0;     // strands made and not closed
-    int threads_ = 0;  // threads started and not ended
-    int idle_ = 0;     // threads waiting for a strand
-    bool watching_ = false;
-    std::chrono::steady_clock::time_point tookLast_;  // when a thread last took a strand
+    ScriptPool();
+    // Whether `slot`'s thread was idle; it is then woken to run `handed`, or to look for a
+    // strand if null.
+    bool wake(int slot, Handed* handed);
+    // Wakes a free thread, if any; else tells the watch.
+    void wakeAnyOrWatch(Handed* handed);
+    void work(int slot);
+    void run(Worker& self, int slot, std::shared_ptr<Strand> strand);
+    // Sleeps as an idle thread. False when idle for kIdleEnd: the thread ends.
+    bool sleep(Worker& self, std::unique_lock<std::mutex>& guard);
+    void watch();
+    // The threads the watch should start now, under lock_; else when to look again.
+    int threadsToStart(Clock::time_point& lookAgain);
+    void startWorkers(int count);
+
+    // Under lock_: moves the handed-over strands to the waiting ones, oldest first.
+    void takeHanded();
+    std::shared_ptr<Strand> nextWaiting();
+    std::deque<std::shared_ptr<Strand>>& queueFor(const Strand& strand);
+    bool anyWaiting() const { return !quick_.empty() || !slow_.empty(); }
+
+    const int maxThreads_;
+    std::unique_ptr<Worker[]> workers_;      // slots, reused as threads end and start
+    std::atomic<int> slotsUsed_ = 0;         // slots that ever had a thread
+    std::atomic<Handed*> handed_ = nullptr;  // strands handed over, newest first
+    sem_t watchWakes_;
+    std::atomic<bool> watching_ = false;
+    std::atomic<int> open_ = 0;  // strands made and not closed
+    std::atomic<int> threads_ = 0;
+    std::atomic<int> started_ = 0;
+
+    mutable std::mutex lock_;  // the pool's threads only
+    std::deque<std::shared_ptr<Strand>> quick_;
+    std::deque<std::shared_ptr<Strand>> slow_;
+    int workerCount_ = 0;
+    int starting_ = 0;  // threads started that have not yet looked for a strand
 };

@@ -3,10 +3,11 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
-#include <mutex>
 
 #include "Plugin/JSEngine/ScriptPool.h"
 #include "Util/Log.h"
@@ -24,44 +25,101 @@ void setPolicy(pid_t thread, int policy) {
 
 }  // namespace
 
+// Calls are handed over on a lock-free list, so that no thread, the main thread above all,
+// waits for the thread running the strand: any plugin's heap collection may suspend that
+// thread at any moment.
 struct ScriptQueue::State : ScriptPool::Strand {
+    struct Pushed {
+        Call call;
+        std::uint64_t clears = 0;  // clear()s before it was pushed
+        bool last = false;         // close()'s call
+        Pushed* next = nullptr;
+    };
+    static constexpr std::uintptr_t kClosed = 1;  // the low bit of `pushed`
+
+    ~State() override;
     bool runOne() override;
+    // False once closed. `pushing` then goes with the caller.
+    bool add(std::unique_ptr<Pushed>& pushing, bool closing);
+    // Whether calls wait; else the strand is no longer scheduled.
+    bool moreOrDone();
+    void runAndRestore(const Call& call);
 
     QString identifier;
-    std::mutex lock;
-    std::deque<Call> calls;
-    Call last;
-    bool closed = false;
-    bool scheduled = false;  // waiting in the pool or running there
-    bool toldFull = false;   // the cut is logged once until the backlog drains
-    pid_t runningOn = 0;     // the kernel's identifier of the thread running a call, else 0
-    bool lowered = false;    // that thread runs only when idle until the call returns
+    std::atomic<std::uintptr_t> pushed = 0;     // newest first, and whether closed
+    std::deque<std::unique_ptr<Pushed>> taken;  // oldest first; the running call's thread only
+    std::atomic<std::size_t> waiting = 0;       // the backlog, close()'s call aside
+    std::atomic<std::uint64_t> clears = 0;
+    std::atomic<bool> scheduled = false;  // waiting in the pool or running there
+    std::atomic<bool> toldFull = false;   // the cut is logged once until the backlog drains
+    // The kernel's identifier of the thread running a call, shifted past the flags, else 0.
+    std::atomic<std::uint64_t> running = 0;
+    static constexpr std::uint64_t kLowering = 1;  // runOnlyWhenIdle is lowering that thread
+    static constexpr std::uint64_t kLowered = 2;   // that thread runs only when idle
 };
 
+ScriptQueue::State::~State() {
+    auto* next = reinterpret_cast<Pushed*>(pushed & ~kClosed);
+    while (next != nullptr) delete std::exchange(next, next->next);
+}
+
+bool ScriptQueue::State::add(std::unique_ptr<Pushed>& pushing, bool closing) {
+    std::uintptr_t now = pushed;
+    do {
+        if (now & kClosed) return false;
+        pushing->next = reinterpret_cast<Pushed*>(now);
+    } while (!pushed.compare_exchange_weak(now, std::uintptr_t(pushing.get()) | (closing ? kClosed : 0)));
+    pushing.release();
+    return true;
+}
+
 bool ScriptQueue::State::runOne() {
-    Call call;
-    bool ending = false;
-    {
-        std::lock_guard guard(lock);
-        if (!calls.empty()) {
-            call = std::move(calls.front());
-            calls.pop_front();
-        } else {
-            call = std::move(last);
-            ending = true;
+    for (;;) {
+        if (taken.empty()) {
+            std::uintptr_t now = pushed;
+            while (!pushed.compare_exchange_weak(now, now & kClosed)) {
+            }
+            auto* newestFirst = reinterpret_cast<Pushed*>(now & ~kClosed);
+            for (; newestFirst != nullptr; newestFirst = newestFirst->next) taken.emplace_front(newestFirst);
         }
-        if (calls.empty()) toldFull = false;
-        runningOn = gettid();
+        if (taken.empty()) return moreOrDone();
+        const std::unique_ptr<Pushed> next = std::move(taken.front());
+        taken.pop_front();
+        if (next->last) {
+            runAndRestore(next->call);
+            // Once closed, nothing more is queued: the last call ends the strand.
+            ScriptPool::shared().closed();
+            return false;
+        }
+        if (--waiting == 0) toldFull = false;
+        // Cleared while it waited: dropped here, as a call of the queue's.
+        if (next->clears < clears) continue;
+        runAndRestore(next->call);
+        return moreOrDone();
     }
+}
+
+bool ScriptQueue::State::moreOrDone() {
+    const auto anyPushed = [this] { return (pushed & ~kClosed) != 0; };
+    if (!taken.empty() || anyPushed()) return true;
+    scheduled = false;
+    // Pushed just before it saw the strand still scheduled.
+    return anyPushed() && !scheduled.exchange(true);
+}
+
+void ScriptQueue::State::runAndRestore(const Call& call) {
+    running = std::uint64_t(gettid()) << 2;
     if (call) call();
-    call = nullptr;
-    std::lock_guard guard(lock);
-    if (std::exchange(lowered, false)) setPolicy(runningOn, SCHED_OTHER);
-    runningOn = 0;
-    if (ending) ScriptPool::shared().closed();
-    // Once closed, nothing more is queued: the last call ends the strand.
-    scheduled = !ending && (!calls.empty() || closed);
-    return scheduled;
+    for (std::uint64_t now = running;;) {
+        // runOnlyWhenIdle is between its two steps: they take a system call.
+        if (now & kLowering) {
+            sched_yield();
+            now = running;
+        } else if (running.compare_exchange_weak(now, 0)) {
+            if (now & kLowered) setPolicy(0, SCHED_OTHER);
+            return;
+        }
+    }
 }
 
 ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>()) {
@@ -70,57 +128,49 @@ ScriptQueue::ScriptQueue(QString identifier) : state_(std::make_shared<State>())
 }
 
 bool ScriptQueue::push(Call call) {
-    bool full = false;
-    bool schedule = false;
-    {
-        std::lock_guard guard(state_->lock);
-        if (state_->closed) return false;
-        full = state_->calls.size() >= kMaxWaiting;
-        if (full && std::exchange(state_->toldFull, true)) return false;
-        if (!full) {
-            state_->calls.push_back(std::move(call));
-            schedule = !std::exchange(state_->scheduled, true);
-        }
-    }
-    if (full) {
+    State& state = *state_;
+    if (state.pushed & State::kClosed) return false;
+    if (state.waiting++ >= kMaxWaiting) {
+        --state.waiting;
+        if (state.toldFull.exchange(true)) return false;
         pluginError(QStringLiteral("Plugin %1: %2 calls already wait for its busy script; later calls are dropped.")
-                        .arg(state_->identifier)
+                        .arg(state.identifier)
                         .arg(kMaxWaiting),
-                    state_->identifier);
+                    state.identifier);
         return false;
     }
-    if (schedule) ScriptPool::shared().ready(state_);
+    auto pushing = std::make_unique<State::Pushed>(State::Pushed{.call = std::move(call), .clears = state.clears});
+    if (!state.add(pushing, false)) {
+        --state.waiting;
+        return false;
+    }
+    if (!state.scheduled.exchange(true)) ScriptPool::shared().ready(state_);
     return true;
 }
 
 void ScriptQueue::close(Call last) {
-    {
-        std::lock_guard guard(state_->lock);
-        if (state_->closed) return;
-        state_->closed = true;
-        state_->last = std::move(last);
-        if (std::exchange(state_->scheduled, true)) return;
-    }
-    ScriptPool::shared().ready(state_);
+    auto pushing = std::make_unique<State::Pushed>(State::Pushed{.call = std::move(last), .last = true});
+    if (state_->add(pushing, true) && !state_->scheduled.exchange(true)) ScriptPool::shared().ready(state_);
 }
 
 void ScriptQueue::clear() {
     // A dropped call may own the last reference to a callback, which touches the script when
-    // it goes: they are released as a call of the queue's, outside the lock.
-    auto dropped = std::make_shared<std::deque<Call>>();
-    bool schedule = false;
-    {
-        std::lock_guard guard(state_->lock);
-        dropped->swap(state_->calls);
-        if (state_->closed) return;
-        state_->calls.push_back([dropped] { dropped->clear(); });
-        schedule = !std::exchange(state_->scheduled, true);
+    // it goes: the pool's thread releases them in the queue's turn, woken by an empty call.
+    ++state_->clears;
+    ++state_->waiting;
+    auto pushing = std::make_unique<State::Pushed>(State::Pushed{.clears = state_->clears});
+    if (!state_->add(pushing, false)) {
+        --state_->waiting;
+        return;
     }
-    if (schedule) ScriptPool::shared().ready(state_);
+    if (!state_->scheduled.exchange(true)) ScriptPool::shared().ready(state_);
 }
 
 void ScriptQueue::runOnlyWhenIdle() {
-    std::lock_guard guard(state_->lock);
-    if (state_->runningOn == 0 || std::exchange(state_->lowered, true)) return;
-    setPolicy(state_->runningOn, SCHED_IDLE);
+    std::atomic<std::uint64_t>& running = state_->running;
+    std::uint64_t now = running;
+    if (now == 0 || (now & (State::kLowering | State::kLowered))) return;
+    if (!running.compare_exchange_strong(now, now | State::kLowering)) return;
+    setPolicy(pid_t(now >> 2), SCHED_IDLE);
+    running = now | State::kLowered;
 }

@@ -1,12 +1,21 @@
 // The threads all plugins' calls share: plugins called in turn share a few threads, calls that
-// never return hold up no other plugin however many there are, a stuck call lowered to idle
-// scheduling leaves its thread as it was once it returns, and no thread is left once every
-// plugin went.
+// never return hold up no other plugin however many there are, bursts of calls start no
+// threads once the pool has its size, handing calls over never waits for a stopped thread,
+// a stuck call lowered to idle scheduling leaves its thread as it was once it returns, and no
+// thread is left once every plugin went.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
+#include <semaphore.h>
 
+#include <csignal>
+
+#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -50,21 +59,132 @@ TEST(ScriptPoolTest, PluginsCalledInTurnShareTheThreads) {
 }
 
 TEST(ScriptPoolTest, CallsThatNeverReturnHoldUpNoOtherPlugin) {
-    const int stuck = int(std::thread::hardware_concurrency()) + 2;
-    std::atomic<int> started = 0;
-    std::atomic<bool> release = false;
-    Queues queues;
-    for (int plugin = 0; plugin < stuck; ++plugin) {
-        queues.add().push([&] {
-            ++started;
-            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
+    const int processors = int(std::thread::hardware_concurrency());
+    for (const int stuck : {processors, processors + 2, 4 * processors}) {
+        SCOPED_TRACE(stuck);
+        // The stuck calls outlive the test's body: what they read must too.
+        struct Stuck {
+            std::atomic<int> started = 0;
+            std::atomic<bool> release = false;
+        };
+        const auto state = std::make_shared<Stuck>();
+        Queues queues;
+        for (int plugin = 0; plugin < stuck; ++plugin) {
+            queues.add().push([state] {
+                ++state->started;
+                while (!state->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        }
+        EXPECT_TRUE(waitFor([&] { return state->started == stuck; })) << "as many stuck calls as threads all run";
+        const auto ran = std::make_shared<std::atomic<bool>>(false);
+        QElapsedTimer waited;
+        waited.start();
+        queues.add().push([ran] { *ran = true; });
+        EXPECT_TRUE(waitFor([&] { return bool(*ran); })) << "another plugin's call runs beside them";
+        std::printf("a healthy call beside %d stuck ones started after %lld ms\n", stuck, waited.elapsed());
+        state->release = true;
     }
-    EXPECT_TRUE(waitFor([&] { return started == stuck; })) << "more stuck calls than processors all run";
-    std::atomic<bool> ran = false;
-    queues.add().push([&] { ran = true; });
-    EXPECT_TRUE(waitFor([&] { return bool(ran); })) << "another plugin's call runs beside them";
-    release = true;
+}
+
+TEST(ScriptPoolTest, RepeatedBurstsStartNoFurtherThreads) {
+    for (const int burst : {20, 50}) {
+        SCOPED_TRACE(burst);
+        Queues queues;
+        for (int plugin = 0; plugin < burst; ++plugin) queues.add();
+        // The first burst's calls hold their threads until the pool runs as many at once as it
+        // starts at once, so that it has its size before the bursts counted.
+        const int atOnce = std::min(burst, int(std::thread::hardware_concurrency()));
+        const auto together = std::make_shared<std::atomic<int>>(0);
+        for (const auto& queue : queues.all) {
+            queue->push([together, atOnce] {
+                ++*together;
+                for (int waited = 0; *together < atOnce && waited < 30000; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        }
+        ASSERT_TRUE(waitFor([&] { return *together == burst; }));
+        const int startedBefore = ScriptPool::shared().threadsStarted();
+        for (int round = 0; round < 10; ++round) {
+            const auto ran = std::make_shared<std::atomic<int>>(0);
+            for (const auto& queue : queues.all) queue->push([ran] { ++*ran; });
+            ASSERT_TRUE(waitFor([&] { return *ran == burst; }));
+        }
+        EXPECT_EQ(ScriptPool::shared().threadsStarted(), startedBefore)
+            << "the threads of the first burst serve the others";
+    }
+}
+
+// Stops a thread wherever it is, as the engine stops threads for a heap collection: it may
+// hold the pool's lock or a strand's then.
+struct Suspension {
+    static inline sem_t stopped;
+    static inline sem_t resume;
+    static void stop(int) {
+        sem_post(&stopped);
+        while (sem_wait(&resume) != 0) {
+        }
+    }
+};
+
+TEST(ScriptPoolTest, HandingOverCallsNeverWaitsForASuspendedThread) {
+    const int signal = SIGRTMIN + 6;
+    sem_init(&Suspension::stopped, 0, 0);
+    sem_init(&Suspension::resume, 0, 0);
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = Suspension::stop;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &previous);
+    // Should a hand-off wait for the stopped thread, the watchdog lets every stop go and the
+    // test fails rather than hangs.
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        if (finished.wait_for(guard, std::chrono::seconds(30), [&] { return done; })) return;
+        timedOut = true;
+        for (int stop = 0; stop < 1000; ++stop) sem_post(&Suspension::resume);
+    });
+    {
+        Queues queues;
+        for (int plugin = 0; plugin < 8; ++plugin) queues.add();
+        // Short calls keep the pool's threads taking calls, in and out of its locks.
+        const auto churned = std::make_shared<std::atomic<int>>(0);
+        std::atomic<bool> churning = true;
+        std::thread churn([&] {
+            for (int pushed = 0; churning;) {
+                if (pushed - *churned > 1000) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                for (const auto& queue : queues.all) pushed += int(queue->push([churned] { ++*churned; }));
+            }
+        });
+        for (int round = 0; round < 50 && !timedOut; ++round) {
+            const auto ranOn = std::make_shared<std::atomic<pthread_t>>(0);
+            queues.all[round % queues.all.size()]->push([ranOn] { *ranOn = pthread_self(); });
+            ASSERT_TRUE(waitFor([&] { return *ranOn != 0; }));
+            pthread_kill(*ranOn, signal);
+            while (sem_wait(&Suspension::stopped) != 0) {
+            }
+            const auto ran = std::make_shared<std::atomic<int>>(0);
+            for (const auto& queue : queues.all) EXPECT_TRUE(queue->push([ran] { ++*ran; }));
+            sem_post(&Suspension::resume);
+            EXPECT_TRUE(waitFor([&] { return *ran == int(queues.all.size()); }));
+        }
+        churning = false;
+        churn.join();
+    }
+    {
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    sigaction(signal, &previous, nullptr);
+    EXPECT_FALSE(timedOut) << "calls were handed over while a thread of the pool was stopped";
 }
 
 TEST(ScriptPoolTest, ALoweredCallLeavesItsThreadAsItWasOnceItReturns) {
