@@ -26,8 +26,7 @@ source "$here/log-lines.sh"
 source "$here/windows.sh"
 source "$here/work-folder.sh"
 source "$here/settings-portal.sh"
-# The web engine will not start as root with its sandbox on.
-[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+source "$here/readme-plugin.sh"
 for program in xfwm4 xdotool xwininfo python3; do
     command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done
@@ -47,14 +46,7 @@ xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
 wm_started || fail "the window manager did not start: $(cat "$work/xfwm4.out")"
 
-# A plugin with a readme and no settings: the pane opens on its Readme tab.
-plugin="$XDG_DATA_HOME/app.tavo.Tavo/plugins/readme"
-mkdir -p "$plugin"
-cat >"$plugin/config.json" <<'JSON'
-{ "name": "Readme", "version": "1.0", "identifier": "app.tavo.test.readme", "script": "index.js" }
-JSON
-echo "" >"$plugin/index.js"
-cat >"$plugin/README.md" <<'MD'
+write_readme_plugin <<'MD'
 # Readme plugin
 
 Shows how a readme looks in light and dark.
@@ -68,22 +60,14 @@ MD
 tavo_pid=$!
 pids+=("$tavo_pid")
 wait_for_line "All services intialized." 30 || fail "no start"
-mini=$(shown_window Plugins) || fail "no launcher"
-xdotool windowfocus --sync "$mini"
-xdotool key ctrl+comma
-general_shown() { prefs=$(xdotool search --onlyvisible --name '^General$' | head -1) && [[ -n $prefs ]]; }
-eventually general_shown || fail "no preferences window"
-for _ in 1 2 3; do
-    width=$(xwininfo -id "$prefs" | awk '/^  Width:/ { print $2 }')
-    xdotool mousemove --window "$prefs" $((width / 2 + (78 - 195) * scale)) $((30 * scale)) sleep 0.2 click 1
-    wait_for_line "viewDidLoad: Tavo.VxPluginsViewController" 5 2>/dev/null && break
-done
+open_preferences || fail "no preferences window"
+open_plugins_pane 0 "$scale" || fail "no Plugins pane"
 wait_for_line "Readme page shown: README.md" 60 || fail "the readme was not shown"
 
 # The helper's window the page is drawn in: its largest shown one.
 page_window() {
     local pid window best=0 area
-    pid=$(pgrep -P "$tavo_pid" -x tavo-webview | head -1) || return 1
+    pid=$(web_view_helper | head -1) || return 1
     page=""
     for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
         area=$(xwininfo -id "$window" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w * h }')
