@@ -7,6 +7,7 @@
 
 #include "Plugin/PluginSandbox.h"
 #include "Plugin/WebPage/WebPageAccess.h"
+#include "UI/AppearancePalette.h"
 #include "Util/Charset.h"
 #include "Util/Log.h"
 #include "Util/PluginFile.h"
@@ -90,9 +91,14 @@ std::variant<ReadmeDocument, VxError> ReadmeDocument::loadPage(const QString& id
     return bounded({identifier, folder, html, url}, *path);
 }
 
-QString ReadmeDocument::page(const QColor& textColour) const {
-    return QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><style>:root { color: %2; }</style>")
-               .arg(QString::fromLatin1(kReadmeStyleSheet), textColour.name()) +
+QString ReadmeDocument::page(const QPalette& pane) const {
+    // The scheme gives the page's own controls (its scroll bars) the background's lightness.
+    const QLatin1String scheme(isDarkPalette(pane) ? "dark" : "light");
+    return QStringLiteral(
+               "<link rel=\"stylesheet\" href=\"%1\">"
+               "<style>:root { color: %2; background-color: %3; color-scheme: %4; }</style>")
+               .arg(QString::fromLatin1(kReadmeStyleSheet), pane.color(QPalette::WindowText).name(),
+                    pane.color(QPalette::Window).name(), scheme) +
            html;
 }
 

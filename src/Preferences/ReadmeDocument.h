@@ -4,7 +4,7 @@
 // pages it links to inside the folder. What a page costs to lay out is bounded where
 // it is laid out, in the web view helper (WebViewHost/ReadmePageWatch.h). Pure
 // functions; the Plugins pane runs them on a readme thread.
-#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QUrl>
 #include <variant>
@@ -37,9 +37,10 @@ struct ReadmeDocument {
 
     static constexpr qsizetype kMaxHtmlBytes = 1536 * 1024;
 
-    // The whole page: the readme style sheet linked, the text in `textColour` (the
-    // pane's background shows through the page), then the fragment.
-    QString page(const QColor& textColour) const;
+    // The whole page: the readme style sheet linked, the text and the page in the pane's
+    // window colours, then the fragment. The page paints its own background: the helper's
+    // view is a window of another process, so nothing of the pane shows through it.
+    QString page(const QPalette& pane) const;
 };
 
 // What a click on a link in a readme page does.

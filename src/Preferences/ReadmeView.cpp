@@ -24,10 +24,13 @@ WebPageView* ReadmeView::page() {
 
 void ReadmeView::showDocument(const ReadmeDocument& document) {
     shown_ = document;
+    if (away_) return;
     WebPageView* view = page();
     waiting_ = true;
     view->show();
-    view->showHtml(document.page(palette().color(QPalette::WindowText)), document.source, document.folder);
+    shownText_ = palette().color(QPalette::WindowText);
+    shownBackground_ = palette().color(QPalette::Window);
+    view->showHtml(document.page(palette()), document.source, document.folder);
     // Where no page can be shown, the view says so in its place: nothing more is coming.
     if (dynamic_cast<UnavailableWebPageView*>(view) != nullptr) {
         waiting_ = false;
@@ -42,6 +45,17 @@ void ReadmeView::clearDocument() {
     if (page_ == nullptr) return;
     page_->hide();
     page_->showHtml(QString(), QUrl(QStringLiteral("about:blank")), QString());
+}
+
+void ReadmeView::letGo() {
+    away_ = true;
+    waiting_ = false;
+    delete std::exchange(page_, nullptr);
+}
+
+void ReadmeView::showAgain() {
+    if (!std::exchange(away_, false) || shown_.source.isEmpty()) return;
+    showDocument(shown_);
 }
 
 void ReadmeView::settle(const std::optional<QString>& failure) {
@@ -74,4 +88,12 @@ void ReadmeView::follow(const QUrl& url) {
 void ReadmeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (page_ != nullptr) page_->setGeometry(rect());
+}
+
+void ReadmeView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || page_ == nullptr || shown_.source.isEmpty()) return;
+    if (palette().color(QPalette::WindowText) != shownText_ || palette().color(QPalette::Window) != shownBackground_) {
+        showDocument(shown_);
+    }
 }

@@ -7,7 +7,8 @@
 // page of the plugin's folder is asked for through `openPage`, every other link is
 // ignored. The page view is made with the first page, so a plugin without a readme
 // never starts the helper; where the helper cannot run, the view says why in place
-// of the page, as web popovers do. Main thread.
+// of the page, as web popovers do. The page takes the view's window colours, and is
+// shown again in new ones when they change (a switch between light and dark). Main thread.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -25,6 +26,11 @@ class ReadmeView : public QWidget {
     void showDocument(const ReadmeDocument& document);
     // An empty page, of no plugin.
     void clearDocument();
+    // Lets go of the web view while the pane is off screen, so that the helper can end;
+    // the page shown is kept. Pages handed over meanwhile wait too: `showAgain` shows
+    // the last in a new web view, and only then is it settled.
+    void letGo();
+    void showAgain();
 
     // The plugin whose page is shown and its folder; empty when none is.
     QString identifier() const { return shown_.identifier; }
@@ -43,6 +49,7 @@ class ReadmeView : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     WebPageView* page();
@@ -52,6 +59,11 @@ class ReadmeView : public QWidget {
     PageMaker makePage_;
     WebPageView* page_ = nullptr;
     ReadmeDocument shown_;
+    // The window colours the page shown was painted in.
+    QColor shownText_;
+    QColor shownBackground_;
     // A page was handed over and has not come yet.
     bool waiting_ = false;
+    // The web view was let go of; pages wait for `showAgain`.
+    bool away_ = false;
 };

@@ -224,8 +224,16 @@ bool VxPluginsViewController::eventFilter(QObject* watched, QEvent* event) {
     }
     // While the view is destroyed its controls go one by one.
     if (settingsSection_ == nullptr) return false;
-    // Leaving the pane keeps what was typed.
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Hide) saveChanges(false);
+    if (isViewLoaded() && watched == view() && readmeView_ != nullptr) {
+        // Leaving the pane keeps what was typed. Its readme page goes while the pane is off
+        // screen (Preferences closed only hides it), so the web view helper can end.
+        if (event->type() == QEvent::Hide) {
+            saveChanges(false);
+            readmeView_->letGo();
+        } else if (event->type() == QEvent::Show) {
+            readmeView_->showAgain();
+        }
+    }
     return VxPreferViewController::eventFilter(watched, event);
 }
 

@@ -41,10 +41,25 @@ TEST_F(ReadmeDocumentTest, RendersTheReadmeWithoutRawHTML) {
     EXPECT_EQ(document.identifier, "readme.test");
     // Its links resolve against the file, so a link to a place in it stays in the page.
     EXPECT_EQ(document.source, QUrl::fromLocalFile(folder() + "/README.MD"));
-    // The style sheet linked, the text in the pane's colour; the pane's background shows through.
-    EXPECT_EQ(document.page(QColor(Qt::white)),
-              "<link rel=\"stylesheet\" href=\"qrc:/readme/style.css\"><style>:root { color: #ffffff; }</style>" +
-                  document.html);
+    // The style sheet linked, the text and the page in the pane's window colours: the page
+    // paints its background, as nothing of the pane shows through the helper's window.
+    const struct {
+        QColor text;
+        QColor window;
+        const char* style;
+    } panes[] = {
+        {Qt::black, QColor(0xEF, 0xEF, 0xEF),
+         ":root { color: #000000; background-color: #efefef; color-scheme: light; }"},
+        {Qt::white, QColor(0x2A, 0x2A, 0x2A),
+         ":root { color: #ffffff; background-color: #2a2a2a; color-scheme: dark; }"},
+    };
+    for (const auto& pane : panes) {
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, pane.text);
+        palette.setColor(QPalette::Window, pane.window);
+        EXPECT_EQ(document.page(palette), "<link rel=\"stylesheet\" href=\"qrc:/readme/style.css\"><style>" +
+                                              QString(pane.style) + "</style>" + document.html);
+    }
 }
 
 // A plugin without a readme has none; a readme that is there but cannot be shown says why.

@@ -1,7 +1,8 @@
 // Readme pages shown in the web view helper: hostile pages and a normal one, each
 // followed from a readme as the user does, with the main thread watched the whole time
 // by a timer that notes the longest wait between its ticks; and the tab's states when
-// the page is shown, when it is not and when no helper can run.
+// the page is shown, when it is not and when no helper can run; the page's colours, and
+// the page let go of while the pane is off screen.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -15,6 +16,7 @@
 #include "Popover/UnavailableWebPageView.h"
 #include "Popover/WebViewHelperProcess.h"
 #include "Preferences/PluginsPaneTestSupport.h"
+#include "UI/AppearancePalette.h"
 #include "support/LogCapture.h"
 #include "support/PluginFolders.h"
 
@@ -73,6 +75,25 @@ class ReadmePagesTest : public ::testing::Test {
 };
 
 QByteArray tables(int depth) { return QByteArray("<table><tr><td>").repeated(depth); }
+
+// A colour as the page's computed style gives it.
+QString cssColour(const QColor& colour) {
+    return QString("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// Whether the page comes to be painted in the pane's window colours.
+bool readmePagePaintedIn(ReadmeView* view, const QPalette& pane) {
+    const QString painted =
+        cssColour(pane.color(QPalette::Window)) + " / " + cssColour(pane.color(QPalette::WindowText));
+    return QTest::qWaitFor(
+        [&] {
+            return readmePageValue(view,
+                                   "getComputedStyle(document.documentElement).backgroundColor + ' / ' + "
+                                   "getComputedStyle(document.body).color")
+                       .toString() == painted;
+        },
+        30'000);
+}
 
 }  // namespace
 
@@ -212,4 +233,55 @@ TEST_F(ReadmePagesTest, TheTabSaysWhenThePageEndedOrNoHelperCanRun) {
     const auto* unavailable = dynamic_cast<UnavailableWebPageView*>(pane->readmeView()->pageView());
     ASSERT_NE(unavailable, nullptr);
     EXPECT_TRUE(unavailable->message().startsWith("Web pages can't be shown.\n\nThe web view helper is missing: "));
+}
+
+// The page paints its background and text in the pane's window colours (the helper's
+// window shows nothing of the pane), and is painted anew when they change, as a switch
+// between light and dark changes them: the page shown then, a linked one, stays.
+TEST_F(ReadmePagesTest, ThePageTakesThePanesColoursAndFollowsTheirChange) {
+    write("notes.md", "# Notes\n\nLinked.");
+    open("# Colours\n\n[notes](notes.md)");
+    ReadmeView* view = pane->readmeView();
+    ASSERT_TRUE(readmePageShows(view, "Colours"));
+    QPalette light = pane->view()->palette();
+    light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    light.setColor(QPalette::WindowText, QColor(0x1A, 0x1A, 0x1A));
+    pane->view()->setPalette(light);
+    EXPECT_TRUE(readmePagePaintedIn(view, light));
+    clickReadmeLink(view, "notes");
+    ASSERT_TRUE(readmePageShows(view, "Linked."));
+    EXPECT_TRUE(readmePagePaintedIn(view, light));
+    const QPalette dark = AppearancePalette::darkPalette();
+    pane->view()->setPalette(dark);
+    EXPECT_TRUE(readmePagePaintedIn(view, dark));
+    EXPECT_TRUE(readmePageText(view).contains("Linked."));
+    EXPECT_EQ(readmePageValue(view, "getComputedStyle(document.documentElement).colorScheme").toString(), "dark");
+}
+
+// Off screen (the preferences window closed only hides the pane), the pane lets go of
+// its readme page, so the helper ends; a page that comes meanwhile waits. Shown again,
+// the pane shows the last page in a new helper.
+TEST_F(ReadmePagesTest, ThePageGoesWhileThePaneIsOffScreenAndComesBack) {
+    QTemporaryDir second;
+    ASSERT_TRUE(writeFile(second.path() + "/README.md", "# Second readme"));
+    open("# First readme");
+    store.publish({PluginRow("readme.test").name("Readme").folder(dir_.path()).row(),
+                   PluginRow("second.test").name("Second").folder(second.path()).row()});
+    ASSERT_TRUE(readmePageShows(pane->readmeView(), "First readme"));
+    ASSERT_NE(store.webViews->helper(), nullptr);
+
+    pane->view()->hide();
+    EXPECT_EQ(pane->readmeView()->pageView(), nullptr);
+    // The helper frees itself once its process has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.webViews->helper() == nullptr; }, 30'000));
+    pane->showPluginSettings("second.test");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->readmeView()->identifier() == "second.test"; }, 30'000));
+    EXPECT_EQ(pane->readmeView()->pageView(), nullptr);
+    EXPECT_EQ(store.webViews->helper(), nullptr);
+    EXPECT_FALSE(pane->readmeSettled());
+
+    pane->view()->show();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(readmePageShows(pane->readmeView(), "Second readme"));
+    EXPECT_NE(store.webViews->helper(), nullptr);
 }
