@@ -39,11 +39,10 @@ std::optional<QString> markdownToHtml(const QByteArray& markdown) {
     return QString::fromUtf8(html.get());
 }
 
-// The page, unless its HTML is longer than the web engine takes.
+// The page, unless its HTML, with what `page()` adds, is longer than the web engine shows.
 std::variant<ReadmeDocument, VxError> bounded(ReadmeDocument document, const QString& path) {
-    if (document.html.toUtf8().size() > ReadmeDocument::kMaxHtmlBytes) {
-        const QString refusal = QStringLiteral("it is larger than %1 MiB as a web page.")
-                                    .arg(double(ReadmeDocument::kMaxHtmlBytes) / kMiB, 0, 'g', 2);
+    if (!readmePageFits(document.page(QColor()))) {
+        const QString refusal = readmePageTooLarge();
         pluginWarning(QStringLiteral("Refused the readme page %1: %2").arg(path, refusal), document.identifier);
         return cannotShow(refusal);
     }

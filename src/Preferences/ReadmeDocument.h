@@ -23,8 +23,8 @@ struct ReadmeDocument {
     // The plugin's readme file read (a regular file within the readme limit of
     // Util/PluginFile.h: a readme is a page, not a data set; UTF-8) and rendered.
     // Without such a file the error is `missing()`; a file that is there but cannot be
-    // shown gives the reason, a phrase to follow "could not be shown: ". HTML past
-    // `kMaxHtmlBytes` is refused too: the web engine takes no longer page as HTML.
+    // shown gives the reason, a phrase to follow "could not be shown: ". A page the web
+    // engine would not show is refused too (`readmePageFits`, Plugin/WebPage/WebPageAccess.h).
     static std::variant<ReadmeDocument, VxError> load(const WPlugin& plugin);
     // A page a readme links to, a file inside the folder read as the readme is: Markdown
     // when its name ends in .md, .markdown or .mkd, HTML otherwise. Errors as for load.
@@ -34,8 +34,6 @@ struct ReadmeDocument {
     // The error of a plugin that has no readme.
     static VxError missing();
     static bool isMissing(const VxError& error);
-
-    static constexpr qsizetype kMaxHtmlBytes = 1536 * 1024;
 
     // The whole page: the readme style sheet linked, the text and the page in the pane's
     // window colours, then the fragment. The page paints its own background: the helper's

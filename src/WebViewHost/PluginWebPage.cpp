@@ -8,7 +8,10 @@
 #include "WebViewHost/WebViewProfile.h"
 
 void PluginFileInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    const bool allowed = readme ? pluginFolder && readmePageMayRequest(info.requestUrl(), *pluginFolder)
+    const ReadmeRequest kind = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeImage
+                                   ? ReadmeRequest::picture
+                                   : ReadmeRequest::other;
+    const bool allowed = readme ? pluginFolder && readmePageMayRequest(info.requestUrl(), kind, *pluginFolder)
                                 : webPageMayRequest(info.requestUrl(), info.firstPartyUrl(), pluginFolder);
     if (allowed) return;
     info.block(true);
@@ -39,17 +42,28 @@ void PluginWebPage::showReadme(const QString& html, const QUrl& pageUrl, const Q
     interceptor_->pluginFolder = folder;
     readmeUrl_ = pageUrl;
     showingReadme_ = true;
+    moveRefused_ = false;
     setHtml(html, pageUrl);
 }
 
-bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    if (use_ == Use::readme && isMainFrame) {
-        if (std::exchange(showingReadme_, false) || readmePageKeeps(url, readmeUrl_)) return true;
-        reports_.link(url);
-        return false;
-    }
+bool PluginWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (use_ == Use::readme && isMainFrame) return acceptReadmeNavigation(url, type);
     if (webPageMayNavigate(url)) return true;
     reports_.refused(url);
+    return false;
+}
+
+// A readme page goes elsewhere only where the user clicks a link, and then the application
+// decides where. What the page does by itself (a refresh, a redirection, a form) is refused,
+// told once per page: a page refreshing to another would otherwise go on without end.
+bool PluginWebPage::acceptReadmeNavigation(const QUrl& url, NavigationType type) {
+    if (std::exchange(showingReadme_, false)) return true;
+    if (type == NavigationTypeLinkClicked) {
+        if (readmePageKeeps(url, readmeUrl_)) return true;
+        reports_.link(url);
+    } else if (!std::exchange(moveRefused_, true)) {
+        reports_.refused(url);
+    }
     return false;
 }
 

@@ -4,9 +4,9 @@
 // inside the plugin's folder (Plugin/WebPage/WebPageAccess decides both; each
 // refusal is reported). A readme page shows the HTML the application hands
 // over, without scripts: its requests are the readme's (WebPageAccess again),
-// and every link that leaves the page goes back to the application instead of
-// being followed. Neither offers alerts, pickers, new windows or permissions:
-// there is nowhere to show them.
+// every link the user clicks that leaves the page goes back to the application
+// instead of being followed, and the page never moves by itself. Neither offers
+// alerts, pickers, new windows or permissions: there is nowhere to show them.
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <functional>
@@ -52,10 +52,14 @@ class PluginWebPage : public QWebEnginePage {
                             const QStringList& acceptedMimeTypes) override;
 
   private:
+    bool acceptReadmeNavigation(const QUrl& url, NavigationType type);
+
     PageReports reports_;
     Use use_;
     PluginFileInterceptor* interceptor_;
     QUrl readmeUrl_;
     // The readme the application handed over is on its way in; no link was followed.
     bool showingReadme_ = false;
+    // The page shown tried to move by itself, and that was told.
+    bool moveRefused_ = false;
 };

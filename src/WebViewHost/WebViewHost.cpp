@@ -8,6 +8,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "Plugin/WebPage/WebPageAccess.h"
 #include "Plugin/WebPage/WebPageMessages.h"
 #include "WebViewHost/NoFocusWebView.h"
 #include "WebViewHost/ReadmePageWatch.h"
@@ -21,9 +22,6 @@ constexpr qint64 kMaxSide = 16384;
 // A key's text is a character or a few; an input method commits a word or a phrase.
 constexpr qsizetype kMaxKeyText = 16;
 constexpr qsizetype kMaxCommitText = 4096;
-// What the web engine takes as a page's HTML, which it passes on as a data: address of
-// at most 2 MiB; the application refuses longer pages before they are sent.
-constexpr qsizetype kMaxReadmeHtml = 1536 * 1024;
 
 QSize sizeIn(const QCborMap& message) {
     return {int(std::clamp<qint64>(message.value(Message::width).toInteger(), 1, kMaxSide)),
@@ -62,7 +60,7 @@ void WebViewHost::handle(const QCborMap& message) {
         const QCborValue folder = message.value(Message::folder);
         if (url.isValid()) view->load(url, folder.isString() ? std::optional(folder.toString()) : std::nullopt);
     } else if (kind == Message::Kind::html) {
-        showReadme(view, message);
+        showReadme(id, view, message);
     } else if (kind == Message::Kind::reload) {
         engine->reload();
     } else if (kind == Message::Kind::stop) {
@@ -133,11 +131,14 @@ void WebViewHost::create(qint64 id, const QCborMap& message) {
     view->showIn(WId(message.value(Message::window).toInteger()), sizeIn(message));
 }
 
-void WebViewHost::showReadme(NoFocusWebView* view, const QCborMap& message) {
+void WebViewHost::showReadme(qint64 id, NoFocusWebView* view, const QCborMap& message) {
     const QString html = message.value(Message::html).toString();
     const QUrl url(message.value(Message::url).toString(), QUrl::StrictMode);
     const QCborValue folder = message.value(Message::folder);
-    if (html.size() > kMaxReadmeHtml || !url.isValid() || !folder.isString()) return;
+    if (!url.isValid() || !folder.isString()) return;
+    // The application refuses such pages before they are sent; one that comes all the
+    // same is told, or the tab would wait for it.
+    if (!readmePageFits(html)) return report(id, Message::Kind::ended, {{Message::reason, readmePageTooLarge()}});
     view->page()->showReadme(html, url, folder.toString());
 }
 

@@ -4,9 +4,9 @@
 // helper's only input; everything read from it is checked, and a message that
 // makes no sense is dropped: sizes are clamped, key text is cut to 16
 // characters and an input method's commit to 4,096, a readme page's HTML past
-// 1.5 MiB is not shown, and keys arriving while the page has no keyboard are
-// dropped. Readme pages are bounded in time and memory (ReadmePageWatch.h). Main
-// thread.
+// what the web engine shows is refused and told (Plugin/WebPage/WebPageAccess.h),
+// and keys arriving while the page has no keyboard are dropped. Readme pages are bounded in time and memory
+// (ReadmePageWatch.h). Main thread.
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -28,7 +28,7 @@ class WebViewHost : public QObject {
   private:
     void handle(const QCborMap& message);
     void create(qint64 id, const QCborMap& message);
-    void showReadme(NoFocusWebView* view, const QCborMap& message);
+    void showReadme(qint64 id, NoFocusWebView* view, const QCborMap& message);
     void destroy(qint64 id);
     void runJavaScript(qint64 id, NoFocusWebView* view, const QCborMap& message);
     // A report about one view: its number and the kind, with the fields given.

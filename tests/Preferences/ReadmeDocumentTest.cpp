@@ -83,7 +83,7 @@ TEST_F(ReadmeDocumentTest, RefusesWhatIsNoReadableReadmeAndSaysWhy) {
     QFile::remove(folder() + "/readme.md");
     // Within the file's limit, but more HTML than the web engine takes as a page.
     write("readme.md", QByteArray("<>&\"").repeated(200'000));
-    fails("long HTML", "it is larger than 1.5 MiB as a web page.");
+    fails("long HTML", "it is larger than 2 MiB as a web page.");
 }
 
 TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) {
@@ -108,8 +108,8 @@ TEST(ReadmeNavigation, WebLinksGoOutFilesStayInsideTheFolderOthersAreCancelled) 
     for (const auto& c : cases) EXPECT_EQ(readmeNavigation(QUrl(c.url), folder), c.expected) << c.url.toStdString();
 }
 
-// What a readme page may load in the helper: its style sheet, files inside the plugin's
-// folder (links followed), data: and the network; no other file or engine resource. A
+// What a readme page may load in the helper, here as pictures: its style sheet, files inside
+// the plugin's folder (links followed), data: and the network; no other file or engine resource. A
 // link stays in the page only when it names a place in the page shown.
 TEST(ReadmePageAccess, FilesOnlyFromThePluginsFolderAndLinksToOtherPagesHandedBack) {
     QTemporaryDir dir;
@@ -127,7 +127,8 @@ TEST(ReadmePageAccess, FilesOnlyFromThePluginsFolderAndLinksToOtherPagesHandedBa
         {QUrl("ftp://example.org/a.png"), false},   {QUrl("tavo://installPlugin?url=x"), false},
     };
     for (const auto& [request, allowed] : requests) {
-        EXPECT_EQ(readmePageMayRequest(request, folder), allowed) << request.toString().toStdString();
+        EXPECT_EQ(readmePageMayRequest(request, ReadmeRequest::picture, folder), allowed)
+            << request.toString().toStdString();
     }
     const QUrl page = file(folder + "/README.md");
     EXPECT_TRUE(readmePageKeeps(QUrl(page.toString() + "#usage"), page));

@@ -24,7 +24,8 @@
 //   clicked  view (a pointer press in the page: it asks for the keyboard)
 //   destroyed   view (its window is no longer drawn into the application's)
 //   link     view, url (a readme page's link, not followed: the application decides)
-//   ended    view, reason (a readme page's process ended: crashed, or stopped past its bounds)
+//   ended    view, reason (a readme page is not shown: its HTML is too long, or its process
+//            ended, crashed or stopped past its bounds)
 //   blocked  url (a request the page may not make)
 //   refused  url (a navigation the page may not make)
 #include <QLatin1String>
