@@ -33,20 +33,11 @@ read -r area_left area_top area_right area_bottom <<<"$(xprop -root -notype _NET
     sed 's/.*= //; s/,//g' | awk '{ print $1, $2, $1 + $3, $2 + $4 }')"
 [[ $area_right =~ ^[0-9]+$ ]] || fail "the window manager names no work area"
 
-# A window's frame, as "left top right bottom" on the screen.
-frame() {  # window
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    [[ $extents =~ ^[0-9] ]] || extents="0 0 0 0"
-    xwininfo -id "$1" | awk -v e="$extents" 'BEGIN { split(e, x, " ") }
-        /Absolute upper-left X/ { l = $4 } /Absolute upper-left Y/ { t = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
-        END { print l - x[1], t - x[3], l + w + x[2], t + h + x[4] }'
-}
 settled_inside() {  # window: two looks a moment apart agree, inside the work area
     local before left top right bottom
-    before=$(frame "$1")
+    before=$(window_frame "$1")
     sleep 0.3
-    [[ $before == "$(frame "$1")" ]] || return 1
+    [[ $before == "$(window_frame "$1")" ]] || return 1
     read -r left top right bottom <<<"$before"
     ((left >= area_left && top >= area_top && right <= area_right && bottom <= area_bottom))
 }
@@ -59,5 +50,5 @@ within_30s() {
     until "$@"; do ((SECONDS < deadline)) || return 1; done
 }
 within_30s settled_inside "$console" ||
-    fail "the console is not inside the work area: $(frame "$console") in $area_left $area_top $area_right $area_bottom"
-echo "console-fit: the console at a scale of 2 under openbox: $(frame "$console") inside $area_left $area_top $area_right $area_bottom"
+    fail "the console is not inside the work area: $(window_frame "$console") in $area_left $area_top $area_right $area_bottom"
+echo "console-fit: the console at a scale of 2 under openbox: $(window_frame "$console") inside $area_left $area_top $area_right $area_bottom"

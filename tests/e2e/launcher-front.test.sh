@@ -26,18 +26,6 @@ pids+=($!)
 wait_for_line "All services intialized." 15 || fail "no start"
 own="${own_item_id#app.tavo.menuBar.}"
 
-# Client windows from the bottom of the stack to its top, in decimal.
-stacking() {
-    local id
-    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do printf '%d\n' "$id"; done
-}
-above() {  # upper lower: the first window is stacked above the second
-    local order upper lower
-    order=$(stacking)
-    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
-    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
-    [[ -n $upper && -n $lower && $upper -gt $lower ]]
-}
 mini_shown() { xdotool search --onlyvisible --name '^Plugins$' 2>/dev/null | grep -qx "$mini"; }
 uncovered() { ! mini_shown || above "$prefs" "$mini"; }
 launcher_state() { echo "launcher $(mini_shown && echo shown || echo gone), stacking $(stacking | tr '\n' ' ')"; }
