@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "UI/ScreenFit.h"
 #include "UI/SettingsWindowPalette.h"
+#include "UI/WindowFrame.h"
 
 namespace {
 constexpr int kBarMargin = 8;
@@ -17,6 +20,7 @@ MiniConsoleWindow::MiniConsoleWindow(QWidget* parent)
       idPopUpButton_(new QComboBox(this)),
       logLevelButton_(new QComboBox(this)),
       contentArea_(new QWidget(this)),
+      fittedFrame_(kAssumedWindowFrame),
       appearance_([this] { applyTheme(); }) {
     filterTextField_->setPlaceholderText(QStringLiteral("Filter"));
     filterTextField_->setClearButtonEnabled(true);
@@ -41,6 +45,32 @@ MiniConsoleWindow::MiniConsoleWindow(QWidget* parent)
 }
 
 void MiniConsoleWindow::applyTheme() { setPalette(settingsWindowPalette(palette())); }
+
+void MiniConsoleWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) fitScreen();
+    QWidget::setVisible(visible);
+}
+
+bool MiniConsoleWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager's frame is known once it has framed the window, which moves it.
+    if (event->type() == QEvent::Move && isVisible() && windowFrame(*this) != fittedFrame_) fitScreen();
+    return handled;
+}
+
+void MiniConsoleWindow::fitScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    fittedFrame_ = windowFrame(*this);
+    const QRect area = fittingArea(screen->availableGeometry(), screen->devicePixelRatio());
+    const QSize fitted = sizeInside(size(), minimumSizeHint(), fittedFrame_, area);
+    if (fitted != size()) resize(fitted);
+    // Never placed: the window manager places it at its showing, at the fitted size. A place
+    // is the frame's top-left corner with the window's inner size.
+    if (!testAttribute(Qt::WA_Moved) && !isVisible()) return;
+    const QPoint inside = topLeftInside(QRect(pos(), fitted.grownBy(fittedFrame_)), area);
+    if (inside != pos()) move(inside);
+}
 
 void MiniConsoleWindow::closeEvent(QCloseEvent* event) {
     emit willClose();

@@ -1,6 +1,7 @@
 #include "Mini/MiniWindowController.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include "Mini/MiniMainViewController.h"
 #include "Mini/MiniWindow.h"
@@ -20,6 +21,16 @@ bool isClosingWindow(QObject* watched, QEvent* event) {
            qobject_cast<const VxPopUpWindow*>(widget) == nullptr;
 }
 
+// A window the user works in (the preferences, the console), not the panel (a tool
+// window) nor a dialog, menu, tip or popover, which open over the panel or go with it.
+bool isWorkWindow(const QWindow* window) { return window != nullptr && window->type() == Qt::Window; }
+
+bool isOpeningWorkWindow(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    return widget->isWindow() && widget->windowType() == Qt::Window;
+}
+
 }  // namespace
 
 MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> content, UserDefaults& settings,
@@ -29,6 +40,11 @@ MiniWindowController::MiniWindowController(std::unique_ptr<VxViewController> con
     followPinSetting(settings);
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MiniWindowController::applicationStateChanged);
+    // Opening a window may not give it the keyboard (a window manager may refuse), so
+    // both its showing and the keyboard going to it count.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (isWorkWindow(focus)) otherWindowInFront();
+    });
 }
 
 // The panel goes before its content (the base's order), and its views receive
@@ -54,6 +70,7 @@ void MiniWindowController::showWindow() {
 
 bool MiniWindowController::eventFilter(QObject* watched, QEvent* event) {
     if (isClosingWindow(watched, event)) trackEvent(VxEvent::miniWinClose);
+    if (isOpeningWorkWindow(watched, event)) otherWindowInFront();
     return false;
 }
 
@@ -62,6 +79,12 @@ void MiniWindowController::applicationStateChanged(Qt::ApplicationState state) {
     trackEvent(VxEvent::appDidResignActive);
     if (MiniMainViewController* main = mainViewController()) main->closeRowPopover();
     if (!pinned.value()) close();
+}
+
+void MiniWindowController::otherWindowInFront() {
+    if (pinned.value() || !window()->isVisible()) return;
+    if (MiniMainViewController* main = mainViewController()) main->closeRowPopover();
+    close();
 }
 
 void MiniWindowController::selectTab(MiniTabIndex tab) {

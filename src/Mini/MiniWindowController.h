@@ -2,6 +2,9 @@
 // Owns the mini window's panel and its content, the main view. Follows the
 // pin setting, closes the panel when the application loses activation unless
 // pinned, and selects tabs for Ctrl+1/2/3. Made once and kept for the process.
+// Another window of the application that opens or takes the keyboard (the
+// preferences, the console) closes an unpinned panel as losing activation does:
+// the panel floats above that window and would cover it while it has the keys.
 #include <memory>
 
 #include "Mini/MiniTabIndex.h"
@@ -27,12 +30,14 @@ class MiniWindowController : public VxWindowController {
     MiniMainViewController* mainViewController() const;
 
   protected:
-    // Reports every window of the application that is about to close.
+    // Reports every window of the application that is about to close, and closes the
+    // unpinned panel when another of its windows opens.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void followPinSetting(UserDefaults& settings);
     void applicationStateChanged(Qt::ApplicationState state);
+    void otherWindowInFront();
 
     rx::DisposeBag disposeBag_;
 };

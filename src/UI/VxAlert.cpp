@@ -151,13 +151,14 @@ bool VxAlert::event(QEvent* event) {
     return handled;
 }
 
-// The screen QDialog centres the alert on: its window's, else the one under the pointer.
+// The screen QDialog centres the alert on: its window's, else the one under the pointer;
+// scaled, the part of its area whole pixels of the application hold (UI/ScreenFit.h).
 QRect VxAlert::availableArea() const {
     const QWindow* owner = parentWidget() != nullptr ? parentWidget()->window()->windowHandle() : nullptr;
     if (owner == nullptr && windowHandle() != nullptr) owner = windowHandle()->transientParent();
     const QScreen* shownOn = owner != nullptr ? owner->screen() : QGuiApplication::screenAt(QCursor::pos());
     if (shownOn == nullptr) shownOn = screen();
-    return shownOn != nullptr ? shownOn->availableGeometry() : QRect();
+    return shownOn != nullptr ? fittingArea(shownOn->availableGeometry(), shownOn->devicePixelRatio()) : QRect();
 }
 
 void VxAlert::fitInto(const QRect& area, const QMargins& frame) {

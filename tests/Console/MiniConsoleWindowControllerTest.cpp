@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 
 #include "Console/ConsoleTestSupport.h"
 #include "Console/MiniConsoleViewController.h"
 #include "Console/MiniConsoleWindow.h"
 #include "Console/MiniConsoleWindowController.h"
+#include "UI/WindowFrame.h"
 #include "Util/Rx/Subject.h"
 #include "support/TimerWaits.h"
 
@@ -225,6 +227,24 @@ TEST_F(MiniConsoleWindowControllerTest, TheNextConsoleOpensWhereTheLastOneLeftTh
     ConsoleSources elsewhere;
     MiniConsoleWindowController other(elsewhere.sources(), services(), elsewhere.defaults);
     EXPECT_NE(other.window()->geometry(), left);
+}
+
+TEST_F(MiniConsoleWindowControllerTest, OpensWithItsFrameInsideTheScreensAvailableArea) {
+    const QRect area = console->window()->screen()->availableGeometry();
+    // Its usual size (wider than the test screen's 800 pixels), and a place kept from a larger
+    // screen: from the area's centre, larger than the area.
+    const std::vector<std::optional<QRect>> kept{std::nullopt, QRect(area.center(), area.size() + QSize(200, 100))};
+    for (const std::optional<QRect>& frame : kept) {
+        ConsoleSources elsewhere;
+        if (frame) ConsoleWindowFrame(elsewhere.defaults).save(*frame);
+        MiniConsoleWindowController opened(elsewhere.sources(), services(), elsewhere.defaults);
+        opened.showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(opened.window()));
+        const QWidget* window = opened.window();
+        const QRect framed(window->pos(), window->size().grownBy(windowFrame(*window)));
+        EXPECT_TRUE(area.contains(framed)) << frame.has_value() << " " << framed.x() << "," << framed.y() << " "
+                                           << framed.width() << "x" << framed.height();
+    }
 }
 
 TEST_F(MiniConsoleWindowControllerTest, DebugItemsAreReloadClearAndASeparatorWithTheWindowsKeys) {

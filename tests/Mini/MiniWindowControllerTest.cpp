@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "Mini/MiniWindowController.h"
 #include "Util/PreferKey.h"
@@ -92,4 +93,39 @@ TEST_F(MiniWindowControllerTest, SelectingATabWithoutTheMainViewOnlyLogs) {
     LogCapture log;
     controller.selectTab(MiniTabIndex::news);
     EXPECT_EQ(log.texts(spdlog::level::info), QStringList{QStringLiteral("Select tab: news")});
+}
+
+TEST_F(MiniWindowControllerTest, AnotherWindowOpeningOrTakingTheKeysClosesOnlyAnUnpinnedPanel) {
+    // The preferences and the console are plain windows; alerts are dialogs above the
+    // panel, menus and tips go with it.
+    struct Case {
+        Qt::WindowType type;
+        bool pinned;
+        bool staysOpen;
+    };
+    const std::vector<Case> cases{
+        {Qt::Window, false, false}, {Qt::Window, true, true}, {Qt::Dialog, false, true}, {Qt::ToolTip, false, true}};
+    const auto applicationFocuses = [](QWindow* window) {
+        emit static_cast<QGuiApplication*>(QCoreApplication::instance())->focusWindowChanged(window);
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(setPrefer(settings, PreferKey::pinMini, c.pinned));
+        QWidget other(nullptr, c.type);
+        other.winId();
+        controller.showWindow();
+        other.show();
+        EXPECT_EQ(controller.window()->isVisible(), c.staysOpen) << "opened " << c.type << " " << c.pinned;
+
+        // Shown before the panel, the window closes it when the keyboard goes to it.
+        controller.showWindow();
+        applicationFocuses(other.windowHandle());
+        EXPECT_EQ(controller.window()->isVisible(), c.staysOpen) << "focused " << c.type << " " << c.pinned;
+        controller.close();
+    }
+    // The keyboard going nowhere, or to the panel itself, leaves it.
+    EXPECT_TRUE(setPrefer(settings, PreferKey::pinMini, false));
+    controller.showWindow();
+    applicationFocuses(nullptr);
+    applicationFocuses(controller.window()->windowHandle());
+    EXPECT_TRUE(controller.window()->isVisible());
 }

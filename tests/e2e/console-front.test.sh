@@ -27,18 +27,6 @@ pids+=($!)
 wait_for_line "All services intialized." 15 || fail "no start"
 own="${own_item_id#app.tavo.menuBar.}"
 
-# Client windows from the bottom of the stack to its top, in decimal.
-stacking() {
-    local id
-    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do printf '%d\n' "$id"; done
-}
-above() {  # upper lower: the first window is stacked above the second
-    local order upper lower
-    order=$(stacking)
-    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
-    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
-    [[ -n $upper && -n $lower && $upper -gt $lower ]]
-}
 floats() { [[ $(xprop -id "$1" -notype _NET_WM_STATE) == *_NET_WM_STATE_ABOVE* ]]; }
 
 # The mini window a first start shows goes; the preferences come from the item's menu.

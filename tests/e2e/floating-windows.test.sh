@@ -47,19 +47,6 @@ mini_gone() { ! xdotool search --onlyvisible --name '^Plugins$' >/dev/null 2>&1;
 mini_gone || xdotool windowfocus --sync "$mini" key Escape 2>/dev/null || true
 eventually mini_gone || fail "Escape left the mini window shown"
 
-# Client windows from the bottom of the stack to its top, in decimal.
-stacking() {
-    local id
-    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do printf '%d\n' "$id"; done
-}
-above() {  # upper lower: the first window is stacked above the second
-    local order
-    order=$(stacking)
-    local upper lower
-    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
-    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
-    [[ -n $upper && -n $lower && $upper -gt $lower ]]
-}
 active_window() { printf '%d\n' "$(xprop -root -notype _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
 states() { xprop -id "$1" -notype _NET_WM_STATE; }
 

@@ -47,3 +47,26 @@ open_plugins_pane() {
     done
     return 1
 }
+
+# Client windows from the bottom of the stack to its top, in decimal.
+stacking() {
+    local id
+    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do printf '%d\n' "$id"; done
+}
+above() {  # upper lower: the first window is stacked above the second
+    local order upper lower
+    order=$(stacking)
+    upper=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+    lower=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+    [[ -n $upper && -n $lower && $upper -gt $lower ]]
+}
+
+# A window's frame (the window manager's _NET_FRAME_EXTENTS around it), as "left top right bottom".
+window_frame() {  # window
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [[ $extents =~ ^[0-9] ]] || extents="0 0 0 0"
+    xwininfo -id "$1" | awk -v e="$extents" 'BEGIN { split(e, x, " ") }
+        /Absolute upper-left X/ { l = $4 } /Absolute upper-left Y/ { t = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
+        END { print l - x[1], t - x[3], l + w + x[2], t + h + x[4] }'
+}
