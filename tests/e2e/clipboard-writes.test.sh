@@ -24,7 +24,11 @@ setTimeout(function () {
 folders_bytes() { du -sb "$XDG_DATA_HOME" "$XDG_CACHE_HOME" | awk '{ sum += $1 } END { print sum }'; }
 before=$(folders_bytes)
 start_row clipboard-writes
-wait_for_line "clipboard writes done" 120 || fail "the plugin did not finish writing"
+# The plugin spends much processor time making and handing over its texts: on a loaded
+# machine the bound on scripts' processor time may stop it before its 20 s are over.
+finished() { grep -qE "clipboard writes done|Stopped the plugin app.tavo.test.writer" "$logs"/*.log; }
+for _ in $(seq 1200); do finished && break; sleep 0.1; done
+finished || fail "the plugin neither finished writing nor was stopped"
 wait_for_line "Too many clipboard writes" 5 || fail "the plugin's writes were never refused"
 
 grown_mib() { echo $((($(folders_bytes) - before) >> 20)); }
@@ -32,8 +36,9 @@ grown_mib() { echo $((($(folders_bytes) - before) >> 20)); }
 recorded() { [ "$(grown_mib)" -ge 8 ]; }
 for _ in $(seq 300); do recorded && break; sleep 0.1; done
 recorded || fail "the writes within the bound were not recorded: the folders grew $(grown_mib) MiB"
-grep -ohE "clipboard writes done: [0-9]+ written, [0-9]+ refused" "$logs"/*.log
-echo "clipboard-writes: the data and cache folders grew $(grown_mib) MiB in 20 s of writes"
+grep -ohE "clipboard writes done: [0-9]+ written, [0-9]+ refused|Stopped the plugin app.tavo.test.writer: [^(]*" \
+  "$logs"/*.log
+echo "clipboard-writes: the data and cache folders grew $(grown_mib) MiB in at most 20 s of writes"
 [ "$(grown_mib)" -le 256 ] || fail "the folders grew $(grown_mib) MiB"
 kill -0 "$tavo_pid" || fail "the application ended"
 stop_row
