@@ -10,13 +10,14 @@ row_data clipboard-writes
 export XDG_CACHE_HOME="$work/rows/clipboard-writes-cache"
 mkdir -p "$XDG_CACHE_HOME"
 plugin writer index.js "var pb = require('pasteboard');
-var base = 'c'.repeat(1000000), n = 0, written = 0, refused = 0;
+var base = 'c'.repeat(1000000), n = 0, written = 0, refused = 0, done = false;
 setTimeout(function () {
   var started = Date.now();
-  var writer = setInterval(function () {
+  setInterval(function () {
+    if (done) return;
     try { if (pb.setText(base + n++)) written++; } catch (e) { refused++; }
     if (Date.now() - started >= 20000) {
-      clearInterval(writer);
+      done = true;
       console.log('clipboard writes done: ' + written + ' written, ' + refused + ' refused');
     }
   }, 10);
