@@ -1,6 +1,6 @@
 #pragma once
 // Each plugin's popover content as its script sent it last, in memory only.
-// Scripts store from their own threads; the popover window reads on the main
+// Scripts store from the script threads; the popover window reads on the main
 // thread and follows `popoverUpdated`.
 #include <QHash>
 #include <QPoint>

@@ -33,7 +33,7 @@ class WorkspaceEvents : public std::enable_shared_from_this<WorkspaceEvents> {
     explicit WorkspaceEvents(WorkspaceWatchers watchers = WorkspaceWatchers::on());
     ~WorkspaceEvents();
 
-    // Subscribed to from any thread (the os module does so on its plugin's thread).
+    // Subscribed to from any thread (the os module does so in its plugin's call).
     rx::Observable<WorkspaceNotice> notices() const { return notices_.asObservable(); }
 
     // Any thread. While a hold lives, sleep waits until the will-sleep notice

@@ -27,7 +27,7 @@ class CacheHandler final : public ScriptModule<CacheHandler> {
     void removeAll();
 
   private:
-    // Script calls may come from several threads (events, timers, the first run).
+    // The plugin's calls run on whichever script thread is free: the store is kept under the lock.
     mutable std::mutex mutex_;
     CacheStore store_;
 };

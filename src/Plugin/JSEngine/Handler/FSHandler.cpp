@@ -30,8 +30,8 @@ SerialQueue& largeFileReads() {
 // then the decoded text and the script's string made from it.
 qint64 answerSize(qint64 size, bool asText) { return asText ? size * 4 : size; }
 
-// Why a large file of `size` bytes is not answered, if it is not: text the main thread could not
-// make into the script's string well within a call's time limit, or more than the plugin may hold.
+// Why a large file of `size` bytes is not answered, if it is not: text the call answering it could
+// not make into the script's string well within its time limit, or more than the plugin may hold.
 std::optional<QString> refusal(qint64 size, bool asText, NativeHold& hold, const QString& path) {
     if (asText && size > FSHandler::kMaxTextFileSize) return readFailure(path);
     if (!hold.resize(answerSize(size, asText))) {
@@ -54,8 +54,8 @@ JSValueRef adoptedArrayBuffer(JSContextRef ctx, QByteArray&& bytes) {
 }
 
 // Answers a file of more than kReadAtOnceSize bytes, on the reading thread: all that can be made
-// here is, so that the main thread only hands the script its value. `hold` counts what the answer
-// takes until the call has run.
+// here is, so that the call answering it only hands the script its value. `hold` counts what the
+// answer takes until the call has run.
 void answerLarge(const ScriptCallback& callback, std::optional<QByteArray> bytes, const std::optional<Charset>& charset,
                  const QString& path, const std::shared_ptr<NativeHold>& hold) {
     if (!bytes) {

@@ -13,10 +13,10 @@ class FSHandler final : public ServedModule<FSHandler> {
     // Larger files are refused rather than read into memory whole.
     static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
     // Files up to this size are read on the calling thread and answered at once.
-    // Larger ones are read, decoded and made into script values on a thread of their
-    // own and answered later through the plugin's call queue, so that the main thread
-    // and the call's time limit only pay for handing the value over; until the script
-    // has them they count against the plugin's memory bound.
+    // Larger ones are read, decoded and made into the engine's strings on a thread of
+    // their own and answered later through the plugin's call queue, so that the call's
+    // time limit pays only for handing the value over; until the script has them they
+    // count against the plugin's memory bound.
     static constexpr qint64 kReadAtOnceSize = 1024 * 1024;
     // Larger files are not read as text: the engine copies a text into the script's
     // memory on the calling thread (two bytes a character), and on a loaded machine

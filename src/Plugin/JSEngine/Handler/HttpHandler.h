@@ -1,9 +1,10 @@
 #pragma once
 // The http module: a plugin makes one HTTP request and receives the response
-// as {statusCode, url, headers, data} in a callback on the main thread. Only
-// https, unless the options allow plain http. The body is decoded, and its text
-// made for the script, off the main thread; it counts against the plugin's
-// memory from its header until the script has it. Bound as `_http`.
+// as {statusCode, url, headers, data} in a callback, a later call of the plugin
+// on the script threads. Only https, unless the options allow plain http. The
+// request is sent and the response read on the main thread (HttpClient); the body
+// is decoded, and its text made for the script, on a decoding thread. It counts
+// against the plugin's memory from its header until the script has it. Bound as `_http`.
 // Any status is a result; no response at all gives "HTTP response nil.", a
 // failure after the response began {code, description}. Methods and header
 // names must be HTTP tokens and header values free of CR, LF and NUL. Log
@@ -26,7 +27,7 @@ class HttpHandler final : public ScriptModule<HttpHandler> {
     // A JSON object with "url", else the whole text taken as the URL.
     static JSRequestData reqDataFrom(const QString& options);
 
-    // Checks the request and sends it; refusals call back at once, the
-    // response on the main thread. A null callback is never called.
+    // Checks the request and hands it to the main thread to send; refusals call back
+    // at once, the response later. A null callback is never called.
     void request(const JSRequestData& data, const std::shared_ptr<ScriptCallback>& callback) const;
 };

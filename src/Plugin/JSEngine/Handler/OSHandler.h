@@ -35,8 +35,9 @@ class OSHandler final : public ScriptModule<OSHandler> {
 
     static std::span<const HostMethod<OSHandler>> methods();
 
-    // The first reading is taken now, the second after the interval (whole
-    // seconds, 1 s to 24 days) on the main thread, where the callback runs.
+    // The first reading is taken now, the second on the main thread after the
+    // interval (whole seconds, 1 s to 24 days; a timer there, no thread sleeps
+    // through it); the callback follows in a later call of the plugin.
     void cpuUsage(double seconds, std::shared_ptr<ScriptCallback> callback) const;
     void netStat(double seconds, std::shared_ptr<ScriptCallback> callback) const;
     // Calls back before returning.

@@ -11,6 +11,18 @@
 #include "Util/MainThread.h"
 #include "Util/RunOnMain.h"
 
+namespace {
+
+QString tooManyWrites() {
+    return QStringLiteral(
+               "Too many clipboard writes: a plugin may write to the clipboard %1 times and %2 characters "
+               "within an hour.")
+        .arg(ClipboardWriteBound::kMaxWrites)
+        .arg(ClipboardWriteBound::kMaxCharacters);
+}
+
+}  // namespace
+
 std::shared_ptr<PasteboardHandler> PasteboardHandler::create(const QString& identifier,
                                                              const std::weak_ptr<JSEngine>& engine,
                                                              std::shared_ptr<const ModuleServices> services) {
@@ -42,6 +54,12 @@ bool PasteboardHandler::setText(const std::optional<QString>& text) const {
     return ran && written;
 }
 
+bool PasteboardHandler::mayWrite(qsizetype characters) {
+    const ClipboardWriteBound::Answer answer = writeBound_.charge(characters);
+    if (answer == ClipboardWriteBound::Answer::firstRefusal) pluginWarning(tooManyWrites(), identifier());
+    return answer == ClipboardWriteBound::Answer::accepted;
+}
+
 bool PasteboardHandler::refuseLongText() const {
     setText(std::nullopt);
     pluginWarning(QStringLiteral("The text was not written to the clipboard: it is longer than %1 characters.")
@@ -70,8 +88,8 @@ void PasteboardHandler::registerEvent(const JSEngine& engine, const QString& eve
 }
 
 rx::Disposable forwardClipboardChanges(Clipboard& clipboard, JSPluginCenter& registry) {
-    // A turn later, never inside the change: a plugin's own write reports its change
-    // while that plugin's script still waits for the write (and holds its engine).
+    // A turn later, outside the clipboard's announcement. The registry only queues each
+    // plugin's call: no script runs on the main thread.
     return clipboard.changes().subscribe(
         [&registry](const rx::Unit&) { postToMain([&registry] { registry.firePasteboardChanged(); }); });
 }
@@ -82,10 +100,14 @@ std::span<const HostMethod<PasteboardHandler>> PasteboardHandler::methods() {
          [](PasteboardHandler& self, ScriptCall& call) {
              // Asked before the string conversion, which would make null the text "null".
              const JSValueRef value = call.argument(0);
-             if (JSValueIsNull(call.context(), value) || JSValueIsUndefined(call.context(), value))
+             if (JSValueIsNull(call.context(), value) || JSValueIsUndefined(call.context(), value)) {
+                 if (!self.mayWrite(0)) return call.throwError(tooManyWrites());
                  return call.value(self.setText(std::nullopt));
+             }
              const std::optional<QString> text = call.string(0, kMaxTextLength);
              if (call.threw()) return call.undefined();
+             // A text too long is not written, but the clipboard is emptied.
+             if (!self.mayWrite(text ? text->size() : 0)) return call.throwError(tooManyWrites());
              return call.value(text ? self.setText(text) : self.refuseLongText());
          }},
         {"_changeCount",

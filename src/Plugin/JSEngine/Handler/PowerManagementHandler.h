@@ -38,8 +38,9 @@ class PowerManagementHandler final : public ScriptModule<PowerManagementHandler>
     // These call back before they return.
     void advancedBatteryInfo(const std::shared_ptr<ScriptCallback>& callback) const;
     void putDisplayToSleep(bool asleep, const std::shared_ptr<ScriptCallback>& callback) const;
-    // On the main thread, in the order asked: the latest watch's callback is
-    // called with null after each change, until unwatched.
+    // Set and dropped on the main thread, in the order asked: the latest watch's
+    // callback is called with null, in a later call of the plugin, after each
+    // change, until unwatched.
     void watchPowerChange(std::shared_ptr<ScriptCallback> callback);
     void unwatchPowerChange();
 

@@ -2,7 +2,7 @@
 // How the surface modules (menu bar, Dock) answer a script that sent them
 // content: the callback gets null once the service took it, else a message;
 // causes are logged for the plugin. The services answer during subscription,
-// on the script's thread, so nothing is kept: a plugin that updates every
+// within the script's call, so nothing is kept: a plugin that updates every
 // second would otherwise pile up finished subscriptions.
 #include <QString>
 #include <memory>

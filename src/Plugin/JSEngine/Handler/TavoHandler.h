@@ -27,10 +27,11 @@ class TavoHandler final : public ServedModule<TavoHandler> {
     void returnString(const QString& text);
     void returnObj(const QVariant& object) const;
     // Runs the command with bash in the plugin folder, after this plugin's earlier
-    // commands; the callback gets (null, output) or (message) on the main thread.
+    // commands (a queue of the plugin's own waits for each); the callback gets
+    // (null, output) or (message) in a later call of the plugin.
     void runCommand(const QString& command, double timeout, std::shared_ptr<ScriptCallback> callback);
     // Reads the RSS feed at the address; the callback gets (null, the channel as
-    // JSON text) or (message) on the main thread.
+    // JSON text) or (message) in a later call of the plugin.
     void parseFeed(const QString& urlText, std::shared_ptr<ScriptCallback> callback);
     // "system": a desktop notification; anything else: the toast shows the title.
     void postNotification(const QString& type, const QString& title, const std::optional<QString>& body) const;

@@ -125,6 +125,33 @@ TEST(PasteboardHandler, TextsLongerThanTheBoundAreNotWritten) {
     }
 }
 
+// A plugin writing in a loop would fill the clipboard history's disk. Past its bound every
+// write, emptying included, throws and leaves the clipboard as it was; the log says so once.
+TEST(PasteboardHandler, WritesPastThePluginsBoundThrowAndAreLoggedOnce) {
+    FakeClipboard clipboard;
+    PasteboardPlugin plugin(clipboard);
+    ASSERT_TRUE(plugin.engine);
+    LogCapture log;
+    const QString tooMany = QStringLiteral("Too many clipboard writes");
+
+    EXPECT_EQ(plugin.run(QStringLiteral("var answers = [];"
+                                        "for (var i = 0; i < %1; ++i) answers.push(pasteboard.setText('p'));"
+                                        "answers.every(function (a) { return a === true; })")
+                             .arg(ClipboardWriteBound::kMaxWrites)),
+              "true");
+    const quint64 countBefore = clipboard.changeCount();
+
+    for (const char* write : {"pasteboard.setText('one more')", "pasteboard.setText(null)",
+                              "pasteboard.setText('p'.repeat((1 << 20) + 1))", "pasteboard.setText('again')"}) {
+        SCOPED_TRACE(write);
+        const QString answer = plugin.run(QStringLiteral("try { %1; 'no error' } catch (e) { e.message }").arg(write));
+        EXPECT_TRUE(answer.startsWith(tooMany)) << answer.toStdString();
+    }
+    EXPECT_EQ(clipboard.changeCount(), countBefore);
+    EXPECT_EQ(clipboardText(clipboard), "p");
+    EXPECT_EQ(log.pluginLines(kPlugin, tooMany).size(), 1u);
+}
+
 // Runs on a private X server in a child process started by PasteboardHandlerX11.UnderXvfb.
 class PasteboardHandlerOnX11 : public ::testing::Test {
   protected:
