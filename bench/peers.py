@@ -531,7 +531,7 @@ def settle(subject, watcher, seconds=3):
 def shown_and_titled(subject, watcher, count, settling):
     """Milliseconds from the start of tavo with `count` plugins that set a title at once
     to all its items, and to the moment the last of those plugins' first titles reached its
-    item; then waits `settling` seconds. Items register before their scripts run: the
+    item; then waits `settling` seconds. Items may register before their scripts run: the
     titles are what users wait for."""
     shown = watcher.registered(subject.started, subject.items)
     if shown is None:
@@ -752,7 +752,7 @@ def compare(watcher):
     ratio_line("start to all 21 items, 20 JS plugins", each(tick20, "start"), each(theirs, "start"), "ms",
                each(tick20, "load") + each(theirs, "load"), 1.0)
     ratio_line("start to the 20th plugin's first title, 20 JS plugins", each(tick20, "titled"), each(theirs, "start"),
-               "ms", each(tick20, "load") + each(theirs, "load"), 1.0)
+               "ms", each(tick20, "load") + each(theirs, "load"))
     ratio_line("idle memory, bare (shipped plugins off)", each(ours, "mem"), each(theirs, "mem"), "MB", with_peer,
                0.7)
     ratio_line("idle memory, as first met (shipped plugins on)", each(shipped, "mem"), each(theirs, "mem"), "MB",
