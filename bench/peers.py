@@ -16,10 +16,13 @@ from the screen. Every figure carries the load averages it was taken under.
 Usage: peers.py BUILD_DIR RUNS [web-popover|ticking|pictures|keystroke|history|builds]   (one figure alone)
 With TAVO_BASELINE_BUILD set to another build folder, the single figures are taken
 for both builds in turns ("before" and "after"); "builds" takes the figures that compare
-two builds alone (start with 20 and 50 ticking plugins, their memory and CPU, the hot key
-to the launcher's first pixel with 50) and prints their after/before ratios.
+two builds alone (start to all items and to the last plugin's first title with 20 and 50
+ticking plugins, their memory and CPU, the hot key to the launcher's first pixel with 50,
+idle and with 8 busy loops) and prints their after/before ratios.
 """
 import array
+import bisect
+import contextlib
 import hashlib
 import json
 import os
@@ -62,22 +65,32 @@ class Watcher:
         self.process = subprocess.Popen([WATCHER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = []
         self.changed = threading.Condition()
+        self.writing = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
         if self.wait(lambda line: line == "ready", 0, 1) is None:
             sys.exit("the status-notifier watcher did not start")
 
     def _read(self):
         for line in self.process.stdout:
+            line = line.rstrip("\n")
             with self.changed:
-                self.lines.append((time.monotonic(), line.rstrip("\n")))
+                self.lines.append((time.monotonic(), line))
                 self.changed.notify_all()
+            if line.startswith("registered "):
+                # A panel reads a new item's properties: a label set before the item registered
+                # came with no signal the watcher saw.
+                self.send(f"get {line.split()[1]} XAyatanaLabel")
+
+    def _since(self, since):
+        """The lines from `since` on (they arrive in order of time)."""
+        return self.lines[bisect.bisect_left(self.lines, (since,)):]
 
     def wait(self, matches, since, count, timeout=WAIT_S):
         """Time of the count-th line after `since` that matches, or None."""
         deadline = time.monotonic() + timeout
         with self.changed:
             while True:
-                hits = [stamp for stamp, line in self.lines if stamp >= since and matches(line)]
+                hits = [stamp for stamp, line in self._since(since) if matches(line)]
                 if len(hits) >= count:
                     return hits[count - 1]
                 left = deadline - time.monotonic()
@@ -89,11 +102,34 @@ class Watcher:
         return self.wait(lambda line: line.startswith("registered "), since, count)
 
     def services(self, since):
-        return [line.split()[1] for stamp, line in self.lines if stamp >= since and line.startswith("registered ")]
+        return [line.split()[1] for stamp, line in self._since(since) if line.startswith("registered ")]
+
+    def titled(self, since, count, timeout=WAIT_S):
+        """The moment the count-th item registered after `since` first showed a title (a
+        label that is not empty: its change signal, or the read at its registration), or None."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                items, first = set(), {}
+                for stamp, line in self._since(since):
+                    kind, service, rest = (line.split(" ", 2) + ["", ""])[:3]
+                    if kind == "registered":
+                        items.add(service)
+                    elif service in items and service not in first and (
+                            (kind == "label" and rest) or (kind == "property" and rest.startswith("XAyatanaLabel ")
+                                                           and rest != "XAyatanaLabel ")):
+                        first[service] = stamp
+                if len(first) >= count:
+                    return sorted(first.values())[count - 1]
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self.changed.wait(left)
 
     def send(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
+        with self.writing:
+            self.process.stdin.write(command + "\n")
+            self.process.stdin.flush()
 
     def follow(self):
         """From now on reads every changed property back, as a panel does."""
@@ -105,7 +141,7 @@ class Watcher:
         self.send("signals")
         if self.wait(lambda line: line.startswith("signals"), asked, 1) is None:
             return {}
-        line = [text for stamp, text in self.lines if stamp >= asked and text.startswith("signals")][0]
+        line = [text for stamp, text in self._since(asked) if text.startswith("signals")][0]
         return {name: int(count) for name, count in (word.split("=") for word in line.split()[1:])}
 
     def readback(self):
@@ -114,7 +150,7 @@ class Watcher:
         self.send("readback")
         if self.wait(lambda line: line.startswith("readback "), asked, 1) is None:
             return (0, float("nan"), float("nan"), float("nan"))
-        line = [text for stamp, text in self.lines if stamp >= asked and text.startswith("readback ")][0]
+        line = [text for stamp, text in self._since(asked) if text.startswith("readback ")][0]
         count, p50, p95, most = line.split()[1:]
         return (int(count), float(p50), float(p95), float(most))
 
@@ -492,6 +528,21 @@ def settle(subject, watcher, seconds=3):
     return (shown - subject.started) * 1000
 
 
+def shown_and_titled(subject, watcher, count, settling):
+    """Milliseconds from the start of tavo with `count` plugins that set a title at once
+    to all its items, and to the moment the last of those plugins' first titles reached its
+    item; then waits `settling` seconds. Items may register before their scripts run: the
+    titles are what users wait for."""
+    shown = watcher.registered(subject.started, subject.items)
+    if shown is None:
+        sys.exit(f"tavo's {subject.items} items did not show")
+    titled = watcher.titled(subject.started, count)
+    if titled is None:
+        sys.exit(f"tavo's {count} plugins' titles did not show (as the items' labels)")
+    time.sleep(settling)
+    return (shown - subject.started) * 1000, (titled - subject.started) * 1000
+
+
 def clipboard_manager(subject, watcher, owner, run, texts_of, stored):
     """A clipboard manager's start to its item, idle memory, copy latencies and burst; then stops it."""
     started = settle(subject, watcher)
@@ -513,15 +564,14 @@ def idle_memory(subject, watcher):
     return figure
 
 
-def ticking(watcher, count, binary=TAVO, seconds=60):
+def ticking(watcher, count, binary=TAVO, seconds=60, settling=3):
     """tavo with `count` plugins whose titles change every second, a panel reading every
-    change back: tree memory, the tree's share of a core, and the read-back times. The
-    kernel counts CPU time in hundredths of a second: over a minute one of them is about
-    1 % of what 20 plugins cost, over 20 seconds 3 %."""
+    change back: start to all items and to the last plugin's first title, tree memory, the
+    tree's share of a core from `settling` seconds after that title on, and the read-back
+    times. The kernel counts CPU time in hundredths of a second: over a minute one of them
+    is about 1 % of what 20 plugins cost, over 20 seconds 3 %."""
     subject = tavo(["menubar-tick"], count, binary=binary)
-    started = settle(subject, watcher)
-    if started is None:
-        sys.exit(f"tavo's {count} ticking items did not show")
+    started, titled = shown_and_titled(subject, watcher, count, settling)
     memory = subject.tree_mb()
     watcher.readback()  # only the reads of the measured time count
     cpu = subject.cpu_seconds()
@@ -530,8 +580,8 @@ def ticking(watcher, count, binary=TAVO, seconds=60):
     share = (subject.cpu_seconds() - cpu) / (time.monotonic() - began) * 100
     reads = watcher.readback()
     subject.stop()
-    return {"start": started, "mem": memory, "cpu": share, "reads": reads[0], "p95": reads[2], "max": reads[3],
-            "load": load_now()}
+    return {"start": started, "titled": titled, "mem": memory, "cpu": share, "reads": reads[0], "p95": reads[2],
+            "max": reads[3], "load": load_now()}
 
 
 def builds():
@@ -564,7 +614,8 @@ def ticking_figures(watcher, runs):
         for name, figures in results.items():
             cpu = [figure["cpu"] for figure in figures]
             each_run = ", ".join(f"{value:.2f}" for value in cpu)
-            print(f"{count} ticking plugins ({name}, {runs} runs): CPU {median(cpu):.2f} % of a core "
+            print(f"{count} ticking plugins ({name}, {runs} runs): start to the {count}th plugin's first title "
+                  f"{median([f['titled'] for f in figures]):.0f} ms, CPU {median(cpu):.2f} % of a core "
                   f"(each run: {each_run}), read-back p95 {median([f['p95'] for f in figures]):.1f} ms, "
                   f"max {max(f['max'] for f in figures):.1f} ms ({sum(f['reads'] for f in figures)} reads "
                   f"of three properties each), memory {median([f['mem'] for f in figures]):.1f} MB "
@@ -616,18 +667,20 @@ def spread(values):
 def build_figures(watcher, runs):
     """The figures of two builds in the same run, in turns: TAVO_BASELINE_BUILD ("before")
     against BUILD_DIR ("after"). With 20 and 50 plugins ticking every second: start to all
-    items, the tree's unique pages and its CPU; with 50: the launcher's hot key to its
-    first pixel. Each line gives both builds' medians and the after/before ratio of each
-    run's pair, with the load averages met."""
+    items and to the last plugin's first title, the tree's unique pages and its CPU over a
+    steady 30 s (long enough to hold a garbage collection); with 50: the launcher's hot key
+    to its first pixel, on an idle machine and with 8 busy loops. Each line gives both
+    builds' medians and the after/before ratio of each run's pair, with the load averages met."""
     if not BASELINE:
         sys.exit("builds: TAVO_BASELINE_BUILD names the build to compare with")
     print(f"\nbefore: {BASELINE}; after: {BUILD}; {runs} runs in turns", flush=True)
     for count in (20, 50):
-        results = interleaved(runs, lambda binary: ticking(watcher, count, binary, seconds=20))
+        results = interleaved(runs, lambda binary: ticking(watcher, count, binary, seconds=30, settling=5))
         loads = [f["load"] for figures in results.values() for f in figures]
         for key, what, unit in (("start", f"start to all {count + 1} items", "ms"),
+                                ("titled", f"start to the {count}th plugin's first title", "ms"),
                                 ("mem", "unique pages of the process tree", "MB"),
-                                ("cpu", "CPU over 20 s", "% of a core")):
+                                ("cpu", "CPU over 30 s from 5 s after the titles", "% of a core")):
             before = [f[key] for f in results["before"]]
             after = [f[key] for f in results["after"]]
             ratios = [a / b for a, b in zip(after, before) if b]
@@ -635,15 +688,16 @@ def build_figures(watcher, runs):
                   f"{unit}, after/before {spread(ratios)} [{load_text(loads)}]", flush=True)
     screen = display.Display()
     keyboard = Keyboard()
-    results = interleaved(runs, lambda binary: hot_key_run(watcher, screen, keyboard, binary, 50))
-    loads = [f["load"] for figures in results.values() for f in figures]
-    times = {name: [t for f in figures for t in f["times"]] for name, figures in results.items()}
-    ratios = [median(a["times"]) / median(b["times"]) for a, b in zip(results["after"], results["before"])
-              if a["times"] and b["times"]]
-    print(f"hot key to the launcher's first pixel, 50 ticking plugins: before median {median(times['before']):.1f} ms, "
-          f"p95 {p95(times['before']):.1f} ms ({len(times['before'])} presses); after median "
-          f"{median(times['after']):.1f} ms, p95 {p95(times['after']):.1f} ms ({len(times['after'])} presses); "
-          f"after/before {spread(ratios)} [{load_text(loads)}]", flush=True)
+    for busy, what in ((0, ""), (8, ", 8 busy loops running")):
+        results = interleaved(runs, lambda binary: hot_key_run(watcher, screen, keyboard, binary, 50, busy))
+        loads = [f["load"] for figures in results.values() for f in figures]
+        times = {name: [t for f in figures for t in f["times"]] for name, figures in results.items()}
+        ratios = [median(a["times"]) / median(b["times"]) for a, b in zip(results["after"], results["before"])
+                  if a["times"] and b["times"]]
+        print(f"hot key to the launcher's first pixel, 50 ticking plugins{what}: before median "
+              f"{median(times['before']):.1f} ms, p95 {p95(times['before']):.1f} ms ({len(times['before'])} presses); "
+              f"after median {median(times['after']):.1f} ms, p95 {p95(times['after']):.1f} ms "
+              f"({len(times['after'])} presses); after/before {spread(ratios)} [{load_text(loads)}]", flush=True)
 
 
 def main():
@@ -697,6 +751,8 @@ def compare(watcher):
     ratio_line("start to tray item, 0 plugins", each(ours, "start"), each(theirs, "start"), "ms", with_peer, 0.6)
     ratio_line("start to all 21 items, 20 JS plugins", each(tick20, "start"), each(theirs, "start"), "ms",
                each(tick20, "load") + each(theirs, "load"), 1.0)
+    ratio_line("start to the 20th plugin's first title, 20 JS plugins", each(tick20, "titled"), each(theirs, "start"),
+               "ms", each(tick20, "load") + each(theirs, "load"))
     ratio_line("idle memory, bare (shipped plugins off)", each(ours, "mem"), each(theirs, "mem"), "MB", with_peer,
                0.7)
     ratio_line("idle memory, as first met (shipped plugins on)", each(shipped, "mem"), each(theirs, "mem"), "MB",
@@ -1019,32 +1075,47 @@ def hidden(keyboard, search):
     return False
 
 
-def hot_key_run(watcher, screen, keyboard, binary, count, presses=8):
+@contextlib.contextmanager
+def busy_loops(count):
+    """`count` processes spinning on the CPU while the block runs, as other work keeps a
+    desktop's cores busy."""
+    loops = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+    try:
+        yield
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
+
+
+def hot_key_run(watcher, screen, keyboard, binary, count, busy=0, presses=8):
     """tavo with `count` plugins ticking every second: milliseconds from the launcher's hot
     key (Alt+Space, the default) to its first pixel on the screen, over a number of
-    presses, the launcher hidden with Escape between them."""
+    presses, the launcher hidden with Escape between them; with `busy` busy loops running
+    through the presses."""
     subject = tavo(["menubar-tick"], count, binary=binary)
     search = ["--name", "^Plugins$"]
     times = []
     try:
-        if settle(subject, watcher) is None:
-            sys.exit(f"tavo's {count} ticking items did not show")
+        shown_and_titled(subject, watcher, count, 3)
         window = find_window(search)  # shown at a first launch
         if window is None or not hidden(keyboard, search):
             print("no launcher window to show", flush=True)
             return {"times": times, "load": load_now()}
         area = Rows(screen, *window_geometry(window))
-        for _ in range(presses):
-            time.sleep(0.5)
-            before = area.picture()
-            pressed = keyboard.tap("Alt_L", "space")
-            first, _, _ = area.changes(before, pressed, limit=5.0)
-            if first is None:
-                break
-            times.append((first - pressed) * 1000)
-            if not hidden(keyboard, search):
-                break
-        return {"times": times, "load": load_now()}
+        with busy_loops(busy):
+            for _ in range(presses):
+                time.sleep(0.5)
+                before = area.picture()
+                pressed = keyboard.tap("Alt_L", "space")
+                first, _, _ = area.changes(before, pressed, limit=5.0)
+                if first is None:
+                    break
+                times.append((first - pressed) * 1000)
+                if not hidden(keyboard, search):
+                    break
+            load = load_now()
+        return {"times": times, "load": load}
     finally:
         subject.stop()
 
@@ -1119,7 +1190,9 @@ def log_stamps(subject, text):
     stamps = []
     for name in sorted(os.listdir(logs)) if os.path.isdir(logs) else []:
         with open(os.path.join(logs, name), errors="replace") as log:
-            for line in log:
+            written = log.read()
+            # Only whole lines: the last may still be being written.
+            for line in written[:written.rfind("\n") + 1].splitlines():
                 if text in line:
                     stamps.append(time.mktime(time.strptime(line[:19], "%Y-%m-%d %H:%M:%S")) + float(line[19:23]))
     return stamps

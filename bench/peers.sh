@@ -29,7 +29,8 @@ if [[ -z "${TAVO_BENCH_INNER:-}" ]]; then
     fi
     export TAVO_BENCH_INNER=1 QT_QPA_PLATFORM=xcb
     unset DBUS_SESSION_BUS_ADDRESS
-    exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@"
+    # A server that resets when its last client leaves closes connections still being set up.
+    exec "$here/../tests/e2e/xvfb-session.sh" 1280x800x24 dbus-run-session -- bash "$0" "$@"
 fi
 build=$(realpath "${1:-build}")
 # The web engine refuses to start as root with its sandbox on.

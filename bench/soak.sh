@@ -11,10 +11,12 @@
 # loads apart; SOAK_LOAD=ticks gives plugins whose timer only builds the item's data and calls
 # no module, to measure the script engines alone.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${TAVO_SOAK_INNER:-}" ]]; then
     export TAVO_SOAK_INNER=1 QT_QPA_PLATFORM=xcb
     unset DBUS_SESSION_BUS_ADDRESS
-    exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@"
+    # A server that resets when its last client leaves closes connections still being set up.
+    exec "$here/../tests/e2e/xvfb-session.sh" 1280x800x24 dbus-run-session -- bash "$0" "$@"
 fi
 
 minutes=${1:-60}
