@@ -64,8 +64,12 @@ void ScriptPool::opened() {
     ++open_;
     if (watching_.exchange(true)) return;
     ++threads_;
-    const pthread_t thread = HostThreads::start([this] { watch(); });
-    pthread_setname_np(thread, "script watch");
+    // Not counted with the threads the end waits for: it lives while any strand is open, which
+    // a stuck plugin keeps open, runs no script and touches only the pool, which is never
+    // destroyed. The threads it starts are counted.
+    std::thread watcher([this] { watch(); });
+    pthread_setname_np(watcher.native_handle(), "script watch");
+    watcher.detach();
 }
 
 void ScriptPool::closed() {

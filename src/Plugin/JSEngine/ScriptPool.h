@@ -20,8 +20,8 @@
 // `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds up no
 // other. One watch thread starts them; it lives while a strand is open and sleeps unless a
 // strand waits. A thread idle for `kIdleEnd` ends, and every idle thread ends once no strand
-// is open, so a process without plugins keeps none. The threads are counted by
-// Util/HostThreads, so that quitting waits for them.
+// is open, so a process without plugins keeps none. The threads that run calls are counted by
+// Util/HostThreads, so that quitting waits for them; the watch is not (it runs no script).
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
 // touched stack, malloc arena and the engine's per-thread caches, about 0.25 MB however
