@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 #include "Service/PictureDecoder.h"
@@ -22,8 +23,9 @@ constexpr qreal kBoxHeight = 18;
 
 }  // namespace
 
-MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool)
-    : sandboxed_(std::move(sandboxed)), pool_(pool) {
+MenuBarIconLoader::MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool,
+                                     std::chrono::milliseconds settleTime)
+    : sandboxed_(std::move(sandboxed)), settleTime_(settleTime), pool_(pool) {
     reloadSubscription_ = notifications.notifications(VxAppNotification::pluginReload)
                               .subscribe([this](const Notification& notification) {
                                   const auto reload = VxAppNotification::PluginReload::from(notification);
@@ -53,7 +55,7 @@ MenuBarIconLoader::Asked MenuBarIconLoader::ask(const QString& path, const QStri
             Entry& entry = *found;
             entry.used = ++uses_;
             if (entry.icon) return {scale ? std::optional(sizedIcon(entry, *scale)) : entry.icon, false};
-            if (entry.reading) return {std::nullopt, !entry.settled};
+            if (entry.reading || entry.refusalPending) return {std::nullopt, !entry.settled};
             if (entry.retry == Retry::no) return {};
             before = entry;
         }
@@ -116,7 +118,8 @@ MenuBarIconLoader::ReadResult MenuBarIconLoader::read(const QString& file, const
     }
     DecodedPicture decoded = decodePicture(*bytes, iconBox(kLargestScale));
     if (decoded.image.isNull()) {
-        logPluginFileRefusal(PluginFileKind::menuBarIcon, file, decoded.refusal, identifier);
+        result.undecodable = true;
+        result.refusal = std::move(decoded.refusal);
         return result;
     }
     decoded.image.setDevicePixelRatio(1);
@@ -135,6 +138,8 @@ void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadRes
     bool redraw = false;
     bool watched = false;  // whether the watched paths may change
     std::optional<Entry> readAgain;
+    std::optional<std::chrono::milliseconds> settleCheck;
+    std::optional<Entry> refused;  // stood unchanged for the settle time and still no picture
     {
         std::lock_guard lock(mutex_);
         const auto found = entries_.find(key);
@@ -147,26 +152,63 @@ void MenuBarIconLoader::finish(const Key& key, quint64 generation, const ReadRes
         redraw = !entry.settled || result.icon;
         watched = !result.icon || (entry.settled && !entry.icon);
         entry.settled = true;
+        const auto now = std::chrono::steady_clock::now();
         if (result.icon) {
             entry.icon = result.icon;
             entry.failedFile.reset();
+            entry.refusalPending = false;
         } else {
             // Tried again at the next redraw; read again only once the file changed.
             entry.retry = Retry::reread;
             if (!result.unchanged) entry.failedFile = result.stamp;
+            if (result.undecodable) {
+                // Maybe read halfway through a write: refused only if it stays as it is.
+                entry.refusalPending = true;
+                entry.refusal = result.refusal;
+                entry.settlesAt = now + settleTime_;
+                settleCheck = settleTime_;
+            } else if (entry.refusalPending && result.unchanged) {
+                if (now >= entry.settlesAt) {
+                    entry.refusalPending = false;
+                    refused = entry;
+                } else {
+                    settleCheck = std::chrono::ceil<std::chrono::milliseconds>(entry.settlesAt - now);
+                }
+            } else {
+                entry.refusalPending = false;  // gone or unreadable now, as the read told
+            }
             // The read may have looked before a write it was told of: a half-written file.
             if (askedAgain) readAgain = entry;
         }
     }
+    if (refused) logPluginFileRefusal(PluginFileKind::menuBarIcon, refused->file, refused->refusal, key.identifier);
     if (watched) watchFailed();
     if (redraw) emit loaded(key.identifier);
-    if (readAgain) startRead(key, readAgain);
+    if (readAgain) {
+        startRead(key, readAgain);
+    } else if (settleCheck) {
+        checkSettled(key, *settleCheck);
+    }
+}
+
+void MenuBarIconLoader::checkSettled(const Key& key, std::chrono::milliseconds after) {
+    // A check made stale by a later read finds the file changed, or its time not yet over.
+    QTimer::singleShot(after, this, [this, key] {
+        std::optional<Entry> pending;
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = entries_.find(key);
+            if (found == entries_.end() || !found->refusalPending || found->reading) return;
+            pending = *found;
+        }
+        startRead(key, pending);
+    });
 }
 
 bool MenuBarIconLoader::reading(const QString& identifier) const {
     std::lock_guard lock(mutex_);
     for (auto entry = entries_.cbegin(); entry != entries_.cend(); ++entry) {
-        if (entry->reading && entry.key().identifier == identifier) return true;
+        if ((entry->reading || entry->refusalPending) && entry.key().identifier == identifier) return true;
     }
     return false;
 }
@@ -175,7 +217,7 @@ void MenuBarIconLoader::retryFailed(const QString& identifier) {
     std::lock_guard lock(mutex_);
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
         if (entry.key().identifier != identifier || entry->icon) continue;
-        if (entry->reading) {
+        if (entry->reading || entry->refusalPending) {
             entry->askedAgain = true;
         } else if (entry->settled) {
             entry->retry = Retry::resolve;
@@ -189,7 +231,8 @@ void MenuBarIconLoader::keepNewest(const QString& identifier) {
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
         if (entry.key().identifier != identifier) continue;
         ++kept;
-        if (!entry->reading && (oldest == entries_.end() || entry->used < oldest->used)) oldest = entry;
+        if (!entry->reading && !entry->refusalPending && (oldest == entries_.end() || entry->used < oldest->used))
+            oldest = entry;
     }
     if (kept > kKeptPerPlugin && oldest != entries_.end()) entries_.erase(oldest);
 }

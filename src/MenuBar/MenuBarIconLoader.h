@@ -9,7 +9,9 @@
 // and its items are told to redraw when its file or folder changes (a watch of at most
 // kMaxWatchedPaths paths in all), so a picture written late shows. A path refused as
 // leading out of the folder is resolved again only when the plugin sends its item
-// again. A plugin's icons are dropped when it is reloaded, and each plugin keeps those
+// again. A file that is no picture may still be being written: it is read again when
+// it changes, and refused (and told) only once it stood unchanged for the settle time.
+// A plugin's icons are dropped when it is reloaded, and each plugin keeps those
 // of its kKeptPerPlugin files asked for last. The icons are kept here, not in the
 // picture cache (Service/PictureCache.h), whose memory bound may let go of one that an
 // item draws again at any time. Asking happens on the main thread; dropping on any thread.
@@ -21,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,10 +46,14 @@ class MenuBarIconLoader : public QObject {
     static constexpr int kKeptPerPlugin = 64;
     // The files and folders of icons that could not be had that are watched, in all plugins.
     static constexpr int kMaxWatchedPaths = 128;
+    // How long a file that is no picture must stay unchanged before it is refused: long
+    // enough for a writer that pauses between its parts.
+    static constexpr std::chrono::milliseconds kSettleTime{1000};
 
     // Follows the "pluginReload" notification of `notifications` for as long as it lives;
     // decodes on `pool`.
-    MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool);
+    MenuBarIconLoader(NotificationCenter& notifications, Sandboxed sandboxed, PictureDecodePool& pool,
+                      std::chrono::milliseconds settleTime = kSettleTime);
     ~MenuBarIconLoader() override;
 
     // The icon at `path` in the plugin's folder, in pixels of `scale`, once read;
@@ -55,7 +62,7 @@ class MenuBarIconLoader : public QObject {
     std::optional<QImage> menuBarIcon(const QString& path, const QString& identifier, qreal scale);
     // Asks for the icon as menuBarIcon() does; whether it is being read for the first time.
     bool awaitingFirstRead(const QString& path, const QString& identifier);
-    // Whether an icon of the plugin is being read.
+    // Whether an icon of the plugin is being read, or waits for its file to settle.
     bool reading(const QString& identifier) const;
     // The plugin sent its item again: its icons that could not be had are tried again when
     // next asked for, their paths resolved again, and read again when their file changed.
@@ -90,6 +97,8 @@ class MenuBarIconLoader : public QObject {
         std::optional<QImage> icon;  // fitted into the largest box
         FileStamp stamp{};           // of the file that was read
         bool unchanged = false;      // the file is as it was when it failed: not read again
+        bool undecodable = false;    // read, but no picture: maybe still being written
+        QString refusal;             // why it is no picture; told once the file settled
     };
     // How an icon that could not be had is tried again when next asked for.
     enum class Retry { no, reread, resolve };
@@ -98,12 +107,15 @@ class MenuBarIconLoader : public QObject {
         QHash<qreal, QImage> sized;  // drawn from `icon`, by scale
         QString file;                // resolved inside the plugin's folder; empty: refused
         bool reading = false;
-        bool settled = false;     // read at least once
-        bool askedAgain = false;  // the file changed or the item was sent again while it was read
+        bool refusalPending = false;  // no picture yet: read again until it stood unchanged long enough
+        bool settled = false;         // read at least once
+        bool askedAgain = false;      // the file changed or the item was sent again while it was read
         Retry retry = Retry::no;
         std::optional<FileStamp> failedFile;  // the file when it could not be had; nothing: the path was refused
-        quint64 generation = 0;               // of the read under way
-        quint64 used = 0;                     // when last asked for
+        QString refusal;                      // while its refusal is pending: why it is no picture
+        std::chrono::steady_clock::time_point settlesAt;  // while its refusal is pending: told if unchanged until then
+        quint64 generation = 0;                           // of the read under way
+        quint64 used = 0;                                 // when last asked for
     };
     struct Asked {
         std::optional<QImage> icon;
@@ -118,6 +130,8 @@ class MenuBarIconLoader : public QObject {
     static ReadResult read(const QString& file, const std::optional<FileStamp>& failedAs, const QString& identifier);
     static FileStamp stampOf(const QString& file);
     void finish(const Key& key, quint64 generation, const ReadResult& result);
+    // Reads an icon whose refusal is pending again once its settle time is over, unless a read is under way.
+    void checkSettled(const Key& key, std::chrono::milliseconds after);
     // Drops the plugin's icon asked for longest ago while it keeps more than kKeptPerPlugin.
     void keepNewest(const QString& identifier);
     static QImage sizedIcon(Entry& entry, qreal scale);
@@ -126,6 +140,7 @@ class MenuBarIconLoader : public QObject {
     void pathChanged(const QString& path);
 
     const Sandboxed sandboxed_;
+    const std::chrono::milliseconds settleTime_;
     PictureDecodePool& pool_;
     mutable std::mutex mutex_;  // guards entries_, generation_ and uses_
     QHash<Key, Entry> entries_;

@@ -17,7 +17,7 @@ constexpr int kServerDefaultTimeout = -1;
 }  // namespace
 
 DesktopNotifications& DesktopNotifications::shared() {
-    static DesktopNotifications* notifications = new DesktopNotifications();
+    static DesktopNotifications* notifications = new DesktopNotifications(QDBusConnection::sessionBus());
     return *notifications;
 }
 
@@ -26,11 +26,10 @@ QString notificationBody(const QString& text, bool serverUsesMarkup) {
 }
 
 void DesktopNotifications::prepare() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+    if (!bus_.isConnected()) return;
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<QStringList> reply = *finished;
         if (reply.isValid()) serverUsesMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
@@ -38,9 +37,12 @@ void DesktopNotifications::prepare() {
     });
 }
 
-bool DesktopNotifications::post(const std::optional<QString>& title, const std::optional<QString>& text) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
+void DesktopNotifications::post(const std::optional<QString>& title, const std::optional<QString>& text,
+                                Unshown unshown) {
+    if (!bus_.isConnected()) {
+        unshown(QStringLiteral("No session bus to post the notification on."));
+        return;
+    }
     // The summary is always plain text; only the body may be read as markup.
     const QString summary = title ? *title : text.value_or(QString());
     const QString body = title && text ? notificationBody(*text, serverUsesMarkup_) : QString();
@@ -48,6 +50,15 @@ bool DesktopNotifications::post(const std::optional<QString>& title, const std::
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(BuildInfo::kBundleIdentifier)}};
     call << QString::fromLatin1(BuildInfo::kName) << uint(0) << QString() << summary << body << QStringList() << hints
          << kServerDefaultTimeout;
-    bus.asyncCall(call);
-    return true;
+    // Without a notification server (none runs, or none can be started) the call fails.
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [unshown = std::move(unshown)](QDBusPendingCallWatcher* finished) {
+                         const QDBusError error = finished->error();
+                         if (error.isValid()) {
+                             unshown(QStringLiteral("The notification was not shown: ") + error.name() +
+                                     QStringLiteral(": ") + error.message());
+                         }
+                         finished->deleteLater();
+                     });
 }

@@ -5,6 +5,17 @@
 #include "Util/Log.h"
 #include "Util/PluginFile.h"
 
+namespace {
+
+// Each line break becomes one space, so the words either side of it stay apart.
+QString titleOnOneLine(QString title) {
+    title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return title;
+}
+
+}  // namespace
+
 VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
                                         const Sandboxed& sandboxed) {
     VxPopUpCellModel model;
@@ -12,8 +23,7 @@ VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, co
     model.uniqueID = item.uniqueID;
     model.acUniqueID = item.accessory ? item.accessory->uniqueID.value_or(QString()) : QString();
     model.onClickID = item.onClickID;
-    // Line feeds go (with the carriage return of a pair); a lone carriage return stays.
-    model.title = QString(item.title).remove(QStringLiteral("\r\n")).remove(QLatin1Char('\n'));
+    model.title = titleOnOneLine(item.title);
     model.displayStyle = item.display();
     if (model.uniqueID.isEmpty()) logError(QStringLiteral("invalid uniqueID"));
     if (model.displayStyle.kind == SurfaceData::PopOverItemDisplay::Kind::mainImage) {

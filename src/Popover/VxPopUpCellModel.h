@@ -16,7 +16,7 @@ struct VxPopUpCellModel {
     QString uniqueID;    // reported on a click
     QString acUniqueID;  // the accessory's, reported on a switch change; empty without accessory
     QString onClickID;
-    QString title;                 // without line feeds, so a title stays on its lines
+    QString title;                 // on one line: each line break is a space
     std::optional<QUrl> imageURL;  // image rows whose location resolved
     SurfaceData::PopOverItemDisplay displayStyle;
 

@@ -22,7 +22,6 @@ void NotificationService::postSystemNotification(const std::optional<QString>& t
     assertMainThread();
     logDebug(QStringLiteral("Will post notification: title ") + describe(title) + QStringLiteral(", content ") +
              describe(content));
-    if (!dependencies_.notifications.post(title, content)) {
-        logError(QStringLiteral("No session bus to post the notification on."));
-    }
+    // A notice nobody sees is at least in the log.
+    dependencies_.notifications.post(title, content, [](const QString& why) { logError(why); });
 }

@@ -44,11 +44,14 @@ QFont fixedPitchSystemFont() {
     return chosen;
 }
 
+QFont monospaceFont(bool preferredInstalled) {
+    if (preferredInstalled) return QFont(kPreferredFamily);
+    // The fallback serves just as well: nothing the user need act on.
+    logInfo(QStringLiteral("Failed to init Roboto Mono"));
+    return fixedPitchSystemFont();
+}
+
 QFont monospaceFont() {
-    static const bool hasPreferred = [] {
-        const bool found = QFontDatabase::hasFamily(kPreferredFamily);
-        if (!found) logError(QStringLiteral("Failed to init Roboto Mono"));
-        return found;
-    }();
-    return hasPreferred ? QFont(kPreferredFamily) : fixedPitchSystemFont();
+    static const QFont chosen = monospaceFont(QFontDatabase::hasFamily(kPreferredFamily));
+    return chosen;
 }

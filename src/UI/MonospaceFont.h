@@ -12,5 +12,7 @@ bool hasFixedPitch(const QFont& font);
 // installed family that is, else "DejaVu Sans Mono".
 QFont fixedPitchSystemFont();
 
-// "Roboto Mono" when installed, else fixedPitchSystemFont() (logged once).
+// "Roboto Mono" when installed, else fixedPitchSystemFont() (logged once, as information).
 QFont monospaceFont();
+// The choice monospaceFont() makes, told whether "Roboto Mono" is installed; logs the fallback.
+QFont monospaceFont(bool preferredInstalled);

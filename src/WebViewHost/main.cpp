@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         std::fputs("tavo-webview is started by tavo, which shows the web pages it hosts.\n", stderr);
         return 2;
     }
+    // The web engine describes its GL set-up in some twenty lines at every start, which would
+    // land in the application's standard error; QT_LOGGING_RULES (say
+    // "qt.webenginecontext.info=true") overrides this rule and brings them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // The web engine hands its pages to the windows through a context every window shares.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web engine reads switches from the command line: it gets none of ours.

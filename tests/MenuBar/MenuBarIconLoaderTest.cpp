@@ -43,7 +43,7 @@ class MenuBarIconLoaderTest : public ::testing::Test {
     // The icon once the loader has read it on its worker.
     std::optional<QImage> icon(const QString& path, const QString& identifier, qreal scale) {
         if (std::optional<QImage> kept = loader.menuBarIcon(path, identifier, scale)) return kept;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.reading(identifier); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.reading(identifier); }, 30'000));
         return loader.menuBarIcon(path, identifier, scale);
     }
 
@@ -173,12 +173,11 @@ class MenuBarIconFolderTest : public ::testing::Test {
     QTemporaryDir folder;
     NotificationCenter notifications;
     int resolved = 0;
-    MenuBarIconLoader loader{notifications,
-                             [this](const QString& path, const QString&) {
-                                 ++resolved;
-                                 return PluginSandbox::resolve(path, folder.path());
-                             },
-                             PictureDecodePool::shared()};
+    const MenuBarIconLoader::Sandboxed inFolder = [this](const QString& path, const QString&) {
+        ++resolved;
+        return PluginSandbox::resolve(path, folder.path());
+    };
+    MenuBarIconLoader loader{notifications, inFolder, PictureDecodePool::shared()};
 };
 
 // One read and one decode give every size an item draws, each fitted into its box as the
@@ -289,6 +288,30 @@ TEST_F(MenuBarIconFolderTest, AFailedIconIsReadAgainWhenItsFileAppears) {
     loader.retryFailed(kPlugin);
     everySize("../outside.png");
     EXPECT_EQ(resolved, before + 1);
+}
+
+// A picture read halfway through its write is not refused: the rest is read as it comes
+// and drawn, and the plugin's log says nothing. The settle time is long here, so only the
+// write itself can have the file read again.
+TEST_F(MenuBarIconFolderTest, APictureReadWhileBeingWrittenIsDrawnOnceWhole) {
+    MenuBarIconLoader patient{notifications, inFolder, PictureDecodePool::shared(), std::chrono::hours(1)};
+    QSignalSpy loaded(&patient, &MenuBarIconLoader::loaded);
+    const QByteArray whole = encodedPicture({16, 16}, "PNG");
+    write("halves.png", whole.left(whole.size() / 2));
+    LogCapture log;
+
+    EXPECT_FALSE(patient.menuBarIcon("halves.png", kPlugin, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 1; }, 30'000)) << "its item draws, without it";
+    EXPECT_TRUE(patient.reading(kPlugin)) << "the half is not refused while it may grow";
+    QFile file(folder.filePath("halves.png"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(whole.mid(whole.size() / 2)), whole.size() - whole.size() / 2);
+    file.close();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patient.menuBarIcon("halves.png", kPlugin, 1).has_value(); }, 30'000));
+    EXPECT_EQ(patient.menuBarIcon("halves.png", kPlugin, 1)->size(), QSize(16, 16));
+    EXPECT_EQ(loaded.size(), 2);
+    EXPECT_TRUE(log.pluginLines(kPlugin).empty()) << log.messages().join('\n').toStdString();
 }
 
 // A plugin that shows a new file every tick does not keep every icon it ever showed.

@@ -17,10 +17,10 @@ VxPopUpCellModel model(const char* json) {
     return VxPopUpCellModel::make(*item, "plugin.a", installedPluginFile);
 }
 
-TEST(VxPopUpCellModel, TakesTheItemsFieldsAndDropsLineFeeds) {
-    const VxPopUpCellModel row = model(R"({"title": "a\r\nb\nc\rd", "uniqueID": "r1", "onClickID": "o",
+TEST(VxPopUpCellModel, TakesTheItemsFields) {
+    const VxPopUpCellModel row = model(R"({"title": "a", "uniqueID": "r1", "onClickID": "o",
                                            "accessory": {"uniqueID": "s1", "style": "switch", "isOn": false}})");
-    EXPECT_EQ(row.title, "abc\rd");
+    EXPECT_EQ(row.title, "a");
     EXPECT_EQ(row.uniqueID, "r1");
     EXPECT_EQ(row.acUniqueID, "s1");
     EXPECT_EQ(row.onClickID, "o");
@@ -29,6 +29,21 @@ TEST(VxPopUpCellModel, TakesTheItemsFieldsAndDropsLineFeeds) {
     LogCapture log;
     EXPECT_EQ(model(R"({"title": "no id"})").acUniqueID, "");
     EXPECT_EQ(log.errors(), QStringList{"invalid uniqueID"});
+}
+
+TEST(VxPopUpCellModel, EachLineBreakInTheTitleIsOneSpace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(Newlines\nsecond line\nthird line)", "Newlines second line third line"},
+        {R"(a\r\nb)", "a b"},
+        {R"(a\rb)", "a b"},
+        {R"(a\r\n\r\nb\n\nc)", "a  b  c"},
+        {R"(a\n\rb)", "a  b"},  // a line feed then a carriage return are two breaks
+        {R"(\r\nedge\r)", " edge "},
+    };
+    for (const auto& [title, shown] : cases) {
+        const std::string json = std::string(R"({"title": ")") + title + R"(", "uniqueID": "u"})";
+        EXPECT_EQ(model(json.c_str()).title, shown) << title;
+    }
 }
 
 TEST(VxPopUpCellModel, RowKindsFollowTheAccessory) {

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 
 #include "MenuBar/MenuBarText.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,6 +17,15 @@ TEST(MonospaceFont, EveryChoiceIsReallyFixedPitch) {
     for (const int pixelSize : {9, 13, 22}) {
         EXPECT_TRUE(hasFixedPitch(menuBarMonospaceFont(pixelSize))) << pixelSize;
     }
+}
+
+// Without the preferred family the fallback is used: worth a line of information, no error.
+TEST(MonospaceFont, AMissingPreferredFamilyFallsBackWithoutAnError) {
+    LogCapture log;
+    const QFont fallback = monospaceFont(false);
+    EXPECT_TRUE(hasFixedPitch(fallback)) << QFontInfo(fallback).family().toStdString();
+    EXPECT_EQ(log.texts(spdlog::level::info), QStringList{"Failed to init Roboto Mono"});
+    EXPECT_EQ(log.messages().size(), 1) << log.messages().join('\n').toStdString();
 }
 
 TEST(MonospaceFont, AProportionalFaceIsNotFixedPitch) {

@@ -6,19 +6,22 @@
 # was held) stays within 1.5 s, both items show their picture, the peak memory stays within
 # 200 MiB (the application at rest takes about 65, and a decode 64 at most, two at a time),
 # and the application quits within 2 s with status 0; figures are printed with the load.
+# One more row writes the icon once the application runs, in two steps (its first half, a
+# pause, the rest), as a plugin writing a download does: the item draws the picture within
+# 2 s of the rest and the plugin's log tells of no refusal.
 set -euo pipefail
 source "$(dirname "$0")/status-item.sh"
 
-# A PNG of one colour, `side` pixels square, written without any image library.
-make_png() {  # path, side
-  /usr/bin/python3 - "$1" "$2" <<'PY'
+# A PNG of one colour, `side` pixels square (or `height` pixels high), written without any image library.
+make_png() {  # path, side, [height]
+  /usr/bin/python3 - "$1" "$2" "${3:-$2}" <<'PY'
 import struct, sys, zlib
-path, side = sys.argv[1], int(sys.argv[2])
+path, side, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-pixels = (b"\0" + b"\x30\x60\x90" * side) * side
+pixels = (b"\0" + b"\x30\x60\x90" * side) * height
 with open(path, "wb") as png:
-    png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+    png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, height, 8, 2, 0, 0, 0))
               + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 PY
 }
@@ -26,6 +29,8 @@ source "$(dirname "$0")/sanitizer.sh"
 
 make_png_16() { make_png "$1" 16; }
 make_png_4000() { make_png "$1" 4000; }
+# A strip a few rows high: drawn, it tells itself apart from the mark of an icon not had.
+make_png_strip() { make_png "$1" 16 3; }
 # 1,000 circles: three levels of ten <use> each.
 make_slow_svg() {  # path
   {
@@ -59,15 +64,15 @@ longest_gap() {
 item_rows() {  # identifier's last part
   /usr/bin/python3 "$here/item-pictures.py" | awk -v id="app.tavo.menuBar.app.tavo.test.$1" '$1 == id { print $2 }'
 }
-both_shown() {
+both_shown() {  # [the heavy item's rows before its picture is drawn]
   local small heavy
   small=$(item_rows small)
   heavy=$(item_rows heavy)
-  [ "${small:-0}" -gt 0 ] && [ "${heavy:-0}" -gt 0 ]
+  [ "${small:-0}" -gt 0 ] && [ "${heavy:-0}" -gt 0 ] && [ "$heavy" != "${1:-}" ]
 }
 
 start_watcher
-while IFS='|' read -r row file make <&4; do
+while IFS='|' read -r row file make written <&4; do
   export XDG_DATA_HOME="$work/rows/$row"
   plugins="$XDG_DATA_HOME/app.tavo.Tavo/plugins"
   logs="$XDG_DATA_HOME/app.tavo.Tavo/data/logs"
@@ -75,15 +80,34 @@ while IFS='|' read -r row file make <&4; do
   plugin small small.png ""
   make_png "$plugins/small/small.png" 16
   plugin heavy "$file" ""
-  $make "$plugins/heavy/$file"
+  picture="$plugins/heavy/$file"
+  [ "$written" = "in-two-steps" ] && picture="$work/$row-$file"
+  $make "$picture"
   plugin ticker "" "setInterval(function () { console.log('ticker at ' + Date.now()); }, 100);"
-  bytes=$(wc -c <"$plugins/heavy/$file")
+  bytes=$(wc -c <"$picture")
 
   start_tavo
   started=$(date +%s%N)
+  since="the start"
+  missing_rows=""
+  if [ "$written" = "in-two-steps" ]; then
+    # The small item is drawn and the heavy one is up without its file; then the file comes in two writes.
+    for _ in $(seq 300); do
+      [ "$(item_rows small)" -gt 0 ] 2>/dev/null && [ -n "$(item_rows heavy)" ] && break
+      sleep 0.1
+    done
+    missing_rows=$(item_rows heavy)
+    [ -n "$missing_rows" ] || fail "$row: the items did not register"
+    half=$((bytes / 2))
+    head -c "$half" "$picture" >"$plugins/heavy/$file"
+    sleep 0.3
+    tail -c +$((half + 1)) "$picture" >>"$plugins/heavy/$file"
+    started=$(date +%s%N)
+    since="the rest was written (the heavy item drew $missing_rows rows without it)"
+  fi
   shown=""
   for _ in $(seq 300); do
-    both_shown && { shown=$((($(date +%s%N) - started) / 1000000)); break; }
+    both_shown "$missing_rows" && { shown=$((($(date +%s%N) - started) / 1000000)); break; }
     kill -0 "$tavo_pid" 2>/dev/null || fail "$row: the application ended"
     sleep 0.1
   done
@@ -98,16 +122,21 @@ while IFS='|' read -r row file make <&4; do
   tavo_pid=""
   gap=$(longest_gap)
   echo "$row ($bytes bytes): at load $(cut -d' ' -f1-3 /proc/loadavg) the ticker's ticks were at most $gap ms apart;" \
-    "both pictures shown $shown ms after the start; peak memory $peak_mib MiB; quit in $quit_ms ms with status $status"
+    "both pictures shown $shown ms after $since; peak memory $peak_mib MiB; quit in $quit_ms ms with status $status"
   [ "$gap" -gt 0 ] || fail "$row: the ticker did not tick"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
   # AddressSanitizer keeps freed memory in quarantine: there the peak says nothing of the application.
   built_with_asan || [ "$peak_mib" -le 200 ] || fail "$row: the application held $peak_mib MiB at its peak"
   [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
   [ "$status" -eq 0 ] || fail "$row: the application quit with status $status"
+  if [ "$written" = "in-two-steps" ]; then
+    [ "$shown" -le 2000 ] || fail "$row: the picture was drawn $shown ms after the rest was written"
+    ! grep -h "Refused the menu bar icon" "$logs"/*.log || fail "$row: the half-written picture was refused"
+  fi
 done 4<<'ROWS'
-small-png|bar.png|make_png_16
-large-png|bar.png|make_png_4000
-slow-svg|bar.svg|make_slow_svg
+small-png|bar.png|make_png_16|at-start
+large-png|bar.png|make_png_4000|at-start
+slow-svg|bar.svg|make_slow_svg|at-start
+two-step-png|bar.png|make_png_strip|in-two-steps
 ROWS
 echo "menubar pictures: every row within its bounds"
