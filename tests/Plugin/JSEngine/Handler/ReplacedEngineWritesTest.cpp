@@ -89,7 +89,7 @@ TEST(ReplacedEngineWrites, TheNewEnginesContentStaysAfterTheOldOnesUnload) {
         std::weak_ptr<JSEngine> first = runPlugin(liveModules(), kPlugin, plugin.folder());
         ASSERT_FALSE(first.expired());
         drainMain();
-        EXPECT_EQ(surface.held(), "first");
+        EXPECT_EQ(surface.held().toStdString(), "first");
 
         plugin.write("generation.json", R"({"name": "second"})");
         NotificationCenter::defaultCenter().post(
@@ -98,7 +98,7 @@ TEST(ReplacedEngineWrites, TheNewEnginesContentStaysAfterTheOldOnesUnload) {
         ASSERT_TRUE(waitFor([&] { return first.expired(); }));
         EXPECT_EQ(log.pluginLines(kPlugin, "unloaded first").size(), 1u) << "the old engine's unload sent its content";
         drainMain();
-        EXPECT_EQ(surface.held(), "second");
+        EXPECT_EQ(surface.held().toStdString(), "second");
 
         stopPlugin(kPlugin);
         MenuBarService::shared().clearData({kPlugin});
