@@ -77,25 +77,33 @@ void DockService::clearDockData() {
     dockData.accept(std::nullopt);
 }
 
-rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail, const QString& identifier) {
-    return rx::Observable<rx::Unit>::create([this, title, detail, identifier](rx::EmitterPtr<rx::Unit> emitter) {
-        std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
-        if (!plugin) {
-            emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+rx::Observable<rx::Unit> DockService::update(const QString& title, const QString& detail, const QString& identifier,
+                                             const SurfaceWriter& writer) {
+    return rx::Observable<rx::Unit>::create(
+        [this, title, detail, identifier, writer](rx::EmitterPtr<rx::Unit> emitter) {
+            std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
+            if (!plugin) {
+                emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
+                return rx::Disposable();
+            }
+            bool kept = false;
+            {
+                std::lock_guard lock(lock_);
+                kept = writer.keeps(identifier);
+                if (kept)
+                    allDockData_.insert(identifier, WDock(title, detail, std::make_shared<const WPlugin>(*plugin)));
+            }
+            // The redraw reads the stored content, which holds only kept writes.
+            if (kept) {
+                postToMain([this, alive = std::weak_ptr<void>(lifetime_), plugin = std::move(plugin)] {
+                    if (alive.expired()) return;
+                    if (selectedIdentifier.value() == plugin->identifier) update(plugin);
+                });
+            }
+            emitter->onNext(rx::Unit{});
+            emitter->onCompleted();
             return rx::Disposable();
-        }
-        {
-            std::lock_guard lock(lock_);
-            allDockData_.insert(identifier, WDock(title, detail, std::make_shared<const WPlugin>(*plugin)));
-        }
-        postToMain([this, alive = std::weak_ptr<void>(lifetime_), plugin = std::move(plugin)] {
-            if (alive.expired()) return;
-            if (selectedIdentifier.value() == plugin->identifier) update(plugin);
         });
-        emitter->onNext(rx::Unit{});
-        emitter->onCompleted();
-        return rx::Disposable();
-    });
 }
 
 bool DockService::setPlugin(const QString& identifier) {

@@ -14,6 +14,7 @@
 #include "DataModel/DBEvent.h"
 #include "DataModel/WDock.h"
 #include "DataModel/WPlugin.h"
+#include "Service/SurfaceWriter.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
@@ -50,8 +51,11 @@ class DockService {
 
     // Keeps a plugin's title and detail, and shows them at once when it is the
     // chosen one. Fails with "No plugin found for <identifier>" for an unknown
-    // plugin, storing nothing. Any thread; the redraw happens on the main thread.
-    rx::Observable<rx::Unit> update(const QString& title, const QString& detail, const QString& identifier);
+    // plugin, storing nothing. Any thread; the redraw happens on the main thread. Content from
+    // a writer no longer its plugin's (SurfaceWriter.h) is dropped and the sequence delivers as
+    // for kept content.
+    rx::Observable<rx::Unit> update(const QString& title, const QString& detail, const QString& identifier,
+                                    const SurfaceWriter& writer = {});
     // Makes that plugin (or the placeholder `kNoDockPluginID`) the one that draws the
     // tile; false when the choice could not be stored. Main thread.
     bool setPlugin(const QString& identifier);

@@ -54,29 +54,33 @@ rx::Observable<bool> MenuBarService::setup() {
     return rx::Observable<bool>::just(true);
 }
 
-rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier) {
+rx::Observable<rx::Unit> MenuBarService::update(MenuBarData data, const QString& identifier,
+                                                const SurfaceWriter& writer) {
     return rx::Observable<rx::Unit>::create(
-        [this, data = std::move(data), identifier](rx::EmitterPtr<rx::Unit> emitter) {
+        [this, data = std::move(data), identifier, writer](rx::EmitterPtr<rx::Unit> emitter) {
             if (!isKnownPlugin(identifier)) {
                 emitter->onError(VxError::db(QStringLiteral("No plugin found for ") + identifier));
                 return rx::Disposable();
             }
             // A script that sends again what it sent last (a ticking title that did not
             // change) changes nothing on the panel: nothing to redraw.
+            bool kept = false;
             bool changed = false;
             {
                 std::lock_guard lock(lock_);
+                kept = writer.keeps(identifier);
                 const auto stored = menuBarData_.constFind(identifier);
-                changed = stored == menuBarData_.cend() || *stored != data;
+                changed = kept && (stored == menuBarData_.cend() || *stored != data);
                 if (changed) menuBarData_.insert(identifier, data);
             }
-            // The data of a plugin without an item waits until the plugin is chosen.
+            // The data of a plugin without an item waits until the plugin is chosen. The redraw
+            // reads the stored data, which holds only kept writes.
             if (changed) {
                 postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
                     if (alive.expired()) return;
                     if (selectedIdentifiers.value().contains(identifier)) publish();
                 });
-            } else if (data.icon && !data.icon->isEmpty()) {
+            } else if (kept && data.icon && !data.icon->isEmpty()) {
                 postToMain([this, alive = std::weak_ptr<void>(lifetime_), identifier] {
                     if (!alive.expired()) iconResent.onNext(identifier);
                 });

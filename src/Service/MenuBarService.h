@@ -14,6 +14,7 @@
 #include "DataModel/DBEvent.h"
 #include "DataModel/WPlugin.h"
 #include "Plugin/SurfaceData/MenuBarData.h"
+#include "Service/SurfaceWriter.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
@@ -74,8 +75,10 @@ class MenuBarService {
     // Stores what a plugin's script sent and has its item redrawn on the main
     // thread; data equal to what the plugin sent last changes nothing (an icon it names is tried again, see
     // iconResent). Fails with "No plugin found for <identifier>"
-    // for an unknown plugin, storing nothing. Any thread.
-    rx::Observable<rx::Unit> update(SurfaceData::MenuBarData data, const QString& identifier);
+    // for an unknown plugin, storing nothing. Data from a writer no longer its plugin's
+    // (SurfaceWriter.h) is dropped and the sequence delivers as for a kept one. Any thread.
+    rx::Observable<rx::Unit> update(SurfaceData::MenuBarData data, const QString& identifier,
+                                    const SurfaceWriter& writer = {});
     // The data the plugin sent last, as sent. Any thread.
     std::optional<SurfaceData::MenuBarData> menuBarData(const QString& identifier) const;
     // Drops the data of these plugins (their folders were reloaded); no redraw. Any thread.

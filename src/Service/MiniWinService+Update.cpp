@@ -18,7 +18,7 @@ std::optional<WMiniWin> rowRecord(const SurfaceData::MiniWinData& item) {
 }  // namespace
 
 rx::Observable<rx::Unit> MiniWinService::update(const MiniWinData& miniWinData, const QString& identifier,
-                                                bool noUpdateEmits) {
+                                                bool noUpdateEmits, const SurfaceWriter& writer) {
     const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin)
         return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
@@ -28,9 +28,12 @@ rx::Observable<rx::Unit> MiniWinService::update(const MiniWinData& miniWinData, 
     const auto outcome = storedChange(miniWinData, *plugin);
     if (const auto* refused = std::get_if<VxError>(&outcome)) return rx::Observable<rx::Unit>::error(*refused);
     if (const auto* change = std::get_if<DBEvent<MiniWinData>>(&outcome)) {
-        hold(identifier, *change->obj);
-        if (!noUpdateEmits) {
-            postToMain([this, batch = DBEventBatch<MiniWinData>{*change}] { miniWinChanges.onNext(batch); });
+        if (hold(identifier, *change->obj, writer) && !noUpdateEmits) {
+            // The change carries the item: one its writer made before it was replaced must not
+            // land after its successor's.
+            postToMain([this, batch = DBEventBatch<MiniWinData>{*change}, writer, identifier] {
+                if (writer.keeps(identifier)) miniWinChanges.onNext(batch);
+            });
         }
     }
     return rx::Observable<rx::Unit>::just(rx::Unit{});

@@ -33,9 +33,11 @@ std::optional<MiniWinService::MiniWinData> MiniWinService::heldItem(const QStrin
     return *found;
 }
 
-void MiniWinService::hold(const QString& identifier, const MiniWinData& item) {
+bool MiniWinService::hold(const QString& identifier, const MiniWinData& item, const SurfaceWriter& writer) {
     std::lock_guard guard(lock_);
+    if (!writer.keeps(identifier)) return false;
     allMiniWin_.insert(identifier, item);
+    return true;
 }
 
 void MiniWinService::itemsDidChange(const DBEventBatch<MiniWinData>& batch) {

@@ -18,6 +18,7 @@
 #include "DataModel/WPlugin.h"
 #include "Plugin/SurfaceData/MiniWinData.h"
 #include "Service/MiniWinOrder.h"
+#include "Service/SurfaceWriter.h"
 #include "Util/Rx/Disposable.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Relay.h"
@@ -56,8 +57,11 @@ class MiniWinService {
     // Stores a plugin's item (replacing its earlier one) and, unless
     // `noUpdateEmits`, publishes the change on the main thread. The plugin's
     // first item gets a row and its first place. All work is done during the
-    // call; the sequence then emits once, or fails with VxError::db.
-    rx::Observable<rx::Unit> update(const MiniWinData& miniWinData, const QString& identifier, bool noUpdateEmits);
+    // call; the sequence then emits once, or fails with VxError::db. An item from a writer no
+    // longer its plugin's (SurfaceWriter.h) is dropped, also when its change lands on the main
+    // thread; the sequence emits as for a kept one.
+    rx::Observable<rx::Unit> update(const MiniWinData& miniWinData, const QString& identifier, bool noUpdateEmits,
+                                    const SurfaceWriter& writer = {});
 
     // Moves the plugin's row to stand before the row at `index` among the
     // enabled rows of its category, renumbers those rows 0, 1, 2... and stores
@@ -78,7 +82,8 @@ class MiniWinService {
 
   private:
     std::optional<MiniWinData> heldItem(const QString& identifier) const;
-    void hold(const QString& identifier, const MiniWinData& item);
+    // False, holding nothing, when the writer is no longer the plugin's.
+    bool hold(const QString& identifier, const MiniWinData& item, const SurfaceWriter& writer = {});
     // The change an update makes: none (same content), added or updated, or why it is refused.
     std::variant<std::monostate, DBEvent<MiniWinData>, VxError> storedChange(MiniWinData item, const WPlugin& plugin);
     qint64 firstPlace(const WPlugin& plugin) const;

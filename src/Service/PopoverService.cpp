@@ -9,7 +9,8 @@
 using SurfaceData::PopOver;
 using SurfaceData::PopoverType;
 
-rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits) {
+rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& identifier, bool noUpdateEmits,
+                                                const SurfaceWriter& writer) {
     const std::optional<WPlugin> plugin = dependencies_.plugins.plugin(identifier);
     if (!plugin)
         return rx::Observable<rx::Unit>::error(VxError::db(QStringLiteral("No plugin found for ") + identifier));
@@ -22,11 +23,13 @@ rx::Observable<rx::Unit> PopoverService::update(PopOver popover, const QString& 
     }
     popover.plugin = std::make_shared<const WPlugin>(*plugin);
     popover.lastUpdatedTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    bool kept = false;
     {
         std::lock_guard guard(lock_);
-        allPopovers_.insert(identifier, std::move(popover));
+        kept = writer.keeps(identifier);
+        if (kept) allPopovers_.insert(identifier, std::move(popover));
     }
-    if (!noUpdateEmits) popoverUpdated.onNext(identifier);
+    if (kept && !noUpdateEmits) popoverUpdated.onNext(identifier);
     return rx::Observable<rx::Unit>::just(rx::Unit());
 }
 

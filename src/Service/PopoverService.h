@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Plugin/SurfaceData/PopOver.h"
+#include "Service/SurfaceWriter.h"
 #include "Util/Rx/Observable.h"
 #include "Util/Rx/Subject.h"
 
@@ -34,8 +35,11 @@ class PopoverService {
     // Stores the content for an installed plugin (with its row and the time of
     // arrival; tabs beyond PopOver::kMaxTabs left out, with one line in the plugin's
     // log) and, unless `noUpdateEmits`, announces it; both happen during the
-    // call. The sequence then delivers once, or fails for an unknown plugin.
-    rx::Observable<rx::Unit> update(SurfaceData::PopOver popover, const QString& identifier, bool noUpdateEmits);
+    // call. The sequence then delivers once, or fails for an unknown plugin. Content from a
+    // writer no longer its plugin's (SurfaceWriter.h) is dropped unannounced; the sequence
+    // delivers as for kept content.
+    rx::Observable<rx::Unit> update(SurfaceData::PopOver popover, const QString& identifier, bool noUpdateEmits,
+                                    const SurfaceWriter& writer = {});
 
     // Whether the plugin has something worth opening: tabs or a web page, or a
     // list with at least one row.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "DataModel/MainDB.h"
 #include "DataModel/Surface.h"
 #include "DataModel/WMiniWin.h"
@@ -23,10 +25,10 @@ MiniWinData item(const QString& title) {
 }
 
 std::optional<VxError> send(MiniWinService& service, const MiniWinData& data, const QString& identifier,
-                            bool noUpdateEmits = false) {
+                            bool noUpdateEmits = false, const SurfaceWriter& writer = {}) {
     std::optional<VxError> failure;
     int values = 0;
-    service.update(data, identifier, noUpdateEmits)
+    service.update(data, identifier, noUpdateEmits, writer)
         .subscribe([&](const rx::Unit&) { ++values; }, [&](const VxError& error) { failure = error; });
     EXPECT_EQ(values, failure ? 0 : 1);
     return failure;
@@ -164,6 +166,36 @@ TEST(MiniWinService, updatesReplaceThePluginsOneItemAndPublishOnlyChanges) {
     drainMain();
     EXPECT_TRUE(rowOf(other));
     EXPECT_EQ(recorded.changes.size(), 3);
+}
+
+// A reloaded plugin's old engine may still send while its successor runs: its change posted
+// before it was replaced is dropped where it lands, what it sends after is not held, and both
+// read to it as taken.
+TEST(MiniWinService, itemsOfAReplacedWriterAreDroppedAlsoWhenTheirChangeLandsLater) {
+    TempDatabase database;
+    const WPlugin plugin = miniPluginRow("com.example.replaced").category("fav").store();
+    RecordedService recorded;
+    MiniWinService& service = recorded.service;
+    auto current = std::make_shared<std::atomic<bool>>(true);
+    const SurfaceWriter oldEngine([current] { return current->load(); });
+
+    ASSERT_FALSE(send(service, item("old"), plugin.identifier, false, oldEngine));
+    *current = false;  // replaced before its change reached the main thread
+    drainMain();
+    EXPECT_TRUE(recorded.changes.isEmpty());
+
+    ASSERT_FALSE(send(service, item("old unloading"), plugin.identifier, false, oldEngine));
+    drainMain();
+    EXPECT_TRUE(recorded.changes.isEmpty());
+
+    // The successor's item differs from the one held: the old engine's late one was not held.
+    ASSERT_FALSE(send(service, item("old"), plugin.identifier, false, SurfaceWriter([] { return true; })));
+    drainMain();
+    EXPECT_TRUE(recorded.changes.isEmpty()) << "the same content as the last item held";
+    ASSERT_FALSE(send(service, item("new"), plugin.identifier, false, SurfaceWriter([] { return true; })));
+    drainMain();
+    ASSERT_EQ(recorded.changes.size(), 1);
+    EXPECT_EQ(recorded.changes[0][0].obj->title, "new");
 }
 
 TEST(MiniWinService, updatesForUnknownPluginsFailAndStoreNothing) {

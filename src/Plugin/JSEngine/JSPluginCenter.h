@@ -70,6 +70,8 @@ class JSPluginCenter {
 
     std::shared_ptr<JSEngine> engine(const QString& pluginID) const;
     std::vector<std::shared_ptr<JSEngine>> engines() const;
+    // The engine is the one its plugin runs on now: not stopped, nor replaced by a reload. Any thread.
+    bool isCurrent(const JSEngine& engine) const;
 
     // Registrations come from the engine's calls, which may still run after its plugin was
     // stopped or run again: an engine no longer its plugin's registers nothing and gets false,
@@ -153,8 +155,6 @@ class JSPluginCenter {
     std::shared_ptr<JSEngine> takeEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
     // Takes the engine out as a stop of the plugin: no run asked for before it registers later.
     std::shared_ptr<JSEngine> takeStoppedEngine(const QString& pluginID, std::vector<JSEvent>& droppedEvents);
-    // The engine is the one its plugin runs on now.
-    bool isCurrent(const JSEngine& engine) const;
     // Engines that left the registry and are still alive; drops those gone.
     std::vector<std::shared_ptr<JSEngine>> leavingEngines();
     void stopLargestEnginesOverBound();

@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/Handler/DockHandler.h"
 
+#include "Plugin/JSEngine/Handler/EngineWriter.h"
 #include "Plugin/JSEngine/Handler/SurfaceUpdateAnswer.h"
 #include "Plugin/JSEngine/ScriptModel.h"
 #include "Plugin/JSEngine/ScriptValue.h"
@@ -13,7 +14,8 @@ void DockHandler::setDock(const std::optional<DockData>& data, const std::shared
         answerInvalidJSON(callback, identifier());
         return;
     }
-    answerUpdate(services().dock().update(data->title, data->detail, identifier()), callback, identifier());
+    const SurfaceWriter writer = engineWriter(services().registry(), engine());
+    answerUpdate(services().dock().update(data->title, data->detail, identifier(), writer), callback, identifier());
 }
 
 std::span<const HostMethod<DockHandler>> DockHandler::methods() {

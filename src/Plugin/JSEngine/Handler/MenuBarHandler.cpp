@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/Handler/MenuBarHandler.h"
 
+#include "Plugin/JSEngine/Handler/EngineWriter.h"
 #include "Plugin/JSEngine/Handler/SurfaceUpdateAnswer.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptModel.h"
@@ -47,7 +48,8 @@ void MenuBarHandler::setIcon(const QString& iconPath, const std::shared_ptr<Scri
 }
 
 void MenuBarHandler::send(const MenuBarData& data, const std::shared_ptr<ScriptCallback>& callback) {
-    answerUpdate(services().menuBar().update(data, identifier()), callback, identifier());
+    answerUpdate(services().menuBar().update(data, identifier(), engineWriter(services().registry(), engine())),
+                 callback, identifier());
 }
 
 std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {

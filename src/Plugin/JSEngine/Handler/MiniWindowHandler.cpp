@@ -1,5 +1,6 @@
 #include "Plugin/JSEngine/Handler/MiniWindowHandler.h"
 
+#include "Plugin/JSEngine/Handler/EngineWriter.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptModel.h"
@@ -69,7 +70,7 @@ void MiniWindowHandler::update(ScriptCall& call, bool noUpdateEmits) const {
     // The service answers during the subscription, on this thread.
     services()
         .miniWindow()
-        .update(*data, identifier(), noUpdateEmits)
+        .update(*data, identifier(), noUpdateEmits, engineWriter(services().registry(), engine()))
         .subscribe(
             [&](const rx::Unit&) {
                 {

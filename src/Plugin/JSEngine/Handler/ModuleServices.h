@@ -32,7 +32,8 @@ class VxApp;
 class WorkspaceEvents;
 
 struct ModuleServices {
-    // The engine registry: hot-key and clipboard events.
+    // The engine registry: hot-key and clipboard events, and whether the engine that sends a
+    // surface content is still its plugin's.
     std::function<JSPluginCenter&()> registry;
     // Network state, toasts, the mini window, the update check, the user id.
     std::function<VxApp&()> app;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Plugin/JSEngine/Handler/EngineWriter.h"
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptCallback.h"
 #include "Plugin/JSEngine/ScriptModel.h"
@@ -59,7 +60,7 @@ void PopoverHandler::update(ScriptCall& call, bool noUpdateEmits) {
     // holding each finished subscription would grow with every update.
     services()
         .popovers()
-        .update(*popover, identifier(), noUpdateEmits)
+        .update(*popover, identifier(), noUpdateEmits, engineWriter(services().registry(), engine()))
         .subscribe([&](const rx::Unit&) { answer(callback, QVariant::fromValue(nullptr)); },
                    [&](const VxError& error) {
                        pluginError(error.message(), identifier());
