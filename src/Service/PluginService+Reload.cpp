@@ -145,7 +145,6 @@ rx::Observable<bool> PluginService::reloadAllPluginsAndRun() {
 void PluginService::reconcile(const QStringList& scannedIdentifiers) {
     logInfo(QStringLiteral("Updated plugins with disk config."));
     const QList<WPlugin> rows = WPlugin::all();
-    clearSurfaceData(rows);
     for (const WPlugin& row : rows) dependencies_.children.end(row.identifier);
 
     QSet<QString> stale;
@@ -168,6 +167,8 @@ void PluginService::reconcile(const QStringList& scannedIdentifiers) {
     identifiers.reserve(current.size());
     for (const WPlugin& row : current) identifiers.append(row.identifier);
     VxAppNotification::PluginReload{identifiers}.post(dependencies_.notifications);
+    // Cleared once the old engines are no longer their plugins': what they send now is dropped.
+    clearSurfaceData(rows);
     runEnabledPlugins();
 }
 
@@ -199,13 +200,14 @@ rx::Observable<rx::Unit> PluginService::reloadAndRunPlugin(const QString& identi
             emitter->onError(VxError::db(QStringLiteral("Can't createOrUpdate plugin for: ") + identifier));
             return rx::Disposable();
         }
-        clearSurfaceData({*row});
         dependencies_.children.end(identifier);
         {
             std::lock_guard guard(lock_);
             unreadablePlugins_.remove(row->identifier);
         }
         VxAppNotification::PluginReload{{identifier}}.post(dependencies_.notifications);
+        // Cleared once the old engine is no longer its plugin's: what it sends now is dropped.
+        clearSurfaceData({*row});
 
         QList<WPlugin> list = plugins.value();
         const auto same = std::find_if(list.begin(), list.end(),
