@@ -5,7 +5,6 @@
 #include "Plugin/JSEngine/JSPluginCenter.h"
 #include "Plugin/JSEngine/PluginCurrentItem.h"
 #include "Plugin/JSEngine/ScriptText.h"
-#include "Plugin/JSEngine/ScriptTurns.h"
 #include "Plugin/JSEngine/ScriptValue.h"
 #include "Plugin/JSEngine/TimerJS.h"
 #include "Plugin/JSEngine/VxJSContext.h"
@@ -258,7 +257,6 @@ std::variant<QString, VxError> JSEngine::entryScriptPath() const {
 
 void JSEngine::runEntryScript(const QString& text, const QString& path) {
     {
-        ScriptTurns::shared().pluginStarts();
         const ScriptGate::Entry entry = enterScript(ScriptLimits::times().entrySeconds, ScriptGate::Share::notCounted);
         if (entry) evaluate(text, path);
     }

@@ -156,8 +156,6 @@ bool ScriptGate::enter(double limitSeconds, Share share) {
     if (stopRequested_) return false;
     entry_.lock();
     if (depth_++ > 0) return true;
-    if (std::optional<ScriptTurns::Turn> turn = ScriptTurns::shared().takeWhilePluginsStart())
-        turn_.emplace(std::move(*turn));
     owner_ = std::this_thread::get_id();
     outer_ = std::exchange(currentGate, this);
     // Calls of one plugin may run on different threads of the pool, one at a time.
@@ -185,7 +183,6 @@ void ScriptGate::leave() {
     Stop stop = Stop::none;
     if (outermost) {
         inCall_ = false;
-        turn_.reset();
         stop = std::exchange(stop_, Stop::none);
         const double spent = usedSeconds();
         // The watchdog cannot end native code (a large typed array filled or sorted): a call that
