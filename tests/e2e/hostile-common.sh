@@ -47,13 +47,4 @@ start_row() {  # row name
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
-# Polls a check until it holds or the seconds have passed.
-within() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
 stopped_line() { echo "Stopped the plugin app.tavo.test.$1: a call into its script ran over its time limit (1 s)."; }

@@ -46,7 +46,7 @@ row() {  # row name, target, run function, its arguments...
     ("$run" "$name-$n" "$@")
     runs+=("$(cat "$figures")")
   done
-  printf '%-20s | %-44s | %-44s | target %s\n' "$name" "${runs[0]}" "${runs[1]}" "$target"
+  printf '%-20s | %-50s | %-50s | target %s\n' "$name" "${runs[0]}" "${runs[1]}" "$target"
 }
 record() { echo "load $(load_average): $*" >"$figures"; }
 
