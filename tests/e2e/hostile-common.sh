@@ -45,4 +45,6 @@ start_row() {  # row name
   tavo_pid=$!
   wait_for_line "All services intialized." 30 || fail "$1: no start"
 }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+peak_rss_mib() { echo $(($(awk '/^VmHWM/ { print $2 }' "/proc/$tavo_pid/status") / 1024)); }
 stopped_line() { echo "Stopped the plugin app.tavo.test.$1: a call into its script ran over its time limit (1 s)."; }

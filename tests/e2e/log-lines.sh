@@ -27,3 +27,13 @@ eventually() {
     done
     return 1
 }
+
+# Polls a check until it holds or the seconds have passed.
+within() {  # seconds command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
