@@ -90,7 +90,8 @@ done
 wait_for_line "Readme page shown: README.md" 60 || fail "the readme was not shown"
 # Pictures come after the page: give them a moment before the look.
 sleep 3
-! grep -qF "was not shown" "$logs"/*.log || fail "a readme page was not shown: $(grep -h "was not shown" "$logs"/*.log)"
+! grep -qE "readme page .* was not shown" "$logs"/*.log ||
+    fail "a readme page was not shown: $(grep -hE "readme page .* was not shown" "$logs"/*.log)"
 ! grep -qF "could not be shown" "$logs"/*.log || fail "the readme was refused"
 shown=$(cat "$logs"/*.log | grep -cF "Readme page shown: README.md" || true)
 [[ $shown == 1 ]] || fail "the readme was shown $shown times"

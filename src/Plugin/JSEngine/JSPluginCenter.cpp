@@ -289,27 +289,28 @@ void JSPluginCenter::watchOverdueCalls() {
 }
 
 void JSPluginCenter::boundEnginesMemory() {
-    if (memoryBoundPosted_.exchange(true)) return;
-    // The registry is never destroyed.
-    postToMain([this] {
-        memoryBoundPosted_ = false;
-        stopLargestEnginesOverBound();
-    });
+    // One check at a time, and none waits for another: a thread that finds one running leaves
+    // it to check again on the newer readings.
+    checkBoundAgain_ = true;
+    while (checkBoundAgain_ && boundCheck_.try_lock()) {
+        while (checkBoundAgain_.exchange(false)) stopLargestEnginesOverBound();
+        boundCheck_.unlock();
+    }
 }
 
 void JSPluginCenter::stopLargestEnginesOverBound() {
     const MemoryMeasures measures = memoryMeasures();
     std::vector<std::pair<std::shared_ptr<JSEngine>, std::int64_t>> running;
     std::int64_t total = 0;
-    // A stopped engine's heap goes once its call left; one that cannot be ended keeps it.
+    // A stopped engine's heap goes once it left the registry and its call, if any, returned;
+    // one that cannot be ended keeps it.
     for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) {
         if (engine->inCall()) total += measures.held(*engine);
     }
     for (std::shared_ptr<JSEngine>& engine : engines()) {
-        if (engine->stopped()) continue;  // its memory goes with it
         const std::int64_t held = measures.held(*engine);
         total += held;
-        running.emplace_back(std::move(engine), held);
+        if (!engine->stopped()) running.emplace_back(std::move(engine), held);
     }
     // Largest first: the fewest plugins lose their engines.
     std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -106,10 +106,12 @@ class JSPluginCenter {
     // waits for a script.
     void watchOverdueCalls();
     static constexpr std::chrono::milliseconds kOverdueWatchInterval{250};
-    // Any thread, once what an engine holds grew: soon after, on the main thread, while the
-    // engines together hold more than ScriptLimits::allEnginesBytes, the running one holding
-    // the most is stopped. Engines that left the registry count while a call of theirs still
-    // runs: their heap goes only once it left.
+    // Any thread, once what an engine holds grew: at once, on the thread that found it, while
+    // the engines together hold more than ScriptLimits::allEnginesBytes, the running one holding
+    // the most is stopped (a main-thread hop let scripts allocating side by side pass the bound
+    // by hundreds of MiB while the main thread waited for a processor). Never waits: a check
+    // running elsewhere checks again for the caller. Engines that left the registry count while
+    // a call of theirs still runs: their heap goes only once it left.
     void boundEnginesMemory();
 
     // How that bound is measured. An engine's reading is renewed when its script runs, so a
@@ -173,7 +175,8 @@ class JSPluginCenter {
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
     ScriptTimeShare scriptTimeShare_;
-    std::atomic<bool> memoryBoundPosted_ = false;
+    std::mutex boundCheck_;  // only ever tried
+    std::atomic<bool> checkBoundAgain_ = false;
     std::atomic<bool> watchesStarted_ = false;
     MemoryMeasures memoryMeasures_ = liveMemoryMeasures();
     // Main thread: the renewals of the watch's current round still out, counted down on any thread.
