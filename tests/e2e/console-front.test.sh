@@ -18,14 +18,7 @@ fail() {
     exit 1
 }
 
-xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
-pids+=($!)
-wm_started || fail "the window manager did not start: $(head -c 600 "$work/xfwm4.out")"
-start_xfce_panel "$work/panel.out" || fail "the panel did not show"
-"$TAVO_BIN" >"$work/tavo.out" 2>&1 &
-pids+=($!)
-wait_for_line "All services intialized." 15 || fail "no start"
-own="${own_item_id#app.tavo.menuBar.}"
+start_tavo_on_xfce
 
 floats() { [[ $(xprop -id "$1" -notype _NET_WM_STATE) == *_NET_WM_STATE_ABOVE* ]]; }
 

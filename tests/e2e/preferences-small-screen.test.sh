@@ -66,30 +66,21 @@ cp -r "$here/../fixtures/plugins/prefs" "$XDG_DATA_HOME/app.tavo.Tavo/plugins/pr
 pids+=($!)
 wait_for_line "All services intialized." 15 || fail "no start"
 
-# A window's frame, as "left top right bottom" on the screen.
-frame() {  # window
-    local extents
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    [[ $extents =~ ^[0-9] ]] || extents="0 0 0 0"
-    xwininfo -id "$1" | awk -v e="$extents" 'BEGIN { split(e, x, " ") }
-        /Absolute upper-left X/ { l = $4 } /Absolute upper-left Y/ { t = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
-        END { print l - x[1], t - x[3], l + w + x[2], t + h + x[4] }'
-}
 settled() {  # window: two looks a moment apart agree
     local before
-    before=$(frame "$1")
+    before=$(window_frame "$1")
     sleep 0.3
-    [[ $before == "$(frame "$1")" ]]
+    [[ $before == "$(window_frame "$1")" ]]
 }
 inside() {  # window
     local left top right bottom
-    read -r left top right bottom <<<"$(frame "$1")"
+    read -r left top right bottom <<<"$(window_frame "$1")"
     ((left >= area_left && top >= area_top && right <= area_right && bottom <= area_bottom))
 }
 settled_inside() { settled "$1" && inside "$1"; }
 
 mini=$(shown_window Plugins) || fail "no launcher"
-eventually settled_inside "$mini" || fail "the launcher is not inside the work area: $(frame "$mini") in $(work_area)"
+eventually settled_inside "$mini" || fail "the launcher is not inside the work area: $(window_frame "$mini") in $(work_area)"
 xdotool windowfocus --sync "$mini"
 xdotool key ctrl+comma
 general_shown() { prefs=$(xdotool search --onlyvisible --name '^General$' | head -1) && [[ -n $prefs ]]; }
@@ -108,7 +99,7 @@ click_tab() {  # index
 }
 panes=(GeneralViewController VxPluginsViewController VxMenuBarViewController VxDockViewController
     AdvancedViewController AboutViewController)
-eventually settled_inside "$prefs" || fail "the General pane is not inside the work area: $(frame "$prefs") in $(work_area)"
+eventually settled_inside "$prefs" || fail "the General pane is not inside the work area: $(window_frame "$prefs") in $(work_area)"
 # A click while the window still settles from the last pane can miss: clicked again then.
 open_pane() {  # index
     for _ in 1 2 3; do
@@ -120,27 +111,27 @@ open_pane() {  # index
 for index in 1 2 3 4 5 0 1; do
     open_pane "$index" || fail "no ${panes[$index]}"
     eventually settled_inside "$prefs" ||
-        fail "${panes[$index]} is not inside the work area: $(frame "$prefs") in $(work_area)"
-    echo "${panes[$index]}: $(frame "$prefs")"
+        fail "${panes[$index]} is not inside the work area: $(window_frame "$prefs") in $(work_area)"
+    echo "${panes[$index]}: $(window_frame "$prefs")"
 done
 
 # The Plugins pane is shown: on the small screens (also 1280x800 at a scale of 2) it fills
 # the work area's height; on the larger one it has its own size (780x500 below the 66 px toolbar).
-read -r _ top _ bottom <<<"$(frame "$prefs")"
+read -r _ top _ bottom <<<"$(window_frame "$prefs")"
 size=$(xwininfo -id "$prefs" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
 if [[ $SMALL_SCREEN_SIZE == 1024x600 && $scale == 1 ]]; then
-    ((bottom - top == area_bottom - area_top)) || fail "the Plugins pane does not fill the work area: $(frame "$prefs")"
+    ((bottom - top == area_bottom - area_top)) || fail "the Plugins pane does not fill the work area: $(window_frame "$prefs")"
 elif [[ $scale != 1 ]]; then
     # Scaled, the work area is rounded to whole pixels of the application, less one on each side.
     ((area_bottom - area_top - (bottom - top) <= 3 * scale)) ||
-        fail "the Plugins pane does not fill the work area: $(frame "$prefs")"
+        fail "the Plugins pane does not fill the work area: $(window_frame "$prefs")"
 else
     [[ $size == 780x566 ]] || fail "the Plugins pane is not at its own size: $size"
 fi
 
 shoot() {  # file
     local left top right bottom
-    read -r left top right bottom <<<"$(frame "$prefs")"
+    read -r left top right bottom <<<"$(window_frame "$prefs")"
     import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$1"
 }
 # The plugin's settings, then its Readme tab (it has no readme), in light and dark.

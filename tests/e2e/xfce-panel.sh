@@ -64,3 +64,16 @@ panel_knows_items() {  # item id...
     done < <({ xfconf-query -c xfce4-panel -p "$property" 2>/dev/null | grep -v '^Value is\|^$'; printf '%s\n' "$@"; } | sort -u)
     xfconf-query -c xfce4-panel -p "$property" -n -a "${values[@]}"
 }
+
+# xfwm4 without compositing, the panel, then the application (its output in $work/tavo.out);
+# `own` is then the application's own item. Scripts source log-lines.sh and windows.sh too.
+start_tavo_on_xfce() {
+    xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
+    pids+=($!)
+    wm_started || fail "the window manager did not start: $(head -c 600 "$work/xfwm4.out")"
+    start_xfce_panel "$work/panel.out" || fail "the panel did not show"
+    "$TAVO_BIN" >"$work/tavo.out" 2>&1 &
+    pids+=($!)
+    wait_for_line "All services intialized." 15 || fail "no start"
+    own="${own_item_id#app.tavo.menuBar.}"
+}
