@@ -2,8 +2,8 @@
 // When a plugin's script heap is collected, beyond what JavaScriptCore does alone.
 //
 // JavaScriptCore collects a heap once enough was allocated since the last collection, or on
-// timers run by the event loop of the thread that made the heap. Plugins' threads run no such
-// loop, and a plugin that ticks once a second allocates too little to reach the threshold for
+// timers run by the event loop of the thread that made the heap. The script threads run no
+// such loop, and a plugin that ticks once a second allocates too little to reach the threshold for
 // hours: its garbage stays and the process grows all the while. So a heap whose script ran is
 // collected in full, at most once per interval, in the plugin's queue after a call; calls
 // that arrive meanwhile wait in the plugin's queue.

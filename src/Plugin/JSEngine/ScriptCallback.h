@@ -1,7 +1,8 @@
 #pragma once
 // A script function kept by native code (timers, events, pending requests).
 // The value is protected from collection while this object lives and released
-// with it, on the plugin's thread (any thread may drop it; none waits); once the
+// with it, as a call in the plugin's queue on the script threads (any thread may drop it;
+// none waits); once the
 // engine has gone, calls are dropped and nothing touches the context again.
 #include <JavaScriptCore/JavaScript.h>
 
@@ -25,8 +26,8 @@ class ScriptCallback : public std::enable_shared_from_this<ScriptCallback> {
     ScriptCallback& operator=(const ScriptCallback&) = delete;
 
     // Calls the function with the arguments through the plugin's call queue: at once when
-    // the calling thread is inside the script, else on the plugin's thread, after the calls
-    // before it. An exception goes to the engine's exception report.
+    // the calling thread is inside the script, else in the plugin's queue on the script
+    // threads, after the calls before it. An exception goes to the engine's exception report.
     // False when the call was dropped: the engine is gone or stopped, or its backlog is full.
     // `hold`, counting what the arguments take, is kept until the call has run or was dropped.
     bool call(const QVariantList& arguments = {}, std::shared_ptr<const NativeHold> hold = {}) const;
