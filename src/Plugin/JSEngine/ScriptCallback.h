@@ -1,9 +1,9 @@
 #pragma once
 // A script function kept by native code (timers, events, pending requests).
 // The value is protected from collection while this object lives and released
-// with it, as a call in the plugin's queue on the script threads (any thread may drop it;
-// none waits); once the
-// engine has gone, calls are dropped and nothing touches the context again.
+// with it, as a call in the plugin's queue on the script threads (any thread may
+// drop it; none waits); once the engine has gone, calls are dropped and nothing
+// touches the context again.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QVariantList>
