@@ -10,17 +10,7 @@
 #include "Util/MainThread.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
-
-namespace {
-
-// Plugin texts are shown on one line: line breaks are dropped, not turned into spaces.
-QString withoutLineBreaks(QString text) {
-    text.remove(QStringLiteral("\r\n"));
-    text.remove(u'\n');
-    return text;
-}
-
-}  // namespace
+#include "Util/Whitespace.h"
 
 MiniMainViewCellModel::MiniMainViewCellModel(QString identifier, QString uniqueID, qint64 index, Category category,
                                              MiniRowServices services)
@@ -39,8 +29,8 @@ void MiniMainViewCellModel::configure(const SurfaceData::MiniWinData& miniWinDat
     acUniqueID = miniWinData.accessory ? miniWinData.accessory->uniqueID.value_or(QString()) : QString();
     isJSPlugin = plugin.interpreter == caseName(Interpreter::javascript);
     category = plugin.resolvedCategory();
-    title.accept(withoutLineBreaks(miniWinData.title));
-    detail.accept(withoutLineBreaks(miniWinData.detail));
+    title.accept(onOneLine(miniWinData.title));
+    detail.accept(onOneLine(miniWinData.detail));
 
     // An icon read for an earlier row shows at once; any other a turn later, when read.
     if (const std::optional<QImage> known = sources->pluginIcons->cached(plugin.identifier)) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "Util/Whitespace.h"
+
 MiniRowLabel::MiniRowLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -21,11 +23,7 @@ void MiniRowLabel::setPixelSize(int pixels) {
     setFont(shown);
 }
 
-QString MiniRowLabel::oneLineText() const {
-    QString line = text();
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
-}
+QString MiniRowLabel::oneLineText() const { return onOneLine(text()); }
 
 QString MiniRowLabel::shownText() const {
     return fontMetrics().elidedText(oneLineText(), Qt::ElideRight, contentsRect().width());

@@ -4,17 +4,7 @@
 
 #include "Util/Log.h"
 #include "Util/PluginFile.h"
-
-namespace {
-
-// Each line break becomes one space, so the words either side of it stay apart.
-QString titleOnOneLine(QString title) {
-    title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    title.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return title;
-}
-
-}  // namespace
+#include "Util/Whitespace.h"
 
 VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, const QString& pluginIdentifier,
                                         const Sandboxed& sandboxed) {
@@ -23,7 +13,7 @@ VxPopUpCellModel VxPopUpCellModel::make(const SurfaceData::PopOverItem& item, co
     model.uniqueID = item.uniqueID;
     model.acUniqueID = item.accessory ? item.accessory->uniqueID.value_or(QString()) : QString();
     model.onClickID = item.onClickID;
-    model.title = titleOnOneLine(item.title);
+    model.title = onOneLine(item.title);
     model.displayStyle = item.display();
     if (model.uniqueID.isEmpty()) logError(QStringLiteral("invalid uniqueID"));
     if (model.displayStyle.kind == SurfaceData::PopOverItemDisplay::Kind::mainImage) {

@@ -33,8 +33,8 @@ TEST(MiniMainViewCellModel, PluginRowShowsItsItemOnOneLineWithThePluginsCategory
     item.accessory = accessory;
 
     const auto model = pluginRow(item, "app.tavo.clock");
-    EXPECT_EQ(model->title.value(), "onetwothree");
-    EXPECT_EQ(model->detail.value(), "ab");
+    EXPECT_EQ(model->title.value(), "one two three") << "each line break a space";
+    EXPECT_EQ(model->detail.value(), "a b");
     EXPECT_EQ(model->category, Category::fav);  // neither category nor default category
     EXPECT_EQ(model->onClickID, "click");
     EXPECT_EQ(model->acUniqueID, QString());  // the accessory has no unique id
