@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runaway plugins beside the 100 ms ticker, each row run twice, each run in an application of
+# Runaway plugins beside the 100 ms ticker, each row run RUNAWAY_RUNS times (once unless set;
+# twice for a table whose figures can be compared), each run in an application of
 # its own: plugins that allocate without end, calls that cannot be ended (a promise storm, a
 # WebAssembly loop), a plugin whose stuck runs are reloaded 20 times, and 30 or 60 busy
 # plugins. The checks are those that hold on any machine: every runaway plugin is stopped,
@@ -35,18 +36,19 @@ ticker_goes_on() {  # run name
   more_ticks() { [ "$(ticks_since 0)" -ge "$wanted" ]; }
   within 30 more_ticks || fail "$1: the ticker stopped after $(ticks_since 0) ticks"
 }
-# Runs a row twice and prints its line: the name, each run's load average and figures
-# (what the run function wrote to $figures), the target.
+# Runs a row RUNAWAY_RUNS times and prints its line: the name, each run's load average and
+# figures (what the run function wrote to $figures), the target.
 row() {  # row name, target, run function, its arguments...
   local name=$1 target=$2 run=$3
   shift 3
-  local runs=()
-  for n in 1 2; do
+  local line
+  line=$(printf '%-20s' "$name")
+  for n in $(seq "${RUNAWAY_RUNS:-1}"); do
     figures="$work/figures/$name.$n"
     ("$run" "$name-$n" "$@")
-    runs+=("$(cat "$figures")")
+    line+=$(printf ' | %-50s' "$(cat "$figures")")
   done
-  printf '%-20s | %-50s | %-50s | target %s\n' "$name" "${runs[0]}" "${runs[1]}" "$target"
+  echo "$line | target $target"
 }
 record() { echo "load $(load_average): $*" >"$figures"; }
 

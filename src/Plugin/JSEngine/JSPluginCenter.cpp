@@ -302,15 +302,16 @@ void JSPluginCenter::stopLargestEnginesOverBound() {
     const MemoryMeasures measures = memoryMeasures();
     std::vector<std::pair<std::shared_ptr<JSEngine>, std::int64_t>> running;
     std::int64_t total = 0;
-    // A stopped engine's heap goes once it left the registry and its call, if any, returned;
-    // one that cannot be ended keeps it.
+    // A stopped engine's heap goes with it once its call, if any, returned; one that cannot be
+    // ended keeps it.
     for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) {
         if (engine->inCall()) total += measures.held(*engine);
     }
     for (std::shared_ptr<JSEngine>& engine : engines()) {
+        if (engine->stopped()) continue;  // its memory goes with it
         const std::int64_t held = measures.held(*engine);
         total += held;
-        if (!engine->stopped()) running.emplace_back(std::move(engine), held);
+        running.emplace_back(std::move(engine), held);
     }
     // Largest first: the fewest plugins lose their engines.
     std::sort(running.begin(), running.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
