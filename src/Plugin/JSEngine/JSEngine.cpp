@@ -17,6 +17,8 @@ namespace {
 
 // How far past its limit, in processor time, a call still running counts as stuck.
 constexpr double kStuckPastLimitSeconds = 1.0;
+// A heap from which the memory freed with its engine is given back at once.
+constexpr std::int64_t kLargeHeapBytes = ScriptLimits::heapBytes / 8;
 
 // Browser-style timer functions over `timerJS`; intervals are cleared through
 // `timerJS.clearInterval` or `clearTimeout`.
@@ -145,6 +147,9 @@ JSEngine::~JSEngine() {
             for (JSValueRef value : std::as_const(exports)) JSValueUnprotect(context->ref(), value);
         }
         context.reset();
+        // Until a heap this large is given back, the process holds it on top of what the
+        // plugins still running may hold together.
+        if (gate->held() >= kLargeHeapBytes) VxJSContext::returnFreedMemory();
         // Modules may hold what belongs to the main thread (observers, the services' objects):
         // they go there. What they hold of the script went with the context.
         postToMain([handlers = std::move(handlers), remains = std::move(remains)] {});

@@ -144,6 +144,8 @@ double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_; 
 bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= callLimit_; }
 
 bool ScriptGate::overdueOnItsThread(double pastLimitSeconds) const {
+    // Reading another thread's clock takes a system call; most engines are between calls.
+    if (!inCall_) return false;
     const clockid_t clock = clock_;
     const double start = cpuStart_;
     const double limit = callLimit_ + pastLimitSeconds;

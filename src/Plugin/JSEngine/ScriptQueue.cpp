@@ -108,7 +108,9 @@ bool ScriptQueue::State::moreOrDone() {
 }
 
 void ScriptQueue::State::runAndRestore(const Call& call) {
-    running = std::uint64_t(gettid()) << 2;
+    // Asked once per thread: each ask is a system call.
+    thread_local const pid_t thread = gettid();
+    running = std::uint64_t(thread) << 2;
     if (call) call();
     for (std::uint64_t now = running;;) {
         // runOnlyWhenIdle is between its two steps: they take a system call.

@@ -6,6 +6,9 @@
 
 #include "Util/Log.h"
 
+// Exported by JavaScriptCore's allocator without a public header.
+extern "C" void pas_scavenger_decommit_free_memory();
+
 namespace {
 
 // Process-wide engine settings; JavaScriptCore takes them only before its first heap.
@@ -42,6 +45,8 @@ VxJSContext::~VxJSContext() {
     JSGlobalContextRelease(context_);
     JSContextGroupRelease(group_);
 }
+
+void VxJSContext::returnFreedMemory() { pas_scavenger_decommit_free_memory(); }
 
 QString VxJSContext::description() const {
     return QStringLiteral("<VxJSContext: 0x%1>").arg(reinterpret_cast<quintptr>(context_), 0, 16);

@@ -12,6 +12,10 @@ class VxJSContext {
     static std::unique_ptr<VxJSContext> create();
     ~VxJSContext();
 
+    // Gives the memory the engines' allocator holds free back to the system now, rather than
+    // within its scavenger's next rounds. Takes milliseconds: for large heaps only.
+    static void returnFreedMemory();
+
     VxJSContext(const VxJSContext&) = delete;
     VxJSContext& operator=(const VxJSContext&) = delete;
 
