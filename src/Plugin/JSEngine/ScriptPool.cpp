@@ -81,9 +81,7 @@ void ScriptPool::ready(std::shared_ptr<Strand> strand) {
     const int last = strand->lastWorker_;
     auto* handed = new Handed{std::move(strand)};
     if (last >= 0 && wake(last, handed)) return;
-    for (int slot = 0; slot < slotsUsed_; ++slot) {
-        if (wake(slot, handed)) return;
-    }
+    if (wakeFirst(handed)) return;
     handed->next = handed_.load();
     while (!handed_.compare_exchange_weak(handed->next, handed)) {
     }
@@ -99,11 +97,16 @@ bool ScriptPool::wake(int slot, Handed* handed) {
     return true;
 }
 
-void ScriptPool::wakeAnyOrWatch(Handed* handed) {
-    for (int slot = 0; slot < slotsUsed_; ++slot) {
-        if (wake(slot, handed)) return;
+bool ScriptPool::wakeFirst(Handed* handed) {
+    const int first = std::min(slotsUsed_.load(), kProcessors);
+    for (int slot = 0; slot < first; ++slot) {
+        if (wake(slot, handed)) return true;
     }
-    sem_post(&watchWakes_);
+    return false;
+}
+
+void ScriptPool::wakeFirstOrWatch() {
+    if (!wakeFirst(nullptr)) sem_post(&watchWakes_);
 }
 
 int ScriptPool::threads() const { return threads_; }
@@ -139,7 +142,8 @@ void ScriptPool::work(int slot) {
     --starting_;
     for (;;) {
         takeHanded();
-        std::shared_ptr<Strand> strand = nextWaiting();
+        // Threads past the first ones take strands only while those are held.
+        std::shared_ptr<Strand> strand = slot < kProcessors || held_ ? nextWaiting() : nullptr;
         if (!strand) {
             if (open_ == 0 || !sleep(self, guard)) break;
             std::unique_ptr<Handed> handed(self.handed.exchange(nullptr));
@@ -149,7 +153,7 @@ void ScriptPool::work(int slot) {
         } else {
             const bool othersWait = anyWaiting() || handed_ != nullptr;
             guard.unlock();
-            if (othersWait) wakeAnyOrWatch(nullptr);
+            if (othersWait) wakeFirstOrWatch();
         }
         run(self, slot, std::move(strand));
         guard.lock();
@@ -160,12 +164,15 @@ void ScriptPool::work(int slot) {
 }
 
 void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
-    strand->lastWorker_ = slot;
+    // Threads past one per processor are for times when those are held: a strand that went
+    // back to one would keep it, and a plugin's thread is what the pool was made to save.
+    strand->lastWorker_ = slot < kProcessors ? slot : -1;
     for (;;) {
         const Clock::time_point start = Clock::now();
         self.callStarted = start.time_since_epoch().count();
         const bool more = strand->runOne();
         self.callStarted = 0;
+        if (slot < kProcessors) held_ = false;
         strand->ranLong_ = Clock::now() - start >= kRanLong;
         if (!more) return;  // what the strand holds goes outside the lock
         std::lock_guard guard(lock_);
@@ -226,26 +233,30 @@ void ScriptPool::watch() {
 int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
     // Threads started and not yet looking take strands first.
     int waiting = int(quick_.size() + slow_.size()) - starting_;
-    // Threads gone idle since those strands were handed over take them.
-    for (int slot = 0; slot < slotsUsed_ && waiting > 0; ++slot) {
-        if (wake(slot, nullptr)) --waiting;
-    }
+    // First threads gone idle since those strands were handed over take them.
+    while (waiting > 0 && wakeFirst(nullptr)) --waiting;
     if (waiting <= 0) return 0;
     if (workerCount_ < kProcessors) return std::min(waiting, kProcessors - workerCount_);
-    if (workerCount_ >= maxThreads_) return 0;
-    // Held: every thread has been in its call for kHeldAfter. Else looks again when the one
-    // that went in last has been.
+    // Held: every thread not idle has been in its call for kHeldAfter. Else looks again when
+    // the one that went in last has been.
     const Clock::time_point now = Clock::now();
     Clock::time_point lastIn = Clock::time_point::min();
     for (int slot = 0; slot < slotsUsed_; ++slot) {
         const Worker& worker = workers_[slot];
-        if (!worker.used) continue;
+        if (!worker.used || worker.idle) continue;
         const Clock::rep started = worker.callStarted;
         lastIn = std::max(lastIn, started == 0 ? now : Clock::time_point(Clock::duration(started)));
     }
-    if (now - lastIn >= kHeldAfter) return std::min(waiting, maxThreads_ - workerCount_);
-    lookAgain = lastIn + kHeldAfter;
-    return 0;
+    if (now - lastIn < kHeldAfter) {
+        lookAgain = lastIn + kHeldAfter;
+        return 0;
+    }
+    // Idle threads started in an earlier hold take them, then new ones.
+    held_ = true;
+    for (int slot = kProcessors; slot < slotsUsed_ && waiting > 0; ++slot) {
+        if (wake(slot, nullptr)) --waiting;
+    }
+    return std::min(waiting, maxThreads_ - workerCount_);
 }
 
 void ScriptPool::startWorkers(int count) {

@@ -6,19 +6,22 @@
 // `kRanLong` are served before those whose last call ran longer: a busy plugin holds up a
 // healthy one no longer than the healthy one's own calls take.
 //
-// A strand goes to the thread it last ran on when that thread is free, else to any free
-// thread: the engine stops every thread that ever ran its script at each of its heap's
-// collections, so a plugin kept on one thread costs the others nothing there.
+// A strand goes to the thread it last ran on when that thread is free and one of the first
+// (one per processor), else to a free one of those: the engine stops every thread that ever
+// ran its script at each of its heap's collections, so a plugin kept on one thread costs the
+// others nothing there.
 //
 // Any thread, the main thread included, hands strands over without waiting: the hand-off is
 // a lock-free list and a semaphore, because a pool thread may be suspended at any moment by
 // any plugin's collection, with the pool's lock held. The pool's own threads share a lock.
 //
 // Threads start only for strands that wait with no thread free: up to one per processor at
-// once; past that, once every thread has been in its call for `kHeldAfter` (each is held by
-// a long call or by one that never returns), one more for each strand then waiting, up to
-// `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds up no
-// other. One watch thread starts them; it lives while a strand is open and sleeps unless a
+// once; past that, once every thread not idle has been in its call for `kHeldAfter` (each is
+// held by a long call or by one that never returns), one more for each strand then waiting,
+// up to `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds
+// up no other. Those further threads run strands only while the first ones are held (a burst
+// of short calls waits for the first ones), so once the hold is over they idle and end. One
+// watch thread starts and wakes them; it lives while a strand is open and sleeps unless a
 // strand waits. A thread idle for `kIdleEnd` ends, and every idle thread ends once no strand
 // is open, so a process without plugins keeps none. The threads that run calls are counted by
 // Util/HostThreads, so that quitting waits for them; the watch is not (it runs no script).
@@ -48,7 +51,7 @@ class ScriptPool {
 
       private:
         friend class ScriptPool;
-        std::atomic<int> lastWorker_ = -1;   // the slot of the thread it last ran on
+        std::atomic<int> lastWorker_ = -1;   // the slot of the thread it goes back to, if any
         std::atomic<bool> ranLong_ = false;  // its last call took kRanLong or more
     };
 
@@ -76,8 +79,11 @@ class ScriptPool {
     // Whether `slot`'s thread was idle; it is then woken to run `handed`, or to look for a
     // strand if null.
     bool wake(int slot, Handed* handed);
-    // Wakes a free thread, if any; else tells the watch.
-    void wakeAnyOrWatch(Handed* handed);
+    // Wakes an idle thread among the first (one per processor), if any, to run `handed`, or to
+    // look for a strand if null.
+    bool wakeFirst(Handed* handed);
+    // Wakes an idle first thread to look for a strand; else tells the watch.
+    void wakeFirstOrWatch();
     void work(int slot);
     void run(Worker& self, int slot, std::shared_ptr<Strand> strand);
     // Sleeps as an idle thread. False when idle for kIdleEnd: the thread ends.
@@ -108,4 +114,6 @@ class ScriptPool {
     std::deque<std::shared_ptr<Strand>> slow_;
     int workerCount_ = 0;
     int starting_ = 0;  // threads started that have not yet looked for a strand
+    // The watch found the first threads held, and none of them has ended a call since.
+    std::atomic<bool> held_ = false;
 };

@@ -1,6 +1,6 @@
 // The threads all plugins' calls share: plugins called in turn share a few threads, calls that
-// never return hold up no other plugin however many there are, bursts of calls start no
-// threads once the pool has its size, handing calls over never waits for a stopped thread,
+// never return hold up no other plugin however many there are, the threads started for them
+// run nothing once they returned, bursts of calls start no threads once the pool has its size, handing calls over never waits for a stopped thread,
 // a stuck call lowered to idle scheduling leaves its thread as it was once it returns, and no
 // thread is left once every plugin went.
 #include <gtest/gtest.h>
@@ -112,6 +112,50 @@ TEST(ScriptPoolTest, RepeatedBurstsStartNoFurtherThreads) {
         EXPECT_EQ(ScriptPool::shared().threadsStarted(), startedBefore)
             << "the threads of the first burst serve the others";
     }
+}
+
+TEST(ScriptPoolTest, ThreadsStartedForAHoldRunNoCallsOnceItIsOver) {
+    ASSERT_TRUE(waitFor([] { return ScriptPool::shared().threads() == 0; }));
+    const int processors = int(std::thread::hardware_concurrency());
+    Queues queues;
+    struct Held {
+        std::atomic<int> started = 0;
+        std::atomic<bool> release = false;
+        std::atomic<int> ended = 0;
+    };
+    const auto state = std::make_shared<Held>();
+    const int held = processors + 4;
+    for (int plugin = 0; plugin < held; ++plugin) {
+        queues.add().push([state] {
+            ++state->started;
+            while (!state->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++state->ended;
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return state->started == held; }));
+    ASSERT_GT(ScriptPool::shared().threads(), processors);
+    state->release = true;
+    ASSERT_TRUE(waitFor([&] { return state->ended == held; }));
+
+    // Bursts of calls too short to hold anything, from many plugins at once.
+    for (int plugin = 0; plugin < 50; ++plugin) queues.add();
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    // The first round may meet a thread that is still on its way back from its held call.
+    for (int round = 0; round < 11; ++round) {
+        const auto ran = std::make_shared<std::atomic<int>>(0);
+        for (const auto& queue : queues.all) {
+            queue->push([&, ran, counted = round > 0] {
+                if (counted) {
+                    std::lock_guard guard(lock);
+                    threads.insert(std::this_thread::get_id());
+                }
+                ++*ran;
+            });
+        }
+        ASSERT_TRUE(waitFor([&] { return *ran == int(queues.all.size()); }));
+    }
+    EXPECT_LE(int(threads.size()), processors) << "the threads started for the hold stay idle, and so end";
 }
 
 // Stops a thread wherever it is, as the engine stops threads for a heap collection: it may
