@@ -28,12 +28,4 @@ eventually() {
     return 1
 }
 
-# Polls a check until it holds or the seconds have passed.
-within() {  # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/within.sh"

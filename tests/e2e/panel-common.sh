@@ -22,16 +22,7 @@ eventually() {  # command...: polls for up to ten seconds
 }
 # A panel just (re)started on a loaded machine can take many seconds to lay out its tray.
 patiently() { for _ in $(seq 6); do eventually "$@" && return 0; done; return 1; }
-# Polls a check that takes long itself (a picture of the screen) until it holds or the seconds
-# have passed: a bound on the time, not on the number of tries.
-within() {  # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/within.sh"
 
 # The panel's window shows and its tray's watcher is on the bus.
 panel_ready() {

@@ -1,8 +1,9 @@
 // The threads all plugins' calls share: plugins called in turn share a few threads, calls that
 // never return hold up no other plugin however many there are, the threads started for them
-// run nothing once they returned, bursts of calls start no threads once the pool has its size, handing calls over never waits for a stopped thread,
-// a stuck call lowered to idle scheduling leaves its thread as it was once it returns, and no
-// thread is left once every plugin went.
+// run nothing once they returned, bursts of calls start no threads once the pool has its
+// size, handing calls over never waits for a stopped thread, a stuck call lowered to idle
+// scheduling leaves its thread as it was once it returns, and no thread is left once every
+// plugin went.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
