@@ -74,7 +74,7 @@ void ScriptPool::opened() {
 
 void ScriptPool::closed() {
     // The watch ends the idle threads once none is open.
-    if (--open_ == 0) sem_post(&watchWakes_);
+    if (--open_ == 0) callWatch();
 }
 
 void ScriptPool::ready(std::shared_ptr<Strand> strand) {
@@ -86,7 +86,7 @@ void ScriptPool::ready(std::shared_ptr<Strand> strand) {
     while (!handed_.compare_exchange_weak(handed->next, handed)) {
     }
     // A thread going idle meanwhile is seen by the watch: threads go idle under lock_.
-    sem_post(&watchWakes_);
+    callWatch();
 }
 
 bool ScriptPool::wake(int slot, Handed* handed) {
@@ -106,7 +106,13 @@ bool ScriptPool::wakeFirst(Handed* handed) {
 }
 
 void ScriptPool::wakeFirstOrWatch() {
-    if (!wakeFirst(nullptr)) sem_post(&watchWakes_);
+    if (!wakeFirst(nullptr)) callWatch();
+}
+
+void ScriptPool::callWatch() {
+    // A watch waiting for a hold to be over looks by itself when it could be; else one wake for
+    // however many calls came before it looked.
+    if (!watchLooksAgain_ && !watchCalled_.exchange(true)) sem_post(&watchWakes_);
 }
 
 int ScriptPool::threads() const { return threads_; }
@@ -223,8 +229,11 @@ void ScriptPool::watch() {
         if (lookAgain == Clock::time_point::max()) {
             waitFor(watchWakes_);
         } else {
+            watchLooksAgain_ = true;
             waitFor(watchWakes_, lookAgain);
+            watchLooksAgain_ = false;
         }
+        watchCalled_ = false;  // calls from here on are for the look below, or a later one
         guard.lock();
     }
     --threads_;
@@ -249,6 +258,13 @@ int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
     }
     if (now - lastIn < kHeldAfter) {
         lookAgain = lastIn + kHeldAfter;
+        return 0;
+    }
+    // And still so kConfirmHeld later, no call having begun meanwhile: on a loaded machine,
+    // or one whose host stopped it a while, every thread looks held at a single look.
+    if (heldSeen_.lastIn != lastIn) heldSeen_ = {.at = now, .lastIn = lastIn};
+    if (now - heldSeen_.at < kConfirmHeld) {
+        lookAgain = heldSeen_.at + kConfirmHeld;
         return 0;
     }
     // Idle threads started in an earlier hold take them, then new ones.

@@ -17,7 +17,8 @@
 //
 // Threads start only for strands that wait with no thread free: up to one per processor at
 // once; past that, once every thread not idle has been in its call for `kHeldAfter` (each is
-// held by a long call or by one that never returns), one more for each strand then waiting,
+// held by a long call or by one that never returns), and still is `kConfirmHeld` later, one
+// more for each strand then waiting,
 // up to `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds
 // up no other. Those further threads run strands only while the first ones are held (a burst
 // of short calls waits for the first ones), so once the hold is over they idle and end. One
@@ -40,6 +41,7 @@
 class ScriptPool {
   public:
     static constexpr auto kHeldAfter = std::chrono::milliseconds(50);
+    static constexpr auto kConfirmHeld = std::chrono::milliseconds(20);
     static constexpr auto kRanLong = kHeldAfter;
     static constexpr auto kIdleEnd = std::chrono::seconds(10);
 
@@ -84,6 +86,8 @@ class ScriptPool {
     bool wakeFirst(Handed* handed);
     // Wakes an idle first thread to look for a strand; else tells the watch.
     void wakeFirstOrWatch();
+    // Has the watch look at the strands waiting.
+    void callWatch();
     void work(int slot);
     void run(Worker& self, int slot, std::shared_ptr<Strand> strand);
     // Sleeps as an idle thread. False when idle for kIdleEnd: the thread ends.
@@ -104,6 +108,8 @@ class ScriptPool {
     std::atomic<int> slotsUsed_ = 0;         // slots that ever had a thread
     std::atomic<Handed*> handed_ = nullptr;  // strands handed over, newest first
     sem_t watchWakes_;
+    std::atomic<bool> watchCalled_ = false;      // a wake is posted the watch has not yet taken
+    std::atomic<bool> watchLooksAgain_ = false;  // it waits until the first threads may be held
     std::atomic<bool> watching_ = false;
     std::atomic<int> open_ = 0;  // strands made and not closed
     std::atomic<int> threads_ = 0;
@@ -114,6 +120,11 @@ class ScriptPool {
     std::deque<std::shared_ptr<Strand>> slow_;
     int workerCount_ = 0;
     int starting_ = 0;  // threads started that have not yet looked for a strand
+    struct HeldSeen {
+        Clock::time_point at;
+        Clock::time_point lastIn;  // when the last thread in went into its call, as seen then
+    };
+    HeldSeen heldSeen_;  // the watch's, when it first saw the threads held
     // The watch found the first threads held, and none of them has ended a call since.
     std::atomic<bool> held_ = false;
 };
