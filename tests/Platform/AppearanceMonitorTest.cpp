@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QtEndian>
 #include <atomic>
+#include <cstdlib>
 
 #include "Platform/AppearanceMonitor.h"
 #include "Platform/XSettings.h"
@@ -71,7 +72,7 @@ class FakeXSettingsManager {
         const QByteArray bytes = xsettingsBytes(themeName);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, settings_, settings_, 8, bytes.size(),
                             bytes.constData());
-        xcb_flush(connection_);
+        sync();
     }
     // Takes the selection and tells the root window's listeners, as a starting daemon does.
     void takeOver() {
@@ -87,14 +88,18 @@ class FakeXSettingsManager {
         announcement.data.data32[2] = window_;
         xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&announcement));
-        xcb_flush(connection_);
+        sync();
     }
     void quit() {
         xcb_destroy_window(connection_, window_);
-        xcb_flush(connection_);
+        sync();
     }
 
   private:
+    // Returns once the server has carried out every request sent: it serves its clients in no
+    // set order, so a flushed change could still be read as it was by the monitor's connection.
+    void sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
     xcb_connection_t* connection_;
     xcb_window_t window_;
     xcb_window_t root_;
