@@ -282,6 +282,9 @@ TEST_F(StatusNotifierItemTest, PictureIsAlsoOfferedByNameAsAPrivateFile) {
     EXPECT_EQ(written.size(), QSize(22, 22));
     EXPECT_EQ(written.pixel(0, 0), 0xFF102030);
 
+    // The first picture's signal reached the bus before its name was read back, but may wait
+    // in this thread's queue still: it is not the next picture's.
+    QCoreApplication::processEvents();
     QSignalSpy changes(watcher.get(), &TestStatusNotifierWatcher::itemChanged);
     item.setPicture(picture(0xFF405060));
     EXPECT_EQ(signalsUntil(changes, "NewIcon"), QStringList({"NewIcon"})) << "one signal for pixels and name";
