@@ -10,6 +10,7 @@ if built_with_asan; then
   exit 77
 fi
 source "$(dirname "$0")/log-lines.sh"
+source "$(dirname "$0")/end-program.sh"
 # The 100 ms ticker whose gaps show how long the main thread was held.
 source "$(dirname "$0")/ticker.sh"
 work=$(mktemp -d)
@@ -36,9 +37,9 @@ row_data() {  # row name
   mkdir -p "$plugins" "$logs"
 }
 stop_row() {
-  kill -TERM "$tavo_pid"
-  wait "$tavo_pid" || true
+  local pid=$tavo_pid
   tavo_pid=""
+  end_program "$pid" || fail "the application did not end within 20 s of TERM"
 }
 start_row() {  # row name
   "$TAVO_BIN" >"$work/$1.out" 2>&1 &
