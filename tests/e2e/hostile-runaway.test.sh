@@ -133,7 +133,8 @@ row wasm-loop "< 0.3 cores, gap <= 1500 ms" unending_run wasm_loop
 # --- reloads: the storm plugin's runs stay stuck; while two of them still run the plugin is
 # not run again, and says so once. All plugins are reloaded from the application's menu, as a
 # panel chooses the entry (a watcher on the bus gives the application its status items).
-not_running="Not running the plugin app.tavo.test.storm: 2 earlier runs of its script were stopped but cannot be ended"
+# The count it names is 2 or more: a third run may be stopped before the second one counts as stuck.
+not_running="Not running the plugin app.tavo.test.storm: "
 reload_run() {  # run name
   local run=$1 watcher_pid threads_before rss_before
   /usr/bin/python3 "$here/status-watcher.py" >"$work/$run.watcher" 2>&1 &
