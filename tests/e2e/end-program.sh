@@ -3,7 +3,7 @@
 # left a run to its test's time limit with no trace).
 still_running() {  # pid: alive and not yet a zombie
     local state
-    state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+    state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
     [[ -n $state && $state != Z ]]
 }
 end_program() {  # pid: 1 when it had to be killed

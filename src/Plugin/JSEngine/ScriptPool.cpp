@@ -178,7 +178,8 @@ void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
         self.callStarted = start.time_since_epoch().count();
         const bool more = strand->runOne();
         self.callStarted = 0;
-        if (slot < kProcessors) held_ = false;
+        // Read first: a store on every call would pass the flag's cache line between the threads.
+        if (slot < kProcessors && held_) held_ = false;
         strand->ranLong_ = Clock::now() - start >= kRanLong;
         if (!more) return;  // what the strand holds goes outside the lock
         std::lock_guard guard(lock_);

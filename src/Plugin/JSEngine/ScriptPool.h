@@ -18,14 +18,14 @@
 // Threads start only for strands that wait with no thread free: up to one per processor at
 // once; past that, once every thread not idle has been in its call for `kHeldAfter` (each is
 // held by a long call or by one that never returns), and still is `kConfirmHeld` later, one
-// more for each strand then waiting,
-// up to `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin holds
-// up no other. Those further threads run strands only while the first ones are held (a burst
-// of short calls waits for the first ones), so once the hold is over they idle and end. One
-// watch thread starts and wakes them; it lives while a strand is open and sleeps unless a
-// strand waits. A thread idle for `kIdleEnd` ends, and every idle thread ends once no strand
-// is open, so a process without plugins keeps none. The threads that run calls are counted by
-// Util/HostThreads, so that quitting waits for them; the watch is not (it runs no script).
+// more for each strand then waiting, up to `maxThreads()` (64, or 8 per processor where that
+// is more), so a stuck plugin holds up no other. Those further threads run strands only while
+// the first ones are held (a burst of short calls waits for the first ones), so once the hold
+// is over they idle and end. One watch thread starts and wakes them; it lives while a strand
+// is open and sleeps unless a strand waits. A thread idle for `kIdleEnd` ends, and every idle
+// thread ends once no strand is open, so a process without plugins keeps none. The threads
+// that run calls are counted by Util/HostThreads, so that quitting waits for them; the watch
+// is not (it runs no script).
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
 // touched stack, malloc arena and the engine's per-thread caches, about 0.25 MB however
