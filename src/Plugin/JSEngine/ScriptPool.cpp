@@ -288,10 +288,12 @@ void ScriptPool::startWorkers(int count) {
         workerCount_ += int(claimed.size());
         starting_ += int(claimed.size());
         slotsUsed_ = std::max(slotsUsed_.load(), claimed.empty() ? 0 : claimed.back() + 1);
+        // Counted as they are decided on: making them one by one takes a while, and a count read
+        // meanwhile would take threads asked for earlier as asked for later.
+        threads_ += int(claimed.size());
+        started_ += int(claimed.size());
     }
     for (const int slot : claimed) {
-        ++threads_;
-        ++started_;
         const pthread_t thread = HostThreads::start([this, slot] { work(slot); });
         pthread_setname_np(thread, "script");
     }
