@@ -78,10 +78,14 @@ void ScriptPool::closed() {
 }
 
 void ScriptPool::ready(std::shared_ptr<Strand> strand) {
+    strand->waitingSince_ = Clock::now().time_since_epoch().count();
     const int last = strand->lastWorker_;
     auto* handed = new Handed{std::move(strand)};
-    if (last >= 0 && wake(last, handed)) return;
-    if (wakeFirst(handed)) return;
+    // An awake first thread takes it after its call, or the watch wakes one for it.
+    if (firstAwake_ == 0) {
+        if (last >= 0 && wake(last, handed)) return;
+        if (wakeFirst(handed)) return;
+    }
     handed->next = handed_.load();
     while (!handed_.compare_exchange_weak(handed->next, handed)) {
     }
@@ -92,6 +96,7 @@ void ScriptPool::ready(std::shared_ptr<Strand> strand) {
 bool ScriptPool::wake(int slot, Handed* handed) {
     Worker& worker = workers_[slot];
     if (!worker.idle.exchange(false)) return false;
+    if (slot < kProcessors) ++firstAwake_;
     worker.handed = handed;
     sem_post(&worker.wakes);
     return true;
@@ -103,10 +108,6 @@ bool ScriptPool::wakeFirst(Handed* handed) {
         if (wake(slot, handed)) return true;
     }
     return false;
-}
-
-void ScriptPool::wakeFirstOrWatch() {
-    if (!wakeFirst(nullptr)) callWatch();
 }
 
 void ScriptPool::callWatch() {
@@ -130,6 +131,19 @@ void ScriptPool::takeHanded() {
     }
 }
 
+void ScriptPool::queue(std::shared_ptr<Strand> strand) {
+    strand->waitingSince_ = Clock::now().time_since_epoch().count();
+    queueFor(*strand).push_back(std::move(strand));
+}
+
+ScriptPool::Clock::time_point ScriptPool::oldestWaiting() const {
+    Clock::rep oldest = Clock::time_point::max().time_since_epoch().count();
+    for (const auto* waiting : {&quick_, &slow_}) {
+        if (!waiting->empty()) oldest = std::min(oldest, waiting->front()->waitingSince_.load());
+    }
+    return Clock::time_point(Clock::duration(oldest));
+}
+
 std::deque<std::shared_ptr<ScriptPool::Strand>>& ScriptPool::queueFor(const Strand& strand) {
     return strand.ranLong_ ? slow_ : quick_;
 }
@@ -151,16 +165,16 @@ void ScriptPool::work(int slot) {
         // Threads past the first ones take strands only while those are held.
         std::shared_ptr<Strand> strand = slot < kProcessors || held_ ? nextWaiting() : nullptr;
         if (!strand) {
-            if (open_ == 0 || !sleep(self, guard)) break;
+            if (open_ == 0) {
+                if (slot < kProcessors) --firstAwake_;
+                break;
+            }
+            if (!sleep(self, guard)) break;
             std::unique_ptr<Handed> handed(self.handed.exchange(nullptr));
             if (!handed) continue;
             strand = std::move(handed->strand);
-            guard.unlock();
-        } else {
-            const bool othersWait = anyWaiting() || handed_ != nullptr;
-            guard.unlock();
-            if (othersWait) wakeFirstOrWatch();
         }
+        guard.unlock();
         run(self, slot, std::move(strand));
         guard.lock();
     }
@@ -186,12 +200,13 @@ void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
         takeHanded();
         // Behind the strands that wait; it goes on here when none does.
         if (!anyWaiting()) continue;
-        queueFor(*strand).push_back(std::move(strand));
+        queue(std::move(strand));
         return;
     }
 }
 
 bool ScriptPool::sleep(Worker& self, std::unique_lock<std::mutex>& guard) {
+    if (&self - workers_.get() < kProcessors) --firstAwake_;
     self.idle = true;
     guard.unlock();
     bool woken = waitFor(self.wakes, Clock::now() + kIdleEnd);
@@ -240,16 +255,32 @@ void ScriptPool::watch() {
     --threads_;
 }
 
+bool ScriptPool::waitForFirst(Clock::time_point now, Clock::time_point& lookAgain) const {
+    if (firstAwake_ == 0) return false;
+    const Clock::time_point due = std::max(oldestWaiting(), spreadAt_) + kSpreadAfter;
+    if (now >= due) return false;
+    lookAgain = due;
+    return true;
+}
+
 int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
     // Threads started and not yet looking take strands first.
     int waiting = int(quick_.size() + slow_.size()) - starting_;
-    // First threads gone idle since those strands were handed over take them.
-    while (waiting > 0 && wakeFirst(nullptr)) --waiting;
     if (waiting <= 0) return 0;
-    if (workerCount_ < kProcessors) return std::min(waiting, kProcessors - workerCount_);
+    const Clock::time_point now = Clock::now();
+    if (waitForFirst(now, lookAgain)) return 0;
+    // One more first thread: one gone idle since those strands were handed over, else a new one.
+    if (wakeFirst(nullptr)) {
+        spreadAt_ = now;
+        lookAgain = now + kSpreadAfter;  // for strands still waiting then
+        return 0;
+    }
+    if (workerCount_ < kProcessors) {
+        spreadAt_ = now;
+        return 1;
+    }
     // Held: every thread not idle has been in its call for kHeldAfter. Else looks again when
     // the one that went in last has been.
-    const Clock::time_point now = Clock::now();
     Clock::time_point lastIn = Clock::time_point::min();
     for (int slot = 0; slot < slotsUsed_; ++slot) {
         const Worker& worker = workers_[slot];
@@ -292,6 +323,7 @@ void ScriptPool::startWorkers(int count) {
         // meanwhile would take threads asked for earlier as asked for later.
         threads_ += int(claimed.size());
         started_ += int(claimed.size());
+        firstAwake_ += int(std::count_if(claimed.begin(), claimed.end(), [](int slot) { return slot < kProcessors; }));
     }
     for (const int slot : claimed) {
         const pthread_t thread = HostThreads::start([this, slot] { work(slot); });

@@ -9,23 +9,26 @@
 // A strand goes to the thread it last ran on when that thread is free and one of the first
 // (one per processor), else to a free one of those: the engine stops every thread that ever
 // ran its script at each of its heap's collections, so a plugin kept on one thread costs the
-// others nothing there.
+// others nothing there. While one of the first threads is awake, though, a strand waits for
+// it, and one more is woken only once a strand waited `kSpreadAfter`, one at a time: plugins'
+// timers fire together, and their short calls run side by side contend on the engine's and
+// its date code's process-wide locks, which with 50 plugins ticking cost more than the calls.
 //
 // Any thread, the main thread included, hands strands over without waiting: the hand-off is
 // a lock-free list and a semaphore, because a pool thread may be suspended at any moment by
 // any plugin's collection, with the pool's lock held. The pool's own threads share a lock.
 //
-// Threads start only for strands that wait with no thread free: up to one per processor at
-// once; past that, once every thread not idle has been in its call for `kHeldAfter` (each is
-// held by a long call or by one that never returns), and still is `kConfirmHeld` later, one
-// more for each strand then waiting, up to `maxThreads()` (64, or 8 per processor where that
-// is more), so a stuck plugin holds up no other. Those further threads run strands only while
-// the first ones are held (a burst of short calls waits for the first ones), so once the hold
-// is over they idle and end. One watch thread starts and wakes them; it lives while a strand
-// is open and sleeps unless a strand waits. A thread idle for `kIdleEnd` ends, and every idle
-// thread ends once no strand is open, so a process without plugins keeps none. The threads
-// that run calls are counted by Util/HostThreads, so that quitting waits for them; the watch
-// is not (it runs no script).
+// Threads start only for strands that wait with no thread free, as first threads are woken:
+// up to one per processor; past that, once every thread not idle has been in its call for
+// `kHeldAfter` (each is held by a long call or by one that never returns), and still is
+// `kConfirmHeld` later, one more for each strand then waiting, up to `maxThreads()` (64, or
+// 8 per processor where that is more), so a stuck plugin holds up no other. Those further
+// threads run strands only while the first ones are held (a burst of short calls waits for
+// the first ones), so once the hold is over they idle and end. One watch thread starts and
+// wakes them; it lives while a strand is open and sleeps unless a strand waits. A thread idle
+// for `kIdleEnd` ends, and every idle thread ends once no strand is open, so a process without
+// plugins keeps none. The threads that run calls are counted by Util/HostThreads, so that
+// quitting waits for them; the watch is not (it runs no script).
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
 // touched stack, malloc arena and the engine's per-thread caches, about 0.25 MB however
@@ -44,6 +47,7 @@ class ScriptPool {
     static constexpr auto kConfirmHeld = std::chrono::milliseconds(20);
     static constexpr auto kRanLong = kHeldAfter;
     static constexpr auto kIdleEnd = std::chrono::seconds(10);
+    static constexpr auto kSpreadAfter = std::chrono::milliseconds(5);
 
     class Strand {
       public:
@@ -55,6 +59,7 @@ class ScriptPool {
         friend class ScriptPool;
         std::atomic<int> lastWorker_ = -1;   // the slot of the thread it goes back to, if any
         std::atomic<bool> ranLong_ = false;  // its last call took kRanLong or more
+        std::atomic<std::chrono::steady_clock::rep> waitingSince_ = 0;  // when last handed over or queued
     };
 
     static ScriptPool& shared();
@@ -84,8 +89,6 @@ class ScriptPool {
     // Wakes an idle thread among the first (one per processor), if any, to run `handed`, or to
     // look for a strand if null.
     bool wakeFirst(Handed* handed);
-    // Wakes an idle first thread to look for a strand; else tells the watch.
-    void wakeFirstOrWatch();
     // Has the watch look at the strands waiting.
     void callWatch();
     void work(int slot);
@@ -101,6 +104,13 @@ class ScriptPool {
     void takeHanded();
     std::shared_ptr<Strand> nextWaiting();
     std::deque<std::shared_ptr<Strand>>& queueFor(const Strand& strand);
+    // Under lock_: a strand waits behind the others.
+    void queue(std::shared_ptr<Strand> strand);
+    // Under lock_: when the strand waiting longest began to wait.
+    Clock::time_point oldestWaiting() const;
+    // Under lock_: whether an awake first thread may still take the waiting strands before
+    // another is woken for them; `lookAgain` then tells when that is over.
+    bool waitForFirst(Clock::time_point now, Clock::time_point& lookAgain) const;
     bool anyWaiting() const { return !quick_.empty() || !slow_.empty(); }
 
     const int maxThreads_;
@@ -114,6 +124,7 @@ class ScriptPool {
     std::atomic<int> open_ = 0;  // strands made and not closed
     std::atomic<int> threads_ = 0;
     std::atomic<int> started_ = 0;
+    std::atomic<int> firstAwake_ = 0;  // first threads running or looking for a strand
 
     mutable std::mutex lock_;  // the pool's threads only
     std::deque<std::shared_ptr<Strand>> quick_;
@@ -124,7 +135,8 @@ class ScriptPool {
         Clock::time_point at;
         Clock::time_point lastIn;  // when the last thread in went into its call, as seen then
     };
-    HeldSeen heldSeen_;  // the watch's, when it first saw the threads held
+    HeldSeen heldSeen_;           // the watch's, when it first saw the threads held
+    Clock::time_point spreadAt_;  // the watch's, when it last woke or started a first thread
     // The watch found the first threads held, and none of them has ended a call since.
     std::atomic<bool> held_ = false;
 };

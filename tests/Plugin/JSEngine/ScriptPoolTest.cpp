@@ -1,4 +1,5 @@
-// The threads all plugins' calls share: plugins called in turn share a few threads, calls that
+// The threads all plugins' calls share: plugins called in turn share a few threads, a call
+// behind a busy thread waits briefly for it before another is woken, calls that
 // never return hold up no other plugin however many there are, the threads started for them
 // run nothing once they returned, bursts of calls start no threads once the pool has its
 // size, handing calls over never waits for a stopped thread, a stuck call lowered to idle
@@ -57,6 +58,32 @@ TEST(ScriptPoolTest, PluginsCalledInTurnShareTheThreads) {
     // another starts, but never more than one per processor.
     EXPECT_LE(threads.size(), std::size_t(std::thread::hardware_concurrency()));
     EXPECT_TRUE(waitFor([] { return ScriptPool::shared().threads() == 0; })) << "no thread once every plugin went";
+}
+
+TEST(ScriptPoolTest, ACallBehindABusyThreadWaitsBrieflyForItThenGetsAnother) {
+    ASSERT_TRUE(waitFor([] { return ScriptPool::shared().threads() == 0; }));
+    Queues queues;
+    struct Busy {
+        std::atomic<pthread_t> thread = 0;
+        std::atomic<bool> release = false;
+    };
+    const auto busy = std::make_shared<Busy>();
+    queues.add().push([busy] {
+        busy->thread = pthread_self();
+        while (!busy->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(waitFor([&] { return busy->thread != 0; }));
+    const auto ranOn = std::make_shared<std::atomic<pthread_t>>(0);
+    QElapsedTimer waited;
+    waited.start();
+    queues.add().push([ranOn] { *ranOn = pthread_self(); });
+    EXPECT_TRUE(waitFor([&] { return *ranOn != 0; })) << "the busy call never returns on its own";
+    const qint64 startedAfter = waited.elapsed();
+    busy->release = true;
+    EXPECT_NE(*ranOn, busy->thread);
+    // A short call would have let the awake thread take it: waking a thread per plugin for a
+    // burst of short calls costs more than the calls.
+    EXPECT_GE(startedAfter, std::chrono::milliseconds(ScriptPool::kSpreadAfter).count());
 }
 
 TEST(ScriptPoolTest, CallsThatNeverReturnHoldUpNoOtherPlugin) {
