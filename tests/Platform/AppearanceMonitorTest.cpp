@@ -122,11 +122,18 @@ class FakeSettingsPortal : public FakeBusService {
 
     // The value read from now on, announcing nothing.
     void setScheme(uint scheme) { scheme_ = scheme; }
+    // On the portal's thread, as its answers: a real portal sends its answers and signals in
+    // the order it made them, and an answer read before a change must not follow its signal.
     void change(uint scheme) {
-        scheme_ = scheme;
-        emitSignal(kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"),
-                   {QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                    QVariant::fromValue(QDBusVariant(scheme))});
+        QMetaObject::invokeMethod(
+            this,
+            [this, scheme] {
+                scheme_ = scheme;
+                emitSignal(kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"),
+                           {QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                            QVariant::fromValue(QDBusVariant(scheme))});
+            },
+            Qt::BlockingQueuedConnection);
     }
 
   protected:
