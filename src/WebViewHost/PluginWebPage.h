@@ -41,6 +41,9 @@ class PluginWebPage : public QWebEnginePage {
 
     // A readme page: the HTML shown as the page `pageUrl` names, its files read from `folder`.
     void showReadme(const QString& html, const QUrl& pageUrl, const QString& folder);
+    // The readme page shown tried to move by itself and stays. A move refused while the page
+    // still loads ends that load as failed, though the page is there.
+    bool readmeKeptFromMoving() const { return moveRefused_; }
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -126,7 +126,7 @@ void WebViewHost::create(qint64 id, const QCborMap& message) {
     connect(engine, &QWebEngineView::urlChanged, this,
             [this, id, view] { reportHistory(id, view, Message::Kind::committed); });
     connect(engine, &QWebEngineView::loadFinished, this, [this, id, view](bool ok) {
-        reportHistory(id, view, Message::Kind::finished, {{Message::ok, ok}});
+        reportHistory(id, view, Message::Kind::finished, {{Message::ok, ok || view->page()->readmeKeptFromMoving()}});
     });
     view->showIn(WId(message.value(Message::window).toInteger()), sizeIn(message));
 }
