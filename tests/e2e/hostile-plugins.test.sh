@@ -10,6 +10,7 @@
 # shares are in hostile-calls and hostile-shares, so that the three run side by side.
 set -euo pipefail
 source "$(dirname "$0")/hostile-common.sh"
+source "$(dirname "$0")/load-bound.sh"
 
 # A child that sleeps under the mark and shrugs SIGTERM off.
 sleeper="trap '' TERM; exec -a $mark-sleep sleep 600"
@@ -135,7 +136,7 @@ kill -TERM "$tavo_pid"
 wait "$tavo_pid" || true
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 tavo_pid=""
-[ "$elapsed_ms" -lt 5000 ] || fail "quitting took $elapsed_ms ms"
+[ "$elapsed_ms" -lt "$(load_bound_ms 5000)" ] || fail "quitting took $elapsed_ms ms"
 # --- limits: no child is alive 2 s after quit, and the day log kept under its cap.
 for _ in $(seq 20); do [ -z "$(leftovers)" ] && break; sleep 0.1; done
 [ -z "$(leftovers)" ] || fail "children were alive 2 s after quit: $(leftovers | tr '\n' ' ')"

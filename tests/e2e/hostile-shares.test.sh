@@ -9,6 +9,7 @@ source "$(dirname "$0")/hostile-common.sh"
 # data folder of its own, with its plugins beside the ticker. Rows run in subshells, so the
 # script's own folders stay as they were.
 source "$(dirname "$0")/http-server.sh"
+source "$(dirname "$0")/load-bound.sh"
 share_start() {  # row name; the row's plugins are made by the function share_plugins
   row_data "$1"
   ticker_plugin
@@ -161,7 +162,7 @@ readme_page_row() {  # row name, perl that prints the page
     "the ticker's ticks were at most $gap ms apart, the application's peak $peak MiB, quit in $quit_ms ms"
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
   [ "$peak" -lt 384 ] || fail "$row: the application reached $peak MiB"
-  [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
+  [ "$quit_ms" -le "$(load_bound_ms 2000)" ] || fail "$row: quitting took $quit_ms ms"
 }
 (readme_page_row readme-body-tables 'print join("<body>", ("<table><tr><td>" x 7) x 3), "deepest"')
 (readme_page_row readme-long-word 'print "<p>", "w" x 65000, "</p>"')

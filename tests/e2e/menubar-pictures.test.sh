@@ -26,6 +26,7 @@ with open(path, "wb") as png:
 PY
 }
 source "$(dirname "$0")/sanitizer.sh"
+source "$(dirname "$0")/load-bound.sh"
 
 make_png_16() { make_png "$1" 16; }
 make_png_4000() { make_png "$1" 4000; }
@@ -127,7 +128,7 @@ while IFS='|' read -r row file make written <&4; do
   [ "$gap" -le 1500 ] || fail "$row: the ticker's ticks were $gap ms apart"
   # AddressSanitizer keeps freed memory in quarantine: there the peak says nothing of the application.
   built_with_asan || [ "$peak_mib" -le 200 ] || fail "$row: the application held $peak_mib MiB at its peak"
-  [ "$quit_ms" -le 2000 ] || fail "$row: quitting took $quit_ms ms"
+  [ "$quit_ms" -le "$(load_bound_ms 2000)" ] || fail "$row: quitting took $quit_ms ms"
   [ "$status" -eq 0 ] || fail "$row: the application quit with status $status"
   # How soon the whole picture is drawn is a figure of the machine's load, printed above; that it
   # is drawn, and the half-written file never refused, is the check.

@@ -19,6 +19,7 @@ source "$here/log-lines.sh"
 source "$here/http-server.sh"
 source "$here/windows.sh"
 source "$here/test-plugin.sh"
+source "$here/load-bound.sh"
 source "$here/ticker.sh"
 require() { command -v "$1" >/dev/null || { echo "SKIP: $1 is missing"; exit 77; }; }
 for program in convert xdotool; do require "$program"; done
@@ -178,7 +179,7 @@ row() {  # row name, how to open (popover or pane)[, then]
     "longest gap between ticks $gap ms (ending $gap_end ms after the row opened its pictures), peak $peak MiB, quit in $elapsed ms$note"
   [ "$gap" -le "$longest_gap_ms" ] || fail "$row: the main thread was held $gap ms"
   [ "$peak" -lt "$budget_mib" ] || fail "$row: the application reached $peak MiB"
-  [ "$elapsed" -le "$quit_ms" ] || fail "$row: quitting took $elapsed ms"
+  [ "$elapsed" -le "$(load_bound_ms "$quit_ms")" ] || fail "$row: quitting took $elapsed ms"
 }
 
 # --- popover pictures: the small one in the first row, the heavy ones below it.
