@@ -20,9 +20,11 @@ suppressions="$root/scripts/sanitizers"
 reports=$(mktemp -d)
 # The web engine's own code frees some objects with another size than it made
 # them with; AddressSanitizer offers no per-library suppression for that check.
-# Each report file is named after the program that wrote it (log_exe_name).
-export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:log_path=$reports/asan:log_exe_name=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan:log_exe_name=1"
+# Each report file is named after the program that wrote it (log_exe_name). Frames are named
+# when the reports are printed, not while they are written: naming them in the process takes
+# long enough that an end-to-end script ending the application cut reports to their first line.
+export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:symbolize=0:log_path=$reports/asan:log_exe_name=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:symbolize=0:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan:log_exe_name=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
 status=0
@@ -38,7 +40,7 @@ fi
 if compgen -G "$reports/*" >/dev/null; then
   for report in "$reports"/*; do
     echo "--- $(basename "$report")"
-    cat "$report"
+    asan_symbolize-16 -d <"$report" || cat "$report"
   done
   echo "Sanitizer reports: $(ls "$reports" | wc -l)"
   status=1
