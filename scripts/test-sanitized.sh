@@ -20,11 +20,13 @@ suppressions="$root/scripts/sanitizers"
 reports=$(mktemp -d)
 # The web engine's own code frees some objects with another size than it made
 # them with; AddressSanitizer offers no per-library suppression for that check.
-# Each report file is named after the program that wrote it (log_exe_name). Frames are named
-# when the reports are printed, not while they are written: naming them in the process takes
-# long enough that an end-to-end script ending the application cut reports to their first line.
+# Each report file is named after the program that wrote it (log_exe_name). AddressSanitizer's
+# frames are named when the reports are printed, not while they are written: naming them in the
+# process takes long enough that an end-to-end script ending the application cut reports to their
+# first line. Its leak suppressions name libraries, which need no naming of frames; those of
+# UndefinedBehaviorSanitizer name functions, so it still names its own.
 export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:symbolize=0:log_path=$reports/asan:log_exe_name=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:symbolize=0:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan:log_exe_name=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp:log_path=$reports/ubsan:log_exe_name=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 cd "$build"
 status=0
