@@ -32,6 +32,9 @@ exec 3>"$work/watcher-in"
 eventually grep -q '^ready$' "$work/watcher.out" || fail "the status-item watcher did not start"
 xfwm4 --compositor=off >"$work/xfwm4.out" 2>&1 &
 pids+=($!)
+# Activating a window before the window manager says it can is refused (xdotool checks).
+activates_windows() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+wm_started && eventually activates_windows || fail "the window manager did not start"
 
 mkdir -p "$XDG_DATA_HOME/app.tavo.Tavo/plugins"
 cp -r "$here/../fixtures/plugins/menubar-text" "$XDG_DATA_HOME/app.tavo.Tavo/plugins/menubar-text"
