@@ -78,7 +78,6 @@ void ScriptPool::closed() {
 }
 
 void ScriptPool::ready(std::shared_ptr<Strand> strand) {
-    strand->waitingSince_ = Clock::now().time_since_epoch().count();
     const int last = strand->lastWorker_;
     auto* handed = new Handed{std::move(strand)};
     // An awake first thread takes it after its call, or the watch wakes one for it.
@@ -86,6 +85,8 @@ void ScriptPool::ready(std::shared_ptr<Strand> strand) {
         if (last >= 0 && wake(last, handed)) return;
         if (wakeFirst(handed)) return;
     }
+    // Read by the watch only for strands that wait: a thread woken for it needs no clock.
+    handed->strand->waitingSince_ = Clock::now().time_since_epoch().count();
     handed->next = handed_.load();
     while (!handed_.compare_exchange_weak(handed->next, handed)) {
     }
