@@ -14,6 +14,8 @@ namespace {
 // Read once: the count is read from the system each time it is asked for.
 const int kProcessors = std::max(1, int(std::thread::hardware_concurrency()));
 
+thread_local bool retiring = false;
+
 // Semaphore waits end early when a signal arrives (the engine suspends threads by signal).
 void waitFor(sem_t& semaphore) {
     while (sem_wait(&semaphore) != 0 && errno == EINTR) {
@@ -53,6 +55,8 @@ ScriptPool& ScriptPool::shared() {
     static auto* pool = new ScriptPool;
     return *pool;
 }
+
+void ScriptPool::retireThisThread() { retiring = true; }
 
 int ScriptPool::maxThreads() { return std::max(64, 8 * kProcessors); }
 
@@ -176,15 +180,21 @@ void ScriptPool::work(int slot) {
             strand = std::move(handed->strand);
         }
         guard.unlock();
-        run(self, slot, std::move(strand));
+        const bool stays = run(self, slot, std::move(strand));
         guard.lock();
+        if (!stays) {
+            if (slot < kProcessors) --firstAwake_;
+            break;
+        }
     }
     self.used = false;
     --workerCount_;
     --threads_;
+    // A strand it left behind is started anew, or its slot is free again for one.
+    if (retiring) callWatch();
 }
 
-void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
+bool ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
     // Threads past one per processor are for times when those are held: a strand that went
     // back to one would keep it, and a plugin's thread is what the pool was made to save.
     strand->lastWorker_ = slot < kProcessors ? slot : -1;
@@ -196,13 +206,13 @@ void ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
         // Read first: a store on every call would pass the flag's cache line between the threads.
         if (slot < kProcessors && held_) held_ = false;
         strand->ranLong_ = Clock::now() - start >= kRanLong;
-        if (!more) return;  // what the strand holds goes outside the lock
+        if (!more) return !retiring;  // what the strand holds goes outside the lock
         std::lock_guard guard(lock_);
         takeHanded();
         // Behind the strands that wait; it goes on here when none does.
-        if (!anyWaiting()) continue;
+        if (!retiring && !anyWaiting()) continue;
         queue(std::move(strand));
-        return;
+        return !retiring;
     }
 }
 

@@ -72,6 +72,10 @@ class ScriptPool {
     // running now.
     void ready(std::shared_ptr<Strand> strand);
 
+    // In a strand's call: the thread leaves the pool once that call is over. A thread lowered
+    // to idle scheduling cannot raise itself back without a privilege users do not have.
+    static void retireThisThread();
+
     // Threads the pool has now, busy or idle, its watch included.
     int threads() const;
     // Threads started to run strands since the process started.
@@ -92,7 +96,8 @@ class ScriptPool {
     // Has the watch look at the strands waiting.
     void callWatch();
     void work(int slot);
-    void run(Worker& self, int slot, std::shared_ptr<Strand> strand);
+    // False when the thread retires; the strand then waits for another if more calls wait.
+    bool run(Worker& self, int slot, std::shared_ptr<Strand> strand);
     // Sleeps as an idle thread. False when idle for kIdleEnd: the thread ends.
     bool sleep(Worker& self, std::unique_lock<std::mutex>& guard);
     void watch();

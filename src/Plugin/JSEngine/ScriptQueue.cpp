@@ -14,10 +14,11 @@
 
 namespace {
 
-// Lowering a thread of one's own, and raising it back to where it was, needs no privilege.
-void setPolicy(pid_t thread, int policy) {
+// Lowering a thread needs no privilege; raising it back does, so a lowered thread leaves the
+// pool after its call.
+void lowerToIdle(pid_t thread) {
     const sched_param parameters{};
-    if (sched_setscheduler(thread, policy, &parameters) != 0) {
+    if (sched_setscheduler(thread, SCHED_IDLE, &parameters) != 0) {
         logWarning(QStringLiteral("Could not change the priority of a script thread: ") +
                    QString::fromLocal8Bit(strerror(errno)));
     }
@@ -118,7 +119,7 @@ void ScriptQueue::State::runAndRestore(const Call& call) {
             sched_yield();
             now = running;
         } else if (running.compare_exchange_weak(now, 0)) {
-            if (now & kLowered) setPolicy(0, SCHED_OTHER);
+            if (now & kLowered) ScriptPool::retireThisThread();
             return;
         }
     }
@@ -173,6 +174,6 @@ void ScriptQueue::runOnlyWhenIdle() {
     std::uint64_t now = running;
     if (now == 0 || (now & (State::kLowering | State::kLowered))) return;
     if (!running.compare_exchange_strong(now, now | State::kLowering)) return;
-    setPolicy(pid_t(now >> 2), SCHED_IDLE);
+    lowerToIdle(pid_t(now >> 2));
     running = now | State::kLowered;
 }

@@ -6,9 +6,12 @@
 // scheduling leaves its thread as it was once it returns, and no thread is left once every
 // plugin went.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <pthread.h>
 #include <sched.h>
 #include <semaphore.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -259,14 +262,26 @@ TEST(ScriptPoolTest, HandingOverCallsNeverWaitsForASuspendedThread) {
     EXPECT_FALSE(timedOut) << "calls were handed over while a thread of the pool was stopped";
 }
 
-TEST(ScriptPoolTest, ALoweredCallLeavesItsThreadAsItWasOnceItReturns) {
+// What a user without the right to raise a thread's priority may do: a root test run drops
+// that right, for the calling thread only.
+void dropTheRightToRaisePriority() {
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
+    data[CAP_TO_INDEX(CAP_SYS_NICE)].effective &= ~CAP_TO_MASK(CAP_SYS_NICE);
+    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+}
+
+TEST(ScriptPoolTest, ALoweredCallsThreadLeavesThePoolOnceItReturns) {
     Queues queues;
     ScriptQueue& queue = queues.add();
     std::atomic<bool> started = false;
     std::atomic<bool> lowered = false;
     std::atomic<int> policyInside = -1;
-    std::atomic<int> policyAfter = -1;
+    std::atomic<pid_t> loweredThread = 0;
     queue.push([&] {
+        dropTheRightToRaisePriority();
+        loweredThread = gettid();
         started = true;
         while (!lowered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         policyInside = sched_getscheduler(0);
@@ -274,11 +289,20 @@ TEST(ScriptPoolTest, ALoweredCallLeavesItsThreadAsItWasOnceItReturns) {
     ASSERT_TRUE(waitFor([&] { return bool(started); }));
     queue.runOnlyWhenIdle();
     lowered = true;
-    // Every thread of the pool runs this plugin's next call as it runs any other.
-    queue.push([&] { policyAfter = sched_getscheduler(0); });
-    ASSERT_TRUE(waitFor([&] { return policyAfter != -1; }));
+    // This plugin's next calls, and any other's, run as every call runs.
+    std::atomic<int> policyAfter = -1;
+    std::atomic<pid_t> threadAfter = 0;
+    for (int call = 0; call < 3; ++call) {
+        policyAfter = -1;
+        queue.push([&] {
+            threadAfter = gettid();
+            policyAfter = sched_getscheduler(0);
+        });
+        ASSERT_TRUE(waitFor([&] { return policyAfter != -1; }));
+        EXPECT_EQ(policyAfter, SCHED_OTHER);
+        EXPECT_NE(threadAfter, loweredThread);
+    }
     EXPECT_EQ(policyInside, SCHED_IDLE);
-    EXPECT_EQ(policyAfter, SCHED_OTHER);
 }
 
 }  // namespace
