@@ -217,10 +217,12 @@ bool ScriptPool::run(Worker& self, int slot, std::shared_ptr<Strand> strand) {
 }
 
 bool ScriptPool::sleep(Worker& self, std::unique_lock<std::mutex>& guard) {
-    if (&self - workers_.get() < kProcessors) --firstAwake_;
+    const bool first = &self - workers_.get() < kProcessors;
+    if (first) --firstAwake_;
     self.idle = true;
     guard.unlock();
-    bool woken = waitFor(self.wakes, Clock::now() + kIdleEnd);
+    const Clock::duration idleEnd = first ? Clock::duration(kIdleEnd) : Clock::duration(kHeldThreadIdleEnd);
+    bool woken = waitFor(self.wakes, Clock::now() + idleEnd);
     // Claimed by a waker just as the wait ended: its post follows.
     if (!woken && !self.idle.exchange(false)) {
         waitFor(self.wakes);

@@ -24,10 +24,11 @@
 // `kConfirmHeld` later, one more for each strand then waiting, up to `maxThreads()` (64, or
 // 8 per processor where that is more), so a stuck plugin holds up no other. Those further
 // threads run strands only while the first ones are held (a burst of short calls waits for
-// the first ones), so once the hold is over they idle and end. One watch thread starts and
-// wakes them; it lives while a strand is open and sleeps unless a strand waits. A thread idle
-// for `kIdleEnd` ends, and every idle thread ends once no strand is open, so a process without
-// plugins keeps none. The threads that run calls are counted by Util/HostThreads, so that
+// the first ones), so once the hold is over they idle and end, after `kHeldThreadIdleEnd`:
+// each engine they ran a call of stops them at its collections while they live. One watch
+// thread starts and wakes them; it lives while a strand is open and sleeps unless a strand
+// waits. A first thread idle for `kIdleEnd` ends, and every idle thread ends once no strand is
+// open, so a process without plugins keeps none. The threads that run calls are counted by Util/HostThreads, so that
 // quitting waits for them; the watch is not (it runs no script).
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
@@ -47,6 +48,7 @@ class ScriptPool {
     static constexpr auto kConfirmHeld = std::chrono::milliseconds(20);
     static constexpr auto kRanLong = kHeldAfter;
     static constexpr auto kIdleEnd = std::chrono::seconds(10);
+    static constexpr auto kHeldThreadIdleEnd = std::chrono::seconds(1);
     static constexpr auto kSpreadAfter = std::chrono::milliseconds(5);
 
     class Strand {
@@ -98,7 +100,8 @@ class ScriptPool {
     void work(int slot);
     // False when the thread retires; the strand then waits for another if more calls wait.
     bool run(Worker& self, int slot, std::shared_ptr<Strand> strand);
-    // Sleeps as an idle thread. False when idle for kIdleEnd: the thread ends.
+    // Sleeps as an idle thread. False when idle for kIdleEnd (kHeldThreadIdleEnd past the first
+    // threads): the thread ends.
     bool sleep(Worker& self, std::unique_lock<std::mutex>& guard);
     void watch();
     // The threads the watch should start now, under lock_; else when to look again.

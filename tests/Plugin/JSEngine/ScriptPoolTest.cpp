@@ -187,6 +187,10 @@ TEST(ScriptPoolTest, ThreadsStartedForAHoldRunNoCallsOnceItIsOver) {
         ASSERT_TRUE(waitFor([&] { return *ran == int(queues.all.size()); }));
     }
     EXPECT_LE(int(threads.size()), processors) << "the threads started for the hold stay idle, and so end";
+    // Soon, though plugins remain: every engine they ran stops them at its collections.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScriptPool::shared().threads() <= processors + 1; },
+                                int(std::chrono::milliseconds(ScriptPool::kIdleEnd).count()) - 1000))
+        << "threads left besides the first ones and the watch: " << ScriptPool::shared().threads() - processors - 1;
 }
 
 // Stops a thread wherever it is, as the engine stops threads for a heap collection: it may
