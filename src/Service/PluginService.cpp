@@ -1,6 +1,9 @@
 #include "Service/PluginService.h"
 
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "DataModel/MainDB.h"
 #include "DataModel/StoreEvents.h"
@@ -35,7 +38,9 @@ rx::Observable<bool> PluginService::setup() {
     logInfo(QStringLiteral("Setup"));
     addLogDestination(std::make_shared<AppConsoleDestination>(dependencies_.consoleStore()), LogLevel::verbose);
     setStoreEventSink(&forwardStoreEvent);
-    runQueue_.setMaxThreadCount(8);
+    // Engines are set up here beside the script pool's threads, one per processor, which run
+    // the plugins' entry scripts meanwhile: a thread per processor each held up the start.
+    runQueue_.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     updateQueue_.setMaxThreadCount(3);
 
     wakeMonitor_ = std::make_unique<SleepWakeMonitor>();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QThread>
+#include <algorithm>
 
 #include "App/Wiring/LiveModuleServices.h"
 #include "Plugin/JSEngine/Handler/HandlerTypes.h"
@@ -208,7 +210,7 @@ TEST_F(PluginServiceTest, SetupCreatesTheTablesAndLoadsThePlugins) {
     service().runQueue().waitForDone();
     EXPECT_EQ(result.value, true);
     EXPECT_EQ(identifiersOf(service().plugins.value()), QStringList({"com.example.a"}));
-    EXPECT_EQ(service().runQueue().maxThreadCount(), 8);
+    EXPECT_EQ(service().runQueue().maxThreadCount(), std::max(2, QThread::idealThreadCount() / 2));
     EXPECT_EQ(service().updateQueue().maxThreadCount(), 3);
 }
 
