@@ -312,12 +312,15 @@ int ScriptPool::threadsToStart(Clock::time_point& lookAgain) {
         lookAgain = heldSeen_.at + kConfirmHeld;
         return 0;
     }
-    // Idle threads started in an earlier hold take them, then new ones.
+    // Idle threads started in an earlier hold take them, then new ones: at most one per
+    // processor at a look, the next ones once those are held in turn. Plugins starting
+    // together on a loaded machine make every thread look held while each runs an entry
+    // script, and a thread for every plugin then waiting made them all contend at once.
     held_ = true;
     for (int slot = kProcessors; slot < slotsUsed_ && waiting > 0; ++slot) {
         if (wake(slot, nullptr)) --waiting;
     }
-    return std::min(waiting, maxThreads_ - workerCount_);
+    return std::min({waiting, kProcessors, maxThreads_ - workerCount_});
 }
 
 void ScriptPool::startWorkers(int count) {

@@ -21,8 +21,9 @@
 // Threads start only for strands that wait with no thread free, as first threads are woken:
 // up to one per processor; past that, once every thread not idle has been in its call for
 // `kHeldAfter` (each is held by a long call or by one that never returns), and still is
-// `kConfirmHeld` later, one more for each strand then waiting, up to `maxThreads()` (64, or
-// 8 per processor where that is more), so a stuck plugin holds up no other. Those further
+// `kConfirmHeld` later, one more for each strand then waiting, at most one per processor at a
+// look, up to `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin
+// holds up no other. Those further
 // threads run strands only while the first ones are held (a burst of short calls waits for
 // the first ones), so once the hold is over they idle and end, after `kHeldThreadIdleEnd`:
 // each engine they ran a call of stops them at its collections while they live. One watch

@@ -117,6 +117,44 @@ TEST(ScriptPoolTest, CallsThatNeverReturnHoldUpNoOtherPlugin) {
     }
 }
 
+TEST(ScriptPoolTest, AHoldStartsAtMostAThreadPerProcessorAtOnce) {
+    ASSERT_TRUE(waitFor([] { return ScriptPool::shared().threads() == 0; }));
+    const int processors = int(std::thread::hardware_concurrency());
+    const int stuck = 4 * processors;
+    using Clock = std::chrono::steady_clock;
+    struct Stuck {
+        std::mutex lock;
+        std::vector<Clock::time_point> starts;
+        std::atomic<bool> release = false;
+    };
+    const auto state = std::make_shared<Stuck>();
+    const auto startCount = [&] {
+        std::lock_guard guard(state->lock);
+        return int(state->starts.size());
+    };
+    {
+        Queues queues;
+        for (int plugin = 0; plugin < stuck; ++plugin) {
+            queues.add().push([state] {
+                {
+                    std::lock_guard guard(state->lock);
+                    state->starts.push_back(Clock::now());
+                }
+                while (!state->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        }
+        EXPECT_TRUE(waitFor([&] { return startCount() == stuck; })) << "every stuck call gets a thread";
+        state->release = true;
+    }
+    std::lock_guard guard(state->lock);
+    std::sort(state->starts.begin(), state->starts.end());
+    // The threads of one look start together; those of the next only once these were held.
+    for (int call = 0; call + processors < int(state->starts.size()); ++call) {
+        EXPECT_GE(state->starts[call + processors] - state->starts[call], ScriptPool::kHeldAfter)
+            << "calls " << call << " and " << call + processors << " started too close together";
+    }
+}
+
 TEST(ScriptPoolTest, RepeatedBurstsStartNoFurtherThreads) {
     for (const int burst : {20, 50}) {
         SCOPED_TRACE(burst);
