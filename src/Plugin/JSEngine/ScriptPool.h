@@ -23,14 +23,14 @@
 // `kHeldAfter` (each is held by a long call or by one that never returns), and still is
 // `kConfirmHeld` later, one more for each strand then waiting, at most one per processor at a
 // look, up to `maxThreads()` (64, or 8 per processor where that is more), so a stuck plugin
-// holds up no other. Those further
-// threads run strands only while the first ones are held (a burst of short calls waits for
-// the first ones), so once the hold is over they idle and end, after `kHeldThreadIdleEnd`:
-// each engine they ran a call of stops them at its collections while they live. One watch
-// thread starts and wakes them; it lives while a strand is open and sleeps unless a strand
-// waits. A first thread idle for `kIdleEnd` ends, and every idle thread ends once no strand is
-// open, so a process without plugins keeps none. The threads that run calls are counted by Util/HostThreads, so that
-// quitting waits for them; the watch is not (it runs no script).
+// holds up no other. Those further threads run strands only while the first ones are held (a
+// burst of short calls waits for the first ones), so once the hold is over they idle and end,
+// after `kHeldThreadIdleEnd`: each engine they ran a call of stops them at its collections
+// while they live. One watch thread starts and wakes them; it lives while a strand is open and
+// sleeps unless a strand waits. A first thread idle for `kIdleEnd` ends, and every idle thread
+// ends once no strand is open, so a process without plugins keeps none. The threads that run
+// calls are counted by Util/HostThreads, so that quitting waits for them; the watch is not (it
+// runs no script). A thread lowered for a call that cannot be ended leaves once it returns.
 //
 // Why a pool rather than a thread per plugin: each thread that ran a script keeps its own
 // touched stack, malloc arena and the engine's per-thread caches, about 0.25 MB however

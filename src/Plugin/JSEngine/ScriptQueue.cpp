@@ -44,7 +44,7 @@ struct ScriptQueue::State : ScriptPool::Strand {
     bool add(std::unique_ptr<Pushed>& pushing, bool closing);
     // Whether calls wait; else the strand is no longer scheduled.
     bool moreOrDone();
-    void runAndRestore(const Call& call);
+    void runThenRetireIfLowered(const Call& call);
 
     QString identifier;
     std::atomic<std::uintptr_t> pushed = 0;     // newest first, and whether closed
@@ -87,7 +87,7 @@ bool ScriptQueue::State::runOne() {
         const std::unique_ptr<Pushed> next = std::move(taken.front());
         taken.pop_front();
         if (next->last) {
-            runAndRestore(next->call);
+            runThenRetireIfLowered(next->call);
             // Once closed, nothing more is queued: the last call ends the strand.
             ScriptPool::shared().closed();
             return false;
@@ -95,7 +95,7 @@ bool ScriptQueue::State::runOne() {
         if (--waiting == 0) toldFull = false;
         // Cleared while it waited: dropped here, as a call of the queue's.
         if (next->clears < clears) continue;
-        runAndRestore(next->call);
+        runThenRetireIfLowered(next->call);
         return moreOrDone();
     }
 }
@@ -108,7 +108,7 @@ bool ScriptQueue::State::moreOrDone() {
     return anyPushed() && !scheduled.exchange(true);
 }
 
-void ScriptQueue::State::runAndRestore(const Call& call) {
+void ScriptQueue::State::runThenRetireIfLowered(const Call& call) {
     // Asked once per thread: each ask is a system call.
     thread_local const pid_t thread = gettid();
     running = std::uint64_t(thread) << 2;

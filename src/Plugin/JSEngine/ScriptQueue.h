@@ -32,8 +32,8 @@ class ScriptQueue {
     // Drops every waiting call (the plugin was stopped); released as a call of the queue's.
     void clear();
     // Any thread: until the running call returns, its thread gets a core only when no other
-    // work wants it. For a call that went past every bound and cannot be ended: it then costs
-    // no one else.
+    // work wants it, and then leaves the pool. For a call that went past every bound and cannot
+    // be ended: it then costs no one else.
     void runOnlyWhenIdle();
 
   private:
