@@ -38,8 +38,8 @@ rx::Observable<bool> PluginService::setup() {
     logInfo(QStringLiteral("Setup"));
     addLogDestination(std::make_shared<AppConsoleDestination>(dependencies_.consoleStore()), LogLevel::verbose);
     setStoreEventSink(&forwardStoreEvent);
-    // Engines are set up here beside the script pool's threads, one per processor, which run
-    // the plugins' entry scripts meanwhile: a thread per processor each held up the start.
+    // Engines are set up here while the script pool's threads, one per processor, run the
+    // entry scripts of the plugins set up before: as many threads here again held up the start.
     runQueue_.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     updateQueue_.setMaxThreadCount(3);
 

@@ -1,10 +1,10 @@
 // The threads all plugins' calls share: plugins called in turn share a few threads, a call
 // behind a busy thread waits briefly for it before another is woken, calls that
 // never return hold up no other plugin however many there are, the threads started for them
-// run nothing once they returned, bursts of calls start no threads once the pool has its
-// size, handing calls over never waits for a stopped thread, a stuck call lowered to idle
-// scheduling leaves its thread as it was once it returns, and no thread is left once every
-// plugin went.
+// come at most one per processor at a time and run nothing, then end, once they returned,
+// bursts of calls start no threads once the pool has its size, handing calls over never waits
+// for a stopped thread, a stuck call lowered to idle scheduling takes its thread out of the
+// pool once it returns, and no thread is left once every plugin went.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <pthread.h>
