@@ -4,7 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusServiceWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +15,7 @@
 #include "Platform/StatusItemIconFiles.h"
 #include "Platform/StatusNotifierItemObject.h"
 #include "Platform/StatusNotifierItemProperties.h"
+#include "Platform/StatusNotifierWatcherPresence.h"
 #include "Util/Log.h"
 #include "Util/MainThread.h"
 #include "Util/SerialQueue.h"
@@ -46,6 +47,31 @@ QString nextServiceName() {
 QDBusConnection connectItem(const QString& busAddress, const QString& name) {
     return busAddress.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
                                 : QDBusConnection::connectToBus(busAddress, name);
+}
+
+// Items' connections are made here, off the main thread: each takes several round trips with
+// the bus, and the main thread waited a tenth of a second and more for those of 50 items at start.
+SerialQueue& connectionQueue() {
+    static SerialQueue queue(QStringLiteral("app.tavo.statusItemConnections"));
+    // Bus connections are made through Qt's bus thread, which goes after the application object.
+    [[maybe_unused]] static const bool drainedBeforeExit = [] {
+        qAddPostRoutine([] { queue.waitForDone(); });
+        return true;
+    }();
+    return queue;
+}
+
+// The bus's own name requests: the item's name is asked for without the main thread waiting.
+constexpr uint kDoNotQueue = 0x4;
+constexpr uint kPrimaryOwner = 1;
+constexpr uint kAlreadyOwner = 4;
+
+QDBusMessage busCall(const QString& method, const QString& name) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), method);
+    call << name;
+    return call;
 }
 
 // Pictures' files are written here, off the main thread, in the order the pictures came.
@@ -81,34 +107,47 @@ QImage pictureToName(const QList<int>& sides, const QList<QImage>& images) {
 StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString& busAddress, QObject* parent)
     : StatusItemHost(parent),
       serviceName_(nextServiceName()),
-      connection_(connectItem(busAddress, serviceName_)),
       properties_(std::make_shared<StatusNotifierItemProperties>(identifier, StatusItemIconFiles::folder())),
       iconFiles_(std::make_shared<StatusItemIconFiles>()),
       offersLabel_(!panelShowsLabelsInPlaceOfPictures()),
-      object_(new StatusNotifierItemObject(properties_, connection_)) {
+      watcherPresence_(StatusNotifierWatcherPresence::on(busAddress)) {
     sni::registerTypes();
-    connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
-    if (!connection_.isConnected()) {
-        logWarning(QStringLiteral("Status item cannot reach the bus: ") + connection_.lastError().message());
-        return;
-    }
-    // The connection's own interface object lives where Qt receives the bus's
-    // messages; calls to an object there are handled without a thread switch.
-    if (const QDBusConnectionInterface* bus = connection_.interface()) object_->moveToThread(bus->thread());
-    auto* watcher =
-        new QDBusServiceWatcher(sni::kWatcherService, connection_, QDBusServiceWatcher::WatchForOwnerChange, this);
     // A panel that restarts, or a watcher that takes over from another, knows none of
     // the items; it learns of ours only when we register again.
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& owner) {
-                if (visible_ && !owner.isEmpty()) registerWithWatcher();
-            });
+    connect(watcherPresence_.get(), &StatusNotifierWatcherPresence::watcherStarted, this, [this] {
+        if (named_) registerWithWatcher();
+    });
+    connectionQueue().async([busAddress, name = serviceName_, item = QPointer<StatusNotifierItem>(this)] {
+        const QDBusConnection connection = connectItem(busAddress, name);
+        postToMain([item, connection, name] {
+            if (item) {
+                item->connected(connection);
+            } else {
+                QDBusConnection::disconnectFromBus(name);
+            }
+        });
+    });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    if (visible_) withdraw();
+    if (exported_) withdraw();
+    // Also ends a connection still being made: it is not found under its name then, and ends once made.
     QDBusConnection::disconnectFromBus(serviceName_);
-    object_->deleteLater();
+    if (object_) object_->deleteLater();
+}
+
+void StatusNotifierItem::connected(const QDBusConnection& connection) {
+    if (!connection.isConnected()) {
+        logWarning(QStringLiteral("Status item cannot reach the bus: ") + connection.lastError().message());
+        return;
+    }
+    connection_ = connection;
+    object_ = new StatusNotifierItemObject(properties_, connection_);
+    connect(object_, &StatusNotifierItemObject::clicked, this, &StatusNotifierItem::answerClick);
+    // The connection's own interface object lives where Qt receives the bus's
+    // messages; calls to an object there are handled without a thread switch.
+    if (const QDBusConnectionInterface* bus = connection_.interface()) object_->moveToThread(bus->thread());
+    if (visible_) visible_ = publish();
 }
 
 void StatusNotifierItem::setMenu(MenuSource source) {
@@ -125,13 +164,13 @@ void StatusNotifierItem::setMenu(MenuSource source) {
             return true;
         },
         {}, false);
-    if (visible_) exportMenu();
+    if (exported_) exportMenu();
 }
 
 // Panels fetch the whole pixmap again on every change signal: the owner calls this only for a change.
 void StatusNotifierItem::setPicture(StatusItemPicture picture) {
     undrawn_ = std::move(picture);
-    if (visible_) drawPicture();
+    if (exported_) drawPicture();
 }
 
 void StatusNotifierItem::drawPicture() {
@@ -167,20 +206,20 @@ void StatusNotifierItem::nameThePicture(const QString& path) {
             values.iconName = path;
             return true;
         },
-        StatusNotifierItemProperties::NewIcon, visible_));
+        StatusNotifierItemProperties::NewIcon, exported_));
 }
 
 void StatusNotifierItem::setTitle(const QString& title) {
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.title, title) != title; },
-        StatusNotifierItemProperties::NewTitle, visible_));
+        StatusNotifierItemProperties::NewTitle, exported_));
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
     if (!offersLabel_) return;
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
-        StatusNotifierItemProperties::XAyatanaNewLabel, visible_));
+        StatusNotifierItemProperties::XAyatanaNewLabel, exported_));
 }
 
 void StatusNotifierItem::setToolTip(const QString& title, const QString& description) {
@@ -191,7 +230,7 @@ void StatusNotifierItem::setToolTip(const QString& title, const QString& descrip
             values.toolTipDescription = description;
             return changed;
         },
-        StatusNotifierItemProperties::NewToolTip, visible_));
+        StatusNotifierItemProperties::NewToolTip, exported_));
 }
 
 void StatusNotifierItem::announce(bool first) {
@@ -210,25 +249,47 @@ void StatusNotifierItem::answerClick(const QDBusMessage& call) {
 }
 
 void StatusNotifierItem::setVisible(bool visible) {
-    if (visible == visible_ || !connection_.isConnected()) return;
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (object_ == nullptr) return;  // shown once connected
     if (visible) {
         visible_ = publish();
     } else {
         withdraw();
-        visible_ = false;
     }
 }
 
 bool StatusNotifierItem::publish() {
     drawPicture();
-    if (!connection_.registerVirtualObject(sni::kItemPath, object_) || !exportMenu() ||
-        !connection_.registerService(serviceName_)) {
+    if (!connection_.registerVirtualObject(sni::kItemPath, object_) || !exportMenu()) {
         logWarning(QStringLiteral("Status item cannot be exported on the bus: ") + connection_.lastError().message());
         withdraw();
         return false;
     }
-    registerWithWatcher();
+    exported_ = true;
+    requestName();
     return true;
+}
+
+void StatusNotifierItem::requestName() {
+    QDBusMessage call = busCall(QStringLiteral("RequestName"), serviceName_);
+    call << kDoNotQueue;
+    auto* pending = new QDBusPendingCallWatcher(connection_.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, request = ++nameRequests_](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (request != nameRequests_) return;  // withdrawn since
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError() || (reply.value() != kPrimaryOwner && reply.value() != kAlreadyOwner)) {
+                    logWarning(QStringLiteral("Status item cannot be exported on the bus: ") +
+                               (reply.isError() ? reply.error().message() : QStringLiteral("its name is taken")));
+                    withdraw();
+                    visible_ = false;
+                    return;
+                }
+                named_ = true;
+                registerWithWatcher();
+            });
 }
 
 // Watchers drop an item when its bus name goes away; there is no call to unregister.
@@ -236,7 +297,11 @@ void StatusNotifierItem::withdraw() {
     // A signal from an item whose name is gone makes a panel look up an item it has
     // dropped (Xfce's tray then crashes); signals queued before this are not sent.
     properties_->dropSignals();
-    connection_.unregisterService(serviceName_);
+    exported_ = false;
+    named_ = false;
+    ++nameRequests_;  // a request still out is let go as soon as it is granted
+    // Sent after the request, on the same connection: the bus handles them in that order.
+    connection_.send(busCall(QStringLiteral("ReleaseName"), serviceName_));
     connection_.unregisterObject(sni::kItemPath);
     connection_.unregisterObject(dbusmenu::kPath);
 }

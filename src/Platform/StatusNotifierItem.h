@@ -8,6 +8,8 @@
 // once per change, before its signal goes out. The picture is offered both as
 // pixels and by name, as a file written off the main thread
 // (Platform/StatusItemIconFiles.h); its signal waits for the file.
+// The item's bus connection is made, and its name asked for, without the main
+// thread waiting: an item shown at once reaches the panel a little later.
 #include <QDBusConnection>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@ class QDBusMessage;
 class StatusItemIconFiles;
 class StatusNotifierItemObject;
 class StatusNotifierItemProperties;
+class StatusNotifierWatcherPresence;
 
 class StatusNotifierItem : public StatusItemHost {
     Q_OBJECT
@@ -44,7 +47,11 @@ class StatusNotifierItem : public StatusItemHost {
     static void waitForPictureFiles();
 
   private:
+    // The item's own connection is made (or could not be).
+    void connected(const QDBusConnection& connection);
     bool publish();
+    // Registers with the watcher once the name is the item's.
+    void requestName();
     void withdraw();
     void registerWithWatcher();
     bool exportMenu();
@@ -57,12 +64,16 @@ class StatusNotifierItem : public StatusItemHost {
     void answerClick(const QDBusMessage& call);
 
     const QString serviceName_;
-    QDBusConnection connection_;
+    QDBusConnection connection_{QString()};  // not connected until made
     const std::shared_ptr<StatusNotifierItemProperties> properties_;
     const std::shared_ptr<StatusItemIconFiles> iconFiles_;  // used by the file queue alone
-    const bool offersLabel_;            // not where the panel would show the label in place of the picture
-    StatusNotifierItemObject* object_;  // on the bus's thread; deleted there
+    const bool offersLabel_;  // not where the panel would show the label in place of the picture
+    const std::shared_ptr<StatusNotifierWatcherPresence> watcherPresence_;
+    StatusNotifierItemObject* object_ = nullptr;  // once connected; on the bus's thread, deleted there
     DBusMenuExporter* menu_ = nullptr;
-    bool visible_ = false;
+    bool visible_ = false;                      // as the owner asked
+    bool exported_ = false;                     // the item's objects are on the bus
+    bool named_ = false;                        // and its name is its own: watchers may be told of it
+    int nameRequests_ = 0;                      // counts requests of the name and withdrawals
     std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown
 };

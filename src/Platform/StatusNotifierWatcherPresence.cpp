@@ -27,7 +27,10 @@ StatusNotifierWatcherPresence::StatusNotifierWatcherPresence(const QString& busA
         auto* watcher =
             new QDBusServiceWatcher(sni::kWatcherService, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                [this](const QString&, const QString&, const QString& owner) { setPresent(!owner.isEmpty()); });
+                [this](const QString&, const QString&, const QString& owner) {
+                    setPresent(!owner.isEmpty());
+                    if (!owner.isEmpty()) emit watcherStarted();
+                });
         // Asked once the watching has begun, so that no change in between is missed.
         present_ = connection.interface()->isServiceRegistered(sni::kWatcherService).value();
     }

@@ -22,6 +22,8 @@ class StatusNotifierWatcherPresence : public QObject {
   signals:
     // The watcher came onto the bus or left it.
     void presenceChanged(bool present);
+    // A watcher took the name, also from another: it knows none of the items yet.
+    void watcherStarted();
 
   private:
     void setPresent(bool present);

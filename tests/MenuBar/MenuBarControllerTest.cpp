@@ -204,33 +204,32 @@ TEST_F(MenuBarControllerTest, EachItemGivesThePanelItsMenu) {
     PopoverService::shared().setPresenter(nullptr);
 }
 
-// A status-notifier item that, once shown, asks for its picture as a panel does the
-// moment the item registers, before the main thread goes on (the item answers on the
-// bus's thread): what it finds is what the panel's first read finds.
+// A status-notifier item whose picture is read as a panel reads it the moment the item
+// registers (the item answers on the bus's thread): what it finds is what the panel's
+// first read finds.
 class ReadAtRegistration : public StatusItemHost {
   public:
     ReadAtRegistration(const QString& identifier, const QString& busAddress, const TestStatusNotifierWatcher& watcher,
                        QHash<QString, sni::Pixmaps>& firstPictures)
-        : item_(identifier, busAddress), identifier_(identifier), watcher_(watcher), firstPictures_(firstPictures) {}
+        : item_(identifier, busAddress) {
+        connect(&watcher, &TestStatusNotifierWatcher::itemRegistered, this,
+                [this, identifier, &watcher, &firstPictures](const QString& service) {
+                    if (service == item_.serviceName() && !firstPictures.contains(identifier)) {
+                        firstPictures.insert(identifier, watcher.iconPixmap(service));
+                    }
+                });
+    }
 
     void setPicture(StatusItemPicture picture) override { item_.setPicture(std::move(picture)); }
     void setTitle(const QString& title) override { item_.setTitle(title); }
     void setLabel(const QString& label) override { item_.setLabel(label); }
     void setToolTip(const QString& title, const QString& description) override { item_.setToolTip(title, description); }
-    void setVisible(bool visible) override {
-        item_.setVisible(visible);
-        if (visible && !firstPictures_.contains(identifier_)) {
-            firstPictures_.insert(identifier_, watcher_.iconPixmap(item_.serviceName()));
-        }
-    }
+    void setVisible(bool visible) override { item_.setVisible(visible); }
     bool isVisible() const override { return item_.isVisible(); }
     void setMenu(MenuSource source) override { item_.setMenu(std::move(source)); }
 
   private:
     StatusNotifierItem item_;
-    const QString identifier_;
-    const TestStatusNotifierWatcher& watcher_;
-    QHash<QString, sni::Pixmaps>& firstPictures_;
 };
 
 // An icon that could not be read is read again when the plugin sends its item again,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -321,6 +322,7 @@ TEST_F(StatusNotifierItemTest, LabelsAreOfferedOnlyWhereAndWhileThereIsOne) {
         return all.contains("XAyatanaLabel") && all.contains("XAyatanaLabelGuide");
     };
     item.setVisible(true);
+    ASSERT_TRUE(waitForItems({item.serviceName()}));
     EXPECT_FALSE(offered(item));
     item.setLabel(QStringLiteral("42%"));
     EXPECT_TRUE(offered(item));
@@ -333,6 +335,7 @@ TEST_F(StatusNotifierItemTest, LabelsAreOfferedOnlyWhereAndWhileThereIsOne) {
     qputenv("XDG_CURRENT_DESKTOP", desktop);
     onMate.setLabel(QStringLiteral("42%"));
     onMate.setVisible(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->items().contains(onMate.serviceName()); }, kWaitMs));
     EXPECT_FALSE(offered(onMate));
 }
 
@@ -345,6 +348,42 @@ TEST_F(StatusNotifierItemTest, RegistersAgainWhenThePanelComesBack) {
     ASSERT_TRUE(watcher->start());
 
     EXPECT_TRUE(waitForItems({item.serviceName()}));
+}
+
+// The item's connection is made, and its name granted, after the owner's calls: the panel
+// ends with what was asked last, and an item hidden or gone leaves no name on the bus.
+TEST_F(StatusNotifierItemTest, QuickChangesEndAsLastAsked) {
+    const struct {
+        const char* name;
+        bool listedFirst;  // the changes come once the item is on the panel: name requests cross them
+        std::vector<bool> visibility;
+        bool gone;  // the item is destroyed right after
+    } cases[] = {
+        {"shown then hidden", false, {true, false}, false},
+        {"shown, hidden, shown", false, {true, false, true}, false},
+        {"shown then gone", false, {true}, true},
+        {"listed, then hidden, shown, hidden", true, {false, true, false}, false},
+        {"listed, then hidden and shown", true, {false, true}, false},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.name);
+        auto quick = std::make_unique<StatusNotifierItem>(QStringLiteral("app.tavo.plugin.clock"), bus.address());
+        const QString name = quick->serviceName();
+        if (change.listedFirst) {
+            quick->setVisible(true);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->items().contains(name); }, kWaitMs));
+        }
+        for (const bool visible : change.visibility) quick->setVisible(visible);
+        if (change.gone) quick.reset();
+        // Connections are made in turn, so the quick one's outcome is in once a later item shows.
+        StatusNotifierItem later(QStringLiteral("app.tavo.plugin.later"), bus.address());
+        later.setVisible(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->items().contains(later.serviceName()); }, kWaitMs));
+        const bool shown = !change.gone && change.visibility.back();
+        EXPECT_EQ(watcher->items().contains(name), shown);
+        EXPECT_EQ(panel.interface()->isServiceRegistered(name).value(), shown);
+        EXPECT_EQ(QDBusConnection(name).isConnected(), !change.gone);
+    }
 }
 
 TEST_F(StatusNotifierItemTest, HiddenItemLeavesThePanel) {

@@ -36,7 +36,8 @@ TEST(StatusItemFactoryTest, PicksTheStatusNotifierItemOnlyWhenAPanelWatches) {
         const std::unique_ptr<StatusItemHost> host = makeStatusItemHost("app.tavo.Tavo", bus.address());
         host->setVisible(true);
 
-        EXPECT_EQ(itemOnBus(probe), panelWatching);
+        // An item reaches the bus shortly after it is shown; a tray icon never does.
+        EXPECT_EQ(QTest::qWaitFor([&] { return itemOnBus(probe); }, panelWatching ? 5000 : 200), panelWatching);
     }
 }
 

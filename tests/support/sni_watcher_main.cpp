@@ -3,7 +3,8 @@
 //   registered SERVICE | unregistered SERVICE | label SERVICE TEXT
 // and reads one command per line on standard input:
 //   activate SERVICE X Y | menu SERVICE X Y | get SERVICE PROPERTY | follow | readback | signals | quit
-// "get" prints "property SERVICE PROPERTY VALUE" (an icon as WIDTHxHEIGHT).
+// "get" prints "property SERVICE PROPERTY VALUE" (an icon as WIDTHxHEIGHT) once the item
+// answers; gets are answered side by side, as a panel reads the items that register.
 // "follow" makes it behave as a panel: on each change signal of an item it reads
 // the title, tool tip and picture back, without waiting for earlier reads.
 // "readback" prints "readback COUNT P50 P95 MAX" (milliseconds from each signal to
@@ -29,13 +30,23 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-QString describe(const TestStatusNotifierWatcher& watcher, const QString& service, const QString& property) {
+QString describe(const QString& property, const QVariant& value) {
     if (property == QLatin1String("IconPixmap")) {
-        const sni::Pixmaps pixmaps = watcher.iconPixmap(service);
+        const sni::Pixmaps pixmaps =
+            value.canConvert<QDBusArgument>() ? qdbus_cast<sni::Pixmaps>(value.value<QDBusArgument>()) : sni::Pixmaps();
         if (pixmaps.isEmpty()) return QStringLiteral("none");
         return QStringLiteral("%1x%2").arg(pixmaps.first().width).arg(pixmaps.first().height);
     }
-    return watcher.itemProperty(service, property).toString();
+    return value.toString();
+}
+
+void get(const TestStatusNotifierWatcher& watcher, const QString& service, const QString& property) {
+    auto* pending = new QDBusPendingCallWatcher(watcher.itemPropertyAsync(service, property));
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, [service, property](QDBusPendingCallWatcher* answer) {
+        const QVariant value = answer->reply().arguments().value(0).value<QDBusVariant>().variant();
+        say(QStringLiteral("property %1 %2 %3").arg(service, property, describe(property, value)));
+        answer->deleteLater();
+    });
 }
 
 // Reads an item's changed property back as a panel does, timing each answer.
@@ -114,8 +125,7 @@ void run(TestStatusNotifierWatcher& watcher, Follower& follower, SignalCount& co
     } else if (command == QLatin1String("menu")) {
         watcher.contextMenu(service, point);
     } else if (command == QLatin1String("get")) {
-        say(QStringLiteral("property %1 %2 %3")
-                .arg(service, words.value(2), describe(watcher, service, words.value(2))));
+        get(watcher, service, words.value(2));
     } else if (command == QLatin1String("follow")) {
         follower.start();
     } else if (command == QLatin1String("readback")) {
