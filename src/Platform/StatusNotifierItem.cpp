@@ -206,20 +206,20 @@ void StatusNotifierItem::nameThePicture(const QString& path) {
             values.iconName = path;
             return true;
         },
-        StatusNotifierItemProperties::NewIcon, exported_));
+        StatusNotifierItemProperties::NewIcon, named_));
 }
 
 void StatusNotifierItem::setTitle(const QString& title) {
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.title, title) != title; },
-        StatusNotifierItemProperties::NewTitle, exported_));
+        StatusNotifierItemProperties::NewTitle, named_));
 }
 
 void StatusNotifierItem::setLabel(const QString& label) {
     if (!offersLabel_) return;
     announce(properties_->update(
         [&](StatusNotifierItemValues& values) { return std::exchange(values.label, label) != label; },
-        StatusNotifierItemProperties::XAyatanaNewLabel, exported_));
+        StatusNotifierItemProperties::XAyatanaNewLabel, named_));
 }
 
 void StatusNotifierItem::setToolTip(const QString& title, const QString& description) {
@@ -230,7 +230,7 @@ void StatusNotifierItem::setToolTip(const QString& title, const QString& descrip
             values.toolTipDescription = description;
             return changed;
         },
-        StatusNotifierItemProperties::NewToolTip, exported_));
+        StatusNotifierItemProperties::NewToolTip, named_));
 }
 
 void StatusNotifierItem::announce(bool first) {

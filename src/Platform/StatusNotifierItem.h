@@ -71,9 +71,9 @@ class StatusNotifierItem : public StatusItemHost {
     const std::shared_ptr<StatusNotifierWatcherPresence> watcherPresence_;
     StatusNotifierItemObject* object_ = nullptr;  // once connected; on the bus's thread, deleted there
     DBusMenuExporter* menu_ = nullptr;
-    bool visible_ = false;                      // as the owner asked
-    bool exported_ = false;                     // the item's objects are on the bus
-    bool named_ = false;                        // and its name is its own: watchers may be told of it
-    int nameRequests_ = 0;                      // counts requests of the name and withdrawals
+    bool visible_ = false;   // as the owner asked
+    bool exported_ = false;  // the item's objects are on the bus
+    bool named_ = false;     // and its name is its own: watchers may know it, and changes are signalled
+    int nameRequests_ = 0;   // counts requests of the name and withdrawals
     std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown
 };
