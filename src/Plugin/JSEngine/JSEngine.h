@@ -106,6 +106,10 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
     // Whether another thread is running the script right now.
     bool busyElsewhere() { return gate_->busyElsewhere(); }
     bool stopped() const { return gate_->stopRequested(); }
+    // Any thread: the engine is its plugin's in the registry, read without the registry's lock.
+    // Set by JSPluginCenter alone, as it registers the engine and takes it out.
+    bool registered() const { return registered_; }
+    void setRegistered(bool registered) { registered_ = registered; }
     // What of the engine outlives it: the last work on its thread, and its modules, which go on
     // the main thread after. Expires once all of it went.
     std::weak_ptr<const void> remains() const { return remains_; }
@@ -174,6 +178,7 @@ class JSEngine : public std::enable_shared_from_this<JSEngine> {
 
     JSEngineData data_;
     std::atomic<bool> stopTold_ = false;  // why the plugin was stopped is logged once
+    std::atomic<bool> registered_ = false;
     HeapCollection heapCollection_;
     std::shared_ptr<ScriptGate> gate_;  // outlives the context, whose watchdog calls it
     ScriptQueue calls_;

@@ -46,9 +46,13 @@ std::shared_ptr<JSEngine> JSPluginCenter::takeEngine(const QString& pluginID, st
     std::lock_guard guard(lock_);
     droppedEvents = takeEvents([&](const JSEvent& event) { return event.pluginID == pluginID; });
     if (dropWebViewCache_) dropWebViewCache_(pluginID);
-    scriptTimeShare_.forget(pluginID);
+    {
+        std::lock_guard timeShare(timeShareLock_);
+        scriptTimeShare_.forget(pluginID);
+    }
     std::shared_ptr<JSEngine> taken = engines_.take(pluginID);
     if (taken) {
+        taken->setRegistered(false);
         std::erase_if(leaving_, [](const std::weak_ptr<JSEngine>& engine) { return engine.expired(); });
         leaving_.push_back(taken);
     }
@@ -103,6 +107,7 @@ JSPluginCenter::Registration JSPluginCenter::addEngine(std::shared_ptr<JSEngine>
             return Registration::tooManyStuck;
         }
         if (engines_.contains(pluginID)) replaced = takeEngine(pluginID, droppedEvents);
+        engine->setRegistered(true);
         engines_.insert(pluginID, std::move(engine));
     }
     if (!watchesStarted_.exchange(true)) {
@@ -156,10 +161,7 @@ std::vector<std::shared_ptr<JSEngine>> JSPluginCenter::engines() const {
     return {engines_.cbegin(), engines_.cend()};
 }
 
-bool JSPluginCenter::isCurrent(const JSEngine& engine) const {
-    std::lock_guard guard(lock_);
-    return engines_.value(engine.identifier()).get() == &engine;
-}
+bool JSPluginCenter::isCurrent(const JSEngine& engine) const { return engine.registered(); }
 
 bool JSPluginCenter::registerHotkeyEvent(const ScriptKeyCombo& combo, const QString& eventID, const JSEngine& engine,
                                          std::shared_ptr<ScriptCallback> callback) {
@@ -273,7 +275,7 @@ void JSPluginCenter::fireTimersAfterWake() {
 bool JSPluginCenter::scriptTimeSpent(const QString& pluginID, std::chrono::nanoseconds spent) {
     std::optional<QString> longest;
     {
-        std::lock_guard guard(lock_);
+        std::lock_guard timeShare(timeShareLock_);
         longest = scriptTimeShare_.add(pluginID, spent);
     }
     if (!longest) return false;

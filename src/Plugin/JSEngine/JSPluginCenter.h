@@ -9,7 +9,11 @@
 //
 // Nothing here holds the registry's lock while releasing an engine, dropping a
 // callback or calling a script: a script thread may hold the engine while it waits
-// for ours.
+// for ours. Script threads take that lock only as a plugin starts, registers events
+// or passes a memory bound: their calls' ends and surface writes go without it. A
+// collection suspends, wherever it is, every thread that ever entered its engine; the
+// main thread, which takes the lock, would wait out the collection of a thread
+// suspended while holding it.
 #include <QHash>
 #include <QSet>
 #include <QVariantList>
@@ -174,6 +178,7 @@ class JSPluginCenter {
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
     std::vector<JSEvent> events_;
+    std::mutex timeShareLock_;  // taken after lock_, if with it
     ScriptTimeShare scriptTimeShare_;
     std::mutex boundCheck_;  // only ever tried
     std::atomic<bool> checkBoundAgain_ = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -179,6 +180,34 @@ TEST_F(JSPluginCenterTest, AnEngineNoLongerItsPluginsRegistersNothing) {
     EXPECT_EQ(center().events(kPlugin).size(), 1u);
     center().unregisterHotkeyEvent(id, *current);
     EXPECT_TRUE(hotKeys_->registered.isEmpty());
+}
+
+// The main thread takes the registry's lock. A script thread holding it when a collection
+// suspended it would hold the main thread up: a call's end and a surface write's check do
+// not take it, and go on while another thread holds it.
+TEST_F(JSPluginCenterTest, CallEndsAndSurfaceChecksGoOnWhileTheRegistryIsHeld) {
+    TempPlugin plugin("");
+    const auto engine = runPlugin(unservedModules(), kPlugin, plugin.folder());
+    std::promise<void> holding;
+    std::promise<void> letGo;
+    // The registry calls the dropper of a plugin's cached page with its lock held.
+    center().setWebViewCacheDropper([&, letGoFuture = letGo.get_future().share()](const QString& pluginID) {
+        if (pluginID != "center.other") return;
+        holding.set_value();
+        letGoFuture.wait();
+    });
+    std::thread holder([] { center().removeEngine("center.other"); });
+    holding.get_future().wait();
+
+    auto checks = std::async(std::launch::async, [&] {
+        return std::pair(center().isCurrent(*engine), center().scriptTimeSpent(kPlugin, std::chrono::milliseconds(1)));
+    });
+    const bool wentOn = checks.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    letGo.set_value();
+    holder.join();
+    center().setWebViewCacheDropper({});
+    ASSERT_TRUE(wentOn) << "waited for the registry's lock";
+    EXPECT_EQ(checks.get(), std::pair(true, false));
 }
 
 TEST_F(JSPluginCenterTest, EventsWithoutIdAreKeyedByPluginAndName) {
