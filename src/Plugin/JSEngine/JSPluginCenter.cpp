@@ -94,7 +94,7 @@ JSPluginCenter::Registration JSPluginCenter::addEngine(std::shared_ptr<JSEngine>
     std::shared_ptr<JSEngine> replaced;
     {
         std::lock_guard guard(lock_);
-        if (ticket && *ticket < lastStops_.value(pluginID)) return Registration::stoppedSince;
+        if (ticket && (*ticket < lastStops_.value(pluginID) || *ticket < endTicket_)) return Registration::stoppedSince;
         if (stuck >= kMaxStuckEngines) {
             if (!toldStuck_.contains(pluginID)) {
                 toldStuck_.insert(pluginID);
@@ -133,6 +133,10 @@ void JSPluginCenter::removeEngine(const QString& pluginID) {
 }
 
 void JSPluginCenter::removeAllEngines() {
+    {
+        std::lock_guard guard(lock_);
+        endTicket_ = ++lastTicket_;
+    }
     for (const std::shared_ptr<JSEngine>& engine : engines()) removeEngine(engine->identifier());
     for (const std::shared_ptr<JSEngine>& engine : leavingEngines()) engine->requestStop();
 }

@@ -66,7 +66,8 @@ class JSPluginCenter {
     // Tears a plugin's engine down (the plugin was disabled); engines of runs asked for before never register.
     void removeEngine(const QString& pluginID);
     // Tears every engine down, at the application's end, and stops those that left the registry
-    // and still run (reloaded ones finishing the calls queued before their "unload").
+    // and still run (reloaded ones finishing the calls queued before their "unload"). Engines of
+    // runs asked for before, still being set up, never register: the end would wait for them.
     void removeAllEngines();
     // The plugins of a `pluginReload` notification: each gets "unload", then its engine goes,
     // as with removeEngine.
@@ -177,6 +178,7 @@ class JSPluginCenter {
     QSet<QString> toldStuck_;              // plugins told their stuck engines keep them from running
     RunTicket lastTicket_ = 0;             // of every run request and stop, counting up
     QHash<QString, RunTicket> lastStops_;  // the ticket of each plugin's latest stop
+    RunTicket endTicket_ = 0;              // that of the application's end, which stops every plugin
     std::vector<JSEvent> events_;
     std::mutex timeShareLock_;  // taken after lock_, if with it
     ScriptTimeShare scriptTimeShare_;

@@ -119,6 +119,25 @@ TEST_F(JSPluginCenterTest, TheEndStopsAReloadedEngineStillBusy) {
     EXPECT_TRUE(waitFor([&] { return engine.expired(); }));
 }
 
+// A plugin asked to run as the application starts may still be setting its engine up when
+// the application ends: that engine does not register, else the script threads would keep
+// serving it and the end would wait for them until it gave up.
+TEST_F(JSPluginCenterTest, RunsAskedForBeforeTheEndRegisterNoEngine) {
+    TempPlugin plugin("");
+    const auto engineOfRun = [&](JSPluginCenter::RunTicket ticket) {
+        const auto engine = JSEngine::create(
+            {.identifier = kPlugin, .folder = plugin.folder(), .script = "index.js", .runTicket = ticket});
+        EXPECT_TRUE(engine->setup(unservedModules()));
+        return engine;
+    };
+    const auto askedBefore = center().requestRun();
+    center().removeAllEngines();
+    EXPECT_EQ(center().addEngine(engineOfRun(askedBefore)), JSPluginCenter::Registration::stoppedSince);
+    EXPECT_EQ(center().engine(kPlugin), nullptr);
+    EXPECT_EQ(center().addEngine(engineOfRun(center().requestRun())), JSPluginCenter::Registration::added)
+        << "a run asked for after it";
+}
+
 TEST_F(JSPluginCenterTest, DisablingRemovesTheEngineWithoutUnload) {
     LogCapture log;
     TempPlugin plugin("tavo.on('unload', function () { console.info('unloading'); });");
