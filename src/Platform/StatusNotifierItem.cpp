@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <atomic>
 
 #include "Platform/DBusMenuAdaptor.h"
 #include "Platform/DBusMenuExporter.h"
@@ -49,13 +50,20 @@ QDBusConnection connectItem(const QString& busAddress, const QString& name) {
                                 : QDBusConnection::connectToBus(busAddress, name);
 }
 
+// Set as the application object goes: connections still queued are not made.
+std::atomic<bool> connectionsClosed = false;
+
 // Items' connections are made here, off the main thread: each takes several round trips with
 // the bus, and the main thread waited a tenth of a second and more for those of 50 items at start.
 SerialQueue& connectionQueue() {
     static SerialQueue queue(QStringLiteral("app.tavo.statusItemConnections"));
-    // Bus connections are made through Qt's bus thread, which goes after the application object.
+    // Bus connections are made through Qt's bus thread, which goes after the application object:
+    // the one being made is waited for (a quit during start would wait for them all).
     [[maybe_unused]] static const bool drainedBeforeExit = [] {
-        qAddPostRoutine([] { queue.waitForDone(); });
+        qAddPostRoutine([] {
+            connectionsClosed = true;
+            queue.waitForDone();
+        });
         return true;
     }();
     return queue;
@@ -118,6 +126,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
         if (named_) registerWithWatcher();
     });
     connectionQueue().async([busAddress, name = serviceName_, item = QPointer<StatusNotifierItem>(this)] {
+        if (connectionsClosed) return;
         const QDBusConnection connection = connectItem(busAddress, name);
         postToMain([item, connection, name] {
             if (item) {
