@@ -140,7 +140,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
 
 StatusNotifierItem::~StatusNotifierItem() {
     if (exported_) withdraw();
-    // Also ends a connection still being made: it is not found under its name then, and ends once made.
+    // A connection still being made is ended once made, when it finds the item gone.
     QDBusConnection::disconnectFromBus(serviceName_);
     if (object_) object_->deleteLater();
 }
@@ -308,8 +308,8 @@ void StatusNotifierItem::withdraw() {
     properties_->dropSignals();
     exported_ = false;
     named_ = false;
-    ++nameRequests_;  // a request still out is let go as soon as it is granted
-    // Sent after the request, on the same connection: the bus handles them in that order.
+    ++nameRequests_;  // the answer to a request still out is ignored
+    // Sent after any request, on the same connection: the bus handles them in that order.
     connection_.send(busCall(QStringLiteral("ReleaseName"), serviceName_));
     connection_.unregisterObject(sni::kItemPath);
     connection_.unregisterObject(dbusmenu::kPath);
