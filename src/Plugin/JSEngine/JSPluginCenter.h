@@ -9,8 +9,8 @@
 //
 // Nothing here holds the registry's lock while releasing an engine, dropping a
 // callback or calling a script: a script thread may hold the engine while it waits
-// for ours. Script threads take that lock only as a plugin starts, registers events
-// or passes a memory bound: their calls' ends and surface writes go without it. A
+// for ours. Script threads take that lock only as a plugin starts or stops, registers
+// events or passes a bound: their calls' ends and surface writes go without it. A
 // collection suspends, wherever it is, every thread that ever entered its engine; the
 // main thread, which takes the lock, would wait out the collection of a thread
 // suspended while holding it.
