@@ -139,7 +139,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& identifier, const QString&
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    if (exported_) withdraw();
+    if (exported()) withdraw();
     // A connection still being made is ended once made, when it finds the item gone.
     QDBusConnection::disconnectFromBus(serviceName_);
     if (object_) object_->deleteLater();
@@ -173,13 +173,13 @@ void StatusNotifierItem::setMenu(MenuSource source) {
             return true;
         },
         {}, false);
-    if (exported_) exportMenu();
+    if (exported()) exportMenu();
 }
 
 // Panels fetch the whole pixmap again on every change signal: the owner calls this only for a change.
 void StatusNotifierItem::setPicture(StatusItemPicture picture) {
     undrawn_ = std::move(picture);
-    if (exported_) drawPicture();
+    if (exported()) drawPicture();
 }
 
 void StatusNotifierItem::drawPicture() {
@@ -275,7 +275,6 @@ bool StatusNotifierItem::publish() {
         withdraw();
         return false;
     }
-    exported_ = true;
     requestName();
     return true;
 }
@@ -306,7 +305,6 @@ void StatusNotifierItem::withdraw() {
     // A signal from an item whose name is gone makes a panel look up an item it has
     // dropped (Xfce's tray then crashes); signals queued before this are not sent.
     properties_->dropSignals();
-    exported_ = false;
     named_ = false;
     ++nameRequests_;  // the answer to a request still out is ignored
     // Sent after any request, on the same connection: the bus handles them in that order.

@@ -49,6 +49,8 @@ class StatusNotifierItem : public StatusItemHost {
   private:
     // The item's own connection is made (or could not be).
     void connected(const QDBusConnection& connection);
+    // Its objects are on the bus: shown, and connected (a failed export hides it).
+    bool exported() const { return visible_ && object_ != nullptr; }
     bool publish();
     // Registers with the watcher once the name is the item's.
     void requestName();
@@ -71,9 +73,8 @@ class StatusNotifierItem : public StatusItemHost {
     const std::shared_ptr<StatusNotifierWatcherPresence> watcherPresence_;
     StatusNotifierItemObject* object_ = nullptr;  // once connected; on the bus's thread, deleted there
     DBusMenuExporter* menu_ = nullptr;
-    bool visible_ = false;   // as the owner asked
-    bool exported_ = false;  // the item's objects are on the bus
-    bool named_ = false;     // and its name is its own: watchers may know it, and changes are signalled
-    int nameRequests_ = 0;   // counts requests of the name and withdrawals
+    bool visible_ = false;  // as the owner asked
+    bool named_ = false;    // exported, and its name is its own: watchers may know it, and changes are signalled
+    int nameRequests_ = 0;  // counts requests of the name and withdrawals
     std::optional<StatusItemPicture> undrawn_;  // set while hidden, drawn when shown
 };
