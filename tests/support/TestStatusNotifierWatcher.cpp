@@ -160,7 +160,10 @@ QVariant TestStatusNotifierWatcher::itemProperty(const QString& service, const Q
 }
 
 sni::Pixmaps TestStatusNotifierWatcher::iconPixmap(const QString& service) const {
-    const QVariant value = itemProperty(service, QStringLiteral("IconPixmap"));
+    return pixmapsOf(itemProperty(service, QStringLiteral("IconPixmap")));
+}
+
+sni::Pixmaps TestStatusNotifierWatcher::pixmapsOf(const QVariant& value) {
     if (!value.canConvert<QDBusArgument>()) return {};
     return qdbus_cast<sni::Pixmaps>(value.value<QDBusArgument>());
 }

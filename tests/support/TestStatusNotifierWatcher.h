@@ -36,6 +36,8 @@ class TestStatusNotifierWatcher : public QObject {
     // The same without waiting for the answer.
     QDBusPendingCall itemPropertyAsync(const QString& service, const QString& name) const;
     sni::Pixmaps iconPixmap(const QString& service) const;
+    // The pixmaps an `IconPixmap` read gave; none for anything else.
+    static sni::Pixmaps pixmapsOf(const QVariant& value);
     void activate(const QString& service, QPoint point) const;
     void contextMenu(const QString& service, QPoint point) const;
 

@@ -32,8 +32,7 @@ void say(const QString& line) {
 
 QString describe(const QString& property, const QVariant& value) {
     if (property == QLatin1String("IconPixmap")) {
-        const sni::Pixmaps pixmaps =
-            value.canConvert<QDBusArgument>() ? qdbus_cast<sni::Pixmaps>(value.value<QDBusArgument>()) : sni::Pixmaps();
+        const sni::Pixmaps pixmaps = TestStatusNotifierWatcher::pixmapsOf(value);
         if (pixmaps.isEmpty()) return QStringLiteral("none");
         return QStringLiteral("%1x%2").arg(pixmaps.first().width).arg(pixmaps.first().height);
     }
