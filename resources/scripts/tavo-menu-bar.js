@@ -1,14 +1,10 @@
 // The script-facing menu-bar module over the native _menuBar._setMenuBar(json, callback)
 // and _menuBar._setIcon(path, callback). Callbacks receive null, or a message on failure.
-(function (native, json) {
-    // More than the item shows (SurfaceData::kMaxShownTextLength), so that the item cuts a
-    // longer text where it would have cut it whole.
-    var shownChars = 8192;
-
+(function (native) {
     return {
         // data: { title: { text, useMonospaceFont }, detail: { ... }, icon, uniqueID, registeredOnClick }
         setMenuBar: function (data, callback) {
-            native._setMenuBar(json.shown(data, ['text'], shownChars), callback);
+            native._setMenuBar(data, callback);
         },
         // A path inside the plugin folder; keeps the rest of the item as it is.
         setIcon: function (path, callback) {
@@ -21,4 +17,4 @@
             return _addEventListener('menu-bar', 'onClick', listener, uniqueID);
         }
     };
-})(_menuBar, _boundedJSON);
+})(_menuBar);

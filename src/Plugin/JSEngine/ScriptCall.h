@@ -39,11 +39,11 @@ class ScriptCall {
     double number(size_t index);
     // The argument as JSON data (script::toVariant).
     QVariant variant(size_t index);
-    // The argument as a module's model (modelFrom).
+    // The argument as a module's model (modelFrom), its texts cut as `shown` says when given.
     template <typename Model>
-    std::optional<Model> model(size_t index) {
+    std::optional<Model> model(size_t index, const ShownTexts* shown = nullptr) {
         if (!goesOn()) return std::nullopt;
-        return modelFrom<Model>(ctx_, argument(index), exception_);
+        return modelFrom<Model>(ctx_, argument(index), exception_, shown);
     }
     // The argument as a stored callback of `engine`; null when it is absent or
     // not a function.

@@ -107,10 +107,8 @@ std::optional<ScriptString> stringOf(JSContextRef ctx, JSValueRef value, JSValue
 
 }  // namespace
 
-namespace {
-
-// Whether `value` is a string longer than `maxLength`, told without copying it: JavaScriptCore
-// hands a string out only as a copy, but a String wrapper's length is its own and no script's.
+// JavaScriptCore hands a string out only as a copy, but a String wrapper's length is its own
+// and no script's.
 bool longerString(JSContextRef ctx, JSValueRef value, qsizetype maxLength) {
     if (!JSValueIsString(ctx, value)) return false;
     JSObjectRef wrapper = JSValueToObject(ctx, value, nullptr);
@@ -119,8 +117,6 @@ bool longerString(JSContextRef ctx, JSValueRef value, qsizetype maxLength) {
     const double length = JSValueToNumber(ctx, JSObjectGetProperty(ctx, wrapper, key.ref(), nullptr), nullptr);
     return length > double(maxLength);
 }
-
-}  // namespace
 
 std::optional<QString> toQString(JSContextRef ctx, JSValueRef value, JSValueRef* exception, qsizetype maxLength) {
     if (longerString(ctx, value, maxLength)) return std::nullopt;

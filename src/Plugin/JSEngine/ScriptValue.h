@@ -85,6 +85,9 @@ std::optional<QString> leadingText(JSContextRef ctx, JSValueRef value, JSValueRe
 // A placeholder once the call is stopped.
 QString describe(JSContextRef ctx, JSValueRef value);
 
+// Whether `value` is a string longer than `maxLength` UTF-16 units, told without copying it.
+bool longerString(JSContextRef ctx, JSValueRef value, qsizetype maxLength);
+
 // Reads a property; undefined when `object` is no object, the read throws or the call is stopped.
 JSValueRef property(JSContextRef ctx, JSValueRef object, const QString& name, JSValueRef* exception);
 

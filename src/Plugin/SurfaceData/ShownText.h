@@ -12,6 +12,9 @@ namespace SurfaceData {
 
 // In UTF-16 units: a row on the widest screens shows a few hundred characters.
 inline constexpr qsizetype kMaxShownTextLength = 4096;
+// What a module reads of a text it shows: more, so that shownText cuts a longer text where it
+// would have cut it whole.
+inline constexpr qsizetype kMaxReadTextLength = 2 * kMaxShownTextLength;
 
 // The text whole when it is at most `maxLength` units long, else its start up to the last
 // character boundary within that length, followed by "…". A character longer than the

@@ -5,12 +5,20 @@
 #include "Plugin/JSEngine/JSEngine.h"
 #include "Plugin/JSEngine/ScriptModel.h"
 #include "Plugin/JSEngine/ScriptValue.h"
+#include "Plugin/SurfaceData/ShownText.h"
 #include "Service/MenuBarService.h"
 #include "Util/Log.h"
 #include "Util/NotificationCenter.h"
 #include "Util/VxAppNotifications.h"
 
 using SurfaceData::MenuBarData;
+
+namespace {
+
+constexpr const char* kShownKeys[] = {"text"};
+constexpr ShownTexts kShownTexts{kShownKeys, SurfaceData::kMaxReadTextLength};
+
+}  // namespace
 
 MenuBarHandler::MenuBarHandler(QString identifier, std::weak_ptr<JSEngine> engine,
                                std::shared_ptr<const ModuleServices> services)
@@ -57,7 +65,7 @@ std::span<const HostMethod<MenuBarHandler>> MenuBarHandler::methods() {
         {"_setMenuBar",
          [](MenuBarHandler& self, ScriptCall& call) {
              logVerbose(QStringLiteral("jsonObject: ") + script::describe(call.context(), call.argument(0)));
-             const std::optional<MenuBarData> data = call.model<MenuBarData>(0);
+             const std::optional<MenuBarData> data = call.model<MenuBarData>(0, &kShownTexts);
              if (!call.threw()) self.setMenuBar(data, call.callback(1, self.engine()));
              return call.undefined();
          }},

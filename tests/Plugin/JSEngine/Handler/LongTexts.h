@@ -1,8 +1,9 @@
 #pragma once
 // Texts of megabytes a plugin hands to a surface, as script expressions, for the tests that
-// check that each surface keeps them cut as a row's text is (SurfaceData::shownText). The
-// modules cut them before anything copies them whole; the native methods under them cut what
-// they are handed directly too, once they have its JSON (kNativeCase: one far from the time limit).
+// check that each surface keeps them cut as a row's text is (SurfaceData::shownText). They are
+// cut before anything copies them whole: by the menu bar's and the Dock's native methods as they
+// read the data's JSON, by the mini window's module in script, whose native method cuts what it
+// is handed directly too, once it has its JSON (kNativeCase: one far from the time limit).
 
 #include <utility>
 #include <vector>
