@@ -141,7 +141,14 @@ bool ScriptGate::shouldTerminate() {
 
 double ScriptGate::usedSeconds() const { return threadCpuSeconds() - cpuStart_; }
 
-bool ScriptGate::overdue() const { return stopRequested_ || stop_ != Stop::none || usedSeconds() >= callLimit_; }
+bool ScriptGate::overdue() const {
+    if (stopRequested_ || stop_ != Stop::none) return true;
+    // A thread's processor time never runs ahead of the clock, and reading it takes a system call,
+    // which native methods would make at each conversion: it is read only once the call could
+    // have used up its limit.
+    if (std::chrono::duration<double>(Clock::now() - enteredAt_).count() < callLimit_) return false;
+    return usedSeconds() >= callLimit_;
+}
 
 bool ScriptGate::overdueOnItsThread(double pastLimitSeconds) const {
     // Reading another thread's clock takes a system call; most engines are between calls.
@@ -163,6 +170,7 @@ bool ScriptGate::enter(double limitSeconds, Share share) {
     // Calls of one plugin may run on different threads of the pool, one at a time.
     clockid_t clock{};
     if (pthread_getcpuclockid(pthread_self(), &clock) == 0) clock_ = clock;
+    enteredAt_ = Clock::now();
     cpuStart_ = threadCpuSeconds();
     callLimit_ = limitSeconds;
     share_ = share;

@@ -152,6 +152,7 @@ class ScriptGate {
     std::atomic<double> cpuStart_ = 0;  // the call's thread CPU time as it entered
     std::atomic<double> callLimit_ = 0;
     Share share_ = Share::counted;  // of the running call; its thread's own
+    std::chrono::steady_clock::time_point enteredAt_;  // of the running call; its thread's own
     std::atomic<bool> inCall_ = false;
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;
