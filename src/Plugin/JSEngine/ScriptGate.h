@@ -151,8 +151,9 @@ class ScriptGate {
     std::atomic<clockid_t> clock_ = 0;  // the CPU clock of the running call's thread
     std::atomic<double> cpuStart_ = 0;  // the call's thread CPU time as it entered
     std::atomic<double> callLimit_ = 0;
-    Share share_ = Share::counted;  // of the running call; its thread's own
-    std::chrono::steady_clock::time_point enteredAt_;  // of the running call; its thread's own
+    // Of the running call; its thread's own.
+    Share share_ = Share::counted;
+    std::chrono::steady_clock::time_point enteredAt_;
     std::atomic<bool> inCall_ = false;
     Stop stop_ = Stop::none;
     std::int64_t residentAtReading_ = 0;

@@ -33,7 +33,8 @@ bool isShownKey(JSContextRef ctx, JSValueRef key, const ShownTexts& shown) {
     qsizetype longest = 0;
     for (const char* name : shown.keys) longest = std::max(longest, qsizetype(std::strlen(name)));
     const std::optional<QString> name = script::toQString(ctx, key, nullptr, longest);
-    return name && std::ranges::any_of(shown.keys, [&](const char* shownKey) { return *name == QLatin1String(shownKey); });
+    return name &&
+           std::ranges::any_of(shown.keys, [&](const char* shownKey) { return *name == QLatin1String(shownKey); });
 }
 
 // JSON.stringify's replacer: a long text under a shown key goes on cut, any other member as it is.
@@ -63,7 +64,8 @@ JSStringRef shownJSON(JSContextRef ctx, JSValueRef value, const ShownTexts& show
     const JSValueRef json = script::property(ctx, JSContextGetGlobalObject(ctx), QStringLiteral("JSON"), thrown);
     const JSValueRef stringify = script::property(ctx, json, QStringLiteral("stringify"), thrown);
     if (*thrown != nullptr || !script::isFunction(ctx, stringify)) return nullptr;
-    const JSValueRef arguments[] = {value, JSObjectMake(ctx, shownTextsReplacerClass(), const_cast<ShownTexts*>(&shown))};
+    const JSValueRef arguments[] = {value,
+                                    JSObjectMake(ctx, shownTextsReplacerClass(), const_cast<ShownTexts*>(&shown))};
     const JSValueRef text = JSObjectCallAsFunction(ctx, JSValueToObject(ctx, stringify, nullptr),
                                                    JSValueToObject(ctx, json, nullptr), 2, arguments, thrown);
     if (text == nullptr || !JSValueIsString(ctx, text)) return nullptr;
@@ -77,8 +79,8 @@ std::optional<nlohmann::json> scriptObjectJSON(JSContextRef ctx, JSValueRef valu
     if (value == nullptr || !JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value)) return std::nullopt;
     if (script::callStopped(ctx, exception)) return std::nullopt;
     JSValueRef thrown = nullptr;
-    JSStringRef text = shown != nullptr ? shownJSON(ctx, value, *shown, &thrown)
-                                        : JSValueCreateJSONString(ctx, value, 0, &thrown);
+    JSStringRef text =
+        shown != nullptr ? shownJSON(ctx, value, *shown, &thrown) : JSValueCreateJSONString(ctx, value, 0, &thrown);
     if (text == nullptr) {
         script::keepIfStopped(ctx, thrown, exception);
         return std::nullopt;
