@@ -251,11 +251,11 @@ var _boundedJSON = (function () {
     }
 
     // A plain copy of the object `value` (what JSON reads of it) for a module that keeps what it
-    // shows (the mini window reads its item again at each rebuild), in which a text under one of `keys` (in any of its objects) longer than `limit` characters
-    // is cut to its first `limit`, before anything copies it: a row shows a few hundred
-    // characters, and a text of megabytes would otherwise be copied whole at every step to the
-    // screen. `value` itself where it is no object (the module refuses it), null where JSON
-    // cannot write it.
+    // shows (the mini window reads its item again at each rebuild), in which a text under one of
+    // `keys` (in any of its objects) longer than `limit` characters is cut to its first `limit`,
+    // before anything copies it: a row shows a few hundred characters, and a text of megabytes
+    // would otherwise be copied whole at every step to the screen. `value` itself where it is no
+    // object (the module refuses it), null where JSON cannot write it.
     function shown(value, keys, limit) {
         if (typeof value !== 'object' || value === null || Array.isArray(value)) return value;
         var text;
